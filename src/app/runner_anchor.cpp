@@ -1,0 +1,1 @@
+int novelRunnerAnchor = 0;

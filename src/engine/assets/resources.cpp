@@ -1,0 +1,67 @@
+#include "engine/assets/resources.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+std::filesystem::path& root()
+{
+    static std::filesystem::path value = "content";
+    return value;
+}
+
+bool isSafeResourcePath(std::string_view path)
+{
+    // Resource paths are names inside the resource folder, never a way out of it.
+    if (path.empty() || path.front() == '/')
+        return false;
+    for (auto& part : std::filesystem::path(path))
+        if (part == "..")
+            return false;
+    return true;
+}
+}
+
+void Resources::setContentRoot(std::filesystem::path value) { root() = std::move(value); }
+const std::filesystem::path& Resources::contentRoot() { return root(); }
+std::filesystem::path Resources::resourcesFolder() { return root() / "Resources"; }
+std::filesystem::path Resources::streamingAssetsPath() { return root() / "StreamingAssets"; }
+
+std::optional<std::filesystem::path> Resources::find(std::string_view path,
+                                                     std::initializer_list<std::string_view> extensions)
+{
+    if (!isSafeResourcePath(path))
+        return std::nullopt;
+    for (auto extension : extensions) {
+        std::filesystem::path candidate = resourcesFolder() / (std::string(path) + std::string(extension));
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::loadText(std::string_view path)
+{
+    auto file = find(path, {".xml", ".txt", ".json", ""});
+    if (!file)
+        return std::nullopt;
+    return readWholeFile(*file);
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(buffer).str();
+}
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Content folders: text and audio resources under CONTENT/Resources, looked up by path
+// without extension ("XML/main"); the streaming-assets folder beside it.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Resources {
+public:
+    // The content folder: it holds Resources/ and StreamingAssets/.
+    static void setContentRoot(std::filesystem::path root);
+    static const std::filesystem::path& contentRoot();
+    static std::filesystem::path resourcesFolder();
+    static std::filesystem::path streamingAssetsPath();
+
+    // The raw bytes of the text resource at `path` (no extension; ".xml", ".txt",
+    // ".json" and no extension are tried in that order), or nothing if none exists
+    // or it cannot be read.
+    static std::optional<std::string> loadText(std::string_view path);
+
+    // The file behind a resource path with one of the given extensions, if any exists.
+    static std::optional<std::filesystem::path> find(std::string_view path,
+                                                     std::initializer_list<std::string_view> extensions);
+};
+
+// Reads a whole file; nothing if it cannot be opened or read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+
+} // namespace engine
