@@ -1,0 +1,76 @@
+// The gallery grids of the playable routes: each grid's key prefix, its own and its
+// picture scenes' names, and which picture scene each picture button opens.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace novel {
+
+inline constexpr int kGalleryRows = 3;
+inline constexpr int kGalleryCols = 4;
+inline constexpr int kGalleryButtons = 12;
+
+// One route's grid.
+//   route           the route character, as in the route's scene names
+//   keyPrefix       prefix of its <prefix>Row<r>Col<c> unlock keys ("Nagi" for Nagimori)
+//   gridScene       the grid screen
+//   pictureButtons  scene opened by OnClickImage1 .. OnClickImage12, in order; empty: the
+//                   button does nothing. Picture numbers differ from button numbers.
+struct GalleryGridRow {
+    std::string_view route;
+    std::string_view keyPrefix;
+    std::string_view gridScene;
+    std::array<std::string_view, kGalleryButtons> pictureButtons;
+};
+
+inline constexpr std::array<GalleryGridRow, 4> kGalleryGrids{{
+    {"Sorei", "Sorei", "Main_Sorei_Image",
+     {"Gallery_Sorei_1", "Gallery_Sorei_2", "Gallery_Sorei_3", "Gallery_Sorei_5",
+      "Gallery_Sorei_4", "Gallery_Sorei_6", "Gallery_Sorei_7", "Gallery_Sorei_9",
+      "Gallery_Sorei_8", "Gallery_Sorei_10", "Gallery_Sorei_11", ""}},
+    {"Tomaru", "Tomaru", "Main_Tomaru_Image",
+     {"Gallery_Tomaru_1", "Gallery_Tomaru_8", "Gallery_Tomaru_10", "Gallery_Tomaru_4",
+      "Gallery_Tomaru_5", "Gallery_Tomaru_11", "Gallery_Tomaru_7", "Gallery_Tomaru_9",
+      "Gallery_Tomaru_2", "Gallery_Tomaru_3", "Gallery_Tomaru_6", ""}},
+    {"Yorito", "Yorito", "Main_Yorito_Image",
+     {"Gallery_Yorito_1", "Gallery_Yorito_2", "Gallery_Yorito_3", "Gallery_Yorito_4",
+      "Gallery_Yorito_5", "Gallery_Yorito_6", "Gallery_Yorito_7", "Gallery_Yorito_8",
+      "Gallery_Yorito_9", "Gallery_Yorito_10", "Gallery_Yorito_11", "Gallery_Yorito_12"}},
+    {"Nagimori", "Nagi", "Main_Nagimori_Image",
+     {"Gallery_Nagi_1", "Gallery_Nagi_2", "Gallery_Nagi_3", "Gallery_Nagi_4",
+      "Gallery_Nagi_5", "Gallery_Nagi_6", "Gallery_Nagi_7", "Gallery_Nagi_8",
+      "Gallery_Nagi_9", "Gallery_Nagi_10", "Gallery_Nagi_11", "Gallery_Nagi_12"}},
+}};
+static_assert(kGalleryGrids.size() == 4);
+
+// The grids of the two announced routes carry no cells.
+inline constexpr std::array<std::string_view, 2> kComingGalleryScenes{"Main_Hirune_Image",
+                                                                      "Main_Mizuha_Image"};
+
+// The gallery's route chooser: handler -> grid scene, pushed over "Main_ImageChoose".
+struct GalleryChooserButton {
+    std::string_view handler;
+    std::string_view gridScene;
+};
+
+inline constexpr std::string_view kGalleryChooserScene = "Main_ImageChoose";
+
+inline constexpr std::array<GalleryChooserButton, 6> kGalleryChooser{{
+    {"onSoreiClick", "Main_Sorei_Image"},
+    {"onTomaruClick", "Main_Tomaru_Image"},
+    {"onYoritoClick", "Main_Yorito_Image"},
+    {"onNagimoriClick", "Main_Nagimori_Image"},
+    {"onHiruneClick", "Main_Hirune_Image"},
+    {"onMizuhaClick", "Main_Mizuha_Image"},
+}};
+static_assert(kGalleryChooser.size() == 6);
+
+// nullptr for a route without a playable grid.
+constexpr const GalleryGridRow* findGalleryGrid(std::string_view route) {
+    for (const auto& row : kGalleryGrids)
+        if (row.route == route) return &row;
+    return nullptr;
+}
+
+} // namespace novel
