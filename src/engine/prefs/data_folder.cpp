@@ -1,0 +1,34 @@
+#include "engine/prefs/data_folder.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+std::filesystem::path absoluteFromEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return {};
+    std::filesystem::path path(value);
+    return path.is_absolute() ? path : std::filesystem::path();
+}
+}
+
+std::filesystem::path defaultDataFolder(std::string_view gameName)
+{
+    if (auto xdg = absoluteFromEnv("XDG_DATA_HOME"); !xdg.empty())
+        return xdg / gameName;
+    auto home = absoluteFromEnv("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
+            home = entry->pw_dir;
+    }
+    if (!home.empty())
+        return home / ".local" / "share" / gameName;
+    return std::filesystem::path(gameName);
+}
+
+} // namespace engine

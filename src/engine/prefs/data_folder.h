@@ -1,0 +1,13 @@
+#pragma once
+// Where a game keeps its preference store when no --data folder is given.
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// $XDG_DATA_HOME/<gameName>/ when that variable holds an absolute path, else
+// ~/.local/share/<gameName>/ (home from $HOME, else the password database), else
+// ./<gameName>/ as a last resort.
+std::filesystem::path defaultDataFolder(std::string_view gameName);
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// What a preference backend provides to the process-wide Prefs front: keyed values,
+// the full list, removal and a full sync. Two backends exist: the SQLite file and
+// plain memory (tests, tools, and play that goes on when the file cannot be written).
+#include "engine/prefs/pref_value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct StoreResult {
+    bool ok = true;
+    std::string error; // what went wrong, for the log line; empty when ok
+
+    static StoreResult success() { return {}; }
+    static StoreResult failure(std::string what) { return {false, std::move(what)}; }
+};
+
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+
+    // The value under `key`, or nothing when the key is absent (or cannot be read).
+    virtual std::optional<PrefValue> get(std::string_view key) = 0;
+    // Replaces value and kind under `key`. `value.kind` is never Deleted.
+    virtual StoreResult put(std::string_view key, const PrefValue& value) = 0;
+    // Removes `key`; true in `removed` when it was there.
+    virtual StoreResult remove(std::string_view key, bool& removed) = 0;
+    virtual StoreResult clear() = 0;
+    // Every key with its value, sorted by key bytes.
+    virtual std::vector<std::pair<std::string, PrefValue>> all() = 0;
+    // Makes every write so far durable against power loss.
+    virtual StoreResult sync() = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,389 @@
+// SQLite preference file.
+// Contents: helpers (file preparation, error classes, binding and reading rows),
+// open() with its layout checks, the five prepared statements, sync().
+#include "engine/prefs/sqlite_prefs_store.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// Marks the file as ours, so that another program's database is never taken for a store.
+constexpr int kApplicationId = 0x4E565046;
+constexpr int kLayoutVersion = 1;
+
+// Kinds as stored in the file; fixed numbers so that the file never depends on the enum.
+constexpr int kStoredInt = 0;
+constexpr int kStoredFloat = 1;
+constexpr int kStoredText = 2;
+
+bool isCorruption(int rc)
+{
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Creates the file private to the user, or makes an existing one private. SQLite gives
+// its log and index files the same mode as the database file.
+std::string prepareFile(const std::filesystem::path& file)
+{
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct stat info {};
+    std::string error;
+    if (::fstat(fd, &info) != 0)
+        error = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        error = "not a regular file";
+    else if ((info.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0)
+        error = std::string("cannot make it private: ") + std::strerror(errno);
+    ::close(fd);
+    return error;
+}
+
+void syncFolder(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int bindBytes(sqlite3_stmt* statement, int index, std::string_view bytes)
+{
+    // A null pointer would bind NULL instead of an empty blob: the empty key is a key.
+    return sqlite3_bind_blob64(statement, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC);
+}
+
+std::string columnBytes(sqlite3_stmt* statement, int column)
+{
+    auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    int size = sqlite3_column_bytes(statement, column);
+    return data ? std::string(data, static_cast<size_t>(size)) : std::string();
+}
+
+// A row whose kind and value do not agree (only another program could write one)
+// reads as absent.
+std::optional<PrefValue> readValue(sqlite3_stmt* statement, int kindColumn, int valueColumn)
+{
+    int kind = sqlite3_column_int(statement, kindColumn);
+    int type = sqlite3_column_type(statement, valueColumn);
+    switch (kind) {
+    case kStoredInt: {
+        if (type != SQLITE_INTEGER)
+            return std::nullopt;
+        sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return PrefValue::ofInt(static_cast<int>(value));
+    }
+    case kStoredFloat:
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
+            return std::nullopt;
+        return PrefValue::ofFloat(static_cast<float>(sqlite3_column_double(statement, valueColumn)));
+    case kStoredText:
+        if (type != SQLITE_BLOB && type != SQLITE_TEXT)
+            return std::nullopt;
+        return PrefValue::ofText(columnBytes(statement, valueColumn));
+    default:
+        return std::nullopt;
+    }
+}
+
+// Runs a statement without parameters and hands each row to `onRow`.
+template <typename OnRow>
+int run(sqlite3* db, const char* sql, OnRow onRow)
+{
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(statement);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int run(sqlite3* db, const char* sql)
+{
+    return run(db, sql, [](sqlite3_stmt*) {});
+}
+
+// Resets a statement after use so that it holds no bound bytes of the caller.
+struct StepGuard {
+    sqlite3_stmt* statement;
+    ~StepGuard()
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+} // namespace
+
+void SqlitePrefsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file, sqlite3* db)
+    : m_file(std::move(file))
+    , m_db(db)
+{
+}
+
+SqlitePrefsStore::~SqlitePrefsStore()
+{
+    m_get.reset();
+    m_put.reset();
+    m_remove.reset();
+    m_clear.reset();
+    m_all.reset();
+    sqlite3_close_v2(m_db);
+}
+
+std::string SqlitePrefsStore::lastError() const
+{
+    return std::string(sqlite3_errmsg(m_db)) + " (" + sqlite3_errstr(sqlite3_extended_errcode(m_db)) + ")";
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path& file)
+{
+    OpenResult result;
+    if (std::string error = prepareFile(file); !error.empty()) {
+        result.reason = error;
+        return result;
+    }
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, db));
+    if (rc != SQLITE_OK) {
+        result.status = isCorruption(rc) ? OpenStatus::NotAStore : OpenStatus::Unavailable;
+        result.reason = db ? store->lastError() : sqlite3_errstr(rc);
+        return result;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    auto fail = [&](int code, std::string what) {
+        result.status = isCorruption(code) ? OpenStatus::NotAStore : OpenStatus::Unavailable;
+        result.reason = std::move(what) + ": " + store->lastError();
+        return std::move(result);
+    };
+
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        result.reason = "the file is read-only";
+        return result;
+    }
+
+    std::string check;
+    rc = run(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if (check.empty())
+            check = columnBytes(s, 0);
+    });
+    if (rc != SQLITE_OK)
+        return fail(rc, "cannot read it");
+    if (check != "ok") {
+        result.status = OpenStatus::NotAStore;
+        result.reason = "integrity check failed: " + check;
+        return result;
+    }
+
+    int tables = 0;
+    int applicationId = 0;
+    int layout = 0;
+    rc = run(db, "SELECT count(*) FROM sqlite_schema", [&](sqlite3_stmt* s) { tables = sqlite3_column_int(s, 0); });
+    if (rc == SQLITE_OK)
+        rc = run(db, "PRAGMA application_id", [&](sqlite3_stmt* s) { applicationId = sqlite3_column_int(s, 0); });
+    if (rc == SQLITE_OK)
+        rc = run(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { layout = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK)
+        return fail(rc, "cannot read it");
+    bool fresh = tables == 0 && applicationId == 0;
+    if (!fresh && applicationId != kApplicationId) {
+        result.status = OpenStatus::NotAStore;
+        result.reason = "it is not a preference store";
+        return result;
+    }
+    if (!fresh && layout != kLayoutVersion) {
+        result.status = OpenStatus::NotAStore;
+        result.reason = "unknown store layout " + std::to_string(layout);
+        return result;
+    }
+
+    std::string mode;
+    rc = run(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = columnBytes(s, 0); });
+    if (rc != SQLITE_OK)
+        return fail(rc, "cannot start its write-ahead log");
+    if (mode != "wal") {
+        result.reason = "cannot start its write-ahead log (journal mode " + mode + ")";
+        return result;
+    }
+    // NORMAL in WAL mode: a commit is in the log file (the kernel's cache) when it
+    // returns, which a crash of the game cannot undo; only checkpoints fsync.
+    rc = run(db, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK)
+        return fail(rc, "cannot set its sync mode");
+
+    if (fresh) {
+        rc = run(db, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK)
+            rc = run(db, "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)"
+                         " WITHOUT ROWID");
+        if (rc == SQLITE_OK)
+            rc = run(db, "PRAGMA application_id=1314279494"); // kApplicationId
+        if (rc == SQLITE_OK)
+            rc = run(db, "PRAGMA user_version=1"); // kLayoutVersion
+        if (rc == SQLITE_OK)
+            rc = run(db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            run(db, "ROLLBACK");
+            return fail(rc, "cannot create its table");
+        }
+    }
+    static_assert(kApplicationId == 1314279494 && kLayoutVersion == 1, "keep the pragmas above in step");
+
+    std::string error;
+    if (!store->prepareStatements(error)) {
+        result.status = OpenStatus::NotAStore;
+        result.reason = "unknown store layout: " + error;
+        return result;
+    }
+    result.status = OpenStatus::Ok;
+    result.store = std::move(store);
+    return result;
+}
+
+bool SqlitePrefsStore::prepareStatements(std::string& error)
+{
+    auto prepare = [&](Statement& target, const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+            error = lastError();
+            return false;
+        }
+        target.reset(statement);
+        return true;
+    };
+    return prepare(m_get, "SELECT kind, value FROM prefs WHERE key = ?1")
+        && prepare(m_put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)")
+        && prepare(m_remove, "DELETE FROM prefs WHERE key = ?1")
+        && prepare(m_clear, "DELETE FROM prefs")
+        && prepare(m_all, "SELECT key, kind, value FROM prefs ORDER BY key");
+}
+
+std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::readAll(const std::filesystem::path& file)
+{
+    std::vector<std::pair<std::string, PrefValue>> values;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+        run(db, "SELECT key, kind, value FROM prefs ORDER BY key", [&](sqlite3_stmt* s) {
+            if (auto value = readValue(s, 1, 2))
+                values.emplace_back(columnBytes(s, 0), std::move(*value));
+        });
+    }
+    sqlite3_close_v2(db);
+    return values;
+}
+
+std::optional<PrefValue> SqlitePrefsStore::get(std::string_view key)
+{
+    sqlite3_stmt* statement = m_get.get();
+    StepGuard guard{statement};
+    bindBytes(statement, 1, key);
+    if (sqlite3_step(statement) != SQLITE_ROW)
+        return std::nullopt;
+    return readValue(statement, 0, 1);
+}
+
+StoreResult SqlitePrefsStore::put(std::string_view key, const PrefValue& value)
+{
+    sqlite3_stmt* statement = m_put.get();
+    StepGuard guard{statement};
+    bindBytes(statement, 1, key);
+    switch (value.kind) {
+    case PrefKind::Int:
+        sqlite3_bind_int(statement, 2, kStoredInt);
+        sqlite3_bind_int(statement, 3, value.intValue);
+        break;
+    case PrefKind::Float:
+        sqlite3_bind_int(statement, 2, kStoredFloat);
+        sqlite3_bind_double(statement, 3, value.floatValue);
+        break;
+    case PrefKind::Text:
+        sqlite3_bind_int(statement, 2, kStoredText);
+        bindBytes(statement, 3, value.text);
+        break;
+    case PrefKind::Deleted:
+        return StoreResult::failure("a removal is not a value");
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        return StoreResult::failure(lastError());
+    return StoreResult::success();
+}
+
+StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
+{
+    sqlite3_stmt* statement = m_remove.get();
+    StepGuard guard{statement};
+    bindBytes(statement, 1, key);
+    removed = false;
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        return StoreResult::failure(lastError());
+    removed = sqlite3_changes(m_db) > 0;
+    return StoreResult::success();
+}
+
+StoreResult SqlitePrefsStore::clear()
+{
+    StepGuard guard{m_clear.get()};
+    if (sqlite3_step(m_clear.get()) != SQLITE_DONE)
+        return StoreResult::failure(lastError());
+    return StoreResult::success();
+}
+
+std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::all()
+{
+    std::vector<std::pair<std::string, PrefValue>> values;
+    sqlite3_stmt* statement = m_all.get();
+    StepGuard guard{statement};
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        if (auto value = readValue(statement, 1, 2))
+            values.emplace_back(columnBytes(statement, 0), std::move(*value));
+    }
+    return values;
+}
+
+StoreResult SqlitePrefsStore::sync()
+{
+    // A complete FULL checkpoint fsyncs the log, copies it into the main file and
+    // fsyncs that. If a reader elsewhere holds back part of the log, one commit under
+    // synchronous=FULL fsyncs the whole log instead.
+    int logFrames = 0;
+    int copiedFrames = 0;
+    int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+        return StoreResult::failure(lastError());
+    if (rc != SQLITE_OK || copiedFrames < logFrames) {
+        rc = run(m_db, "PRAGMA synchronous=FULL");
+        if (rc == SQLITE_OK)
+            rc = run(m_db, "PRAGMA user_version=1");
+        run(m_db, "PRAGMA synchronous=NORMAL");
+        if (rc != SQLITE_OK)
+            return StoreResult::failure(lastError());
+    }
+    syncFolder(m_file.parent_path());
+    return StoreResult::success();
+}
+
+} // namespace engine
