@@ -2,7 +2,7 @@
 // The chapter catalogue: every released chapter with the series and scene it starts
 // with and the story menu that play returns to. Chapters missing here are locked.
 // Contents: ChapterCatalogueRow, kChapterCatalogue (sorted by chapterId),
-// findChapterCatalogueRow().
+// chapterCatalogueIndex(), isCataloguedChapter(), findChapterCatalogueRow().
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -202,19 +202,31 @@ constexpr bool chapterCatalogueIsSound()
 }
 static_assert(chapterCatalogueIsSound(), "catalogue rows must be positive, unique by chapter and hold one game start");
 
-// The row of a chapter, or nullptr when the chapter is not released.
-constexpr const ChapterCatalogueRow* findChapterCatalogueRow(int chapterId)
+// Position of a chapter's row in kChapterCatalogue, or -1 when it is not released.
+constexpr int chapterCatalogueIndex(int chapterId)
 {
     auto it = std::lower_bound(kChapterCatalogue.begin(), kChapterCatalogue.end(), chapterId,
                                [](const ChapterCatalogueRow& row, int id) { return row.chapterId < id; });
     if (it == kChapterCatalogue.end() || it->chapterId != chapterId)
-        return nullptr;
-    return &*it;
+        return -1;
+    return static_cast<int>(it - kChapterCatalogue.begin());
+}
+
+constexpr bool isCataloguedChapter(int chapterId)
+{
+    return chapterCatalogueIndex(chapterId) >= 0;
+}
+
+// The row of a chapter, or nullptr when the chapter is not released.
+constexpr const ChapterCatalogueRow* findChapterCatalogueRow(int chapterId)
+{
+    int index = chapterCatalogueIndex(chapterId);
+    return index < 0 ? nullptr : &kChapterCatalogue[static_cast<std::size_t>(index)];
 }
 
 // The chapter the whole game starts with.
 inline constexpr int kGameStartChapterId = 41;
-static_assert(findChapterCatalogueRow(kGameStartChapterId) != nullptr &&
-              findChapterCatalogueRow(kGameStartChapterId)->isGameStart);
+static_assert(isCataloguedChapter(kGameStartChapterId) &&
+              kChapterCatalogue[static_cast<std::size_t>(chapterCatalogueIndex(kGameStartChapterId))].isGameStart);
 
 } // namespace novel

@@ -1,0 +1,194 @@
+#include "core/chapter_reader.h"
+
+#include "core/field_table.h"
+
+#include "engine/core/debug_log.h"
+
+#include <cstring>
+
+namespace novel {
+
+namespace {
+
+using Result = engine::Result<void, StoryError>;
+
+bool isElement(pugi::xml_node node, const char* name)
+{
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+const FieldTable<SceneSeriesModel>& seriesFields()
+{
+    using T = FieldTable<SceneSeriesModel>;
+    using S = SceneSeriesModel;
+    static const T table{
+        T::integer("sceneSeriesId", &S::sceneSeriesId),
+        T::integer("chapterId", &S::chapterId),
+        T::text("transitionEffect", &S::transitionEffect),
+        T::text("effectOption1", &S::effectOption1),
+        T::text("effectOption2", &S::effectOption2),
+        T::text("sceneTitle", &S::sceneTitle),
+        T::integer("backgroundImageID", &S::backgroundImageID),
+        T::text("seriesType", &S::seriesType),
+        T::integer("gameEndSeriesPoints", &S::gameEndSeriesPoints),
+        T::integer("gameEndAfterSeries", &S::gameEndAfterSeries),
+        T::integer("nextSeriesID", &S::nextSeriesID),
+        T::integer("nextChapterID", &S::nextChapterID),
+        T::integer("displayOrder", &S::displayOrder),
+    };
+    return table;
+}
+
+const FieldTable<SceneModel>& sceneFields()
+{
+    using T = FieldTable<SceneModel>;
+    using S = SceneModel;
+    static const T table{
+        T::integer("sceneID", &S::sceneID),
+        T::integer("sceneSeriesID", &S::sceneSeriesID),
+        T::text("actorTalking", &S::actorTalking),
+        T::text("actorDisplayName", &S::actorDisplayName),
+        T::text("dialogType", &S::dialogType),
+        T::flag("hideDisplayName", &S::hideDisplayName),
+        T::real("dialogOpacity", &S::dialogOpacity),
+        T::text("dialogText", &S::dialogText),
+        T::wholeNumber("dialogPrintSpeed", &S::dialogPrintSpeed),
+        T::flag("autoSkipToNextDialog", &S::autoSkipToNextDialog),
+        T::integer("backgroundImageID", &S::backgroundImageID),
+        T::integer("stageLeftPosImageID", &S::stageLeftPosImageID),
+        T::real("stageLeftPosOpacity", &S::stageLeftPosOpacity),
+        T::text("stageLeftPosEffect", &S::stageLeftPosEffect),
+        T::integer("stageLeftPosFadeOutSeconds", &S::stageLeftPosFadeOutSeconds),
+        T::integer("stageLeftPosFadeInSeconds", &S::stageLeftPosFadeInSeconds),
+        T::real("stageLeftPoScaleImage", &S::stageLeftPoScaleImage),
+        T::real("stageLeftPosHorizOff", &S::stageLeftPosHorizOff),
+        T::real("stageLeftPosVerticalOff", &S::stageLeftPosVerticalOff),
+        T::integer("stageRightPosImageID", &S::stageRightPosImageID),
+        T::real("stageRightPosOpacity", &S::stageRightPosOpacity),
+        T::text("stageRightPosEffect", &S::stageRightPosEffect),
+        T::integer("stageRightPosFadeOutSeconds", &S::stageRightPosFadeOutSeconds),
+        T::integer("stageRightPosFadeInSeconds", &S::stageRightPosFadeInSeconds),
+        T::real("stageRightPosScaleImage", &S::stageRightPosScaleImage),
+        T::real("stageRightPosHorizOff", &S::stageRightPosHorizOff),
+        T::real("stageRightPosVerticalOff", &S::stageRightPosVerticalOff),
+        T::integer("stageCenterPosImageID", &S::stageCenterPosImageID),
+        T::real("stageCenterPosOpacity", &S::stageCenterPosOpacity),
+        T::text("stageCenterPosEffect", &S::stageCenterPosEffect),
+        T::integer("stageCenterPosFadeOutSeconds", &S::stageCenterPosFadeOutSeconds),
+        T::integer("stageCenterPosFadeInSeconds", &S::stageCenterPosFadeInSeconds),
+        T::real("stageCenterPosScaleImage", &S::stageCenterPosScaleImage),
+        T::real("stageCenterPosHorizOff", &S::stageCenterPosHorizOff),
+        T::real("stageCenterPosVerticalOff", &S::stageCenterPosVerticalOff),
+        T::integer("sceneDisplayOrder", &S::sceneDisplayOrder),
+        T::integer("bckgrdMusicSoundID", &S::bckgrdMusicSoundID),
+        T::integer("effectSoundID", &S::effectSoundID),
+        T::integer("stageRightPosImageTemplateID", &S::stageRightPosImageTemplateID),
+        T::integer("stageLeftPosImageTemplateID", &S::stageLeftPosImageTemplateID),
+        T::integer("stageCenterPosImageTemplateID", &S::stageCenterPosImageTemplateID),
+        T::integer("showCgImage", &S::showCgImage),
+    };
+    return table;
+}
+
+const FieldTable<OptionsModel>& optionFields()
+{
+    using T = FieldTable<OptionsModel>;
+    using S = OptionsModel;
+    static const T table{
+        T::integer("optionID", &S::optionID),
+        T::text("optionName", &S::optionName),
+        T::integer("jumpToSceneSeriesID", &S::jumpToSceneSeriesID),
+        T::integer("jumpToChapterID", &S::jumpToChapterID),
+        T::integer("awardGamePoints", &S::awardGamePoints),
+        T::integer("stackOrder", &S::stackOrder),
+    };
+    return table;
+}
+
+class ChapterFileReader {
+public:
+    ChapterFileReader(const StoryDocument& doc, int chapterId, SourceMap* positions)
+        : m_doc(doc), m_chapterId(chapterId), m_positions(positions)
+    {
+    }
+
+    Result readSeries(pugi::xml_node node, ChapterModel& chapter)
+    {
+        auto series = std::make_shared<SceneSeriesModel>();
+        note(series.get(), node);
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            const char* name = child.name();
+            if (std::strcmp(name, "scenes") == 0) {
+                for (pugi::xml_node scene = child.first_child(); scene; scene = scene.next_sibling())
+                    NOVEL_TRY(readScene(scene, *series));
+            } else if (std::strcmp(name, "sceneOptions") == 0) {
+                for (pugi::xml_node option = child.first_child(); option; option = option.next_sibling())
+                    NOVEL_TRY(readOption(option, *series));
+            } else {
+                if (std::strcmp(name, "sceneSeriesId") == 0)
+                    engine::DebugLog::log("Loading SceneSeries: " + std::string(elementText(child, m_scratch)));
+                NOVEL_TRY(seriesFields().assign(*series, child, m_doc, m_scratch));
+            }
+        }
+        chapter.AddSceneSeries(std::move(series));
+        return {};
+    }
+
+private:
+    Result readScene(pugi::xml_node node, SceneSeriesModel& series)
+    {
+        auto scene = std::make_shared<SceneModel>();
+        scene->chapterID = m_chapterId;
+        note(scene.get(), node);
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element)
+                NOVEL_TRY(sceneFields().assign(*scene, child, m_doc, m_scratch));
+        }
+        series.AddScene(std::move(scene));
+        return {};
+    }
+
+    Result readOption(pugi::xml_node node, SceneSeriesModel& series)
+    {
+        auto option = std::make_shared<OptionsModel>();
+        note(option.get(), node);
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element)
+                NOVEL_TRY(optionFields().assign(*option, child, m_doc, m_scratch));
+        }
+        series.AddOption(std::move(option));
+        return {};
+    }
+
+    void note(const void* record, pugi::xml_node node)
+    {
+        if (m_positions)
+            m_positions->note(record, m_doc.lineOf(node));
+    }
+
+    const StoryDocument& m_doc;
+    int m_chapterId;
+    SourceMap* m_positions;
+    std::string m_scratch;
+};
+
+} // namespace
+
+Result readChapterFile(const StoryDocument& doc, int chapterId, ChapterModel& chapter, SourceMap* positions)
+{
+    pugi::xml_node root = doc.root();
+    if (!root)
+        return engine::fail(doc.noRootError());
+    ChapterFileReader reader(doc, chapterId, positions);
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (!isElement(child, "sceneSerieses"))
+            continue;
+        for (pugi::xml_node series = child.first_child(); series; series = series.next_sibling())
+            NOVEL_TRY(reader.readSeries(series, chapter));
+    }
+    return {};
+}
+
+} // namespace novel

@@ -1,0 +1,57 @@
+#pragma once
+// StoryDocument: one story file parsed into an XML tree, with the bytes it came from so
+// that a node can be turned back into a line number. A file that is not well-formed
+// keeps the nodes parsed before the fault; the fault is recorded here for tools but
+// does not stop the readers.
+#include "core/story_error.h"
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace novel {
+
+class StoryDocument {
+public:
+    // Parses `bytes` (encoding from the byte-order mark or declaration, UTF-8 otherwise).
+    // Comments and processing instructions become nodes; white space between elements
+    // does not.
+    static std::unique_ptr<StoryDocument> parse(std::string fileName, std::string bytes);
+
+    StoryDocument(const StoryDocument&) = delete;
+    StoryDocument& operator=(const StoryDocument&) = delete;
+
+    const std::string& fileName() const { return m_fileName; }
+    const std::string& bytes() const { return m_bytes; }
+    // The first element of the document; empty when parsing never reached one.
+    pugi::xml_node root() const { return m_document.document_element(); }
+
+    bool wellFormed() const { return m_parse.status == pugi::status_ok; }
+    // Where and why the parse stopped; meaningful only when !wellFormed().
+    int faultLine() const { return lineAtOffset(static_cast<std::size_t>(m_parse.offset)); }
+    std::string faultDescription() const { return m_parse.description(); }
+
+    // The error of a document that has no root element to read.
+    StoryError noRootError() const;
+
+    // 1-based line of a node's start; 0 when it cannot be told. Cheapest when asked in
+    // document order.
+    int lineOf(pugi::xml_node node) const;
+    int lineAtOffset(std::size_t offset) const;
+
+private:
+    StoryDocument() = default;
+
+    std::string m_fileName;
+    std::string m_bytes;
+    pugi::xml_document m_document;
+    pugi::xml_parse_result m_parse;
+    // Line counting resumes from the last answer.
+    mutable std::size_t m_lastOffset = 0;
+    mutable int m_lastLine = 1;
+};
+
+} // namespace novel

@@ -1,0 +1,21 @@
+#pragma once
+// The story index reader: routes, their stories and their chapters from "XML/main".
+// Records are attached to their parent once complete, so a content error leaves every
+// route read before it in the game and drops the route being read.
+#include "core/game_model.h"
+#include "core/source_map.h"
+#include "core/story_document.h"
+#include "core/story_error.h"
+
+#include "engine/core/result.h"
+
+namespace novel {
+
+// Appends the routes of `doc` to `game` and stores the file's game id in `gameId` (left
+// as it is when the file has none). Fails on a document without a root element or on a
+// value its conversion refuses. `positions`, when given, receives the line of every
+// route, story and chapter record.
+engine::Result<void, StoryError> readStoryIndex(const StoryDocument& doc, GameModel& game, int& gameId,
+                                                SourceMap* positions = nullptr);
+
+} // namespace novel

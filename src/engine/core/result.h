@@ -1,0 +1,104 @@
+#pragma once
+// Result<T, E>: a value or the error that prevented it, for code that reports failures
+// as values. Result<void, E> carries only the error. Reading the wrong side is a
+// programming mistake and asserts.
+#include <cassert>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace engine {
+
+// Wraps an error so that it converts into any Result with that error type.
+template<typename E>
+struct Failure {
+    E error;
+};
+
+template<typename E>
+Failure<std::decay_t<E>> fail(E&& error)
+{
+    return {std::forward<E>(error)};
+}
+
+template<typename T, typename E>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    template<typename F>
+    Result(Failure<F> failure) : m_state(std::in_place_index<1>, std::move(failure.error)) {}
+
+    bool ok() const { return m_state.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    T& value() &
+    {
+        assert(ok() && "Result::value() on a failure: check ok() first");
+        return std::get<0>(m_state);
+    }
+    const T& value() const&
+    {
+        assert(ok() && "Result::value() on a failure: check ok() first");
+        return std::get<0>(m_state);
+    }
+    T&& value() &&
+    {
+        assert(ok() && "Result::value() on a failure: check ok() first");
+        return std::get<0>(std::move(m_state));
+    }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+
+    const E& error() const&
+    {
+        assert(!ok() && "Result::error() on a success: check ok() first");
+        return std::get<1>(m_state);
+    }
+    E&& error() &&
+    {
+        assert(!ok() && "Result::error() on a success: check ok() first");
+        return std::get<1>(std::move(m_state));
+    }
+
+private:
+    std::variant<T, E> m_state;
+};
+
+template<typename E>
+class [[nodiscard]] Result<void, E> {
+public:
+    Result() = default;
+    template<typename F>
+    Result(Failure<F> failure) : m_error(std::move(failure.error)), m_failed(true) {}
+
+    bool ok() const { return !m_failed; }
+    explicit operator bool() const { return ok(); }
+
+    const E& error() const&
+    {
+        assert(!ok() && "Result::error() on a success: check ok() first");
+        return m_error;
+    }
+    E&& error() &&
+    {
+        assert(!ok() && "Result::error() on a success: check ok() first");
+        return std::move(m_error);
+    }
+
+private:
+    E m_error{};
+    bool m_failed = false;
+};
+
+} // namespace engine
+
+// Returns the error of `expr` from the enclosing function, which must return a Result
+// (or Failure-convertible type) with the same error type.
+#define NOVEL_TRY(expr)                                   \
+    do {                                                  \
+        auto&& novelTryResult_ = (expr);                  \
+        if (!novelTryResult_.ok())                        \
+            return ::engine::fail(std::move(novelTryResult_).error()); \
+    } while (false)
