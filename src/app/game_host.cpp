@@ -1,0 +1,45 @@
+#include "app/game_host.h"
+
+#include "app/scene_list.h"
+#include "engine/assets/resources.h"
+#include "engine/core/debug_log.h"
+#include "engine/prefs/prefs.h"
+
+#include <system_error>
+#include <unistd.h>
+
+namespace novel {
+
+GameHost::GameHost(const HostOptions& options)
+{
+    engine::Resources::setContentRoot(options.content);
+    if (options.data)
+        engine::Prefs::open(*options.data);
+    else
+        engine::Prefs::openInMemory();
+    configurePlatform(options);
+    m_engine.random().seed(options.seed);
+    m_engine.setScreenSize(options.width, options.height);
+    registerGameScenes(m_engine.scenes());
+}
+
+GameHost::~GameHost() { engine::Prefs::close(); }
+
+std::string GameHost::firstScene() const
+{
+    auto name = const_cast<engine::Engine&>(m_engine).scenes().nameAt(0);
+    return name ? *name : std::string();
+}
+
+bool GameHost::start(const std::string& scene) { return m_engine.startScene(scene); }
+
+std::filesystem::path defaultContentFolder()
+{
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return self.parent_path().parent_path() / "content";
+    return "build/content";
+}
+
+} // namespace novel

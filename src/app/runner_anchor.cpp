@@ -1,1 +1,0 @@
-int novelRunnerAnchor = 0;

@@ -1,0 +1,32 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+Component::~Component() = default;
+
+void Component::describe(nlohmann::ordered_json&) const {}
+
+Transform& Component::transform() const { return m_object->transform(); }
+Engine& Component::engine() const { return m_object->engine(); }
+
+bool Component::isActiveAndEnabled() const { return m_enabled && m_object->activeInHierarchy(); }
+
+std::uint64_t Component::startRoutine(Task task) { return engine().scheduler().start(this, std::move(task)); }
+void Component::stopRoutine(std::uint64_t id) { engine().scheduler().stop(id); }
+void Component::stopAllRoutines() { engine().scheduler().stopAllOf(this); }
+
+namespace {
+Task delayedCall(std::function<void()> fn, double delay)
+{
+    co_await waitSeconds(delay);
+    fn();
+}
+}
+
+void Component::invoke(std::function<void()> fn, double delaySeconds) { startRoutine(delayedCall(std::move(fn), delaySeconds)); }
+
+} // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/core/object.h"
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Object::Object(Engine& engine, std::string name)
+    : m_engine(engine)
+    , m_name(std::move(name))
+    , m_transform(*this)
+{
+}
+
+Object::~Object()
+{
+    // Children first, then own components, each routine of theirs ended.
+    m_children.clear();
+    for (auto& c : m_components)
+        m_engine.scheduler().stopAllOf(c.get());
+    m_components.clear();
+}
+
+bool Object::activeInHierarchy() const
+{
+    for (const Object* o = this; o; o = o->m_parent)
+        if (!o->m_active || o->m_destroyed)
+            return false;
+    return true;
+}
+
+void Object::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    m_engine.markDirty();
+    if (active) {
+        m_engine.objectActivated(*this);
+        return;
+    }
+    // Hiding an object ends the routines of everything in it.
+    std::vector<Object*> stack {this};
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->m_components)
+            m_engine.scheduler().stopAllOf(c.get());
+        for (auto& child : o->m_children)
+            stack.push_back(child.get());
+    }
+}
+
+Object& Object::createChild(std::string name)
+{
+    auto child = std::make_unique<Object>(m_engine, std::move(name));
+    child->m_parent = this;
+    auto& ref = *child;
+    m_children.push_back(std::move(child));
+    m_engine.markDirty();
+    return ref;
+}
+
+std::unique_ptr<Object> Object::detachChild(Object& child)
+{
+    auto it = std::find_if(m_children.begin(), m_children.end(), [&](auto& c) { return c.get() == &child; });
+    if (it == m_children.end())
+        return nullptr;
+    auto owned = std::move(*it);
+    m_children.erase(it);
+    return owned;
+}
+
+void Object::setParent(Object* newParent)
+{
+    if (newParent == m_parent)
+        return;
+    for (Object* p = newParent; p; p = p->m_parent)
+        if (p == this)
+            return; // never under itself
+    std::unique_ptr<Object> self = m_parent ? m_parent->detachChild(*this) : m_engine.releaseRoot(*this);
+    if (!self)
+        return;
+    m_parent = newParent;
+    if (newParent) {
+        m_persistent = false;
+        newParent->m_children.push_back(std::move(self));
+    } else {
+        m_engine.adoptRoot(std::move(self));
+    }
+    m_engine.markDirty();
+}
+
+int Object::siblingIndex() const
+{
+    if (!m_parent)
+        return 0;
+    auto& kids = m_parent->m_children;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (kids[i].get() == this)
+            return int(i);
+    return 0;
+}
+
+void Object::setAsLastSibling()
+{
+    if (!m_parent)
+        return;
+    auto& kids = m_parent->m_children;
+    auto it = std::find_if(kids.begin(), kids.end(), [&](auto& c) { return c.get() == this; });
+    std::rotate(it, it + 1, kids.end());
+    m_engine.markDirty();
+}
+
+namespace {
+void copyInto(const Object& source, Object& target, std::vector<std::pair<std::unique_ptr<Component>, Object*>>& components)
+{
+    target.setTag(source.tag());
+    target.setActive(source.activeSelf());
+    target.transform().setLocalPosition(source.transform().localPosition());
+    target.transform().setLocalScale(source.transform().localScale());
+    target.transform().setLocalEulerAngles(source.transform().localEulerAngles());
+    for (auto& c : source.components())
+        if (auto copy = c->clone())
+            components.emplace_back(std::move(copy), &target);
+    for (auto& child : source.children())
+        copyInto(*child, target.createChild(child->name()), components);
+}
+}
+
+Object& Object::instantiate(Object* parent) const
+{
+    Object& copy = parent ? parent->createChild(m_name) : m_engine.createObject(m_name);
+    // Attach components after the whole tree exists, so awake sees the copy's children.
+    std::vector<std::pair<std::unique_ptr<Component>, Object*>> components;
+    bool active = m_active;
+    copyInto(*this, copy, components);
+    copy.m_active = false;
+    for (auto& [component, owner] : components)
+        owner->attach(std::move(component));
+    copy.setActive(active);
+    return copy;
+}
+
+Component& Object::attach(std::unique_ptr<Component> component)
+{
+    component->m_object = this;
+    component->m_awoken = false;
+    component->m_started = false;
+    auto& ref = *component;
+    m_components.push_back(std::move(component));
+    m_engine.componentAttached(ref);
+    m_engine.markDirty();
+    return ref;
+}
+
+Object* Object::findChild(std::string_view name) const
+{
+    for (auto& child : m_children) {
+        if (child->m_name == name && !child->m_destroyed)
+            return child.get();
+        if (auto* deeper = child->findChild(name))
+            return deeper;
+    }
+    return nullptr;
+}
+
+Object* Object::findPath(std::string_view path) const
+{
+    const Object* at = this;
+    while (!path.empty() && at) {
+        auto slash = path.find('/');
+        auto part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (auto& child : at->m_children)
+            if (child->m_name == part && !child->m_destroyed) {
+                next = child.get();
+                break;
+            }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view {} : path.substr(slash + 1);
+    }
+    return const_cast<Object*>(at);
+}
+
+void Object::destroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    for (auto& c : m_components)
+        m_engine.scheduler().stopAllOf(c.get());
+    for (auto& child : m_children)
+        child->destroy();
+    m_engine.markDirty();
+}
+
+void Object::markPersistent()
+{
+    if (m_parent || m_persistent)
+        return;
+    m_persistent = true;
+    m_engine.makePersistent(*this);
+}
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// An engine object: name, tag, active flag, transform, parent and children, and the
+// components it owns. Objects are owned by their parent, top-level ones by the engine.
+#include "engine/core/transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Engine;
+
+class Object {
+public:
+    Object(Engine& engine, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string tag) { m_tag = std::move(tag); }
+
+    bool activeSelf() const { return m_active; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
+
+    Object* parent() const { return m_parent; }
+    const std::vector<std::unique_ptr<Object>>& children() const { return m_children; }
+    Object& createChild(std::string name);
+    // Moves this object under `newParent` (nullptr: top level of the current scene),
+    // keeping its local values.
+    void setParent(Object* newParent);
+    int siblingIndex() const;
+    void setAsLastSibling();
+
+    // A deep copy (children and copyable components) under `parent` (nullptr: top level).
+    Object& instantiate(Object* parent) const;
+
+    template<class T, class... Args> T& addComponent(Args&&... args);
+    template<class T> T* getComponent() const;
+    template<class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template<class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // The first descendant (depth first, this object excluded) with this name.
+    Object* findChild(std::string_view name) const;
+    // A descendant by a path of names, "Panel/OkButton".
+    Object* findPath(std::string_view path) const;
+
+    // Marks the object and its subtree destroyed: no further callbacks, routines end
+    // now, removed at the end of the frame.
+    void destroy();
+    bool isDestroyed() const { return m_destroyed; }
+
+    // Survives scene switches (only top-level objects can).
+    void markPersistent();
+    bool isPersistent() const { return m_persistent; }
+
+    Engine& engine() const { return m_engine; }
+
+private:
+    friend class Engine;
+    Component& attach(std::unique_ptr<Component> component);
+    std::unique_ptr<Object> detachChild(Object& child);
+
+    Engine& m_engine;
+    std::string m_name;
+    std::string m_tag;
+    bool m_active = true;
+    bool m_destroyed = false;
+    bool m_persistent = false;
+    Transform m_transform;
+    Object* m_parent = nullptr;
+    std::vector<std::unique_ptr<Object>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+};
+
+template<class T, class... Args>
+T& Object::addComponent(Args&&... args)
+{
+    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template<class T>
+T* Object::getComponent() const
+{
+    for (auto& c : m_components)
+        if (auto* typed = dynamic_cast<T*>(c.get()))
+            return typed;
+    return nullptr;
+}
+
+template<class T>
+T* Object::getComponentInChildren(bool includeInactive) const
+{
+    if (!includeInactive && !activeInHierarchy())
+        return nullptr;
+    if (auto* own = getComponent<T>())
+        return own;
+    for (auto& child : m_children)
+        if (auto* found = child->getComponentInChildren<T>(includeInactive))
+            return found;
+    return nullptr;
+}
+
+template<class T>
+std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const
+{
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy())
+        return out;
+    for (auto& c : m_components)
+        if (auto* typed = dynamic_cast<T*>(c.get()))
+            out.push_back(typed);
+    for (auto& child : m_children) {
+        auto more = child->getComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+float Camera::aspect() const
+{
+    Vec2 s = engine().screenSize();
+    return s.x / s.y;
+}
+
+Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const
+{
+    Vec3 c = transform().position();
+    float halfHeight = orthographicSize, halfWidth = orthographicSize * aspect();
+    return {c.x + (viewport.x * 2 - 1) * halfWidth, c.y + (viewport.y * 2 - 1) * halfHeight, viewport.z};
+}
+
+Vec2 Camera::worldToScreen(Vec3 world) const
+{
+    Vec3 c = transform().position();
+    Vec2 s = engine().screenSize();
+    float unitsToPixels = s.y / (2 * orthographicSize);
+    return {s.x / 2 + (world.x - c.x) * unitsToPixels, s.y / 2 - (world.y - c.y) * unitsToPixels};
+}
+
+Camera* Camera::main()
+{
+    auto* engine = Engine::currentOrNull();
+    if (!engine)
+        return nullptr;
+    if (auto* tagged = engine->findWithTag("MainCamera"))
+        if (auto* camera = tagged->getComponent<Camera>())
+            return camera;
+    for (auto* root : engine->roots())
+        if (auto* camera = root->getComponentInChildren<Camera>())
+            return camera;
+    return nullptr;
+}
+
+} // namespace engine

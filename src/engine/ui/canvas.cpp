@@ -1,0 +1,36 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/engine.h"
+
+#include <cmath>
+
+namespace engine {
+
+float Canvas::scaleFactor() const
+{
+    Vec2 screen = engine().screenSize();
+    float byWidth = std::log2(screen.x / referenceResolution.x);
+    float byHeight = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
+}
+
+Vec2 Canvas::size() const
+{
+    Vec2 screen = engine().screenSize();
+    float s = scaleFactor();
+    return {screen.x / s, screen.y / s};
+}
+
+Vec2 Canvas::screenToCanvas(Vec2 screen) const
+{
+    float s = scaleFactor();
+    return {screen.x / s, screen.y / s};
+}
+
+Vec2 Canvas::canvasToScreen(Vec2 point) const
+{
+    float s = scaleFactor();
+    return {point.x * s, point.y * s};
+}
+
+} // namespace engine

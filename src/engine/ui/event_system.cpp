@@ -1,0 +1,242 @@
+#include "engine/ui/event_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/selectable.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+
+std::vector<Canvas*> UiEventSystem::canvases() const
+{
+    std::vector<Canvas*> out;
+    std::function<void(Object&)> gather = [&](Object& o) {
+        if (o.isDestroyed() || !o.activeSelf())
+            return;
+        if (auto* c = o.getComponent<Canvas>(); c && c->enabled())
+            out.push_back(c);
+        for (auto& child : o.children())
+            gather(*child);
+    };
+    for (auto* root : m_engine.roots())
+        gather(*root);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+namespace {
+bool takesTaps(Object& o)
+{
+    for (auto& c : o.components()) {
+        if (!c->enabled())
+            continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget)
+            return true;
+        if (dynamic_cast<Selectable*>(c.get()))
+            return true;
+    }
+    return false;
+}
+
+// The topmost element containing `point`, in draw order (later children on top).
+void topmost(Object& o, Vec2 point, Object*& best)
+{
+    if (o.isDestroyed() || !o.activeSelf())
+        return;
+    if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o) && CanvasGroup::effectiveBlocksRaycasts(o))
+        if (rt->worldRect().contains(point))
+            best = &o;
+    for (auto& child : o.children())
+        topmost(*child, point, best);
+}
+}
+
+HitResult UiEventSystem::hitTest(Vec2 screenPoint) const
+{
+    HitResult result;
+    auto all = canvases();
+    // Highest canvas first: the first one with a hit wins.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Canvas* canvas = *it;
+        Vec2 p = canvas->screenToCanvas(screenPoint);
+        Object* best = nullptr;
+        topmost(canvas->object(), p, best);
+        if (!best)
+            continue;
+        result.target = best;
+        result.canvas = canvas;
+        result.canvasPoint = p;
+        for (Object* o = best; o; o = o->parent()) {
+            if (!result.control)
+                if (auto* s = o->getComponent<Selectable>(); s && s->enabled()) {
+                    result.control = s;
+                    break;
+                }
+            if (!result.scrollView)
+                if (auto* sv = o->getComponent<ScrollView>())
+                    result.scrollView = sv;
+        }
+        if (result.control && !result.control->isInteractable())
+            result.control = nullptr;
+        for (Object* o = best; o && !result.scrollView; o = o->parent())
+            if (auto* sv = o->getComponent<ScrollView>())
+                result.scrollView = sv;
+        return result;
+    }
+    return result;
+}
+
+void UiEventSystem::setFocus(InputField* field)
+{
+    if (m_focus == field)
+        return;
+    InputField* previous = m_focus;
+    m_focus = field;
+    if (previous)
+        previous->endEdit();
+}
+
+void UiEventSystem::sceneChanged()
+{
+    m_pressed = nullptr;
+    m_hovered = nullptr;
+    m_focus = nullptr;
+}
+
+void UiEventSystem::pointerDown(Vec2 screen)
+{
+    auto hit = hitTest(screen);
+    m_pressed = hit.control;
+    if (m_focus && m_focus != static_cast<Selectable*>(hit.control) && !dynamic_cast<InputField*>(hit.control))
+        setFocus(nullptr);
+    if (m_pressed) {
+        m_pressed->setPressed(true);
+        m_pressed->onPointerDown(hit.canvasPoint);
+    }
+}
+
+void UiEventSystem::pointerMove(Vec2 screen)
+{
+    auto hit = hitTest(screen);
+    if (m_hovered != hit.control) {
+        if (m_hovered)
+            m_hovered->setHovered(false);
+        m_hovered = hit.control;
+        if (m_hovered)
+            m_hovered->setHovered(true);
+    }
+    if (m_pressed) {
+        Canvas* canvas = nullptr;
+        if (auto* rt = m_pressed->getComponent<RectTransform>())
+            canvas = rt->canvas();
+        if (canvas)
+            m_pressed->onPointerDrag(canvas->screenToCanvas(screen));
+    }
+}
+
+void UiEventSystem::pointerUp(Vec2 screen)
+{
+    Selectable* pressed = m_pressed;
+    m_pressed = nullptr;
+    if (!pressed)
+        return;
+    pressed->setPressed(false);
+    auto hit = hitTest(screen);
+    // A tap is a press and a release on the same control.
+    if (hit.control == pressed && pressed->isInteractable())
+        pressed->onTap(hit.canvasPoint);
+}
+
+void UiEventSystem::wheel(Vec2 screen, float lines)
+{
+    auto hit = hitTest(screen);
+    if (hit.scrollView)
+        hit.scrollView->scrollBy(lines * hit.scrollView->scrollSensitivity);
+}
+
+void UiEventSystem::dispatch()
+{
+    // Objects may go during a handler; forget pointers to anything destroyed.
+    auto alive = [](Selectable* s) { return s && !s->object().isDestroyed(); };
+    if (!alive(m_pressed))
+        m_pressed = nullptr;
+    if (!alive(m_hovered))
+        m_hovered = nullptr;
+    if (m_focus && m_focus->object().isDestroyed())
+        m_focus = nullptr;
+
+    for (auto& e : m_engine.input().takePointerEvents()) {
+        switch (e.type) {
+        case PointerEvent::Type::Down:
+            pointerDown(e.screen);
+            break;
+        case PointerEvent::Type::Up:
+            pointerUp(e.screen);
+            break;
+        case PointerEvent::Type::Move:
+            pointerMove(e.screen);
+            break;
+        case PointerEvent::Type::Wheel:
+            wheel(e.screen, e.wheel);
+            break;
+        }
+        if (m_focus && m_focus->object().isDestroyed())
+            m_focus = nullptr;
+    }
+    if (m_focus) {
+        auto& input = m_engine.input();
+        std::string typed = input.takeText();
+        if (!typed.empty())
+            m_focus->appendText(typed);
+        if (m_focus && input.getKeyDown(Key::Backspace))
+            m_focus->backspace();
+        if (m_focus && input.getKeyDown(Key::Return))
+            m_focus->endEdit();
+    }
+}
+
+UiEventSystem::TapPoint UiEventSystem::tapPointFor(Selectable& control) const
+{
+    Object& o = control.object();
+    if (o.isDestroyed() || !o.activeInHierarchy() || !control.enabled())
+        return {std::nullopt, "hidden"};
+    auto* rt = o.getComponent<RectTransform>();
+    Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!rt || !canvas || !canvas->object().activeInHierarchy())
+        return {std::nullopt, "hidden"};
+    if (!control.isInteractable())
+        return {std::nullopt, "not interactable"};
+    Rect r = rt->worldRect();
+    if (r.width <= 0 || r.height <= 0)
+        return {std::nullopt, "hidden"};
+    // The centre first, then a grid over the control: the first point it owns.
+    std::vector<Vec2> points {r.center()};
+    constexpr int steps = 6;
+    for (int iy = 0; iy < steps; ++iy)
+        for (int ix = 0; ix < steps; ++ix)
+            points.push_back({r.x + r.width * (ix + 0.5f) / steps, r.y + r.height * (iy + 0.5f) / steps});
+    Object* coverer = nullptr;
+    Vec2 screenSize = m_engine.screenSize();
+    for (auto p : points) {
+        Vec2 screen = canvas->canvasToScreen(p);
+        if (screen.x < 0 || screen.y < 0 || screen.x > screenSize.x || screen.y > screenSize.y)
+            continue;
+        auto hit = hitTest(screen);
+        if (hit.control == &control)
+            return {screen, {}};
+        if (!coverer)
+            coverer = hit.target;
+    }
+    if (!coverer)
+        return {std::nullopt, "hidden"};
+    return {std::nullopt, "covered by " + coverer->name()};
+}
+
+} // namespace engine

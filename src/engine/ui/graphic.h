@@ -1,0 +1,17 @@
+#pragma once
+// What every drawn UI element shares: a colour (with alpha) and whether it takes taps.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    // The alpha it is drawn with: its colour's alpha times every canvas group above it.
+    float drawnAlpha() const;
+};
+
+} // namespace engine

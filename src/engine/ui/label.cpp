@@ -1,0 +1,34 @@
+#include "engine/ui/label.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/rect_transform.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+void Label::setText(std::string value)
+{
+    if (value == text)
+        return;
+    text = std::move(value);
+    engine().markDirty();
+}
+
+float Label::preferredHeight() const
+{
+    auto* rt = getComponent<RectTransform>();
+    float width = wrap && rt ? rt->rect().width : std::numeric_limits<float>::infinity();
+    return TextMeasure::preferredHeight(text, fontSize, width);
+}
+
+void Label::describe(nlohmann::ordered_json& out) const
+{
+    out["text"] = text;
+    out["fontSize"] = fontSize;
+    out["alpha"] = drawnAlpha();
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// A viewport over taller content. verticalNormalizedPosition is 1 at the top and 0 at
+// the bottom; the wheel and dragging move it.
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Object;
+
+class ScrollView : public CloneableComponent<ScrollView> {
+public:
+    Object* content = nullptr; // its RectTransform height is the content height
+    float scrollSensitivity = 60;
+
+    float verticalNormalizedPosition() const { return m_position; }
+    void setVerticalNormalizedPosition(float value);
+    // Content height beyond the viewport, in canvas units (0 when it fits).
+    float overflow() const;
+    void scrollBy(float canvasUnits);
+    void lateUpdate() override;
+    void describe(nlohmann::ordered_json& out) const override;
+
+private:
+    void applyToContent();
+    float m_position = 1;
+};
+
+} // namespace engine
