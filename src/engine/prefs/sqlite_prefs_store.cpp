@@ -152,7 +152,9 @@ SqlitePrefsStore::~SqlitePrefsStore()
 
 std::string SqlitePrefsStore::lastError() const
 {
-    return std::string(sqlite3_errmsg(m_db)) + " (" + sqlite3_errstr(sqlite3_extended_errcode(m_db)) + ")";
+    std::string message = sqlite3_errmsg(m_db);
+    std::string code = sqlite3_errstr(sqlite3_extended_errcode(m_db));
+    return message == code ? message : message + " (" + code + ")";
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path& file)
