@@ -24,7 +24,12 @@ Engine::Engine()
 
 Engine::~Engine()
 {
+    // Everything left goes the regular way, so onDestroy runs on every component.
     m_scheduler.stopAll();
+    for (auto* list : {&m_sceneRoots, &m_persistent})
+        for (auto& root : *list)
+            root->destroy();
+    removeDestroyed();
     m_sceneRoots.clear();
     m_persistent.clear();
     currentEngine = m_previous;
