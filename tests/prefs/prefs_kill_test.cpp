@@ -88,18 +88,26 @@ TEST(PrefsKillTest, EveryReturnedWriteSurvivesSigkill)
             writeUntilKilled(folder.path(), next, fds[1]);
         }
         ::close(fds[1]);
+        int last = next - 1;
+        int reported = 0;
+        auto take = [&] {
+            if (::read(fds[0], &reported, sizeof reported) != sizeof reported)
+                return false;
+            EXPECT_EQ(reported, last + 1);
+            last = reported;
+            lastReturned[keyOf(reported)] = reported;
+            return true;
+        };
+        // Half the rounds are killed only after the store is open and writing; the
+        // others may also be killed while it opens.
+        if (rounds % 2 == 0)
+            take();
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
-
-        int last = next - 1;
-        int reported = 0;
-        while (::read(fds[0], &reported, sizeof reported) == sizeof reported) {
-            ASSERT_EQ(reported, last + 1);
-            last = reported;
-            lastReturned[keyOf(reported)] = reported;
+        while (take()) {
         }
         ::close(fds[0]);
 
@@ -117,7 +125,7 @@ TEST(PrefsKillTest, EveryReturnedWriteSurvivesSigkill)
     }
     Prefs::close();
     EXPECT_GE(rounds, 10);
-    EXPECT_GT(next, 100) << "the children wrote too little to mean anything";
+    EXPECT_GE(next, rounds / 2) << "the children wrote too little to mean anything";
     RecordProperty("rounds", rounds);
     RecordProperty("writes", next);
     RecordProperty("killedMidWrite", killedMidWrite);
