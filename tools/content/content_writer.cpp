@@ -1,0 +1,23 @@
+#include "content_writer.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace novel::content {
+
+std::filesystem::path ContentWriter::pathOf(std::string_view relative) const {
+    return root_ / std::filesystem::path(relative);
+}
+
+void ContentWriter::write(std::string_view relative, std::string_view bytes) const {
+    const auto path = pathOf(relative);
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) throw std::runtime_error(path.parent_path().string() + ": cannot create folder: " + error.message());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error(path.string() + ": cannot write");
+}
+
+} // namespace novel::content

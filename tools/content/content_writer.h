@@ -1,0 +1,23 @@
+// Writes files under the content folder, creating folders as needed; every write
+// fails loudly with the path, so a half-written content folder never goes unnoticed.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace novel::content {
+
+class ContentWriter {
+public:
+    explicit ContentWriter(std::filesystem::path root) : root_(std::move(root)) {}
+
+    const std::filesystem::path& root() const { return root_; }
+    // `relative` uses '/' separators, e.g. "Resources/XML/main.xml".
+    void write(std::string_view relative, std::string_view bytes) const;
+    std::filesystem::path pathOf(std::string_view relative) const;
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace novel::content

@@ -1,0 +1,143 @@
+#include "movie_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "canvas.h"
+#include "ffmpeg_error.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#ifndef NOVEL_CONTENT_FONT
+#define NOVEL_CONTENT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace novel::content {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr int kFps = 24;
+constexpr int kFrames = 4 * kFps;
+
+struct OutputDeleter {
+    void operator()(AVFormatContext* format) const {
+        if (format && format->pb) avio_closep(&format->pb);
+        avformat_free_context(format);
+    }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct ScaleDeleter {
+    void operator()(SwsContext* scale) const { sws_freeContext(scale); }
+};
+
+Canvas paintFrame(FontSet& fonts, int index) {
+    const float t = static_cast<float>(index) / kFps;
+    Canvas c(kWidth, kHeight, {0, 0, 0, 255});
+    c.verticalGradient({12, 14, 45}, {70, 45, 90});
+    c.rect(0, 250, kWidth, 110, {25, 35, 70});
+    for (int i = 0; i < 18; ++i) {
+        // Each lantern rises at its own pace from the water line and sways a little.
+        const float speed = 25.0f + static_cast<float>((i * 37) % 30);
+        const float x = 20.0f + static_cast<float>((i * 71) % 600) + 8.0f * std::sin(t * 1.5f + static_cast<float>(i));
+        const float y = 270.0f - speed * t - static_cast<float>((i * 13) % 40);
+        c.ellipse(x, y, 18, 18, {255, 170, 60, 45});
+        c.ellipse(x, y, 7, 9, {255, 190, 90, 240});
+        c.ellipse(x, 300.0f + static_cast<float>((i * 7) % 40), 6, 2, {255, 190, 90, 90}); // reflection
+    }
+    const float titleAlpha = std::clamp((t - 1.0f) / 1.5f, 0.0f, 1.0f);
+    c.text(fonts, "Lanterns of Umikaze", 44, kWidth / 2, 120, {255, 240, 210, static_cast<std::uint8_t>(titleAlpha * 255)},
+           Align::Centre);
+    return c;
+}
+
+void drain(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVPacket* packet, const std::string& name) {
+    for (;;) {
+        const int status = avcodec_receive_packet(codec, packet);
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return;
+        checkAv(status, name + ": encoding");
+        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        checkAv(av_interleaved_write_frame(format, packet), name + ": writing");
+    }
+}
+
+} // namespace
+
+void writeIntroMovie(const ContentWriter& out) {
+    const auto path = out.pathOf("StreamingAssets/intro.webm");
+    std::filesystem::create_directories(path.parent_path());
+    const std::string name = path.string();
+    const AVCodec* encoder = avcodec_find_encoder_by_name("libvpx");
+    if (!encoder) throw std::runtime_error(name + ": FFmpeg has no libvpx (VP8) encoder");
+
+    AVFormatContext* rawFormat = nullptr;
+    checkAv(avformat_alloc_output_context2(&rawFormat, nullptr, "webm", name.c_str()), name + ": webm muxer");
+    std::unique_ptr<AVFormatContext, OutputDeleter> format(rawFormat);
+    format->flags |= AVFMT_FLAG_BITEXACT;
+
+    std::unique_ptr<AVCodecContext, CodecDeleter> codec(avcodec_alloc_context3(encoder));
+    codec->width = kWidth;
+    codec->height = kHeight;
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->time_base = AVRational{1, kFps};
+    codec->framerate = AVRational{kFps, 1};
+    codec->gop_size = kFps * 2;
+    codec->bit_rate = 700000;
+    codec->thread_count = 1;
+    codec->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    av_opt_set(codec->priv_data, "deadline", "good", 0);
+    av_opt_set(codec->priv_data, "cpu-used", "4", 0);
+    checkAv(avcodec_open2(codec.get(), encoder, nullptr), name + ": opening the encoder");
+
+    AVStream* stream = avformat_new_stream(format.get(), nullptr);
+    if (!stream) throw std::runtime_error(name + ": cannot add a stream");
+    checkAv(avcodec_parameters_from_context(stream->codecpar, codec.get()), name + ": stream parameters");
+    stream->time_base = codec->time_base;
+    checkAv(avio_open(&format->pb, name.c_str(), AVIO_FLAG_WRITE), name + ": opening");
+    checkAv(avformat_write_header(format.get(), nullptr), name + ": writing the header");
+
+    std::unique_ptr<SwsContext, ScaleDeleter> scale(sws_getContext(kWidth, kHeight, AV_PIX_FMT_RGBA, kWidth, kHeight,
+                                                                   AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT,
+                                                                   nullptr, nullptr, nullptr));
+    if (!scale) throw std::runtime_error(name + ": no colour converter");
+    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = kWidth;
+    frame->height = kHeight;
+    checkAv(av_frame_get_buffer(frame.get(), 0), name + ": frame buffer");
+    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+
+    FontSet fonts(NOVEL_CONTENT_FONT);
+    for (int i = 0; i < kFrames; ++i) {
+        const Canvas picture = paintFrame(fonts, i);
+        checkAv(av_frame_make_writable(frame.get()), name + ": frame");
+        const std::uint8_t* source[] = {picture.rgba().data()};
+        const int stride[] = {kWidth * 4};
+        sws_scale(scale.get(), source, stride, 0, kHeight, frame->data, frame->linesize);
+        frame->pts = i;
+        checkAv(avcodec_send_frame(codec.get(), frame.get()), name + ": encoding");
+        drain(codec.get(), format.get(), stream, packet.get(), name);
+    }
+    checkAv(avcodec_send_frame(codec.get(), nullptr), name + ": flushing");
+    drain(codec.get(), format.get(), stream, packet.get(), name);
+    checkAv(av_write_trailer(format.get()), name + ": writing the trailer");
+}
+
+} // namespace novel::content

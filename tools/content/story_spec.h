@@ -1,0 +1,109 @@
+// The demo story as the generator builds it, before it is written out as XML.
+// Field names follow the elements of the story files one to one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace novel::content {
+
+struct SceneSpec {
+    int sceneID = 0;
+    int sceneSeriesID = 0;
+    std::string actorTalking;
+    std::string actorDisplayName;
+    std::string dialogType;
+    bool hideDisplayName = false;
+    float dialogOpacity = 1.0f;
+    std::string dialogText;
+    int dialogPrintSpeed = 30;
+    bool autoSkipToNextDialog = false;
+    int backgroundImageID = 0;
+    int stageLeftPosImageID = 0;
+    float stageLeftPosOpacity = 1.0f;
+    std::string stageLeftPosEffect;
+    int stageLeftPosFadeOutSeconds = 0;
+    int stageLeftPosFadeInSeconds = 0;
+    float stageLeftPoScaleImage = 1.0f;
+    float stageLeftPosHorizOff = 0.0f;
+    float stageLeftPosVerticalOff = 0.0f;
+    int stageRightPosImageID = 0;
+    float stageRightPosOpacity = 1.0f;
+    std::string stageRightPosEffect;
+    int stageRightPosFadeOutSeconds = 0;
+    int stageRightPosFadeInSeconds = 0;
+    float stageRightPosScaleImage = 1.0f;
+    float stageRightPosHorizOff = 0.0f;
+    float stageRightPosVerticalOff = 0.0f;
+    int stageCenterPosImageID = 0;
+    float stageCenterPosOpacity = 1.0f;
+    std::string stageCenterPosEffect;
+    int stageCenterPosFadeOutSeconds = 0;
+    int stageCenterPosFadeInSeconds = 0;
+    float stageCenterPosScaleImage = 0.8f;
+    float stageCenterPosHorizOff = 0.0f;
+    float stageCenterPosVerticalOff = 0.0f;
+    int sceneDisplayOrder = 0;
+    int bckgrdMusicSoundID = 0;
+    int effectSoundID = 0;
+    int showCgImage = 0;
+};
+
+struct OptionSpec {
+    int optionID = 0;
+    std::string optionName;
+    int jumpToSceneSeriesID = 0;
+    int jumpToChapterID = 0;
+    int awardGamePoints = 0;
+    int stackOrder = 0;
+};
+
+struct SeriesSpec {
+    int sceneSeriesId = 0;
+    int chapterId = 0;
+    std::string transitionEffect;
+    std::string sceneTitle;
+    int backgroundImageID = 0;
+    std::string seriesType = "dialogue";
+    int nextSeriesID = 0;
+    int nextChapterID = 0;
+    int displayOrder = 0;
+    std::vector<SceneSpec> scenes;
+    std::vector<OptionSpec> options;
+};
+
+struct ChapterSpec {
+    int chapterId = 0;
+    int storyId = 0;
+    std::string chapterTitle;
+    std::vector<SeriesSpec> series;
+};
+
+struct StorySpec {
+    int storyId = 0;
+    int routeId = 0;
+    std::string storyName;
+    int storyType = 0;
+    int storyIsComingSoon = 0;
+    std::vector<int> chapterIds; // in index order
+};
+
+struct RouteSpec {
+    int routeId = 0;
+    std::string name;
+    std::vector<StorySpec> stories;
+};
+
+struct StorySet {
+    int gameId = 0;
+    std::vector<RouteSpec> routes;
+    std::vector<ChapterSpec> chapters; // every chapter that has a file, in index order
+
+    const ChapterSpec* findChapter(int chapterId) const {
+        for (const auto& chapter : chapters)
+            if (chapter.chapterId == chapterId) return &chapter;
+        return nullptr;
+    }
+};
+
+} // namespace novel::content

@@ -1,0 +1,203 @@
+#include "story_xml_writer.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace novel::content {
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+}
+
+class XmlOut {
+public:
+    explicit XmlOut(std::string& out) : out_(out) {}
+
+    void open(std::string_view name) {
+        indent();
+        out_ += '<';
+        out_ += name;
+        out_ += ">\n";
+        ++depth_;
+    }
+    void close(std::string_view name) {
+        --depth_;
+        indent();
+        out_ += "</";
+        out_ += name;
+        out_ += ">\n";
+    }
+    void text(std::string_view name, std::string_view value) {
+        indent();
+        out_ += '<';
+        out_ += name;
+        out_ += '>';
+        appendEscaped(out_, value);
+        out_ += "</";
+        out_ += name;
+        out_ += ">\n";
+    }
+    void number(std::string_view name, int value) {
+        char buffer[16];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        text(name, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    }
+    void number(std::string_view name, float value) {
+        char buffer[32];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        text(name, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    }
+    void flag(std::string_view name, bool value) { number(name, value ? 1 : 0); }
+
+private:
+    void indent() { out_.append(static_cast<std::size_t>(depth_) * 2, ' '); }
+
+    std::string& out_;
+    int depth_ = 0;
+};
+
+void writeScene(XmlOut& xml, const SceneSpec& s) {
+    xml.open("scene");
+    xml.number("sceneID", s.sceneID);
+    xml.number("sceneSeriesID", s.sceneSeriesID);
+    xml.text("actorTalking", s.actorTalking);
+    xml.text("actorDisplayName", s.actorDisplayName);
+    xml.text("dialogType", s.dialogType);
+    xml.flag("hideDisplayName", s.hideDisplayName);
+    xml.number("dialogOpacity", s.dialogOpacity);
+    xml.text("dialogText", s.dialogText);
+    xml.number("dialogPrintSpeed", s.dialogPrintSpeed);
+    xml.flag("autoSkipToNextDialog", s.autoSkipToNextDialog);
+    xml.number("backgroundImageID", s.backgroundImageID);
+    xml.number("stageLeftPosImageID", s.stageLeftPosImageID);
+    xml.number("stageLeftPosOpacity", s.stageLeftPosOpacity);
+    xml.text("stageLeftPosEffect", s.stageLeftPosEffect);
+    xml.number("stageLeftPosFadeOutSeconds", s.stageLeftPosFadeOutSeconds);
+    xml.number("stageLeftPosFadeInSeconds", s.stageLeftPosFadeInSeconds);
+    xml.number("stageLeftPoScaleImage", s.stageLeftPoScaleImage);
+    xml.number("stageLeftPosHorizOff", s.stageLeftPosHorizOff);
+    xml.number("stageLeftPosVerticalOff", s.stageLeftPosVerticalOff);
+    xml.number("stageRightPosImageID", s.stageRightPosImageID);
+    xml.number("stageRightPosOpacity", s.stageRightPosOpacity);
+    xml.text("stageRightPosEffect", s.stageRightPosEffect);
+    xml.number("stageRightPosFadeOutSeconds", s.stageRightPosFadeOutSeconds);
+    xml.number("stageRightPosFadeInSeconds", s.stageRightPosFadeInSeconds);
+    xml.number("stageRightPosScaleImage", s.stageRightPosScaleImage);
+    xml.number("stageRightPosHorizOff", s.stageRightPosHorizOff);
+    xml.number("stageRightPosVerticalOff", s.stageRightPosVerticalOff);
+    xml.number("stageCenterPosImageID", s.stageCenterPosImageID);
+    xml.number("stageCenterPosOpacity", s.stageCenterPosOpacity);
+    xml.text("stageCenterPosEffect", s.stageCenterPosEffect);
+    xml.number("stageCenterPosFadeOutSeconds", s.stageCenterPosFadeOutSeconds);
+    xml.number("stageCenterPosFadeInSeconds", s.stageCenterPosFadeInSeconds);
+    xml.number("stageCenterPosScaleImage", s.stageCenterPosScaleImage);
+    xml.number("stageCenterPosHorizOff", s.stageCenterPosHorizOff);
+    xml.number("stageCenterPosVerticalOff", s.stageCenterPosVerticalOff);
+    xml.number("sceneDisplayOrder", s.sceneDisplayOrder);
+    xml.number("bckgrdMusicSoundID", s.bckgrdMusicSoundID);
+    xml.number("effectSoundID", s.effectSoundID);
+    xml.number("stageRightPosImageTemplateID", 0);
+    xml.number("stageLeftPosImageTemplateID", 0);
+    xml.number("stageCenterPosImageTemplateID", 0);
+    xml.number("showCgImage", s.showCgImage);
+    xml.close("scene");
+}
+
+void writeOption(XmlOut& xml, const OptionSpec& o) {
+    xml.open("option");
+    xml.number("optionID", o.optionID);
+    xml.text("optionName", o.optionName);
+    xml.number("jumpToSceneSeriesID", o.jumpToSceneSeriesID);
+    xml.number("jumpToChapterID", o.jumpToChapterID);
+    xml.number("awardGamePoints", o.awardGamePoints);
+    xml.number("stackOrder", o.stackOrder);
+    xml.close("option");
+}
+
+void writeSeries(XmlOut& xml, const SeriesSpec& s) {
+    xml.open("sceneSeries");
+    xml.number("sceneSeriesId", s.sceneSeriesId);
+    xml.number("chapterId", s.chapterId);
+    xml.text("transitionEffect", s.transitionEffect);
+    xml.text("effectOption1", "");
+    xml.text("effectOption2", "");
+    xml.text("sceneTitle", s.sceneTitle);
+    xml.number("backgroundImageID", s.backgroundImageID);
+    xml.text("seriesType", s.seriesType);
+    xml.number("gameEndSeriesPoints", 0);
+    xml.number("gameEndAfterSeries", 0);
+    xml.number("nextSeriesID", s.nextSeriesID);
+    xml.number("nextChapterID", s.nextChapterID);
+    xml.number("displayOrder", s.displayOrder);
+    xml.open("scenes");
+    for (const auto& scene : s.scenes) writeScene(xml, scene);
+    xml.close("scenes");
+    if (!s.options.empty()) {
+        xml.open("sceneOptions");
+        for (const auto& option : s.options) writeOption(xml, option);
+        xml.close("sceneOptions");
+    }
+    xml.close("sceneSeries");
+}
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+} // namespace
+
+std::string writeStoryIndex(const StorySet& story) {
+    std::string out(kDeclaration);
+    XmlOut xml(out);
+    xml.open("game");
+    xml.number("gameID", story.gameId);
+    xml.open("routes");
+    for (const auto& route : story.routes) {
+        xml.open("route");
+        xml.number("routeId", route.routeId);
+        xml.open("stories");
+        for (const auto& s : route.stories) {
+            xml.open("story");
+            xml.number("storyId", s.storyId);
+            xml.number("routeId", s.routeId);
+            xml.text("storyName", s.storyName);
+            xml.number("storyType", s.storyType);
+            xml.number("storyIsComingSoon", s.storyIsComingSoon);
+            xml.open("chapters");
+            for (int chapterId : s.chapterIds) {
+                const ChapterSpec* chapter = story.findChapter(chapterId);
+                xml.open("chapter");
+                xml.number("chapterId", chapterId);
+                xml.number("storyId", s.storyId);
+                xml.text("chapterTitle", chapter ? chapter->chapterTitle : std::string());
+                xml.close("chapter");
+            }
+            xml.close("chapters");
+            xml.close("story");
+        }
+        xml.close("stories");
+        xml.close("route");
+    }
+    xml.close("routes");
+    xml.close("game");
+    return out;
+}
+
+std::string writeChapterFile(const ChapterSpec& chapter) {
+    std::string out(kDeclaration);
+    XmlOut xml(out);
+    xml.open("chapter");
+    xml.open("sceneSerieses");
+    for (const auto& series : chapter.series) writeSeries(xml, series);
+    xml.close("sceneSerieses");
+    xml.close("chapter");
+    return out;
+}
+
+} // namespace novel::content
