@@ -1,0 +1,376 @@
+// AccountService: shared helpers, then the account operations (login, registration,
+// password reset) and the cloud-save operations (save one pair, fetch a game's pairs).
+#include "account_service.h"
+
+#include "form_fields.h"
+#include "secret_token.h"
+#include "store_rules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <ctime>
+
+namespace novel::server {
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kMaxEmailBytes = 254;
+constexpr std::size_t kMaxPersonNameBytes = 100;
+constexpr std::size_t kMinPasswordBytes = 6;
+constexpr std::size_t kMaxPasswordBytes = 1024;
+constexpr std::int64_t kPurgeEverySeconds = 3600;
+
+Reply text(int status, std::string body)
+{
+    return {status, std::move(body)};
+}
+
+Reply json(const nlohmann::ordered_json& value)
+{
+    return {200, value.dump(), "application/json"};
+}
+
+Reply failedLogin()
+{
+    return json(nlohmann::ordered_json{{"userid", 0}});
+}
+
+Reply tooManyAttempts()
+{
+    return text(429, "too-many-attempts");
+}
+
+Reply unauthorized()
+{
+    return text(401, "unauthorized");
+}
+
+// A whole positive decimal number and nothing else.
+std::optional<std::int64_t> positiveId(std::string_view text)
+{
+    std::int64_t number = 0;
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return std::nullopt;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number <= 0)
+        return std::nullopt;
+    return number;
+}
+
+int flagValue(std::optional<std::string_view> field)
+{
+    auto number = field ? integerValue(*field) : std::nullopt;
+    return number && *number >= INT32_MIN && *number <= INT32_MAX ? static_cast<int>(*number) : 0;
+}
+
+bool isCleanLine(std::string_view text, std::size_t maxBytes)
+{
+    return text.size() <= maxBytes && isValidUtf8(text) && !hasControlCharacter(text, false);
+}
+
+bool isPlausibleEmail(std::string_view email)
+{
+    auto at = email.rfind('@');
+    return isCleanLine(email, kMaxEmailBytes) && at != std::string_view::npos && at > 0 && at + 1 < email.size()
+        && email.find(' ') == std::string_view::npos;
+}
+
+bool isAcceptablePassword(std::string_view password)
+{
+    return password.size() >= kMinPasswordBytes && password.size() <= kMaxPasswordBytes && isValidUtf8(password);
+}
+
+// The profile object of a login answer: every member the game's profile record has, in
+// its order, then the session token.
+nlohmann::ordered_json profileOf(const Account& account, const std::string& token)
+{
+    nlohmann::ordered_json profile;
+    profile["userid"] = account.id;
+    for (const char* member : {"company", "vat", "phonenumber"})
+        profile[member] = "";
+    profile["country"] = 0;
+    for (const char* member : {"city", "zip", "state", "address", "website"})
+        profile[member] = "";
+    profile["datecreated"] = formatTimestamp(account.createdAt);
+    profile["active"] = 1;
+    profile["leadid"] = 0;
+    for (const char* member : {"billing_street", "billing_city", "billing_state", "billing_zip", "billing_country",
+             "shipping_street", "shipping_city", "shipping_state", "shipping_zip", "shipping_country", "longitude",
+             "latitude", "default_language"})
+        profile[member] = "";
+    profile["default_currency"] = 0;
+    profile["show_primary_contact"] = 0;
+    profile["username"] = account.username;
+    profile["token"] = token;
+    return profile;
+}
+
+std::string htmlPage(std::string_view title, std::string_view inner)
+{
+    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
+    page += title;
+    page += "</title></head><body>\n";
+    page += inner;
+    page += "\n</body></html>\n";
+    return page;
+}
+
+} // namespace
+
+AccountService::AccountService(
+    Store& store, PasswordHasher& hasher, MailOutbox& outbox, ServiceSettings settings, Log log, Now now)
+    : m_store(store), m_hasher(hasher), m_outbox(outbox), m_settings(std::move(settings)), m_log(std::move(log)),
+      m_now(now ? std::move(now) : Now([] { return static_cast<std::int64_t>(std::time(nullptr)); })),
+      m_loginsPerName(m_settings.loginAttemptsPerName, m_settings.attemptWindow),
+      m_loginsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow),
+      m_registrationsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow),
+      m_resetsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
+{
+}
+
+Reply AccountService::guarded(const char* operation, const std::function<Reply()>& work)
+{
+    try {
+        return work();
+    } catch (const StoreError& error) {
+        if (m_log)
+            m_log(std::string(operation) + ": storage failed: " + error.what());
+        return text(500, "server-error");
+    } catch (const std::exception& error) {
+        if (m_log)
+            m_log(std::string(operation) + ": failed: " + error.what());
+        return text(500, "server-error");
+    }
+}
+
+std::optional<std::int64_t> AccountService::sessionOf(std::string_view authorization)
+{
+    auto token = bearerToken(authorization);
+    if (!token)
+        return std::nullopt;
+    auto digest = digestSecretToken(*token);
+    if (!digest)
+        return std::nullopt;
+    return m_store.sessionAccount(*digest, m_now());
+}
+
+void AccountService::purgeNowAndThen(std::int64_t now)
+{
+    std::int64_t last = m_lastPurge.load();
+    if (now - last < kPurgeEverySeconds || !m_lastPurge.compare_exchange_strong(last, now))
+        return;
+    m_store.purgeExpired(now);
+}
+
+// ---- accounts -----------------------------------------------------------------------
+
+Reply AccountService::authenticate(std::string_view body, std::string_view clientAddress)
+{
+    return guarded("authenticate", [&]() -> Reply {
+        auto form = FormFields::parse(body);
+        if (!form)
+            return text(400, "malformed-form");
+        std::string_view username = form->get("username").value_or("");
+        std::string_view password = form->get("password").value_or("");
+        std::string nameKey = comparisonKey(username);
+        if (!m_loginsPerAddress.allow(clientAddress) || !m_loginsPerName.allow(nameKey))
+            return tooManyAttempts();
+
+        std::int64_t now = m_now();
+        purgeNowAndThen(now);
+        auto account = nameKey.empty() ? std::nullopt : m_store.accountByUsername(nameKey);
+        if (!account) {
+            m_hasher.verifyNobody(password);
+            return failedLogin();
+        }
+        if (!m_hasher.verify(account->passwordHash, password))
+            return failedLogin();
+        if (m_hasher.needsRehash(account->passwordHash)) {
+            if (auto upgraded = m_hasher.hash(password))
+                m_store.setPasswordHash(account->id, *upgraded);
+        }
+        std::string token = newSecretToken();
+        m_store.addSession(*digestSecretToken(token), account->id, now + m_settings.sessionLifetime.count());
+        return json(profileOf(*account, token));
+    });
+}
+
+Reply AccountService::registerAccount(std::string_view body, std::string_view clientAddress)
+{
+    return guarded("register", [&]() -> Reply {
+        auto form = FormFields::parse(body);
+        if (!form)
+            return text(400, "malformed-form");
+        if (!m_registrationsPerAddress.allow(clientAddress))
+            return tooManyAttempts();
+        auto firstName = form->get("first_name");
+        auto lastName = form->get("last_name");
+        auto email = form->get("email");
+        auto username = form->get("username");
+        auto password = form->get("password");
+        if (!firstName || !lastName || !email || !username || !password)
+            return text(200, "failed");
+        std::string usernameKey = comparisonKey(*username);
+        if (usernameKey.empty() || !isCleanLine(*username, kMaxNameBytes) || !isPlausibleEmail(*email)
+            || !isCleanLine(*firstName, kMaxPersonNameBytes) || !isCleanLine(*lastName, kMaxPersonNameBytes)
+            || !isAcceptablePassword(*password))
+            return text(200, "failed");
+
+        NewAccount account;
+        account.username = std::string(*username);
+        account.usernameKey = usernameKey;
+        account.email = std::string(*email);
+        account.emailKey = comparisonKey(*email);
+        account.firstName = std::string(*firstName);
+        account.lastName = std::string(*lastName);
+        account.newsletter = flagValue(form->get("newsletter")) != 0 ? 1 : 0;
+        account.userGroupId = flagValue(form->get("user_group_id"));
+        account.createdAt = m_now();
+        // Known names are answered before the costly hash.
+        if (m_store.accountByEmail(account.emailKey))
+            return text(200, "failed-email");
+        if (m_store.accountByUsername(account.usernameKey))
+            return text(200, "failed-username");
+        auto hash = m_hasher.hash(*password);
+        if (!hash)
+            return text(500, "server-error");
+        account.passwordHash = std::move(*hash);
+        switch (m_store.createAccount(account).result) {
+        case CreateAccountResult::Created: return text(200, "true");
+        case CreateAccountResult::EmailTaken: return text(200, "failed-email");
+        case CreateAccountResult::UsernameTaken: return text(200, "failed-username");
+        }
+        return text(200, "failed");
+    });
+}
+
+Reply AccountService::forgotPassword(std::string_view body, std::string_view clientAddress)
+{
+    return guarded("forgotPassword", [&]() -> Reply {
+        auto form = FormFields::parse(body);
+        if (!form)
+            return text(400, "malformed-form");
+        if (!m_resetsPerAddress.allow(clientAddress))
+            return tooManyAttempts();
+        std::string emailKey = comparisonKey(form->get("email").value_or(""));
+        auto account = emailKey.empty() ? std::nullopt : m_store.accountByEmail(emailKey);
+        if (!account)
+            return text(200, "false");
+
+        std::string token = newSecretToken();
+        std::int64_t expires = m_now() + m_settings.resetLifetime.count();
+        m_store.addResetToken(*digestSecretToken(token), account->id, expires);
+        MailMessage mail;
+        mail.from = m_settings.mailFrom;
+        mail.to = account->email;
+        mail.subject = "Password reset";
+        mail.body = "Hello " + account->username + ",\n\n"
+            + "someone asked to reset the password of your account. To choose a new password, open:\n\n"
+            + m_settings.publicUrl + "/?/ApiUsers/resetPassword/" + token + "\n\n"
+            + "The link works once, for " + std::to_string(m_settings.resetLifetime.count() / 60) + " minutes.\n"
+            + "If you did not ask for this, ignore this mail; your password stays as it is.\n";
+        MailDelivery delivery = m_outbox.deliver(mail);
+        if (!delivery.ok) {
+            if (m_log)
+                m_log("forgotPassword: mail not delivered: " + delivery.detail);
+            return text(500, "server-error");
+        }
+        return text(200, "true");
+    });
+}
+
+Reply AccountService::resetPasswordPage(std::string_view token) const
+{
+    // Only a token-shaped text (hex digits) is put into the page.
+    if (!digestSecretToken(token))
+        return {404, htmlPage("Password reset", "<p>This link is not valid.</p>"), "text/html; charset=utf-8"};
+    std::string form = "<h1>Choose a new password</h1>\n"
+                       "<form method=\"post\" action=\"/?/ApiUsers/resetPassword\">\n"
+                       "<input type=\"hidden\" name=\"token\" value=\""
+        + std::string(token)
+        + "\">\n"
+          "<label>New password (at least 6 characters) <input type=\"password\" name=\"password\" minlength=\"6\" "
+          "required></label>\n"
+          "<button type=\"submit\">Set password</button>\n</form>";
+    return {200, htmlPage("Password reset", form), "text/html; charset=utf-8"};
+}
+
+Reply AccountService::resetPassword(std::string_view body, std::string_view clientAddress)
+{
+    return guarded("resetPassword", [&]() -> Reply {
+        auto form = FormFields::parse(body);
+        if (!form)
+            return text(400, "malformed-form");
+        if (!m_resetsPerAddress.allow(clientAddress))
+            return tooManyAttempts();
+        auto digest = digestSecretToken(form->get("token").value_or(""));
+        std::string_view password = form->get("password").value_or("");
+        // A password that would be refused must not use up the token.
+        if (!digest || !isAcceptablePassword(password))
+            return text(200, "failed");
+        auto accountId = m_store.takeResetToken(*digest, m_now());
+        if (!accountId)
+            return text(200, "failed");
+        auto hash = m_hasher.hash(password);
+        if (!hash)
+            return text(500, "server-error");
+        m_store.setPasswordHash(*accountId, *hash);
+        m_store.dropSessions(*accountId);
+        return text(200, "true");
+    });
+}
+
+// ---- cloud save ---------------------------------------------------------------------
+
+Reply AccountService::saveKeyValue(std::string_view body, std::string_view authorization)
+{
+    return guarded("saveKeyValue", [&]() -> Reply {
+        auto accountId = sessionOf(authorization);
+        if (!accountId)
+            return unauthorized();
+        auto form = FormFields::parse(body);
+        if (!form)
+            return text(400, "malformed-form");
+        auto userId = positiveId(form->get("user_id").value_or(""));
+        if (!userId || *userId != *accountId)
+            return unauthorized();
+        auto gameId = positiveId(form->get("game_id").value_or(""));
+        auto key = form->get("key");
+        auto value = form->get("value");
+        if (!gameId || !key || !value)
+            return text(400, "missing-field");
+        if (key->empty() || key->size() > m_settings.maxKeyBytes || !isValidUtf8(*key) || hasControlCharacter(*key, false))
+            return text(400, "bad-key");
+        if (value->size() > m_settings.maxValueBytes || !isValidUtf8(*value) || hasControlCharacter(*value, true))
+            return text(400, "bad-value");
+        switch (m_store.saveValue(*accountId, *gameId, *key, *value, integerValue(*value), m_settings.maxKeysPerGame)) {
+        case SaveResult::Stored:
+        case SaveResult::KeptLarger: return text(200, "true");
+        case SaveResult::TooManyKeys: return text(409, "too-many-keys");
+        }
+        return text(500, "server-error");
+    });
+}
+
+Reply AccountService::gameData(std::string_view userId, std::string_view gameId, std::string_view authorization)
+{
+    return guarded("getGameDataByGame", [&]() -> Reply {
+        auto accountId = sessionOf(authorization);
+        if (!accountId)
+            return unauthorized();
+        auto user = positiveId(userId);
+        auto game = positiveId(gameId);
+        if (!user || !game)
+            return text(400, "bad-route");
+        if (*user != *accountId)
+            return unauthorized();
+        nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+        for (const StoredPair& pair : m_store.values(*user, *game))
+            pairs.push_back({{"user_id", *user}, {"game_id", *game}, {"key", pair.key}, {"value", pair.value}});
+        return json(pairs);
+    });
+}
+
+} // namespace novel::server

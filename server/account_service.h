@@ -1,0 +1,85 @@
+#pragma once
+// AccountService: what the service answers, independent of HTTP. Each operation takes
+// the request's parts (body, client address, Authorization header) and returns the
+// status and text to send back. The answers are the words the game reads: "true",
+// "failed-email", "failed-username", a profile object with `userid`, a key/value array.
+//
+//   authenticate      login; profile plus "token" on success, {"userid":0} otherwise
+//   registerAccount   new account
+//   forgotPassword    one-time reset token mailed through the outbox
+//   resetPassword     spends a reset token on a new password (the mail's link)
+//   saveKeyValue      one cloud-saved pair, for the token's own account only
+//   gameData          every pair of the token's own account and a game
+#include "mail_outbox.h"
+#include "password_hasher.h"
+#include "rate_limiter.h"
+#include "store.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace novel::server {
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+};
+
+struct ServiceSettings {
+    std::string publicUrl = "http://127.0.0.1:8080"; // the address in reset mails
+    std::string mailFrom = "no-reply@localhost";
+    std::chrono::seconds sessionLifetime{30 * 24 * 3600};
+    std::chrono::seconds resetLifetime{3600};
+    std::size_t maxKeyBytes = 128;
+    std::size_t maxValueBytes = 4096;
+    int maxKeysPerGame = 1000;
+    // Attempts in one window; 0 turns a limit off.
+    int loginAttemptsPerName = 10;
+    int attemptsPerAddress = 10;
+    std::chrono::seconds attemptWindow{60};
+};
+
+class AccountService {
+public:
+    using Now = std::function<std::int64_t()>; // Unix seconds
+    using Log = std::function<void(std::string_view)>;
+
+    AccountService(Store& store, PasswordHasher& hasher, MailOutbox& outbox, ServiceSettings settings, Log log,
+        Now now = {});
+
+    Reply authenticate(std::string_view body, std::string_view clientAddress);
+    Reply registerAccount(std::string_view body, std::string_view clientAddress);
+    Reply forgotPassword(std::string_view body, std::string_view clientAddress);
+    Reply resetPasswordPage(std::string_view token) const;
+    Reply resetPassword(std::string_view body, std::string_view clientAddress);
+    Reply saveKeyValue(std::string_view body, std::string_view authorization);
+    Reply gameData(std::string_view userId, std::string_view gameId, std::string_view authorization);
+
+    const ServiceSettings& settings() const { return m_settings; }
+    // For a service whose port is known only once it listens; call before serving.
+    void setPublicUrl(std::string url) { m_settings.publicUrl = std::move(url); }
+
+private:
+    Reply guarded(const char* operation, const std::function<Reply()>& work);
+    std::optional<std::int64_t> sessionOf(std::string_view authorization);
+    void purgeNowAndThen(std::int64_t now);
+
+    Store& m_store;
+    PasswordHasher& m_hasher;
+    MailOutbox& m_outbox;
+    ServiceSettings m_settings;
+    Log m_log;
+    Now m_now;
+    RateLimiter m_loginsPerName;
+    RateLimiter m_loginsPerAddress;
+    RateLimiter m_registrationsPerAddress;
+    RateLimiter m_resetsPerAddress;
+    std::atomic<std::int64_t> m_lastPurge{0};
+};
+
+} // namespace novel::server

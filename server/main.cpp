@@ -1,0 +1,172 @@
+// novel-server: the account and cloud-save service of the game.
+//   novel-server --listen 127.0.0.1:8080 --db sqlite:FILE|postgresql://... [--outbox DIR]
+//                [--tls-cert FILE --tls-key FILE] [--public-url URL] ...
+// Logs one line per request on stderr; stops cleanly on SIGTERM or SIGINT.
+#include "http_server.h"
+
+#include <CLI/CLI.hpp>
+#include <sodium.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+std::string defaultDataFolder()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/novel-server";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/novel-server";
+    return "novel-server-data";
+}
+
+std::mutex g_logMutex;
+
+void logLine(std::string_view line)
+{
+    std::lock_guard lock(g_logMutex);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+int fail(const std::string& message)
+{
+    logLine("novel-server: " + message);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace novel::server;
+
+    std::string listenText = "127.0.0.1:8080";
+    std::string database = "sqlite:" + defaultDataFolder() + "/accounts.db";
+    std::string outboxFolder;
+    std::string tlsCert;
+    std::string tlsKey;
+    std::string publicUrl;
+    std::string trustedProxy;
+    ServiceSettings settings;
+    int threads = 64;
+    int connections = 8;
+    unsigned hashMemoryMiB = 0;
+    unsigned hashIterations = 0;
+
+    CLI::App app{"novel-server: accounts and cloud saves for the game"};
+    app.add_option("--listen", listenText, "HOST:PORT to listen on")->capture_default_str();
+    app.add_option("--db", database, "sqlite:FILE or postgresql://USER@HOST:PORT/DB")->capture_default_str();
+    app.add_option("--outbox", outboxFolder, "folder for outgoing mail (.eml files); default: beside the SQLite file");
+    app.add_option("--tls-cert", tlsCert, "PEM certificate chain: serve HTTPS")->check(CLI::ExistingFile);
+    app.add_option("--tls-key", tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
+    app.add_option("--public-url", publicUrl, "the address players reach, for links in mails");
+    app.add_option("--mail-from", settings.mailFrom, "sender of outgoing mail")->capture_default_str();
+    app.add_option("--trusted-proxy", trustedProxy, "address of a TLS proxy whose X-Forwarded-For is believed");
+    app.add_option("--threads", threads, "request threads")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_option("--db-connections", connections, "database connections")->capture_default_str()->check(CLI::Range(1, 256));
+    app.add_option("--login-limit", settings.loginAttemptsPerName, "login attempts a minute per user name and per address (0: off)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100000));
+    app.add_option("--hash-memory", hashMemoryMiB, "Argon2id memory in MiB (at least 19; default: tuned to 100 ms)");
+    app.add_option("--hash-iterations", hashIterations, "Argon2id iterations (at least 2; default: tuned)");
+    CLI11_PARSE(app, argc, argv);
+    settings.attemptsPerAddress = settings.loginAttemptsPerName;
+
+    auto listen = parseListenAddress(listenText);
+    if (!listen)
+        return fail("--listen wants HOST:PORT, not \"" + listenText + "\"");
+    if (tlsCert.empty() != tlsKey.empty())
+        return fail("--tls-cert and --tls-key go together");
+
+    // Signals are taken by one thread that stops the server; every other thread has
+    // them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    if (sodium_init() < 0)
+        return fail("libsodium could not start");
+
+    if (outboxFolder.empty()) {
+        std::filesystem::path folder = "outbox";
+        if (database.starts_with("sqlite:"))
+            folder = std::filesystem::path(database.substr(7)).parent_path() / "outbox";
+        outboxFolder = folder.string();
+    }
+
+    HashCost cost = HashCost::minimum();
+    if (hashMemoryMiB == 0 && hashIterations == 0) {
+        cost = PasswordHasher::calibrate(std::chrono::milliseconds(100));
+    } else {
+        if (hashMemoryMiB)
+            cost.memoryBytes = std::size_t{hashMemoryMiB} * 1024 * 1024;
+        if (hashIterations)
+            cost.iterations = hashIterations;
+    }
+    PasswordHasher hasher(cost, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+
+    std::unique_ptr<Store> store;
+    try {
+        store = openStore(database, connections);
+    } catch (const StoreError& error) {
+        return fail(error.what());
+    }
+    MailOutbox outbox(outboxFolder);
+
+    HttpOptions http;
+    http.listen = *listen;
+    http.tlsCertFile = tlsCert;
+    http.tlsKeyFile = tlsKey;
+    http.threads = threads;
+    http.trustedProxy = trustedProxy;
+    std::string scheme = tlsCert.empty() ? "http://" : "https://";
+    std::string host = listen->host.find(':') != std::string::npos ? "[" + listen->host + "]" : listen->host;
+    settings.publicUrl = publicUrl.empty() ? scheme + host + ":" + std::to_string(listen->port) : publicUrl;
+    while (settings.publicUrl.ends_with('/'))
+        settings.publicUrl.pop_back();
+
+    AccountService service(*store, hasher, outbox, settings, logLine);
+    HttpServer server(service, http, logLine);
+    if (auto failure = server.bind())
+        return fail(*failure);
+    if (listen->port == 0 && publicUrl.empty())
+        service.setPublicUrl(scheme + host + ":" + std::to_string(server.port()));
+
+    std::atomic<bool> finished{false};
+    std::thread stopper([&] {
+        timespec tick{0, 200 * 1000 * 1000};
+        while (!finished && sigtimedwait(&stopSignals, nullptr, &tick) < 0) {
+        }
+        if (finished)
+            return;
+        logLine("novel-server: stopping");
+        // stop() works once the server listens; keep asking until run() has returned.
+        while (!finished) {
+            server.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+
+    logLine("novel-server: listening on " + scheme + host + ":" + std::to_string(server.port()) + ", database "
+        + (database.starts_with("sqlite:") ? database : std::string("postgresql")) + ", outbox " + outboxFolder
+        + ", password hash " + std::to_string(hasher.cost().memoryBytes / (1024 * 1024)) + " MiB x "
+        + std::to_string(hasher.cost().iterations));
+    server.run();
+    finished = true;
+    stopper.join();
+    logLine("novel-server: stopped");
+    return 0;
+}

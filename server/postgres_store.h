@@ -1,0 +1,48 @@
+#pragma once
+// PostgresStore: the store for several service instances sharing one database. Holds a
+// pool of connections, each with every statement prepared once; a connection that
+// breaks is reopened on its next use.
+#include "store.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace novel::server {
+
+class PostgresConnection;
+
+class PostgresStore final : public Store {
+public:
+    // `conninfo` is a "postgresql://" address or key=value list; throws StoreError.
+    PostgresStore(const std::string& conninfo, int connections);
+    ~PostgresStore() override;
+
+    CreateAccountOutcome createAccount(const NewAccount& account) override;
+    std::optional<Account> accountByUsername(std::string_view usernameKey) override;
+    std::optional<Account> accountByEmail(std::string_view emailKey) override;
+    std::optional<Account> accountById(std::int64_t id) override;
+    void setPasswordHash(std::int64_t accountId, std::string_view passwordHash) override;
+    void addSession(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt) override;
+    std::optional<std::int64_t> sessionAccount(std::string_view tokenDigest, std::int64_t now) override;
+    void dropSessions(std::int64_t accountId) override;
+    void addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt) override;
+    std::optional<std::int64_t> takeResetToken(std::string_view tokenDigest, std::int64_t now) override;
+    SaveResult saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key, std::string_view value,
+        std::optional<std::int64_t> intValue, int maxKeys) override;
+    std::vector<StoredPair> values(std::int64_t accountId, std::int64_t gameId) override;
+    void purgeExpired(std::int64_t now) override;
+
+private:
+    class Lease;
+    Lease lend();
+    void giveBack(std::unique_ptr<PostgresConnection> connection);
+
+    std::vector<std::unique_ptr<PostgresConnection>> m_idle;
+    std::mutex m_mutex;
+    std::condition_variable m_returned;
+};
+
+} // namespace novel::server

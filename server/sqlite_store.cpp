@@ -1,0 +1,429 @@
+// SqliteStore: connection wrapper with prepared statements, schema, then the Store
+// operations (accounts, sessions, reset tokens, key/value pairs).
+#include "sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <filesystem>
+
+namespace novel::server {
+
+namespace {
+
+enum class Sql {
+    InsertAccount,
+    AccountByUsername,
+    AccountByEmail,
+    AccountById,
+    SetPasswordHash,
+    AddSession,
+    SessionAccount,
+    DropSessions,
+    AddResetToken,
+    TakeResetToken,
+    SaveValue,
+    KeyExists,
+    Values,
+    PurgeSessions,
+    PurgeResetTokens,
+    Count,
+};
+
+#define NOVEL_ACCOUNT_COLUMNS "id, username, email, password_hash, first_name, last_name, newsletter, user_group_id, created_at"
+
+constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kSql = {
+    "INSERT INTO accounts (username, username_key, email, email_key, password_hash, first_name, last_name, "
+    "newsletter, user_group_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    "SELECT " NOVEL_ACCOUNT_COLUMNS " FROM accounts WHERE username_key = ?",
+    "SELECT " NOVEL_ACCOUNT_COLUMNS " FROM accounts WHERE email_key = ?",
+    "SELECT " NOVEL_ACCOUNT_COLUMNS " FROM accounts WHERE id = ?",
+    "UPDATE accounts SET password_hash = ? WHERE id = ?",
+    "INSERT INTO sessions (token_digest, account_id, expires_at) VALUES (?, ?, ?)",
+    "SELECT account_id FROM sessions WHERE token_digest = ? AND expires_at > ?",
+    "DELETE FROM sessions WHERE account_id = ?",
+    "INSERT INTO reset_tokens (token_digest, account_id, expires_at) VALUES (?, ?, ?)",
+    "DELETE FROM reset_tokens WHERE token_digest = ? RETURNING account_id, expires_at",
+    // A new key goes in only while the account and game hold fewer than the limit; an
+    // integer never lowers a larger stored integer.
+    "INSERT INTO key_values (account_id, game_id, key, value, int_value) "
+    "SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS (SELECT 1 FROM key_values WHERE account_id = ?1 AND game_id = ?2 AND key = ?3) "
+    "OR (SELECT count(*) FROM key_values WHERE account_id = ?1 AND game_id = ?2) < ?6 "
+    "ON CONFLICT (account_id, game_id, key) DO UPDATE SET value = excluded.value, int_value = excluded.int_value "
+    "WHERE key_values.int_value IS NULL OR excluded.int_value IS NULL OR excluded.int_value >= key_values.int_value",
+    "SELECT 1 FROM key_values WHERE account_id = ? AND game_id = ? AND key = ?",
+    "SELECT key, value FROM key_values WHERE account_id = ? AND game_id = ? ORDER BY key",
+    "DELETE FROM sessions WHERE expires_at <= ?",
+    "DELETE FROM reset_tokens WHERE expires_at <= ?",
+};
+static_assert(kSql.size() == static_cast<std::size_t>(Sql::Count));
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    username TEXT NOT NULL,
+    username_key TEXT NOT NULL UNIQUE,
+    email TEXT NOT NULL,
+    email_key TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    first_name TEXT NOT NULL,
+    last_name TEXT NOT NULL,
+    newsletter INTEGER NOT NULL,
+    user_group_id INTEGER NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+    token_digest TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id);
+CREATE TABLE IF NOT EXISTS reset_tokens (
+    token_digest TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+    expires_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS key_values (
+    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+    game_id INTEGER NOT NULL,
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    int_value INTEGER,
+    PRIMARY KEY (account_id, game_id, key)
+);
+)sql";
+
+} // namespace
+
+// One open database with its prepared statements.
+class SqliteConnection {
+public:
+    SqliteConnection(const std::string& path, bool createSchema)
+    {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK)
+            fail("cannot open the database");
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 5000);
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = NORMAL");
+        exec("PRAGMA foreign_keys = ON");
+        if (createSchema)
+            exec(kSchema);
+        for (std::size_t i = 0; i < kSql.size(); ++i) {
+            if (sqlite3_prepare_v3(m_db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr) != SQLITE_OK)
+                fail("cannot prepare a statement");
+        }
+    }
+
+    ~SqliteConnection()
+    {
+        for (sqlite3_stmt* statement : m_statements)
+            sqlite3_finalize(statement);
+        sqlite3_close_v2(m_db);
+    }
+
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    sqlite3_stmt* statement(Sql which) { return m_statements[static_cast<std::size_t>(which)]; }
+    sqlite3* handle() { return m_db; }
+
+    void exec(const char* sql)
+    {
+        char* message = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message ? message : "unknown error";
+            sqlite3_free(message);
+            throw StoreError("sqlite: " + text);
+        }
+    }
+
+    [[noreturn]] void fail(const char* what)
+    {
+        std::string detail = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        throw StoreError(std::string("sqlite: ") + what + ": " + detail);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::array<sqlite3_stmt*, kSql.size()> m_statements{};
+};
+
+namespace {
+
+// Binds, steps and resets one prepared statement; a failed step throws.
+class Query {
+public:
+    Query(SqliteConnection& connection, Sql which) : m_connection(connection), m_statement(connection.statement(which)) {}
+    ~Query()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Query& bind(int index, std::string_view text)
+    {
+        check(sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Query& bind(int index, std::int64_t number)
+    {
+        check(sqlite3_bind_int64(m_statement, index, number));
+        return *this;
+    }
+    Query& bind(int index, std::optional<std::int64_t> number)
+    {
+        check(number ? sqlite3_bind_int64(m_statement, index, *number) : sqlite3_bind_null(m_statement, index));
+        return *this;
+    }
+
+    // True while a row is available.
+    bool step()
+    {
+        int result = sqlite3_step(m_statement);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result == SQLITE_DONE)
+            return false;
+        m_lastError = result;
+        if ((result & 0xff) == SQLITE_CONSTRAINT)
+            return false;
+        m_connection.fail("statement failed");
+    }
+
+    bool violatedConstraint() const { return (m_lastError & 0xff) == SQLITE_CONSTRAINT; }
+    int changes() { return sqlite3_changes(m_connection.handle()); }
+
+    std::int64_t integer(int column) { return sqlite3_column_int64(m_statement, column); }
+    std::string text(int column)
+    {
+        const unsigned char* data = sqlite3_column_text(m_statement, column);
+        int size = sqlite3_column_bytes(m_statement, column);
+        return data ? std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
+    }
+
+private:
+    void check(int result)
+    {
+        if (result != SQLITE_OK)
+            m_connection.fail("cannot bind a value");
+    }
+
+    SqliteConnection& m_connection;
+    sqlite3_stmt* m_statement;
+    int m_lastError = SQLITE_OK;
+};
+
+Account readAccount(Query& query)
+{
+    Account account;
+    account.id = query.integer(0);
+    account.username = query.text(1);
+    account.email = query.text(2);
+    account.passwordHash = query.text(3);
+    account.firstName = query.text(4);
+    account.lastName = query.text(5);
+    account.newsletter = static_cast<int>(query.integer(6));
+    account.userGroupId = static_cast<int>(query.integer(7));
+    account.createdAt = query.integer(8);
+    return account;
+}
+
+std::optional<Account> findAccount(SqliteConnection& connection, Sql which, auto key)
+{
+    Query query(connection, which);
+    query.bind(1, key);
+    if (!query.step())
+        return std::nullopt;
+    return readAccount(query);
+}
+
+} // namespace
+
+// A reader connection borrowed from the pool for one operation.
+class SqliteStore::ReaderLease {
+public:
+    ReaderLease(SqliteStore& store, std::unique_ptr<SqliteConnection> connection)
+        : m_store(store), m_connection(std::move(connection))
+    {
+    }
+    ~ReaderLease() { m_store.returnReader(std::move(m_connection)); }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    SqliteConnection& operator*() { return *m_connection; }
+
+private:
+    SqliteStore& m_store;
+    std::unique_ptr<SqliteConnection> m_connection;
+};
+
+SqliteStore::SqliteStore(const std::string& path, int readers)
+{
+    std::filesystem::path file(path);
+    if (file.has_parent_path()) {
+        std::error_code error;
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    m_writer = std::make_unique<SqliteConnection>(path, true);
+    for (int i = 0; i < std::max(1, readers); ++i)
+        m_idleReaders.push_back(std::make_unique<SqliteConnection>(path, false));
+}
+
+SqliteStore::~SqliteStore() = default;
+
+SqliteStore::ReaderLease SqliteStore::lendReader()
+{
+    std::unique_lock lock(m_readersMutex);
+    m_readerReturned.wait(lock, [&] { return !m_idleReaders.empty(); });
+    auto connection = std::move(m_idleReaders.back());
+    m_idleReaders.pop_back();
+    return ReaderLease(*this, std::move(connection));
+}
+
+void SqliteStore::returnReader(std::unique_ptr<SqliteConnection> connection)
+{
+    {
+        std::lock_guard lock(m_readersMutex);
+        m_idleReaders.push_back(std::move(connection));
+    }
+    m_readerReturned.notify_one();
+}
+
+CreateAccountOutcome SqliteStore::createAccount(const NewAccount& account)
+{
+    std::lock_guard lock(m_writerMutex);
+    if (findAccount(*m_writer, Sql::AccountByEmail, std::string_view(account.emailKey)))
+        return {CreateAccountResult::EmailTaken};
+    if (findAccount(*m_writer, Sql::AccountByUsername, std::string_view(account.usernameKey)))
+        return {CreateAccountResult::UsernameTaken};
+    Query query(*m_writer, Sql::InsertAccount);
+    query.bind(1, account.username).bind(2, account.usernameKey).bind(3, account.email).bind(4, account.emailKey);
+    query.bind(5, account.passwordHash).bind(6, account.firstName).bind(7, account.lastName);
+    query.bind(8, std::int64_t{account.newsletter}).bind(9, std::int64_t{account.userGroupId}).bind(10, account.createdAt);
+    query.step();
+    if (query.violatedConstraint())
+        return {CreateAccountResult::UsernameTaken};
+    return {CreateAccountResult::Created, sqlite3_last_insert_rowid(m_writer->handle())};
+}
+
+std::optional<Account> SqliteStore::accountByUsername(std::string_view usernameKey)
+{
+    auto reader = lendReader();
+    return findAccount(*reader, Sql::AccountByUsername, usernameKey);
+}
+
+std::optional<Account> SqliteStore::accountByEmail(std::string_view emailKey)
+{
+    auto reader = lendReader();
+    return findAccount(*reader, Sql::AccountByEmail, emailKey);
+}
+
+std::optional<Account> SqliteStore::accountById(std::int64_t id)
+{
+    auto reader = lendReader();
+    return findAccount(*reader, Sql::AccountById, id);
+}
+
+void SqliteStore::setPasswordHash(std::int64_t accountId, std::string_view passwordHash)
+{
+    std::lock_guard lock(m_writerMutex);
+    Query query(*m_writer, Sql::SetPasswordHash);
+    query.bind(1, passwordHash).bind(2, accountId);
+    query.step();
+}
+
+void SqliteStore::addSession(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt)
+{
+    std::lock_guard lock(m_writerMutex);
+    Query query(*m_writer, Sql::AddSession);
+    query.bind(1, tokenDigest).bind(2, accountId).bind(3, expiresAt);
+    query.step();
+    if (query.violatedConstraint())
+        throw StoreError("sqlite: session could not be stored");
+}
+
+std::optional<std::int64_t> SqliteStore::sessionAccount(std::string_view tokenDigest, std::int64_t now)
+{
+    auto reader = lendReader();
+    Query query(*reader, Sql::SessionAccount);
+    query.bind(1, tokenDigest).bind(2, now);
+    if (!query.step())
+        return std::nullopt;
+    return query.integer(0);
+}
+
+void SqliteStore::dropSessions(std::int64_t accountId)
+{
+    std::lock_guard lock(m_writerMutex);
+    Query query(*m_writer, Sql::DropSessions);
+    query.bind(1, accountId);
+    query.step();
+}
+
+void SqliteStore::addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt)
+{
+    std::lock_guard lock(m_writerMutex);
+    Query query(*m_writer, Sql::AddResetToken);
+    query.bind(1, tokenDigest).bind(2, accountId).bind(3, expiresAt);
+    query.step();
+    if (query.violatedConstraint())
+        throw StoreError("sqlite: reset token could not be stored");
+}
+
+std::optional<std::int64_t> SqliteStore::takeResetToken(std::string_view tokenDigest, std::int64_t now)
+{
+    std::lock_guard lock(m_writerMutex);
+    std::optional<std::int64_t> account;
+    {
+        Query query(*m_writer, Sql::TakeResetToken);
+        query.bind(1, tokenDigest);
+        if (query.step() && query.integer(1) > now)
+            account = query.integer(0);
+        while (query.step()) {
+        }
+    }
+    return account;
+}
+
+SaveResult SqliteStore::saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key,
+    std::string_view value, std::optional<std::int64_t> intValue, int maxKeys)
+{
+    std::lock_guard lock(m_writerMutex);
+    {
+        Query query(*m_writer, Sql::SaveValue);
+        query.bind(1, accountId).bind(2, gameId).bind(3, key).bind(4, value).bind(5, intValue);
+        query.bind(6, std::int64_t{maxKeys});
+        query.step();
+        if (query.changes() > 0)
+            return SaveResult::Stored;
+    }
+    Query exists(*m_writer, Sql::KeyExists);
+    exists.bind(1, accountId).bind(2, gameId).bind(3, key);
+    return exists.step() ? SaveResult::KeptLarger : SaveResult::TooManyKeys;
+}
+
+std::vector<StoredPair> SqliteStore::values(std::int64_t accountId, std::int64_t gameId)
+{
+    auto reader = lendReader();
+    Query query(*reader, Sql::Values);
+    query.bind(1, accountId).bind(2, gameId);
+    std::vector<StoredPair> pairs;
+    while (query.step())
+        pairs.push_back({query.text(0), query.text(1)});
+    return pairs;
+}
+
+void SqliteStore::purgeExpired(std::int64_t now)
+{
+    std::lock_guard lock(m_writerMutex);
+    for (Sql which : {Sql::PurgeSessions, Sql::PurgeResetTokens}) {
+        Query query(*m_writer, which);
+        query.bind(1, now);
+        query.step();
+    }
+}
+
+} // namespace novel::server

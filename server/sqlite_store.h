@@ -1,0 +1,50 @@
+#pragma once
+// SqliteStore: the embedded default store, one database file in WAL mode. SQLite lets
+// one writer in at a time, so writes share one connection under a lock while reads use
+// a small pool of their own connections and never wait for a writer.
+#include "store.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace novel::server {
+
+class SqliteConnection;
+
+class SqliteStore final : public Store {
+public:
+    // Opens or creates the file (and its folder) and the schema; throws StoreError.
+    SqliteStore(const std::string& path, int readers);
+    ~SqliteStore() override;
+
+    CreateAccountOutcome createAccount(const NewAccount& account) override;
+    std::optional<Account> accountByUsername(std::string_view usernameKey) override;
+    std::optional<Account> accountByEmail(std::string_view emailKey) override;
+    std::optional<Account> accountById(std::int64_t id) override;
+    void setPasswordHash(std::int64_t accountId, std::string_view passwordHash) override;
+    void addSession(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt) override;
+    std::optional<std::int64_t> sessionAccount(std::string_view tokenDigest, std::int64_t now) override;
+    void dropSessions(std::int64_t accountId) override;
+    void addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt) override;
+    std::optional<std::int64_t> takeResetToken(std::string_view tokenDigest, std::int64_t now) override;
+    SaveResult saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key, std::string_view value,
+        std::optional<std::int64_t> intValue, int maxKeys) override;
+    std::vector<StoredPair> values(std::int64_t accountId, std::int64_t gameId) override;
+    void purgeExpired(std::int64_t now) override;
+
+private:
+    class ReaderLease;
+    ReaderLease lendReader();
+    void returnReader(std::unique_ptr<SqliteConnection> connection);
+
+    std::unique_ptr<SqliteConnection> m_writer;
+    std::mutex m_writerMutex;
+    std::vector<std::unique_ptr<SqliteConnection>> m_idleReaders;
+    std::mutex m_readersMutex;
+    std::condition_variable m_readerReturned;
+};
+
+} // namespace novel::server

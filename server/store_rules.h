@@ -1,0 +1,31 @@
+#pragma once
+// Small rules shared by both stores and the service: how a saved value reads as an
+// integer, and how user names and e-mail addresses are compared.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace novel::server {
+
+// The value as a signed decimal integer (white space around it allowed), or nullopt
+// for anything else, including numbers beyond 64 bits.
+std::optional<std::int64_t> integerValue(std::string_view value);
+
+// The form under which names and addresses are unique: ASCII letters lower-cased,
+// surrounding white space removed. Other characters are kept as sent.
+std::string comparisonKey(std::string_view text);
+
+// "YYYY-MM-DD HH:MM:SS" in UTC.
+std::string formatTimestamp(std::int64_t unixSeconds);
+
+} // namespace novel::server
+
+namespace novel::server {
+
+// Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isValidUtf8(std::string_view text);
+// Any byte below 0x20 or 0x7F; with `allowLineBreaks`, tab, CR and LF pass.
+bool hasControlCharacter(std::string_view text, bool allowLineBreaks);
+
+} // namespace novel::server
