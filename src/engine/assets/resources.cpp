@@ -1,5 +1,7 @@
 #include "engine/assets/resources.h"
 
+#include "engine/assets/file_layer.h"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -11,6 +13,37 @@ std::filesystem::path& root()
 {
     static std::filesystem::path value = "content";
     return value;
+}
+
+struct ResourceMount {
+    std::filesystem::path folder;
+    std::string point;
+};
+
+std::optional<ResourceMount>& resourceMount()
+{
+    static std::optional<ResourceMount> value;
+    return value;
+}
+
+// The virtual folder of the current resource folder; mounted on first use and again
+// after the content root moved. A folder that cannot be mounted yet is tried again on
+// the next lookup.
+std::optional<std::string> resourcePoint()
+{
+    auto& current = resourceMount();
+    std::filesystem::path folder = Resources::resourcesFolder();
+    if (current && current->folder == folder)
+        return current->point;
+    if (current) {
+        FileLayer::unmount(current->folder);
+        current.reset();
+    }
+    auto mounted = FileLayer::mount(folder);
+    if (!mounted)
+        return std::nullopt;
+    current = ResourceMount {folder, *mounted};
+    return current->point;
 }
 
 bool isSafeResourcePath(std::string_view path)
@@ -44,12 +77,33 @@ std::optional<std::filesystem::path> Resources::find(std::string_view path,
     return std::nullopt;
 }
 
+std::optional<Resources::File> Resources::loadBytes(std::string_view path,
+                                                    std::initializer_list<std::string_view> extensions)
+{
+    if (!isSafeResourcePath(path))
+        return std::nullopt;
+    auto point = resourcePoint();
+    if (!point)
+        return std::nullopt;
+    for (auto extension : extensions) {
+        std::string name = std::string(path) + std::string(extension);
+        std::string virtualPath = *point + "/" + name;
+        if (!FileLayer::isFile(virtualPath))
+            continue;
+        auto bytes = FileLayer::read(virtualPath);
+        if (!bytes)
+            return std::nullopt;
+        return File {std::move(name), std::move(*bytes)};
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> Resources::loadText(std::string_view path)
 {
-    auto file = find(path, {".xml", ".txt", ".json", ""});
+    auto file = loadBytes(path, {".xml", ".txt", ".json", ""});
     if (!file)
         return std::nullopt;
-    return readWholeFile(*file);
+    return std::string(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size());
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file)

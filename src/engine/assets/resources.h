@@ -1,10 +1,13 @@
 #pragma once
 // Content folders: text and audio resources under CONTENT/Resources, looked up by path
-// without extension ("XML/main"); the streaming-assets folder beside it.
+// without extension ("XML/main"); the streaming-assets folder beside it. Resources are
+// read through the file layer (see file_layer.h).
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +23,13 @@ public:
     // ".json" and no extension are tried in that order), or nothing if none exists
     // or it cannot be read.
     static std::optional<std::string> loadText(std::string_view path);
+
+    // The bytes of the resource at `path` with the first of `extensions` that exists.
+    struct File {
+        std::string name; // the resource path with its extension, for messages
+        std::vector<std::byte> bytes;
+    };
+    static std::optional<File> loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions);
 
     // The file behind a resource path with one of the given extensions, if any exists.
     static std::optional<std::filesystem::path> find(std::string_view path,

@@ -1,0 +1,127 @@
+#include "engine/assets/file_layer.h"
+
+#include <physfs.h>
+
+#include <map>
+
+namespace engine {
+
+namespace {
+
+bool ensureStarted()
+{
+    if (PHYSFS_isInit())
+        return true;
+    if (!PHYSFS_init(nullptr))
+        return false;
+    // The content folder is the player's own; links inside it are as good as files.
+    PHYSFS_permitSymbolicLinks(1);
+    return true;
+}
+
+std::string lastError()
+{
+    const char* text = PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+    return text ? text : "unknown error";
+}
+
+std::string sourceName(const std::filesystem::path& source)
+{
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(source, error);
+    return (error ? source : absolute).lexically_normal().string();
+}
+
+struct Mount {
+    std::string point;
+    int users = 0;
+};
+
+std::map<std::string, Mount>& mounts()
+{
+    static std::map<std::string, Mount> value;
+    return value;
+}
+
+} // namespace
+
+Result<std::string, std::string> FileLayer::mount(const std::filesystem::path& source)
+{
+    if (!ensureStarted())
+        return fail("the file layer could not start: " + lastError());
+    std::string name = sourceName(source);
+    if (auto found = mounts().find(name); found != mounts().end()) {
+        ++found->second.users;
+        return found->second.point;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(source, error))
+        return fail(std::string("not found"));
+    static int counter = 0;
+    std::string point = "/mount" + std::to_string(++counter);
+    if (!PHYSFS_mount(name.c_str(), point.c_str(), 1))
+        return fail(lastError());
+    mounts()[name] = {point, 1};
+    return point;
+}
+
+void FileLayer::unmount(const std::filesystem::path& source)
+{
+    auto found = mounts().find(sourceName(source));
+    if (found == mounts().end() || --found->second.users > 0)
+        return;
+    PHYSFS_unmount(found->first.c_str());
+    mounts().erase(found);
+}
+
+std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPath)
+{
+    if (!ensureStarted())
+        return std::nullopt;
+    PHYSFS_File* file = PHYSFS_openRead(std::string(virtualPath).c_str());
+    if (!file)
+        return std::nullopt;
+    std::vector<std::byte> bytes;
+    PHYSFS_sint64 length = PHYSFS_fileLength(file);
+    bool ok = true;
+    if (length >= 0) {
+        bytes.resize(std::size_t(length));
+        ok = PHYSFS_readBytes(file, bytes.data(), PHYSFS_uint64(length)) == length;
+    } else {
+        std::byte chunk[16384];
+        for (;;) {
+            PHYSFS_sint64 got = PHYSFS_readBytes(file, chunk, sizeof chunk);
+            if (got < 0) { ok = false; break; }
+            bytes.insert(bytes.end(), chunk, chunk + got);
+            if (got < PHYSFS_sint64(sizeof chunk)) { ok = PHYSFS_eof(file) != 0; break; }
+        }
+    }
+    PHYSFS_close(file);
+    if (!ok)
+        return std::nullopt;
+    return bytes;
+}
+
+bool FileLayer::isFile(std::string_view virtualPath)
+{
+    if (!ensureStarted())
+        return false;
+    PHYSFS_Stat stat;
+    return PHYSFS_stat(std::string(virtualPath).c_str(), &stat) && stat.filetype == PHYSFS_FILETYPE_REGULAR;
+}
+
+std::vector<std::string> FileLayer::list(std::string_view virtualFolder)
+{
+    std::vector<std::string> names;
+    if (!ensureStarted())
+        return names;
+    char** entries = PHYSFS_enumerateFiles(std::string(virtualFolder).c_str());
+    if (!entries)
+        return names;
+    for (char** entry = entries; *entry; ++entry)
+        names.emplace_back(*entry);
+    PHYSFS_freeList(entries);
+    return names;
+}
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/assets/picture_bundle.h"
+
+#include "engine/assets/file_layer.h"
+#include "engine/core/debug_log.h"
+#include "engine/render/picture.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+namespace {
+
+std::string lowerCase(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+constexpr std::string_view pictureExtension = ".png";
+
+} // namespace
+
+std::unique_ptr<PictureBundle> PictureBundle::open(const std::filesystem::path& archive)
+{
+    auto mounted = FileLayer::mount(archive);
+    if (!mounted) {
+        DebugLog::log("Picture bundle could not be opened: " + archive.string() + " (" + mounted.error() + ")");
+        return nullptr;
+    }
+    return std::unique_ptr<PictureBundle>(new PictureBundle(archive, std::move(mounted).value()));
+}
+
+PictureBundle::PictureBundle(std::filesystem::path archive, std::string mountPoint)
+    : m_archive(std::move(archive)), m_mountPoint(std::move(mountPoint))
+{
+    for (auto& file : FileLayer::list(m_mountPoint)) {
+        std::string lower = lowerCase(file);
+        if (lower.size() > pictureExtension.size() && lower.ends_with(pictureExtension))
+            m_files.emplace(lower.substr(0, lower.size() - pictureExtension.size()), file);
+    }
+}
+
+PictureBundle::~PictureBundle() { FileLayer::unmount(m_archive); }
+
+bool PictureBundle::contains(std::string_view name) const { return m_files.contains(lowerCase(name)); }
+
+PictureRef PictureBundle::load(std::string_view name)
+{
+    std::string key = lowerCase(name);
+    if (auto cached = m_cache.find(key); cached != m_cache.end())
+        return cached->second;
+    auto file = m_files.find(key);
+    if (file == m_files.end())
+        return nullptr;
+    PictureRef picture;
+    if (auto bytes = FileLayer::read(m_mountPoint + "/" + file->second))
+        picture = decodePng(std::string(name), *bytes, m_archive.filename().string() + "/" + file->second);
+    else
+        DebugLog::log("Picture could not be read: " + m_archive.filename().string() + "/" + file->second);
+    m_cache.emplace(std::move(key), picture);
+    return picture;
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/audio/audio_channel.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+std::vector<AudioChannel*>& liveChannels()
+{
+    static std::vector<AudioChannel*> value;
+    return value;
+}
+
+int mixerVolume(float volume01) { return int(std::lround(volume01 * MIX_MAX_VOLUME)); }
+
+} // namespace
+
+AudioChannel::AudioChannel() : m_channel(AudioDevice::reserveChannel()) { liveChannels().push_back(this); }
+
+AudioChannel::~AudioChannel()
+{
+    std::erase(liveChannels(), this);
+    AudioDevice::releaseChannel(m_channel);
+}
+
+void AudioChannel::setClip(std::shared_ptr<AudioClip> clip)
+{
+    if (clip == m_clip)
+        return;
+    stop();
+    m_clip = std::move(clip);
+}
+
+void AudioChannel::setLoop(bool loop)
+{
+    if (loop == m_loop)
+        return;
+    m_loop = loop;
+    // A playing sound that stops looping ends with its current pass; one that starts
+    // looping is started over by advance when its pass ends.
+    if (!loop && m_playing && AudioDevice::isOpen() && m_clip) {
+        double left = m_clip->lengthSeconds() - m_time;
+        Mix_ExpireChannel(m_channel, std::max(1, int(left * 1000)));
+    }
+}
+
+void AudioChannel::setVolume(float volume01)
+{
+    m_volume = std::clamp(std::isnan(volume01) ? 0.f : volume01, 0.f, 1.f);
+    if (AudioDevice::isOpen())
+        Mix_Volume(m_channel, mixerVolume(m_volume));
+}
+
+void AudioChannel::play()
+{
+    stop();
+    if (!m_clip || m_clip->lengthSeconds() <= 0)
+        return;
+    m_playing = true;
+    m_time = 0;
+    startOutput();
+}
+
+void AudioChannel::startOutput()
+{
+    if (!AudioDevice::isOpen())
+        return;
+    if (Mix_Chunk* chunk = m_clip->chunk()) {
+        Mix_Volume(m_channel, mixerVolume(m_volume));
+        Mix_PlayChannel(m_channel, chunk, m_loop ? -1 : 0);
+    }
+}
+
+void AudioChannel::stop()
+{
+    if (m_playing && AudioDevice::isOpen())
+        Mix_HaltChannel(m_channel);
+    m_playing = false;
+    m_time = 0;
+}
+
+void AudioChannel::advance(float dt)
+{
+    if (!m_playing || dt <= 0)
+        return;
+    m_time += dt;
+    double length = m_clip->lengthSeconds();
+    if (m_time < length)
+        return;
+    if (!m_loop) {
+        m_playing = false;
+        m_time = 0;
+        return;
+    }
+    m_time = std::fmod(m_time, length);
+    // The output was told to loop unless looping was switched on during the pass.
+    if (AudioDevice::isOpen() && !Mix_Playing(m_channel))
+        startOutput();
+}
+
+void AudioChannel::advanceAll(float dt)
+{
+    for (AudioChannel* channel : liveChannels())
+        channel->advance(dt);
+}
+
+} // namespace engine

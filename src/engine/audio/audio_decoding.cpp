@@ -1,0 +1,185 @@
+#include "engine/audio/audio_decoding.h"
+
+#include "engine/audio/ogg_integrity.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+std::string errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// Reading position over the bytes of the file, for the demuxer.
+struct MemoryReader {
+    std::span<const std::byte> bytes;
+    std::size_t at = 0;
+
+    static int read(void* opaque, std::uint8_t* buffer, int size)
+    {
+        auto* self = static_cast<MemoryReader*>(opaque);
+        std::size_t count = std::min<std::size_t>(std::size_t(size), self->bytes.size() - self->at);
+        if (count == 0)
+            return AVERROR_EOF;
+        std::memcpy(buffer, self->bytes.data() + self->at, count);
+        self->at += count;
+        return int(count);
+    }
+
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence)
+    {
+        auto* self = static_cast<MemoryReader*>(opaque);
+        whence &= ~AVSEEK_FORCE;
+        if (whence == AVSEEK_SIZE)
+            return std::int64_t(self->bytes.size());
+        std::int64_t base = whence == SEEK_CUR ? std::int64_t(self->at) : whence == SEEK_END ? std::int64_t(self->bytes.size()) : 0;
+        std::int64_t target = base + offset;
+        if (target < 0 || target > std::int64_t(self->bytes.size()))
+            return -1;
+        self->at = std::size_t(target);
+        return target;
+    }
+};
+
+struct Decoder {
+    MemoryReader reader;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwrContext* resampler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+
+    ~Decoder()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        swr_free(&resampler);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+        if (io)
+            av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
+
+} // namespace
+
+Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, const AudioFormat* target)
+{
+    if (bytes.empty())
+        return fail(std::string("empty file"));
+    if (looksLikeOgg(bytes))
+        if (auto damage = oggIntegrityError(bytes))
+            return fail(*damage);
+
+    // Damaged files are reported by the caller in one line; the libraries stay quiet.
+    av_log_set_level(AV_LOG_QUIET);
+    Decoder d;
+    d.reader.bytes = bytes;
+    constexpr int bufferSize = 32768;
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
+    d.io = avio_alloc_context(buffer, bufferSize, 0, &d.reader, &MemoryReader::read, nullptr, &MemoryReader::seek);
+    d.format = avformat_alloc_context();
+    if (!d.io || !d.format)
+        return fail(std::string("out of memory"));
+    d.format->pb = d.io;
+    if (int code = avformat_open_input(&d.format, nullptr, nullptr, nullptr); code < 0)
+        return fail("not an audio file: " + errorText(code));
+    if (int code = avformat_find_stream_info(d.format, nullptr); code < 0)
+        return fail("unreadable: " + errorText(code));
+    const AVCodec* codecType = nullptr;
+    int stream = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codecType, 0);
+    if (stream < 0 || !codecType)
+        return fail(std::string("no audio stream"));
+    d.codec = avcodec_alloc_context3(codecType);
+    if (!d.codec || avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar) < 0
+        || avcodec_open2(d.codec, codecType, nullptr) < 0)
+        return fail(std::string("no decoder for its audio"));
+    if (d.codec->sample_rate <= 0)
+        return fail(std::string("no sample rate"));
+
+    if (target) {
+        AVChannelLayout outLayout;
+        av_channel_layout_default(&outLayout, target->channels);
+        int code = swr_alloc_set_opts2(&d.resampler, &outLayout, AV_SAMPLE_FMT_S16, target->rate, &d.codec->ch_layout,
+                                       d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&outLayout);
+        if (code < 0 || swr_init(d.resampler) < 0)
+            return fail(std::string("cannot convert its samples"));
+    }
+
+    d.packet = av_packet_alloc();
+    d.frame = av_frame_alloc();
+    DecodedAudio out;
+    std::int64_t sourceSamples = 0;
+    auto convert = [&](const AVFrame* frame) -> bool {
+        int room = swr_get_out_samples(d.resampler, frame ? frame->nb_samples : 0);
+        if (room <= 0)
+            return true;
+        std::size_t old = out.samples.size();
+        out.samples.resize(old + std::size_t(room) * target->channels);
+        auto* output = reinterpret_cast<std::uint8_t*>(out.samples.data() + old);
+        int got = swr_convert(d.resampler, &output, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+                              frame ? frame->nb_samples : 0);
+        if (got < 0)
+            return false;
+        out.samples.resize(old + std::size_t(got) * target->channels);
+        return true;
+    };
+    auto drain = [&]() -> std::optional<std::string> {
+        for (;;) {
+            int code = avcodec_receive_frame(d.codec, d.frame);
+            if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
+                return std::nullopt;
+            if (code < 0)
+                return "damaged audio: " + errorText(code);
+            sourceSamples += d.frame->nb_samples;
+            bool ok = !target || convert(d.frame);
+            av_frame_unref(d.frame);
+            if (!ok)
+                return std::string("cannot convert its samples");
+        }
+    };
+    for (;;) {
+        int code = av_read_frame(d.format, d.packet);
+        if (code == AVERROR_EOF)
+            break;
+        if (code < 0)
+            return fail("damaged file: " + errorText(code));
+        if (d.packet->stream_index == stream) {
+            code = avcodec_send_packet(d.codec, d.packet);
+            av_packet_unref(d.packet);
+            if (code < 0 && code != AVERROR(EAGAIN))
+                return fail("damaged audio: " + errorText(code));
+            if (auto error = drain())
+                return fail(*error);
+        } else
+            av_packet_unref(d.packet);
+    }
+    avcodec_send_packet(d.codec, nullptr);
+    if (auto error = drain())
+        return fail(*error);
+    if (target && !convert(nullptr))
+        return fail(std::string("cannot convert its samples"));
+    if (sourceSamples == 0)
+        return fail(std::string("no sound in it"));
+    out.seconds = double(sourceSamples) / d.codec->sample_rate;
+    return out;
+}
+
+} // namespace engine

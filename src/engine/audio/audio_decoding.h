@@ -1,0 +1,28 @@
+#pragma once
+// Decoding a compressed audio file (OGG Vorbis, or anything the media libraries read)
+// from memory, either to count its length or to 16-bit interleaved samples at the
+// device's rate and channel count.
+#include "engine/core/result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DecodedAudio {
+    double seconds = 0;
+    std::vector<std::int16_t> samples; // interleaved; empty when only the length was asked for
+};
+
+struct AudioFormat {
+    int rate = 44100;
+    int channels = 2;
+};
+
+// With `target` null only the length is computed. The error says what went wrong.
+Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, const AudioFormat* target);
+
+} // namespace engine

@@ -1,0 +1,227 @@
+#include "engine/video/video_decoder.h"
+
+#include "engine/core/debug_log.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+std::string errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+struct VideoDecoder::State {
+    std::filesystem::path file;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* shown = nullptr;   // the frame on screen
+    AVFrame* pending = nullptr; // the next frame, not due yet
+    int stream = -1;
+    double timeBase = 0;
+    double startTime = 0;
+    double containerDuration = 0; // 0 when the container does not say
+    double shownTime = 0;
+    double pendingTime = 0;
+    bool hasPending = false;
+    bool endOfInput = false;      // no more packets to send
+    bool endOfFrames = false;     // the decoder has given its last frame
+    bool converted = false;
+    std::vector<std::uint8_t> rgba;
+
+    ~State()
+    {
+        sws_freeContext(scaler);
+        av_frame_free(&pending);
+        av_frame_free(&shown);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    double secondsOf(const AVFrame* frame) const
+    {
+        std::int64_t stamp = frame->best_effort_timestamp;
+        if (stamp == AV_NOPTS_VALUE)
+            return -1;
+        return double(stamp) * timeBase - startTime;
+    }
+};
+
+std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& file)
+{
+    auto refuse = [&](const std::string& why) {
+        DebugLog::log("Movie could not be opened: " + file.string() + " (" + why + ")");
+        return std::unique_ptr<VideoDecoder>();
+    };
+    // Damaged movies are reported in one line of our own; the libraries stay quiet.
+    av_log_set_level(AV_LOG_QUIET);
+    auto s = std::make_unique<State>();
+    s->file = file;
+    if (int code = avformat_open_input(&s->format, file.c_str(), nullptr, nullptr); code < 0)
+        return refuse(errorText(code));
+    if (int code = avformat_find_stream_info(s->format, nullptr); code < 0)
+        return refuse(errorText(code));
+    const AVCodec* codecType = nullptr;
+    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codecType, 0);
+    if (s->stream < 0 || !codecType)
+        return refuse("no video stream");
+    AVStream* stream = s->format->streams[s->stream];
+    s->codec = avcodec_alloc_context3(codecType);
+    if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0)
+        return refuse("no decoder for its video");
+    s->codec->thread_count = 0; // as many as the machine has
+    if (avcodec_open2(s->codec, codecType, nullptr) < 0)
+        return refuse("no decoder for its video");
+    if (s->codec->width <= 0 || s->codec->height <= 0)
+        return refuse("no picture size");
+
+    s->timeBase = av_q2d(stream->time_base);
+    s->startTime = stream->start_time != AV_NOPTS_VALUE ? double(stream->start_time) * s->timeBase : 0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        s->containerDuration = double(stream->duration) * s->timeBase;
+    else if (s->format->duration != AV_NOPTS_VALUE && s->format->duration > 0)
+        s->containerDuration = double(s->format->duration) / AV_TIME_BASE;
+    s->packet = av_packet_alloc();
+    s->shown = av_frame_alloc();
+    s->pending = av_frame_alloc();
+    if (!s->packet || !s->shown || !s->pending)
+        return refuse("out of memory");
+
+    AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+    double frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
+    int width = s->codec->width, height = s->codec->height;
+
+    std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(s)));
+    decoder->m_width = width;
+    decoder->m_height = height;
+    decoder->m_frameRate = frameRate;
+    if (!decoder->decodeNext())
+        return refuse("no frame could be decoded");
+    // The first frame is on screen from the start, whatever its time stamp.
+    State& st = *decoder->m_state;
+    av_frame_move_ref(st.shown, st.pending);
+    st.shownTime = std::max(0.0, st.pendingTime);
+    st.hasPending = false;
+    decoder->decodeNext();
+    return decoder;
+}
+
+VideoDecoder::VideoDecoder(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+VideoDecoder::~VideoDecoder() = default;
+
+// Decodes the next frame into `pending`; false at the end of the movie. A damaged
+// packet ends the movie there, so a bad file still reaches its end.
+bool VideoDecoder::decodeNext()
+{
+    State& s = *m_state;
+    s.hasPending = false;
+    while (!s.endOfFrames) {
+        int code = avcodec_receive_frame(s.codec, s.pending);
+        if (code == 0) {
+            double stamp = s.secondsOf(s.pending);
+            // Without a time stamp a frame follows the one before it.
+            s.pendingTime = stamp >= 0 ? stamp : s.shownTime + 1.0 / m_frameRate;
+            s.hasPending = true;
+            return true;
+        }
+        if (code == AVERROR_EOF) {
+            s.endOfFrames = true;
+            break;
+        }
+        if (code != AVERROR(EAGAIN)) {
+            DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + errorText(code) + ")");
+            s.endOfFrames = true;
+            break;
+        }
+        if (s.endOfInput) {
+            s.endOfFrames = true;
+            break;
+        }
+        code = av_read_frame(s.format, s.packet);
+        if (code < 0) {
+            s.endOfInput = true;
+            avcodec_send_packet(s.codec, nullptr);
+            continue;
+        }
+        if (s.packet->stream_index == s.stream) {
+            code = avcodec_send_packet(s.codec, s.packet);
+            if (code < 0 && code != AVERROR(EAGAIN) && code != AVERROR_INVALIDDATA) {
+                DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + errorText(code) + ")");
+                s.endOfInput = true;
+                avcodec_send_packet(s.codec, nullptr);
+            }
+        }
+        av_packet_unref(s.packet);
+    }
+    return false;
+}
+
+void VideoDecoder::advance(double dt)
+{
+    if (dt <= 0)
+        return;
+    State& s = *m_state;
+    m_time += dt;
+    while (s.hasPending && s.pendingTime <= m_time) {
+        av_frame_unref(s.shown);
+        av_frame_move_ref(s.shown, s.pending);
+        s.shownTime = s.pendingTime;
+        s.converted = false;
+        m_changed = true;
+        decodeNext();
+    }
+}
+
+double VideoDecoder::duration() const
+{
+    const State& s = *m_state;
+    double lastFrameEnd = s.shownTime + 1.0 / m_frameRate;
+    if (s.endOfFrames && !s.hasPending)
+        return std::max(s.containerDuration, lastFrameEnd);
+    return s.containerDuration > 0 ? s.containerDuration : lastFrameEnd;
+}
+
+bool VideoDecoder::ended() const
+{
+    const State& s = *m_state;
+    return s.endOfFrames && !s.hasPending && m_time >= duration();
+}
+
+const std::uint8_t* VideoDecoder::frameRgba()
+{
+    State& s = *m_state;
+    if (s.converted)
+        return s.rgba.data();
+    AVFrame* frame = s.shown;
+    s.rgba.resize(std::size_t(m_width) * m_height * 4);
+    s.scaler = sws_getCachedContext(s.scaler, frame->width, frame->height, AVPixelFormat(frame->format), m_width,
+                                    m_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (s.scaler) {
+        std::uint8_t* planes[1] = {s.rgba.data()};
+        int strides[1] = {m_width * 4};
+        sws_scale(s.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    }
+    s.converted = true;
+    return s.rgba.data();
+}
+
+bool VideoDecoder::frameChanged() { return std::exchange(m_changed, false); }
+
+} // namespace engine
