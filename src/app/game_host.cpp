@@ -3,6 +3,8 @@
 #include "app/scene_list.h"
 #include "engine/assets/resources.h"
 #include "engine/core/debug_log.h"
+#include "engine/net/http.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 
 #include <system_error>
@@ -17,13 +19,21 @@ GameHost::GameHost(const HostOptions& options)
         engine::Prefs::open(*options.data);
     else
         engine::Prefs::openInMemory();
+    engine::Platform::setOperatingSystemOverride(options.operatingSystem);
     configurePlatform(options);
+    // Transfers advance once per frame, before anything in the frame looks at them.
+    m_engine.addFrameHook([](float) { engine::Http::poll(); });
     m_engine.random().seed(options.seed);
     m_engine.setScreenSize(options.width, options.height);
     registerGameScenes(m_engine.scenes());
 }
 
-GameHost::~GameHost() { engine::Prefs::close(); }
+GameHost::~GameHost()
+{
+    engine::Http::cancelAll();
+    engine::Platform::setOperatingSystemOverride(std::nullopt);
+    engine::Prefs::close();
+}
 
 std::string GameHost::firstScene() const
 {

@@ -5,6 +5,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_backend.h"
 #include "engine/ui/event_system.h"
@@ -72,6 +73,8 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
     m_prefListeners.push_back(engine::Prefs::addWriteListener([this](std::string_view key, const engine::PrefValue& v) {
         emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
     }));
+    // Links are reported, never opened, when the game runs headless.
+    engine::Platform::setOpenUrlListener([this](std::string_view url) { emit(dumpLine({{"event", "open_url"}, {"url", std::string(url)}})); });
     m_engine.addSceneListener([this](const std::string& name) { emit(dumpLine({{"event", "scene"}, {"name", name}})); });
     m_engine.addQuitListener([this] {
         if (!m_quit)
@@ -82,6 +85,7 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
 
 HeadlessRunner::~HeadlessRunner()
 {
+    engine::Platform::setOpenUrlListener(nullptr);
     for (int h : m_logSinks)
         engine::DebugLog::removeSink(h);
     for (int h : m_eventListeners)
