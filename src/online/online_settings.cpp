@@ -1,0 +1,87 @@
+#include "online/online_settings.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/debug_log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace novel {
+namespace {
+
+constexpr const char* kResource = "game_settings";
+constexpr const char* kFileForLog = "Resources/game_settings.json";
+
+struct State {
+    bool loaded = false;
+    std::string fileServiceUrl;
+    std::string mailDomain;
+    std::optional<std::string> override;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+std::string textMember(const nlohmann::json& doc, const char* name)
+{
+    auto member = doc.find(name);
+    if (member == doc.end())
+        return {};
+    if (!member->is_string()) {
+        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + ": \"" + name + "\" is not a text");
+        return {};
+    }
+    return member->get<std::string>();
+}
+
+void load()
+{
+    State& s = state();
+    if (s.loaded)
+        return;
+    s.loaded = true;
+    auto text = engine::Resources::loadText(kResource);
+    if (!text) {
+        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " not found; online features are off");
+        return;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " is not JSON (at byte " +
+                              std::to_string(e.byte) + ")");
+        return;
+    }
+    if (!doc.is_object()) {
+        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " is not a JSON object");
+        return;
+    }
+    s.fileServiceUrl = textMember(doc, "serviceUrl");
+    s.mailDomain = textMember(doc, "autoLoginMailDomain");
+}
+
+} // namespace
+
+const std::string& OnlineSettings::serviceUrl()
+{
+    load();
+    const State& s = state();
+    return s.override ? *s.override : s.fileServiceUrl;
+}
+
+const std::string& OnlineSettings::autoLoginMailDomain()
+{
+    load();
+    return state().mailDomain;
+}
+
+void OnlineSettings::setServiceUrl(std::string url) { state().override = std::move(url); }
+
+void OnlineSettings::reset() { state() = State{}; }
+
+} // namespace novel
