@@ -116,20 +116,20 @@ public:
     {
         auto series = std::make_shared<SceneSeriesModel>();
         note(series.get(), node);
+        std::size_t hint = 0;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element)
                 continue;
             const char* name = child.name();
             if (std::strcmp(name, "scenes") == 0) {
-                for (pugi::xml_node scene = child.first_child(); scene; scene = scene.next_sibling())
-                    NOVEL_TRY(readScene(scene, *series));
+                NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node scene) { return readScene(scene, *series); }));
             } else if (std::strcmp(name, "sceneOptions") == 0) {
-                for (pugi::xml_node option = child.first_child(); option; option = option.next_sibling())
-                    NOVEL_TRY(readOption(option, *series));
+                NOVEL_TRY(
+                    forEachRecordNode(child, [&](pugi::xml_node option) { return readOption(option, *series); }));
             } else {
                 if (std::strcmp(name, "sceneSeriesId") == 0)
                     engine::DebugLog::log("Loading SceneSeries: " + std::string(elementText(child, m_scratch)));
-                NOVEL_TRY(seriesFields().assign(*series, child, m_doc, m_scratch));
+                NOVEL_TRY(seriesFields().assign(*series, child, m_doc, m_scratch, hint));
             }
         }
         chapter.AddSceneSeries(std::move(series));
@@ -142,9 +142,10 @@ private:
         auto scene = std::make_shared<SceneModel>();
         scene->chapterID = m_chapterId;
         note(scene.get(), node);
+        std::size_t hint = 0;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(sceneFields().assign(*scene, child, m_doc, m_scratch));
+                NOVEL_TRY(sceneFields().assign(*scene, child, m_doc, m_scratch, hint));
         }
         series.AddScene(std::move(scene));
         return {};
@@ -154,9 +155,10 @@ private:
     {
         auto option = std::make_shared<OptionsModel>();
         note(option.get(), node);
+        std::size_t hint = 0;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(optionFields().assign(*option, child, m_doc, m_scratch));
+                NOVEL_TRY(optionFields().assign(*option, child, m_doc, m_scratch, hint));
         }
         series.AddOption(std::move(option));
         return {};
@@ -185,8 +187,7 @@ Result readChapterFile(const StoryDocument& doc, int chapterId, ChapterModel& ch
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (!isElement(child, "sceneSerieses"))
             continue;
-        for (pugi::xml_node series = child.first_child(); series; series = series.next_sibling())
-            NOVEL_TRY(reader.readSeries(series, chapter));
+        NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node series) { return reader.readSeries(series, chapter); }));
     }
     return {};
 }

@@ -4,6 +4,7 @@ namespace novel {
 
 void appendElementText(pugi::xml_node element, std::string& out)
 {
+    out += element.value();
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
         case pugi::node_pcdata:

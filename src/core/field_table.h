@@ -23,19 +23,30 @@ namespace novel {
 enum class Conversion { Integer, Float, Flag, WholeNumberFloat, Text };
 
 // All character data inside `element`, descendants included, entities decoded,
-// nothing trimmed.
+// nothing trimmed. Documents are parsed with the first run of text embedded in its
+// element (StoryDocument), so a leaf element's text is its value.
 void appendElementText(pugi::xml_node element, std::string& out);
-inline std::string_view elementText(pugi::xml_node element, std::string& scratch)
+inline const char* elementText(pugi::xml_node element, std::string& scratch)
 {
-    pugi::xml_node first = element.first_child();
-    if (!first)
-        return {};
-    // The common case: one run of text, read in place.
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return first.value();
+    const char* embedded = element.value();
+    if (!element.first_child())
+        return embedded;
     scratch.clear();
     appendElementText(element, scratch);
-    return scratch;
+    return scratch.c_str();
+}
+
+// Visits every record node of a container in document order. Text that opens a
+// container is embedded in the container by the parser rather than being a node; it is
+// still a record (with default fields) and is visited first, as a null node.
+template<typename Visit>
+engine::Result<void, StoryError> forEachRecordNode(pugi::xml_node container, Visit&& visit)
+{
+    if (*container.value())
+        NOVEL_TRY(visit(pugi::xml_node()));
+    for (pugi::xml_node node = container.first_child(); node; node = node.next_sibling())
+        NOVEL_TRY(visit(node));
+    return {};
 }
 
 StoryError conversionError(const StoryDocument& doc, pugi::xml_node element, std::string_view text,
@@ -72,34 +83,53 @@ public:
     {
         for (const Field& field : fields) {
             std::size_t slot = hash(field.name) & (kSlots - 1);
-            while (m_slots[slot].name.data())
+            while (m_slots[slot] != kEmpty)
                 slot = (slot + 1) & (kSlots - 1);
-            m_slots[slot] = field;
+            m_slots[slot] = static_cast<std::uint8_t>(m_count);
+            m_fields[m_count++] = field;
         }
     }
 
     const Field* find(std::string_view name) const
     {
         std::size_t slot = hash(name) & (kSlots - 1);
-        while (m_slots[slot].name.data()) {
-            if (m_slots[slot].name == name)
-                return &m_slots[slot];
+        while (m_slots[slot] != kEmpty) {
+            const Field& field = m_fields[m_slots[slot]];
+            if (field.name == name)
+                return &field;
             slot = (slot + 1) & (kSlots - 1);
         }
         return nullptr;
     }
 
+    // Files write a record's elements in one order, mostly the table's: `hint` is the
+    // field expected next (start each record at 0) and saves the hash on a match.
+    const Field* find(const char* name, std::size_t& hint) const
+    {
+        if (hint < m_count) {
+            const Field& expected = m_fields[hint];
+            if (sameName(name, expected.name)) {
+                ++hint;
+                return &expected;
+            }
+        }
+        const Field* field = find(std::string_view(name));
+        if (field)
+            hint = static_cast<std::size_t>(field - m_fields.data()) + 1;
+        return field;
+    }
+
     // Assigns the field that `element` names, if any. Unknown names are ignored.
     engine::Result<void, StoryError> assign(Record& record, pugi::xml_node element, const StoryDocument& doc,
-                                            std::string& scratch) const
+                                            std::string& scratch, std::size_t& hint) const
     {
-        const Field* field = find(element.name());
+        const Field* field = find(element.name(), hint);
         if (!field)
             return {};
-        std::string_view value = elementText(element, scratch);
+        const char* value = elementText(element, scratch);
         switch (field->conversion) {
         case Conversion::Text:
-            record.*(field->text) = std::string(value);
+            (record.*(field->text)).emplace(value);
             return {};
         case Conversion::Integer:
             if (auto number = convertInteger(value)) {
@@ -132,15 +162,40 @@ public:
 private:
     static constexpr std::size_t kSlots = 128;
 
-    static std::size_t hash(std::string_view name)
+    // A NUL-terminated name against a table name; stops at the first difference.
+    static bool sameName(const char* name, std::string_view expected)
     {
-        std::uint32_t h = 2166136261u;
-        for (char c : name)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h;
+        for (char c : expected)
+            if (*name++ != c)
+                return false;
+        return *name == '\0';
     }
 
-    std::array<Field, kSlots> m_slots{};
+    // Samples a few characters: the names differ in length, slot word (Left, Right,
+    // Center) or ending, and probing sorts out the rest.
+    static std::size_t hash(std::string_view name)
+    {
+        const std::size_t n = name.size();
+        auto at = [&](std::size_t i) -> std::uint32_t { return i < n ? static_cast<unsigned char>(name[i]) : 0u; };
+        if (n == 0)
+            return 0;
+        std::uint32_t h = static_cast<std::uint32_t>(n) * 0x9E3779B1u;
+        h ^= at(0) * 0x85EBCA77u ^ at(5) * 0x61C88647u ^ at(n / 2) * 0xC2B2AE3Du ^ at(n - 1) * 0x27D4EB2Fu;
+        if (n >= 5)
+            h ^= at(n - 3) * 0x165667B1u ^ at(n - 5) * 0xD3A2646Cu;
+        return h ^ (h >> 15);
+    }
+
+    static constexpr std::uint8_t kEmpty = 0xFF;
+    static_assert(kSlots < kEmpty);
+
+    std::array<Field, kSlots / 2> m_fields{}; // declaration order; at most half the slots
+    std::size_t m_count = 0;
+    std::array<std::uint8_t, kSlots> m_slots = [] {
+        std::array<std::uint8_t, kSlots> empty{};
+        empty.fill(kEmpty);
+        return empty;
+    }();
 };
 
 } // namespace novel

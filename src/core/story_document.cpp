@@ -1,17 +1,58 @@
 #include "core/story_document.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace novel {
+
+namespace {
+
+// Where the '\n' bytes are, one 64-bit mask per 64-byte block; the parser rewrites
+// the buffer afterwards, so this is taken first.
+std::vector<std::uint64_t> newlineMasks(const std::string& bytes)
+{
+    const char* data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::vector<std::uint64_t> masks((size + 63) / 64, 0);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    for (; i + 64 <= size; i += 64) {
+        std::uint64_t mask = 0;
+        for (int part = 0; part < 4; ++part) {
+            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * part));
+            auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, newline)));
+            mask |= std::uint64_t{bits} << (16 * part);
+        }
+        masks[i / 64] = mask;
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == '\n')
+            masks[i / 64] |= std::uint64_t{1} << (i % 64);
+    return masks;
+}
+
+} // namespace
 
 std::unique_ptr<StoryDocument> StoryDocument::parse(std::string fileName, std::string bytes)
 {
     std::unique_ptr<StoryDocument> doc(new StoryDocument());
     doc->m_fileName = std::move(fileName);
     doc->m_bytes = std::move(bytes);
-    constexpr unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-    doc->m_parse = doc->m_document.load_buffer(doc->m_bytes.data(), doc->m_bytes.size(), options,
-                                               pugi::encoding_auto);
+    // Parsing in place rewrites the buffer (terminators, line ends), so the line starts
+    // are taken first.
+    doc->m_newlineMasks = newlineMasks(doc->m_bytes);
+    // Embedding a leaf's text in its element halves the nodes of a story file.
+    constexpr unsigned options =
+        pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
+    doc->m_parse = doc->m_document.load_buffer_inplace(doc->m_bytes.data(), doc->m_bytes.size(), options,
+                                                       pugi::encoding_auto);
     return doc;
 }
 
@@ -37,16 +78,21 @@ int StoryDocument::lineOf(pugi::xml_node node) const
 
 int StoryDocument::lineAtOffset(std::size_t offset) const
 {
-    offset = std::min(offset, m_bytes.size());
-    if (offset < m_lastOffset) {
-        m_lastOffset = 0;
-        m_lastLine = 1;
+    if (m_newlineMasks.empty())
+        return 1;
+    if (m_newlinesBefore.empty()) {
+        // Counted on the first question only: most documents are read without one.
+        m_newlinesBefore.resize(m_newlineMasks.size());
+        std::uint32_t count = 0;
+        for (std::size_t block = 0; block < m_newlineMasks.size(); ++block) {
+            m_newlinesBefore[block] = count;
+            count += static_cast<std::uint32_t>(std::popcount(m_newlineMasks[block]));
+        }
     }
-    auto begin = m_bytes.begin() + static_cast<std::ptrdiff_t>(m_lastOffset);
-    auto end = m_bytes.begin() + static_cast<std::ptrdiff_t>(offset);
-    m_lastLine += static_cast<int>(std::count(begin, end, '\n'));
-    m_lastOffset = offset;
-    return m_lastLine;
+    offset = std::min(offset, m_newlineMasks.size() * 64 - 1);
+    const std::size_t block = offset / 64;
+    const std::uint64_t below = (std::uint64_t{1} << (offset % 64)) - 1;
+    return static_cast<int>(m_newlinesBefore[block]) + std::popcount(m_newlineMasks[block] & below) + 1;
 }
 
 } // namespace novel

@@ -1,6 +1,6 @@
 #pragma once
-// StoryDocument: one story file parsed into an XML tree, with the bytes it came from so
-// that a node can be turned back into a line number. A file that is not well-formed
+// StoryDocument: one story file parsed into an XML tree (in place, in the bytes it owns),
+// with the line starts of those bytes so that a node can be turned back into a line. A file that is not well-formed
 // keeps the nodes parsed before the fault; the fault is recorded here for tools but
 // does not stop the readers.
 #include "core/story_error.h"
@@ -8,9 +8,11 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace novel {
 
@@ -18,14 +20,13 @@ class StoryDocument {
 public:
     // Parses `bytes` (encoding from the byte-order mark or declaration, UTF-8 otherwise).
     // Comments and processing instructions become nodes; white space between elements
-    // does not.
+    // does not. Text that is an element's first child is kept as the element's value.
     static std::unique_ptr<StoryDocument> parse(std::string fileName, std::string bytes);
 
     StoryDocument(const StoryDocument&) = delete;
     StoryDocument& operator=(const StoryDocument&) = delete;
 
     const std::string& fileName() const { return m_fileName; }
-    const std::string& bytes() const { return m_bytes; }
     // The first element of the document; empty when parsing never reached one.
     pugi::xml_node root() const { return m_document.document_element(); }
 
@@ -37,8 +38,7 @@ public:
     // The error of a document that has no root element to read.
     StoryError noRootError() const;
 
-    // 1-based line of a node's start; 0 when it cannot be told. Cheapest when asked in
-    // document order.
+    // 1-based line of a node's start; 0 when it cannot be told.
     int lineOf(pugi::xml_node node) const;
     int lineAtOffset(std::size_t offset) const;
 
@@ -46,12 +46,13 @@ private:
     StoryDocument() = default;
 
     std::string m_fileName;
-    std::string m_bytes;
+    std::string m_bytes; // the parser's buffer: names and values point into it
+    // The line ends of the bytes as they came, taken before parsing: a bit per byte in
+    // blocks of 64, and (on demand) the count of line ends before each block.
+    std::vector<std::uint64_t> m_newlineMasks;
+    mutable std::vector<std::uint32_t> m_newlinesBefore;
     pugi::xml_document m_document;
     pugi::xml_parse_result m_parse;
-    // Line counting resumes from the last answer.
-    mutable std::size_t m_lastOffset = 0;
-    mutable int m_lastLine = 1;
 };
 
 } // namespace novel

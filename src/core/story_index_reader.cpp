@@ -50,7 +50,7 @@ public:
         note(route.get(), node);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (isElement(child, "routeId")) {
-                std::string_view text = elementText(child, m_scratch);
+                const char* text = elementText(child, m_scratch);
                 auto id = convertInteger(text);
                 if (!id)
                     return engine::fail(conversionError(m_doc, child, text, Conversion::Integer));
@@ -58,8 +58,7 @@ public:
                 continue;
             }
             // Anything else holds stories, one a child node.
-            for (pugi::xml_node story = child.first_child(); story; story = story.next_sibling())
-                NOVEL_TRY(readStory(story, *route));
+            NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node story) { return readStory(story, *route); }));
         }
         game.routes.push_back(std::move(route));
         return {};
@@ -70,14 +69,15 @@ private:
     {
         auto story = std::make_shared<StoryModel>();
         note(story.get(), node);
+        std::size_t hint = 0;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (isElement(child, "chapters")) {
-                for (pugi::xml_node chapter = child.first_child(); chapter; chapter = chapter.next_sibling())
-                    NOVEL_TRY(readChapter(chapter, *story));
+                NOVEL_TRY(
+                    forEachRecordNode(child, [&](pugi::xml_node chapter) { return readChapter(chapter, *story); }));
                 continue;
             }
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(storyFields().assign(*story, child, m_doc, m_scratch));
+                NOVEL_TRY(storyFields().assign(*story, child, m_doc, m_scratch, hint));
         }
         route.stories.push_back(std::move(story));
         return {};
@@ -87,9 +87,10 @@ private:
     {
         auto chapter = std::make_shared<ChapterModel>();
         note(chapter.get(), node);
+        std::size_t hint = 0;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(chapterFields().assign(*chapter, child, m_doc, m_scratch));
+                NOVEL_TRY(chapterFields().assign(*chapter, child, m_doc, m_scratch, hint));
         }
         ChapterStatus::SetStatus(*chapter);
         story.chapters.push_back(std::move(chapter));
@@ -118,7 +119,7 @@ Result readStoryIndex(const StoryDocument& doc, GameModel& game, int& gameId, So
     std::string scratch;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (isElement(child, "gameID")) {
-            std::string_view text = elementText(child, scratch);
+            const char* text = elementText(child, scratch);
             auto id = convertInteger(text);
             if (!id)
                 return engine::fail(conversionError(doc, child, text, Conversion::Integer));
@@ -126,8 +127,7 @@ Result readStoryIndex(const StoryDocument& doc, GameModel& game, int& gameId, So
             continue;
         }
         // Anything else holds routes, one a child node.
-        for (pugi::xml_node route = child.first_child(); route; route = route.next_sibling())
-            NOVEL_TRY(reader.readRoute(route, game));
+        NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node route) { return reader.readRoute(route, game); }));
     }
     return {};
 }

@@ -121,7 +121,8 @@ std::optional<float> convertFloat(std::string_view text)
     }
     if (digits == 0)
         return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    const bool hasExponent = i < text.size() && (text[i] == 'e' || text[i] == 'E');
+    if (hasExponent) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-'))
             ++i;
@@ -133,6 +134,25 @@ std::optional<float> convertFloat(std::string_view text)
     }
     if (i != text.size())
         return std::nullopt;
+
+    // Short plain decimals ("0.85", "-1.5"): mantissa and power of ten are both exact
+    // floats, so one float division rounds correctly, as from_chars would.
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    if (digits <= 7 && !hasExponent) {
+        std::uint32_t mantissa = 0;
+        std::size_t fraction = 0;
+        bool afterPoint = false;
+        for (char c : text) {
+            if (c == '.') {
+                afterPoint = true;
+                continue;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint32_t>(c - '0');
+            fraction += afterPoint ? 1 : 0;
+        }
+        float value = static_cast<float>(mantissa) / kPowersOfTen[fraction];
+        return negative ? -value : value;
+    }
 
     float value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -75,13 +75,13 @@ TEST(StoryIndexReader, RoutesStoriesAndChaptersInFileOrder)
 
 TEST(StoryIndexReader, StrayNodesInContainersAreDefaultRecords)
 {
-    auto read = readIndex("<g><routes><!-- note --><r><routeId>5</routeId></r>stray<?pi x?></routes></g>");
+    // Text that opens a container counts as much as text in the middle.
+    auto read = readIndex("<g><routes>lead<!-- note --><r><routeId>5</routeId></r>stray<?pi x?></routes></g>");
     ASSERT_TRUE(read.result.ok());
-    ASSERT_EQ(read.game.routes.size(), 4u);
-    EXPECT_EQ(read.game.routes[0]->routeId, 0);
-    EXPECT_EQ(read.game.routes[1]->routeId, 5);
-    EXPECT_EQ(read.game.routes[2]->routeId, 0);
-    EXPECT_EQ(read.game.routes[3]->routeId, 0);
+    std::vector<int> ids;
+    for (auto& route : read.game.routes)
+        ids.push_back(route->routeId);
+    EXPECT_EQ(ids, (std::vector<int>{0, 0, 5, 0, 0}));
 }
 
 TEST(StoryIndexReader, TextContentIsDecodedUntrimmedAndIncludesDescendants)

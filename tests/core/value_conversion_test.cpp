@@ -44,8 +44,10 @@ TEST(ValueConversion, Integer)
         {"--1", std::nullopt},
         {"\xD9\xA3", std::nullopt}, // a non-ASCII digit
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(convertInteger(c.text), c.expected) << "text \"" << c.text << "\"";
+    for (const auto& c : cases) {
+        EXPECT_EQ(convertInteger(std::string_view(c.text)), c.expected) << "text \"" << c.text << "\"";
+        EXPECT_EQ(convertInteger(c.text.c_str()), c.expected) << "text \"" << c.text << "\" (terminated)";
+    }
 }
 
 TEST(ValueConversion, Float)
@@ -75,27 +77,35 @@ TEST(ValueConversion, Float)
         {"0x1p3", std::nullopt},
         {"1.5f", std::nullopt},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(convertFloat(c.text), c.expected) << "text \"" << c.text << "\"";
+    for (const auto& c : cases) {
+        EXPECT_EQ(convertFloat(std::string_view(c.text)), c.expected) << "text \"" << c.text << "\"";
+        EXPECT_EQ(convertFloat(c.text.c_str()), c.expected) << "text \"" << c.text << "\" (terminated)";
+    }
 }
 
 TEST(ValueConversion, FlagIsTrueFromOneUp)
 {
-    EXPECT_EQ(convertFlag("2"), true);
-    EXPECT_EQ(convertFlag("1"), true);
-    EXPECT_EQ(convertFlag("0"), false);
-    EXPECT_EQ(convertFlag("-1"), false);
-    EXPECT_EQ(convertFlag(""), std::nullopt);
-    EXPECT_EQ(convertFlag("true"), std::nullopt);
+    for (auto convert : {+[](const char* t) { return convertFlag(t); },
+                         +[](const char* t) { return convertFlag(std::string_view(t)); }}) {
+        EXPECT_EQ(convert("2"), true);
+        EXPECT_EQ(convert("1"), true);
+        EXPECT_EQ(convert("0"), false);
+        EXPECT_EQ(convert("-1"), false);
+        EXPECT_EQ(convert(""), std::nullopt);
+        EXPECT_EQ(convert("true"), std::nullopt);
+    }
 }
 
 TEST(ValueConversion, WholeNumberFloatAcceptsEmptyTextOnly)
 {
-    EXPECT_EQ(convertWholeNumberFloat(""), 0.0f);
-    EXPECT_EQ(convertWholeNumberFloat("30"), 30.0f);
-    EXPECT_EQ(convertWholeNumberFloat(" -4 "), -4.0f);
-    EXPECT_EQ(convertWholeNumberFloat("30.5"), std::nullopt);
-    EXPECT_EQ(convertWholeNumberFloat(" "), std::nullopt);
+    for (auto convert : {+[](const char* t) { return convertWholeNumberFloat(t); },
+                         +[](const char* t) { return convertWholeNumberFloat(std::string_view(t)); }}) {
+        EXPECT_EQ(convert(""), 0.0f);
+        EXPECT_EQ(convert("30"), 30.0f);
+        EXPECT_EQ(convert(" -4 "), -4.0f);
+        EXPECT_EQ(convert("30.5"), std::nullopt);
+        EXPECT_EQ(convert(" "), std::nullopt);
+    }
 }
 
 } // namespace

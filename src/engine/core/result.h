@@ -3,6 +3,7 @@
 // as values. Result<void, E> carries only the error. Reading the wrong side is a
 // programming mistake and asserts.
 #include <cassert>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -69,27 +70,27 @@ private:
 template<typename E>
 class [[nodiscard]] Result<void, E> {
 public:
-    Result() = default;
+    // User-provided, so that `return {};` does not zero the whole error storage.
+    Result() {}
     template<typename F>
-    Result(Failure<F> failure) : m_error(std::move(failure.error)), m_failed(true) {}
+    Result(Failure<F> failure) : m_error(std::move(failure.error)) {}
 
-    bool ok() const { return !m_failed; }
+    bool ok() const { return !m_error.has_value(); }
     explicit operator bool() const { return ok(); }
 
     const E& error() const&
     {
         assert(!ok() && "Result::error() on a success: check ok() first");
-        return m_error;
+        return *m_error;
     }
     E&& error() &&
     {
         assert(!ok() && "Result::error() on a success: check ok() first");
-        return std::move(m_error);
+        return std::move(*m_error);
     }
 
 private:
-    E m_error{};
-    bool m_failed = false;
+    std::optional<E> m_error; // empty on success: cheap to return on the hot path
 };
 
 } // namespace engine

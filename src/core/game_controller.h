@@ -1,0 +1,77 @@
+#pragma once
+// GameController: the one component that lives for the whole run. It sits on the
+// persistent object tagged "GameController" next to the account and cloud-save
+// components, owns the story loader and the picture bundle, answers the screens'
+// requests for chapters, pictures and clips, records login outcomes in the store and
+// quits on the quit keys. A later copy of its object removes itself.
+#include "core/chapter_model.h"
+#include "core/game_data_loader.h"
+#include "engine/core/component.h"
+#include "engine/render/picture_ref.h"
+#include "online/auth_state.h"
+#include "online/vellix_login.h"
+#include "online/vellix_profile.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class PictureBundle;
+}
+
+namespace novel {
+
+class Vellix_L_Authenticate;
+class Vellix_L_SaveState;
+
+class GameController : public engine::Component {
+public:
+    static constexpr std::string_view kTag = "GameController";
+    // How long Escape must be held to quit: a short press is the menus' back key.
+    static constexpr double kEscapeQuitSeconds = 1.5;
+
+    GameController();
+    ~GameController() override;
+
+    // The live controller, or null before the first one was created.
+    static GameController* instance;
+    // The controller on the object tagged "GameController" in `engine`, or null.
+    static GameController* find(engine::Engine& engine);
+
+    std::unique_ptr<GameDataLoader> gameDataLoader;
+    std::unique_ptr<engine::PictureBundle> assets;
+    Vellix_L_Authenticate* Auth = nullptr;
+    Vellix_L_SaveState* SaveState = nullptr;
+    // Where story text comes from; the content's resources unless a test says otherwise.
+    GameDataLoader::TextSource textSource = GameDataLoader::resourceTextSource();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void onApplicationQuit() override;
+    void describe(nlohmann::ordered_json& out) const override;
+
+    // The chapter made current and loaded; null only when no loader can be built. A
+    // chapter file that fails to read still yields its record (with what was read).
+    std::shared_ptr<ChapterModel> getChapterById(int id);
+    engine::PictureRef getActorSprite(std::string_view spriteName);
+    engine::PictureRef getBackgroundSprite(std::string_view spriteName);
+    std::shared_ptr<engine::AudioClip> getAudioClip(std::string_view audioClipName);
+    std::vector<std::shared_ptr<ChapterModel>> GetChaptersInStory(int storyId) const;
+
+    void Authenticate(const Vellix_Login& credentials);
+    void HandleOnAuthenticated(const Vellix_Profile& profile, const Vellix_Login& credential, AuthState authState,
+                               bool is_steam);
+
+private:
+    bool buildLoader();
+
+    int m_authListener = 0;
+    double m_escapeHeld = 0;
+};
+
+} // namespace novel
