@@ -2,6 +2,7 @@
 
 #include "app/engine_test_scene.h"
 #include "app/game_host.h"
+#include "play/persistent_objects.h"
 
 namespace novel {
 
@@ -9,6 +10,7 @@ void registerGameScenes(engine::SceneRegistry& registry)
 {
     // Scene-list order matters: position 0 is the first scene a player sees.
     registerEngineTestScene(registry);
+    registerPlayScenes(registry);
 }
 
 void configurePlatform(const HostOptions& options)
