@@ -170,10 +170,11 @@ ChapterSpec dayChapter(const RoutePlan& r, int chapterId, int storyId, int dayNu
     beginAtCatalogue(b, "Morning");
     const int questionSeries = b.newSeriesId();
     openDay(b, r, place, r.theme);
-    if (r.name == "Nagimori" && dayNumber % 3 == 0) {
-        // The tea-house twins help at the shrine now and then.
-        const Speaker& twin = dayNumber % 2 ? kSuzu : kRin;
-        b.pair(twin, Mood::Laugh, he, Mood::Calm);
+    if (r.name == "Nagimori" && dayNumber % 2 == 0) {
+        // The tea-house twins help at the shrine every other day, each in every mood
+        // over the story; they stand on the left, Nagimori on the right.
+        const Speaker& twin = dayNumber % 4 == 0 ? kSuzu : kRin;
+        b.pair(twin, static_cast<Mood>(((dayNumber - 2) / 4) % 6), he, Mood::Calm);
         b.say(twin, pick(twinLines(), chapterId, 2));
     }
     b.centre(he, Mood::Smile);

@@ -263,7 +263,9 @@ void paintPortrait(Canvas& c, FontSet& fonts, int id) {
     c.trapezoid(w * 0.5f, headY + 150.0f, static_cast<float>(c.height()), 170, 400, f.clothes);
     c.rect(static_cast<int>(w * 0.5f) - 28, static_cast<int>(headY) + 90, 56, 70, skin);
     c.ellipse(w * 0.5f, headY, 105, 125, skin);
-    c.ellipse(w * 0.5f, headY - 60.0f, 115, 80, f.hair);
+    c.ellipse(w * 0.5f, headY - 80.0f, 112, 62, f.hair);
+    c.ellipse(w * 0.5f - 95.0f, headY - 20.0f, 26, 70, f.hair);
+    c.ellipse(w * 0.5f + 95.0f, headY - 20.0f, 26, 70, f.hair);
     const bool closedEyes = mood == "smile" || mood == "laugh";
     for (int side = -1; side <= 1; side += 2) {
         const float ex = w * 0.5f + static_cast<float>(side) * 38.0f;

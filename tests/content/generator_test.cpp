@@ -1,0 +1,95 @@
+// The generator's own behaviour: the same bytes on every run, a complete content
+// folder, and clear refusals of a wrong command line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "generated_content.h"
+
+namespace content_test {
+namespace {
+
+std::map<std::string, std::string> filesUnder(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), root).generic_string()] = readFile(entry.path());
+    return files;
+}
+
+TEST(Generator, WritesTheSameBytesOnEveryRun) {
+    const auto& content = generatedContent();
+    ASSERT_EQ(content.firstStatus, 0);
+    ASSERT_EQ(content.secondStatus, 0);
+    const auto first = filesUnder(content.first);
+    const auto second = filesUnder(content.second);
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        auto other = second.find(name);
+        ASSERT_NE(other, second.end()) << name << " is missing from the second run";
+        EXPECT_TRUE(bytes == other->second) << name << " differs between two runs";
+    }
+}
+
+TEST(Generator, WritesEveryPartOfTheContentFolder) {
+    const auto& root = generatedContent().first;
+    for (const char* file : {"Resources/XML/main.xml", "Resources/XML/chapter_41.xml",
+                             "Resources/AudioClips/AudioClipgui.ogg", "Resources/game_settings.json",
+                             "Resources/Art/splash.png", "StreamingAssets/AssetBundles/sprite_assets",
+                             "StreamingAssets/intro.webm"})
+        EXPECT_TRUE(std::filesystem::exists(root / file)) << file;
+    const std::string movie = readFile(root / "StreamingAssets/intro.webm");
+    ASSERT_GE(movie.size(), 4u);
+    EXPECT_EQ(movie.substr(0, 4), std::string("\x1a\x45\xdf\xa3", 4)) << "the intro movie is not a WebM file";
+}
+
+TEST(Generator, SettingsNameTheServiceTheMailDomainAndTheFourLinks) {
+    const auto settings = nlohmann::json::parse(readFile(generatedContent().first / "Resources/game_settings.json"));
+    for (const char* key : {"gameName", "serviceUrl", "autoLoginMailDomain"}) {
+        ASSERT_TRUE(settings.contains(key)) << key;
+        EXPECT_FALSE(settings[key].get<std::string>().empty()) << key;
+    }
+    EXPECT_TRUE(settings["serviceUrl"].get<std::string>().starts_with("https://"));
+    for (const char* link : {"facebookLink", "youtubeLink", "twitterLink", "infoLink"})
+        EXPECT_TRUE(settings["links"].contains(link)) << link;
+}
+
+TEST(Generator, OnlyWritesTheRequestedParts) {
+    const auto root = std::filesystem::temp_directory_path() / "novel-content-test-only";
+    std::filesystem::remove_all(root);
+    ASSERT_EQ(runGenerator("--out " + root.string() + " --only xml,settings"), 0);
+    EXPECT_TRUE(std::filesystem::exists(root / "Resources/XML/main.xml"));
+    EXPECT_TRUE(std::filesystem::exists(root / "Resources/game_settings.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "StreamingAssets"));
+    EXPECT_EQ(readFile(root / "Resources/XML/main.xml"), readFile(generatedContent().first / "Resources/XML/main.xml"));
+    std::filesystem::remove_all(root);
+}
+
+TEST(Generator, RefusesAWrongCommandLine) {
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"", "usage"},
+        {"--out", "usage"},
+        {"--out /tmp/x --only xml,sounds", "unknown part 'sounds'"},
+        {"--out /tmp/x --colour", "unexpected argument '--colour'"},
+    };
+    for (const auto& c : cases) {
+        std::string errors;
+        EXPECT_EQ(runGenerator(c.arguments, &errors), 2) << c.arguments;
+        EXPECT_NE(errors.find(c.says), std::string::npos) << c.arguments << " said: " << errors;
+    }
+}
+
+TEST(Generator, ReportsAnOutputFolderItCannotWrite) {
+    std::string errors;
+    EXPECT_EQ(runGenerator("--out /proc/novel-content --only settings", &errors), 1);
+    EXPECT_NE(errors.find("/proc/novel-content"), std::string::npos) << errors;
+}
+
+} // namespace
+} // namespace content_test
