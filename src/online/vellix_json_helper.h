@@ -2,7 +2,10 @@
 // Reading the service's JSON arrays. The answer is wrapped as { "array": <answer>}
 // and read as a Wrapper<T>, so an answer that is not an array yields no array at all.
 // T provides `static std::optional<T> fromJson(const nlohmann::json&)`; elements it
-// cannot read are skipped and counted.
+// cannot read are skipped and counted. It is a component so that it can sit on the
+// persistent "GameController" object beside the cloud save; its reading needs no state.
+#include "engine/core/component.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -11,7 +14,7 @@
 
 namespace novel {
 
-class Vellix_JsonHelper {
+class Vellix_JsonHelper : public engine::Component {
 public:
     template<typename T>
     struct Wrapper {

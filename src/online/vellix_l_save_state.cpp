@@ -1,27 +1,71 @@
 #include "online/vellix_l_save_state.h"
 
+#include "engine/core/debug_log.h"
+#include "engine/prefs/prefs.h"
+#include "online/cloud_pairs.h"
+#include "online/session_token.h"
+#include "online/vellix_json_helper.h"
+#include "online/vellix_key_value.h"
+#include "online/vellix_routes.h"
+#include "online/vellix_service.h"
+
 namespace novel {
+namespace {
 
-void Vellix_L_SaveState::SavePrefs()
-{
-    startRoutine(SavePrefsToVellix());
-}
+constexpr std::string_view kTag = "[Vellix_L_SaveState]: ";
 
-void Vellix_L_SaveState::LoadPrefs()
-{
-    startRoutine(LoadPrefsToVellix());
-}
+void log(std::string_view text) { engine::DebugLog::log(std::string(kTag) + std::string(text)); }
+
+} // namespace
+
+void Vellix_L_SaveState::SavePrefs() { startRoutine(SavePrefsToVellix()); }
+
+void Vellix_L_SaveState::LoadPrefs() { startRoutine(LoadPrefsToVellix()); }
 
 engine::Task Vellix_L_SaveState::SavePrefsToVellix()
 {
-    ++m_uploads;
-    co_return;
+    int user_id = engine::Prefs::getInt("id", 0);
+    if (user_id <= 0)
+        co_return;
+    for (auto& [key, value] : CloudPairs::collectUpload())
+        startRoutine(Post_KeyValue(user_id, kGameId, key, value));
+    co_await engine::nextFrame();
+}
+
+engine::Task Vellix_L_SaveState::Post_KeyValue(int user_id, int game_id, std::string key, std::string value)
+{
+    auto request = VellixService::post(VellixRoutes::kSaveKeyValue,
+                                       VellixRoutes::saveKeyValueForm(user_id, game_id, key, value),
+                                       VellixRoutes::authorizationHeaders(SessionToken::get()));
+    co_await VellixService::answer(request);
+    if (VellixService::failedOnNetwork(*request)) {
+        log("Failed to save player pref: " + key);
+        engine::DebugLog::log(request->error());
+        co_return;
+    }
+    log("Saved player pref: " + key);
 }
 
 engine::Task Vellix_L_SaveState::LoadPrefsToVellix()
 {
-    ++m_downloads;
-    co_return;
+    int id = engine::Prefs::getInt("id", 0);
+    if (id <= 0)
+        co_return;
+    auto request = VellixService::get(VellixRoutes::fetchRoute(id),
+                                      VellixRoutes::authorizationHeaders(SessionToken::get()));
+    co_await VellixService::answer(request);
+    if (VellixService::failedOnNetwork(*request)) {
+        log("Failed to get player prefs");
+        engine::DebugLog::log(request->error());
+        co_return;
+    }
+    log("Success retrieved player prefs");
+    auto read = Vellix_JsonHelper::readJsonArray<Vellix_KeyValue>(request->text());
+    if (!read.error.empty())
+        log("Could not read player prefs: " + read.error + "; nothing was changed");
+    if (read.skipped > 0)
+        log("Skipped " + std::to_string(read.skipped) + " entries of the player prefs that are not key/value pairs");
+    CloudPairs::applyDownload(read.wrapper.array);
 }
 
 } // namespace novel

@@ -1,25 +1,26 @@
 #pragma once
-// The cloud copy of the progress flags, on the game controller's object. This is a
-// placeholder until the real transfers land: the routines end at once and count how
-// often they were started, which is what the controller's callers can see.
+// Vellix_L_SaveState: the cloud copy of the progress flags. The upload sends each
+// progress key the store holds as one request, all started at once; the download
+// fetches every pair the service keeps for the player and this game and writes each
+// into the store. Both need a logged-in player ("id" > 0) and send the session token.
+// Failures are only logged. It lives on the persistent "GameController" object.
 #include "engine/core/component.h"
-#include "engine/core/task.h"
+
+#include <string>
 
 namespace novel {
 
 class Vellix_L_SaveState : public engine::Component {
 public:
+    static constexpr int kGameId = 13;
+
+    // Start the routines on this component, so they outlive the screen that asked.
     void SavePrefs();
     void LoadPrefs();
+
     engine::Task SavePrefsToVellix();
     engine::Task LoadPrefsToVellix();
-
-    int uploadsStarted() const { return m_uploads; }
-    int downloadsStarted() const { return m_downloads; }
-
-private:
-    int m_uploads = 0;
-    int m_downloads = 0;
+    engine::Task Post_KeyValue(int user_id, int game_id, std::string key, std::string value);
 };
 
 } // namespace novel

@@ -34,6 +34,8 @@ public:
     std::chrono::milliseconds connectLimit = Http::kConnectTimeLimit;
     std::chrono::milliseconds transferLimit = Http::kTransferTimeLimit;
 
+    static HttpRequestRef failedRequest(std::string error);
+
 private:
     struct Transfer {
         HttpRequestRef request;
@@ -45,7 +47,6 @@ private:
 
     HttpDriver() = default;
     bool ensureMulti();
-    static HttpRequestRef failedAtOnce(std::string error);
     static size_t onData(char* data, size_t size, size_t count, void* userData);
     void finish(CURL* easy, CURLcode code);
 
@@ -69,7 +70,7 @@ bool HttpDriver::ensureMulti()
     return true;
 }
 
-HttpRequestRef HttpDriver::failedAtOnce(std::string error)
+HttpRequestRef HttpDriver::failedRequest(std::string error)
 {
     auto request = std::make_shared<HttpRequest>();
     request->m_done = true;
@@ -98,20 +99,20 @@ HttpRequestRef HttpDriver::start(const std::string& url, const std::string* form
     if (!verdict.allowed) {
         std::string where = verdict.origin.empty() ? std::string("a malformed address") : verdict.origin;
         DebugLog::log("[Http]: Refused request to " + where + ": " + verdict.reason);
-        return failedAtOnce("refused address: " + verdict.reason);
+        return failedRequest("refused address: " + verdict.reason);
     }
     for (const std::string& header : headers) {
         if (header.find_first_of("\r\n") != std::string::npos || header.find(':') == std::string::npos) {
             DebugLog::log("[Http]: Refused request to " + verdict.origin + ": a header is not one \"Name: value\" line");
-            return failedAtOnce("refused header");
+            return failedRequest("refused header");
         }
     }
     if (!ensureMulti())
-        return failedAtOnce("the HTTP client could not start");
+        return failedRequest("the HTTP client could not start");
 
     CURL* easy = curl_easy_init();
     if (!easy)
-        return failedAtOnce("the HTTP client could not start a transfer");
+        return failedRequest("the HTTP client could not start a transfer");
 
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::make_shared<HttpRequest>();
@@ -146,7 +147,7 @@ HttpRequestRef HttpDriver::start(const std::string& url, const std::string* form
 
     if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
-        return failedAtOnce("the HTTP client could not queue a transfer");
+        return failedRequest("the HTTP client could not queue a transfer");
     }
     HttpRequestRef request = transfer->request;
     m_transfers.emplace(easy, std::move(transfer));
@@ -223,6 +224,8 @@ HttpRequestRef Http::get(const std::string& url, const std::vector<std::string>&
 {
     return detail::HttpDriver::instance().start(url, nullptr, headers);
 }
+
+HttpRequestRef Http::failedRequest(std::string error) { return detail::HttpDriver::failedRequest(std::move(error)); }
 
 void Http::poll() { detail::HttpDriver::instance().poll(); }
 

@@ -32,6 +32,10 @@ public:
                                    const std::vector<std::string>& headers = {});
     static HttpRequestRef get(const std::string& url, const std::vector<std::string>& headers = {});
 
+    // A request that failed before anything was sent (nothing to send it to, say),
+    // for callers that treat it like any other failed transfer.
+    static HttpRequestRef failedRequest(std::string error);
+
     // Advances every transfer and completes the finished ones.
     static void poll();
     static int inFlight();
