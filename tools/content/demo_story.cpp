@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -72,10 +73,10 @@ struct RoutePlan {
 
 const std::array<RoutePlan, 6>& routePlans() {
     static const std::array<RoutePlan, 6> plans{{
-        {1, "Sorei", &kSorei, &soreiLines(), 102, {kLighthouse, kBeach, kHilltop, kHarbour},
+        {1, "Sorei", &kSorei, &soreiLines(), 102, {kLighthouse, kHarbour, kTeaHouse, kLighthouse},
          {"The Keeper's Stairs", "Names of the Wind", "Lamp Oil and Barley Tea", "Fog Over the Bay",
           "The Star Chart", "White Paint", "A Quiet Logbook", "Two Flashes of Light"}},
-        {2, "Tomaru", &kTomaru, &tomaruLines(), 103, {kBakery, kHarbour, kFestival, kTeaHouse},
+        {2, "Tomaru", &kTomaru, &tomaruLines(), 103, {kBakery, kHarbour, kTeaHouse, kFestival},
          {"Melon Bread at Dawn", "The Squeaky Bicycle", "A Pinch of Yuzu", "Crooked Loaves",
           "Chalkboard Suns", "Flour on Your Sleeve", "Peaches at the Market", "The Stall Rehearsal"}},
         {3, "Yorito", &kYorito, &yoritoLines(), 104, {kLibrary, kRain, kMeadow, kTeaHouse},
@@ -98,12 +99,16 @@ const RoutePlan& plan(std::string_view name) {
     throw std::logic_error("no route plan for " + std::string(name));
 }
 
-// Picks from a pool by a fixed walk, so the same chapter always gets the same lines
-// while neighbouring chapters get different ones.
+// Picks from a pool by a fixed rule, so the same chapter always gets the same lines while
+// neighbouring chapters get different ones; within a chapter, consecutive `k` give
+// different lines of the same pool.
 template <typename T>
-const T& pick(std::span<const T> pool, int chapterId, int salt) {
-    const unsigned mix = static_cast<unsigned>(chapterId) * 2654435761u + static_cast<unsigned>(salt) * 40503u;
-    return pool[(mix >> 7) % pool.size()];
+const T& pick(std::span<const T> pool, int chapterId, int k) {
+    std::uint32_t h = static_cast<std::uint32_t>(chapterId) * 0x9e3779b9u;
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    return pool[(h + static_cast<std::uint32_t>(k)) % pool.size()];
 }
 
 const ChapterCatalogueRow& catalogueRow(int chapterId) {
@@ -140,7 +145,7 @@ void openDay(ChapterBuilder& b, const RoutePlan& r, int place, int music) {
     first.stageLeftPosEffect = "Fade-In";
     first.effectSoundID = placeSound(place);
     b.narrate(placeNarration(place));
-    b.narrate(withName(pick(r.lines->activities, b.chapterId(), 1), r.who->plate));
+    b.narrate(withName(pick(r.lines->activities, b.chapterId(), 0), r.who->plate));
 }
 
 // A full-screen picture that the gallery remembers, with a few words over it.
@@ -150,7 +155,7 @@ void galleryMoment(ChapterBuilder& b, const RoutePlan& r, int pictureId) {
     b.clearPortraits();
     auto& cg = b.narrate("For a moment neither of you says anything. You want to keep this picture forever.");
     cg.showCgImage = 1;
-    b.say(*r.who, pick(r.lines->talk, b.chapterId(), 7)).showCgImage = 1;
+    b.say(*r.who, pick(r.lines->talk, b.chapterId(), 2)).showCgImage = 1;
     b.stage().background = place;
 }
 
@@ -175,25 +180,25 @@ ChapterSpec dayChapter(const RoutePlan& r, int chapterId, int storyId, int dayNu
         // over the story; they stand on the left, Nagimori on the right.
         const Speaker& twin = dayNumber % 4 == 0 ? kSuzu : kRin;
         b.pair(twin, static_cast<Mood>(((dayNumber - 2) / 4) % 6), he, Mood::Calm);
-        b.say(twin, pick(twinLines(), chapterId, 2));
+        b.say(twin, pick(twinLines(), chapterId, 0));
     }
     b.centre(he, Mood::Smile);
-    b.say(he, pick(lines.openings, chapterId, 3));
-    b.player(pick(playerReplies(), chapterId, 4));
+    b.say(he, pick(lines.openings, chapterId, 0));
+    b.player(pick(playerReplies(), chapterId, 0));
     b.centre(he, Mood::Calm);
-    b.say(he, pick(lines.talk, chapterId, 5));
-    b.playerThought(pick(playerThoughts(), chapterId, 6));
+    b.say(he, pick(lines.talk, chapterId, 0));
+    b.playerThought(pick(playerThoughts(), chapterId, 0));
     if (galleryPicture != 0) galleryMoment(b, r, galleryPicture);
     b.setNext(questionSeries);
 
-    const Question& q = pick(lines.questions, chapterId, 8);
+    const Question& q = pick(lines.questions, chapterId, 0);
     const bool threeAnswers = dayNumber % 3 != 0;
     const int closingSeries = b.newSeriesId();
     const std::array<int, 3> reactionSeries{b.newSeriesId(), b.newSeriesId(), threeAnswers ? b.newSeriesId() : 0};
     b.beginSeries(questionSeries, "A question");
     b.centre(he, Mood::Thoughtful);
-    b.say(he, pick(lines.talk, chapterId, 9));
-    b.player(pick(playerReplies(), chapterId, 10));
+    b.say(he, pick(lines.talk, chapterId, 1));
+    b.player(pick(playerReplies(), chapterId, 1));
     b.centre(he, Mood::Shy);
     b.say(he, q.ask);
     // Best answer 4 points, middle 3, last 1 (2 when only two answers are offered).
@@ -214,7 +219,7 @@ ChapterSpec dayChapter(const RoutePlan& r, int chapterId, int storyId, int dayNu
         b.beginSeries(reactionSeries[static_cast<std::size_t>(i)], "His answer");
         b.player(q.answers[static_cast<std::size_t>(tier)]);
         b.centre(he, moods[static_cast<std::size_t>(tier)]);
-        b.say(he, pick(replies[static_cast<std::size_t>(tier)], chapterId, 11));
+        b.say(he, pick(replies[static_cast<std::size_t>(tier)], chapterId, 0));
         b.setNext(closingSeries);
     }
 
@@ -224,9 +229,9 @@ ChapterSpec dayChapter(const RoutePlan& r, int chapterId, int storyId, int dayNu
     b.stage().background = dayNumber % 2 ? kBeach : kHarbour;
     b.stage().music = kMusicEvening;
     b.centre(he, Mood::Smile);
-    b.say(he, pick(lines.closings, chapterId, 12)).stageLeftPosEffect = "Fade-In";
+    b.say(he, pick(lines.closings, chapterId, 0)).stageLeftPosEffect = "Fade-In";
     b.clearPortraits();
-    b.playerThought(pick(playerThoughts(), chapterId, 13)).effectSoundID = kSoundWaves;
+    b.playerThought(pick(playerThoughts(), chapterId, 1)).effectSoundID = kSoundWaves;
     b.setNext(next.seriesId, next.chapterId);
     return b.finish();
 }
@@ -258,7 +263,8 @@ ChapterSpec festivalFinale(const RoutePlan& r, int chapterId, int storyId, int d
         b.stage().background = (s % 3 == 2) ? kBeach : kFestival;
         if (s == kStretches / 2) b.stage().background = kHilltop;
         for (int n = 0; n < kScenesPerStretch; ++n) {
-            const int salt = s * 100 + n;
+            // Each pool is used every sixth scene; this walks it one line at a time.
+            const int salt = (s * kScenesPerStretch + n) / 6;
             switch (n % 6) {
             case 0:
                 b.clearPortraits();
@@ -373,8 +379,8 @@ ChapterSpec povChapter(const RoutePlan& r, int chapterId, int storyId, int numbe
     beginAtCatalogue(b, "His morning");
     openDay(b, r, r.places[static_cast<std::size_t>(number) % r.places.size()], r.theme);
     b.centre(he, Mood::Thoughtful);
+    b.thinkAs(he, pick(lines.thoughts, chapterId, 0));
     b.thinkAs(he, pick(lines.thoughts, chapterId, 1));
-    b.thinkAs(he, pick(lines.thoughts, chapterId, 2));
     const int later = b.newSeriesId();
     if (number % 2 == 0) {
         // He decides how to spend the evening; either way the day ends the same.
@@ -395,10 +401,10 @@ ChapterSpec povChapter(const RoutePlan& r, int chapterId, int storyId, int numbe
     b.beginSeries(later, "His evening");
     b.stage().music = kMusicEvening;
     b.centre(he, Mood::Calm);
-    b.thinkAs(he, pick(lines.thoughts, chapterId, 3));
+    b.thinkAs(he, pick(lines.thoughts, chapterId, 2));
     b.clearPortraits();
     if (storyEndScene) b.pinNextScene(storyEndScene);
-    b.thinkAs(he, pick(lines.thoughts, chapterId, 4));
+    b.thinkAs(he, pick(lines.thoughts, chapterId, 3));
     return b.finish();
 }
 
@@ -435,10 +441,10 @@ ChapterSpec epilogueChapter(const RoutePlan& r, int chapterId, int storyId, int 
     }
     b.beginSeries(rest, "Together again");
     b.centre(he, Mood::Smile);
-    b.say(he, pick(r.lines->talk, chapterId, 3));
+    b.say(he, pick(r.lines->talk, chapterId, 0));
     b.clearPortraits();
     if (storyEndScene) b.pinNextScene(storyEndScene);
-    b.playerThought(pick(playerThoughts(), chapterId, 4));
+    b.playerThought(pick(playerThoughts(), chapterId, 0));
     b.setNext(next.seriesId, next.chapterId);
     return b.finish();
 }
@@ -460,7 +466,7 @@ ChapterSpec secretChapter(const RoutePlan& r, int chapterId, int storyId, int st
         b.clearPortraits();
         b.narrate("Above the hill, the whole sky is falling in slow silver lines.").showCgImage = 1;
     }
-    b.say(he, pick(r.lines->festival, chapterId, 1));
+    b.say(he, pick(r.lines->festival, chapterId, 0));
     b.say(he, r.lines->happyEnding[2]);
     b.pinNextScene(storyEndScene);
     b.playerThought("I'll never tell anyone either. Some things are only for two people.");
