@@ -103,7 +103,7 @@ nlohmann::ordered_json profileOf(const Account& account, const std::string& toke
     profile["default_currency"] = 0;
     profile["show_primary_contact"] = 0;
     profile["username"] = account.username;
-    profile["token"] = token;
+    profile["session_token"] = token;
     return profile;
 }
 

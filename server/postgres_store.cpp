@@ -166,9 +166,12 @@ class PostgresConnection {
 public:
     PostgresConnection(const std::string& conninfo, bool createSchema) : m_conninfo(conninfo)
     {
-        connect();
-        if (createSchema)
-            execFixed(kSchema);
+        try {
+            connect(createSchema);
+        } catch (...) {
+            PQfinish(m_connection);
+            throw;
+        }
     }
     ~PostgresConnection() { PQfinish(m_connection); }
     PostgresConnection(const PostgresConnection&) = delete;
@@ -217,7 +220,9 @@ private:
         return text;
     }
 
-    void connect()
+    // Opens the connection, creates the schema when asked, then prepares every
+    // statement (which needs the tables).
+    void connect(bool createSchema = false)
     {
         m_connection = PQconnectdb(m_conninfo.c_str());
         if (PQstatus(m_connection) != CONNECTION_OK) {
@@ -227,6 +232,8 @@ private:
             throw StoreError("postgresql: cannot connect: " + message);
         }
         PQclear(PQexec(m_connection, "SET client_min_messages = warning"));
+        if (createSchema)
+            execFixed(kSchema);
         for (std::size_t i = 0; i < kSql.size(); ++i) {
             PgResult result(PQprepare(m_connection, statementName(i).c_str(), kSql[i], 0, nullptr));
             if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)

@@ -1,0 +1,259 @@
+// A bounded load run against an in-process novel-server on loopback:
+//   bench_server_load [--clients N] [--seconds S] [--db sqlite|postgresql://...]
+// Phases: N clients saving pairs for S seconds, N clients fetching for S seconds, then
+// one player's full 58-key upload (all requests at once, as the game sends them, and
+// one after another on one connection), then failed-login timings. Prints requests a
+// second, latency percentiles and errors; stops by itself.
+#include "test_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using novel::server::TestServer;
+
+struct Player {
+    std::int64_t id = 0;
+    std::string token;
+};
+
+struct PhaseResult {
+    std::vector<double> latenciesMs;
+    std::uint64_t errors = 0;
+    double seconds = 0;
+};
+
+double percentile(std::vector<double>& sorted, double p)
+{
+    if (sorted.empty())
+        return 0;
+    std::size_t index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(index, sorted.size() - 1)];
+}
+
+void report(const char* name, PhaseResult& result)
+{
+    std::sort(result.latenciesMs.begin(), result.latenciesMs.end());
+    double total = static_cast<double>(result.latenciesMs.size());
+    std::printf("%-14s %9.0f req/s  %8.0f requests  p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms  max %7.2f ms  errors %llu\n",
+        name, total / result.seconds, total, percentile(result.latenciesMs, 0.50), percentile(result.latenciesMs, 0.90),
+        percentile(result.latenciesMs, 0.99), result.latenciesMs.empty() ? 0.0 : result.latenciesMs.back(),
+        static_cast<unsigned long long>(result.errors));
+}
+
+httplib::Headers bearer(const Player& player)
+{
+    return {{"Authorization", "Bearer " + player.token}};
+}
+
+std::string saveBody(const Player& player, const std::string& key, std::uint64_t value)
+{
+    return "user_id=" + std::to_string(player.id) + "&game_id=13&key=" + key + "&value=" + std::to_string(value);
+}
+
+Player enrol(int port, int index)
+{
+    httplib::Client client("127.0.0.1", port);
+    std::string name = "player" + std::to_string(index);
+    client.Post("/?/ApiUsers/register",
+        "first_name=P&last_name=L&email=" + name + "%40example.com&username=" + name
+            + "&password=secret1&newsletter=0&user_group_id=0",
+        "application/x-www-form-urlencoded");
+    auto answer = client.Post("/?/ApiUsers/authenticate", "username=" + name + "&password=secret1&user_group_id=0",
+        "application/x-www-form-urlencoded");
+    Player player;
+    if (answer && answer->status == 200) {
+        auto profile = nlohmann::json::parse(answer->body, nullptr, false);
+        if (profile.is_object() && profile.contains("session_token")) {
+            player.id = profile["userid"].get<std::int64_t>();
+            player.token = profile["session_token"].get<std::string>();
+        }
+    }
+    return player;
+}
+
+template<typename Request>
+PhaseResult runPhase(int port, const std::vector<Player>& players, double seconds, Request request)
+{
+    std::vector<PhaseResult> perClient(players.size());
+    std::vector<std::thread> threads;
+    auto start = Clock::now();
+    auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (std::size_t c = 0; c < players.size(); ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            std::uint64_t n = 0;
+            while (Clock::now() < deadline) {
+                auto begin = Clock::now();
+                bool ok = request(client, players[c], n++);
+                perClient[c].latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                if (!ok)
+                    ++perClient[c].errors;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    PhaseResult merged;
+    merged.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (auto& one : perClient) {
+        merged.latenciesMs.insert(merged.latenciesMs.end(), one.latenciesMs.begin(), one.latenciesMs.end());
+        merged.errors += one.errors;
+    }
+    return merged;
+}
+
+std::vector<std::string> uploadKeys()
+{
+    std::vector<std::string> keys = {"movieHasPlayed"};
+    for (const char* route : {"Sorei", "Tomaru", "Yorito"}) {
+        for (const char* ending : {"HappyEndStarted", "NormalEndStarted", "BadEndStarted"})
+            keys.push_back(std::string(route) + ending);
+        for (int row = 1; row <= 4; ++row)
+            for (int col = 1; col <= 4; ++col)
+                keys.push_back(std::string(route) + "Row" + std::to_string(row) + "Col" + std::to_string(col));
+    }
+    return keys;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int clients = 50;
+    double seconds = 10;
+    std::string database;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string option = argv[i];
+        if (option == "--clients")
+            clients = std::max(1, std::atoi(argv[i + 1]));
+        else if (option == "--seconds")
+            seconds = std::clamp(std::atof(argv[i + 1]), 0.5, 120.0);
+        else if (option == "--db")
+            database = argv[i + 1] == std::string("sqlite") ? "" : argv[i + 1];
+        else {
+            std::fprintf(stderr, "bench_server_load: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+
+    novel::server::TestServerOptions options;
+    options.database = database;
+    options.settings.loginAttemptsPerName = 0;
+    options.settings.attemptsPerAddress = 0;
+    options.keepLog = false;
+    options.threads = clients + 8;
+    TestServer server(options);
+    if (!server.start()) {
+        std::fprintf(stderr, "bench_server_load: %s\n", server.error().c_str());
+        return 1;
+    }
+    int port = server.port();
+    std::printf("novel-server load run: %d clients, %.1f s a phase, %s, %u hardware threads\n", clients, seconds,
+        database.empty() ? "SQLite (WAL)" : "PostgreSQL", std::thread::hardware_concurrency());
+
+    std::vector<Player> players(static_cast<std::size_t>(clients));
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < clients; ++i)
+            threads.emplace_back([&, i] { players[static_cast<std::size_t>(i)] = enrol(port, i); });
+        for (auto& thread : threads)
+            thread.join();
+    }
+    for (const Player& player : players) {
+        if (player.token.empty()) {
+            std::fprintf(stderr, "bench_server_load: a player could not log in\n");
+            return 1;
+        }
+    }
+    const std::vector<std::string> keys = uploadKeys();
+
+    PhaseResult saves = runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
+        auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(player), saveBody(player, keys[n % keys.size()], n),
+            "application/x-www-form-urlencoded");
+        return answer && answer->status == 200 && answer->body == "true";
+    });
+    report("saveKeyValue", saves);
+
+    PhaseResult fetches = runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t) {
+        auto answer = client.Get(("/?/ApiUsers/getGameDataByGame/" + std::to_string(player.id) + "/13").c_str(), bearer(player));
+        return answer && answer->status == 200 && answer->body.size() > 2;
+    });
+    report("fetch (58)", fetches);
+
+    // One player's full upload: 58 requests at once on fresh connections, as the game
+    // starts them, and 58 in a row on one kept-alive connection.
+    std::vector<double> parallelMs;
+    std::vector<double> serialMs;
+    std::atomic<int> uploadErrors{0};
+    const Player& one = players.front();
+    for (int round = 0; round < 20; ++round) {
+        auto begin = Clock::now();
+        std::vector<std::thread> threads;
+        for (const std::string& key : keys) {
+            threads.emplace_back([&, key] {
+                httplib::Client client("127.0.0.1", port);
+                auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, 1000 + round),
+                    "application/x-www-form-urlencoded");
+                if (!answer || answer->status != 200)
+                    ++uploadErrors;
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        parallelMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+
+        httplib::Client client("127.0.0.1", port);
+        client.set_keep_alive(true);
+        begin = Clock::now();
+        for (const std::string& key : keys) {
+            auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, 2000 + round),
+                "application/x-www-form-urlencoded");
+            if (!answer || answer->status != 200)
+                ++uploadErrors;
+        }
+        serialMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    std::printf("58-key upload   all at once: median %.1f ms, worst %.1f ms; one connection: median %.1f ms, worst %.1f ms; errors %d\n",
+        median(parallelMs), *std::max_element(parallelMs.begin(), parallelMs.end()), median(serialMs),
+        *std::max_element(serialMs.begin(), serialMs.end()), uploadErrors.load());
+
+    // A failed login should take as long for an unknown name as for a wrong password.
+    std::vector<double> unknownMs;
+    std::vector<double> wrongMs;
+    httplib::Client client("127.0.0.1", port);
+    for (int i = 0; i < 15; ++i) {
+        auto begin = Clock::now();
+        client.Post("/?/ApiUsers/authenticate", "username=nobody" + std::to_string(i) + "&password=secret1",
+            "application/x-www-form-urlencoded");
+        unknownMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        begin = Clock::now();
+        client.Post("/?/ApiUsers/authenticate", "username=player0&password=wrong" + std::to_string(i),
+            "application/x-www-form-urlencoded");
+        wrongMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    std::printf("failed login    unknown name: median %.1f ms; wrong password: median %.1f ms\n", median(unknownMs),
+        median(wrongMs));
+
+    server.stop();
+    bool clean = saves.errors == 0 && fetches.errors == 0 && uploadErrors == 0;
+    return clean ? 0 : 1;
+}
