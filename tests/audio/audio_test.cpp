@@ -1,0 +1,141 @@
+// Audio clips from the resource folder and audio players, with and without an output.
+#include "ogg_fixture.h"
+
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_channel.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/debug_log.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+using novel::testing::TempFolder;
+
+class Clips : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = engine::Resources::contentRoot();
+        engine::Resources::setContentRoot(folder.path());
+        tone = novel::testing::encodeOggTone(0.5);
+        writeClip("5", tone);
+    }
+    void TearDown() override { engine::Resources::setContentRoot(previous); }
+
+    void writeClip(const std::string& name, const std::vector<std::byte>& bytes)
+    {
+        folder.write("Resources/AudioClips/AudioClip" + name + ".ogg",
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+
+    TempFolder folder;
+    std::filesystem::path previous;
+    std::vector<std::byte> tone;
+};
+
+TEST_F(Clips, AClipLoadsByResourcePathWithItsLength)
+{
+    auto clip = engine::AudioClip::load("AudioClips/AudioClip5");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "AudioClip5");
+    EXPECT_NEAR(clip->lengthSeconds(), 0.5f, 0.02f);
+    EXPECT_EQ(engine::AudioClip::load("AudioClips/AudioClip5"), clip) << "shared while held";
+}
+
+TEST_F(Clips, MissingOrDamagedClipsAreNoClipAndOneLineNamingTheFile)
+{
+    // The last page begins at the last capture pattern: cutting there leaves whole
+    // pages only, but no end of stream.
+    std::string text(reinterpret_cast<const char*>(tone.data()), tone.size());
+    std::size_t lastPage = text.rfind("OggS");
+    ASSERT_GT(lastPage, 0u);
+    auto cut = [&](std::size_t size) { return std::vector<std::byte>(tone.begin(), tone.begin() + std::ptrdiff_t(size)); };
+    auto flipped = tone;
+    flipped[tone.size() / 2] ^= std::byte {0x55};
+    std::vector<std::byte> garbage(300, std::byte {7});
+    struct Case {
+        const char* name;
+        std::vector<std::byte> bytes;
+    } cases[] = {
+        {"Half", cut(tone.size() / 2)},
+        {"PageCut", cut(lastPage)},
+        {"Flipped", flipped},
+        {"Garbage", garbage},
+        {"Empty", {}},
+    };
+    for (auto& c : cases) {
+        writeClip(c.name, c.bytes);
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::AudioClip::load(std::string("AudioClips/AudioClip") + c.name)) << c.name;
+        ASSERT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_NE(log.lines()[0].find(std::string("AudioClips/AudioClip") + c.name + ".ogg"), std::string::npos)
+            << log.lines()[0];
+    }
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::AudioClip::load("AudioClips/AudioClip404"));
+    EXPECT_EQ(log.lines(), std::vector<std::string> {"Audio clip not found: AudioClips/AudioClip404"});
+}
+
+TEST_F(Clips, APlayerKeepsItsStateInGameTime)
+{
+    ASSERT_FALSE(engine::AudioDevice::isOpen());
+    auto clip = engine::AudioClip::load("AudioClips/AudioClip5");
+    ASSERT_TRUE(clip);
+    engine::AudioChannel player;
+    player.play();
+    EXPECT_FALSE(player.isPlaying()) << "no clip, nothing plays";
+
+    player.setClip(clip);
+    player.play();
+    EXPECT_TRUE(player.isPlaying());
+    engine::AudioChannel::advanceAll(0.3f);
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_NEAR(player.time(), 0.3f, 1e-4f);
+    engine::AudioChannel::advanceAll(0.3f);
+    EXPECT_FALSE(player.isPlaying()) << "a clip that ran out stops";
+
+    player.setLoop(true);
+    player.play();
+    player.advance(1.2f);
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_NEAR(player.time(), 1.2f - 2 * clip->lengthSeconds(), 1e-3f) << "a looping clip starts over";
+    player.setClip(nullptr);
+    EXPECT_FALSE(player.isPlaying()) << "a new clip stops the player";
+
+    player.setVolume(1.7f);
+    EXPECT_EQ(player.volume(), 1.f);
+    player.setVolume(-0.2f);
+    EXPECT_EQ(player.volume(), 0.f);
+}
+
+TEST_F(Clips, WithAnOutputTheClipIsDecodedForItAndPlays)
+{
+    // CTest runs these with the dummy sound driver.
+    ASSERT_TRUE(engine::AudioDevice::open());
+    {
+        auto clip = engine::AudioClip::load("AudioClips/AudioClip5");
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->chunk());
+        engine::AudioChannel first, second;
+        first.setClip(clip);
+        second.setClip(clip);
+        first.setVolume(0.4f);
+        first.play();
+        second.play();
+        first.advance(0.2f);
+        EXPECT_TRUE(first.isPlaying() && second.isPlaying());
+        second.stop();
+        EXPECT_FALSE(second.isPlaying());
+        EXPECT_TRUE(first.isPlaying());
+    }
+    engine::AudioDevice::close();
+    EXPECT_FALSE(engine::AudioDevice::isOpen());
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// Text measured with the real UI font: metrics, line breaking, and text cut between
+// the two halves of a character.
+#include "engine/render/text_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::TextMeasure;
+
+std::vector<std::string> lineTexts(const engine::TextLayout& layout)
+{
+    std::vector<std::string> out;
+    for (auto& line : layout.lines)
+        out.push_back(line.text);
+    return out;
+}
+
+TEST(TextMeasure, UsesTheFontsGlyphMetrics)
+{
+    // DejaVu Sans: ascent plus descent is about 1.16 em; "W" is far wider than "i".
+    float lineHeight = TextMeasure::lineHeight(20);
+    EXPECT_GE(lineHeight, 22.f);
+    EXPECT_LE(lineHeight, 25.f);
+    EXPECT_GT(TextMeasure::width("WWWW", 20), 3 * TextMeasure::width("iiii", 20));
+    float small = TextMeasure::width("Hello, world", 20);
+    EXPECT_NEAR(TextMeasure::width("Hello, world", 40), 2 * small, 3.f);
+    EXPECT_GT(small, 80.f);
+    EXPECT_LT(small, 160.f);
+}
+
+TEST(TextMeasure, BreaksLinesAtSpacesToFitTheWidth)
+{
+    const int size = 20;
+    float fitsTwoWords = TextMeasure::width("one two", size) + 1;
+    struct Case {
+        const char* text;
+        float wrap;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one two three", fitsTwoWords, {"one two", "three"}},
+        {"one two three", 0, {"one two three"}},
+        {"one   two three", fitsTwoWords + 1000, {"one   two three"}},
+        {"one two\nthree", 1000, {"one two", "three"}},
+        {"one\n\ntwo\n", 1000, {"one", "", "two", ""}},
+        {"one\r\ntwo", 1000, {"one", "two"}},
+        {"", 100, {}},
+    };
+    for (auto& c : cases) {
+        auto layout = TextMeasure::layout(c.text, size, c.wrap);
+        EXPECT_EQ(lineTexts(layout), c.lines) << c.text;
+        EXPECT_FLOAT_EQ(layout.height, float(c.lines.size()) * layout.lineHeight) << c.text;
+        EXPECT_FLOAT_EQ(TextMeasure::preferredHeight(c.text, size, c.wrap), layout.height) << c.text;
+        for (auto& line : layout.lines)
+            EXPECT_TRUE(c.wrap <= 0 || line.width <= c.wrap) << line.text << " is wider than " << c.wrap;
+    }
+}
+
+TEST(TextMeasure, AWordWiderThanTheLineIsBrokenBetweenCharacters)
+{
+    for (std::string word : {"abcdefghijklmnopqrstuvwxyz", "あいうえおかきくけこさしすせそ"}) {
+        float wrap = TextMeasure::width(word, 20) / 3.5f;
+        auto layout = TextMeasure::layout(word, 20, wrap);
+        EXPECT_EQ(layout.lines.size(), 4u) << word;
+        std::string joined;
+        for (auto& line : layout.lines) {
+            EXPECT_LE(line.width, wrap);
+            EXPECT_EQ(engine::validUtf8(line.text), line.text) << "no line ends inside a character";
+            joined += line.text;
+        }
+        EXPECT_EQ(joined, word);
+    }
+    // Narrower than one character: still one character a line, never an endless loop.
+    EXPECT_EQ(lineTexts(TextMeasure::layout("abc", 20, 1)), (std::vector<std::string> {"a", "b", "c"}));
+}
+
+TEST(TextMeasure, TextCutBetweenTheHalvesOfACharacterDropsTheHalf)
+{
+    // "Hi " and U+1F600, cut after its first UTF-16 unit: as an encoded surrogate half, or
+    // as the first bytes of the four-byte form. Stray bytes are dropped the same way.
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"surrogate half", "Hi \xED\xA0\xBD"},
+        {"cut sequence", "Hi \xF0\x9F"},
+        {"stray continuation", "Hi \x98\x80"},
+        {"overlong slash", "Hi \xC0\xAF"},
+    };
+    auto clean = TextMeasure::layout("Hi ", 20, 0);
+    for (auto& c : cases) {
+        EXPECT_EQ(engine::validUtf8(c.text), "Hi ") << c.what;
+        auto layout = TextMeasure::layout(c.text, 20, 0);
+        ASSERT_EQ(layout.lines.size(), 1u) << c.what;
+        EXPECT_EQ(layout.lines[0].text, "Hi ") << c.what;
+        EXPECT_FLOAT_EQ(layout.width, clean.width) << c.what;
+    }
+    std::string whole = "Hi \xF0\x9F\x98\x80 \xC3\xA9";
+    EXPECT_EQ(engine::validUtf8(whole), whole);
+}
+
+} // namespace
