@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include "audio_set.h"
 #include "content_writer.h"
 #include "demo_story.h"
@@ -77,6 +81,8 @@ int main(int argc, char** argv) {
     if (parts.empty())
         for (auto k : kParts) parts.emplace(k);
 
+    // The encoders' banners and notes are noise in a build log; errors still show.
+    av_log_set_level(AV_LOG_ERROR);
     try {
         const auto started = std::chrono::steady_clock::now();
         const novel::content::ContentWriter out(outDir);

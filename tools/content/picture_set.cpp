@@ -272,8 +272,15 @@ void paintPortrait(Canvas& c, FontSet& fonts, int id) {
         if (closedEyes) c.roundedRect(ex - 14, headY + 8, 28, 5, 2, {40, 30, 30});
         else c.ellipse(ex, headY + 10.0f, 9, mood == "surprised" ? 15 : 11, {40, 30, 30});
     }
-    if (mood == "laugh" || mood == "surprised") c.ellipse(w * 0.5f, headY + 65.0f, 20, 14, {160, 60, 60});
-    else c.roundedRect(w * 0.5f - 22, headY + 60, 44, 6, 3, {170, 80, 80});
+    if (mood == "laugh" || mood == "surprised") {
+        c.ellipse(w * 0.5f, headY + 65.0f, 20, 14, {160, 60, 60});
+    } else if (mood == "smile" || mood == "shy") {
+        // A crescent: the mouth with its upper half covered by the face again.
+        c.ellipse(w * 0.5f, headY + 60.0f, 26, 14, {170, 80, 80});
+        c.ellipse(w * 0.5f, headY + 53.0f, 30, 12, skin);
+    } else {
+        c.roundedRect(w * 0.5f - 22, headY + 60, 44, 6, 3, {170, 80, 80});
+    }
     if (mood == "shy") {
         c.ellipse(w * 0.5f - 60, headY + 40, 20, 10, {240, 150, 150, 160});
         c.ellipse(w * 0.5f + 60, headY + 40, 20, 10, {240, 150, 150, 160});
