@@ -83,9 +83,14 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
 {
     if (bytes.empty())
         return fail(std::string("empty file"));
-    if (looksLikeOgg(bytes))
-        if (auto damage = oggIntegrityError(bytes))
-            return fail(*damage);
+    if (looksLikeOgg(bytes)) {
+        auto summary = inspectOgg(bytes);
+        if (!summary)
+            return fail(summary.error());
+        // Checked page by page already; only the length was asked for.
+        if (!target && summary->vorbisSeconds > 0)
+            return DecodedAudio {summary->vorbisSeconds, {}};
+    }
 
     // Damaged files are reported by the caller in one line; the libraries stay quiet.
     av_log_set_level(AV_LOG_QUIET);

@@ -46,38 +46,55 @@ bool looksLikeOgg(std::span<const std::byte> bytes)
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-std::optional<std::string> oggIntegrityError(std::span<const std::byte> bytes)
+Result<OggSummary, std::string> inspectOgg(std::span<const std::byte> bytes)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     std::map<std::uint32_t, bool> ended; // serial -> end-of-stream page seen
+    bool first = true;
+    std::uint32_t firstSerial = 0, vorbisRate = 0;
+    std::int64_t lastPosition = -1;
     std::size_t at = 0;
     while (at < bytes.size()) {
         auto where = " at byte " + std::to_string(at);
         if (bytes.size() - at < headerSize)
-            return "cut short in a page header" + where;
+            return fail("cut short in a page header" + where);
         if (std::memcmp(data + at, "OggS", 4) != 0 || data[at + 4] != 0)
-            return "no page" + where;
+            return fail("no page" + where);
         std::size_t segments = data[at + 26];
         if (bytes.size() - at < headerSize + segments)
-            return "cut short in a page header" + where;
+            return fail("cut short in a page header" + where);
         std::size_t body = 0;
         for (std::size_t i = 0; i < segments; ++i)
             body += data[at + headerSize + i];
         std::size_t pageSize = headerSize + segments + body;
         if (bytes.size() - at < pageSize)
-            return "cut short in a page" + where;
+            return fail("cut short in a page" + where);
         if (pageCrc(data + at, pageSize) != readLe32(data + at + 22))
-            return "damaged page" + where;
+            return fail("damaged page" + where);
         std::uint32_t serial = readLe32(data + at + 14);
+        const std::uint8_t* payload = data + at + headerSize + segments;
+        if (first) {
+            firstSerial = serial;
+            // The Vorbis identification packet: type 1, "vorbis", version, channels, rate.
+            if (body >= 16 && std::memcmp(payload, "\x01vorbis", 7) == 0)
+                vorbisRate = readLe32(payload + 12);
+            first = false;
+        }
+        std::int64_t position = std::int64_t(std::uint64_t(readLe32(data + at + 6)) | std::uint64_t(readLe32(data + at + 10)) << 32);
+        if (serial == firstSerial && position >= 0)
+            lastPosition = position;
         ended[serial] = ended[serial] || (data[at + 5] & endOfStream);
         at += pageSize;
     }
     if (ended.empty())
-        return std::string("no pages");
+        return fail(std::string("no pages"));
     for (auto& [serial, done] : ended)
         if (!done)
-            return std::string("cut short: a stream has no end page");
-    return std::nullopt;
+            return fail(std::string("cut short: a stream has no end page"));
+    OggSummary summary;
+    if (vorbisRate > 0 && lastPosition > 0)
+        summary.vorbisSeconds = double(lastPosition) / vorbisRate;
+    return summary;
 }
 
 } // namespace engine
