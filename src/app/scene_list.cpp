@@ -2,15 +2,20 @@
 
 #include "app/engine_test_scene.h"
 #include "app/game_host.h"
+#include "gallery/gallery_scenes.h"
+#include "menus/menu_scenes.h"
 #include "play/persistent_objects.h"
 
 namespace novel {
 
 void registerGameScenes(engine::SceneRegistry& registry)
 {
-    // Scene-list order matters: position 0 is the first scene a player sees.
-    registerEngineTestScene(registry);
+    // Scene-list order matters: position 0 is the first scene a player sees (the
+    // splash), and the intro movie goes on to position 2 (the main menu).
+    registerMenuScenes(registry);
+    registerGalleryScenes(registry);
     registerPlayScenes(registry);
+    registerEngineTestScene(registry);
 }
 
 void configurePlatform(const HostOptions& options)

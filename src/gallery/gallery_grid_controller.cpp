@@ -1,0 +1,149 @@
+#include "gallery/gallery_grid_controller.h"
+
+#include "core/game_controller.h"
+#include "engine/assets/picture_resource.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "gallery/gallery_pictures.h"
+#include "menus/menu_back_button.h"
+#include "menus/menu_builder.h"
+
+namespace novel {
+
+namespace {
+
+std::string cellSuffix(int row, int col) { return "Row" + std::to_string(row) + "Col" + std::to_string(col); }
+
+// Grid placement shared by the playable and the coming grids.
+constexpr float kCellWidth = 352, kCellHeight = 198, kGap = 28, kTop = 200;
+
+engine::Vec2 cellPosition(int row, int col)
+{
+    float width = kGalleryCols * kCellWidth + (kGalleryCols - 1) * kGap;
+    return {-width / 2 + kCellWidth / 2 + float(col - 1) * (kCellWidth + kGap),
+            kTop + float(row - 1) * (kCellHeight + kGap)};
+}
+
+engine::Object& lockedTile(engine::Object& parent, std::string name, engine::Vec2 position)
+{
+    auto& o = parent.createChild(std::move(name));
+    o.addComponent<engine::RectTransform>().place({0.5f, 0.f}, position, {kCellWidth, kCellHeight});
+    o.addComponent<engine::Image>().setPicture(engine::loadPictureResource("Art/gallery_locked"));
+    return o;
+}
+
+}
+
+void GalleryGridController::start()
+{
+    // All twelve answers first, then the looks; row 4 keys are never read.
+    std::array<bool, kGalleryButtons> open {};
+    for (int r = 1; r <= kGalleryRows; ++r)
+        for (int c = 1; c <= kGalleryCols; ++c) {
+            std::string key = ActorGalleryName + cellSuffix(r, c);
+            open[std::size_t((r - 1) * kGalleryCols + c - 1)] =
+                engine::Prefs::hasKey(key) && engine::Prefs::getInt(key, 0) > 0;
+        }
+    for (int r = 1; r <= kGalleryRows; ++r)
+        for (int c = 1; c <= kGalleryCols; ++c)
+            openImage(r, c, open[std::size_t((r - 1) * kGalleryCols + c - 1)]);
+}
+
+void GalleryGridController::update()
+{
+    if (engine().input().getKey(engine::Key::Escape))
+        onBackClick();
+}
+
+void GalleryGridController::openImage(int row, int col, bool isOpen)
+{
+    if (row < 1 || row > kGalleryRows || col < 1 || col > kGalleryCols)
+        return;
+    auto& cell = cells[std::size_t((row - 1) * kGalleryCols + col - 1)];
+    if (isOpen) {
+        if (cell.closed)
+            cell.closed->setActive(false);
+        if (cell.open) {
+            cell.open->setActive(true);
+            // The thumbnail is fetched only for a cell that shows it.
+            auto* image = cell.open->getComponent<engine::Image>();
+            int background = backgroundForGalleryKey(ActorGalleryName + cellSuffix(row, col));
+            auto* controller = GameController::find(engine());
+            if (image && !image->picture && controller && background != 0)
+                image->setPicture(controller->getBackgroundSprite("Sprite" + std::to_string(background)));
+        }
+    } else {
+        if (cell.closed)
+            cell.closed->setActive(true);
+        if (cell.open)
+            cell.open->setActive(false);
+    }
+}
+
+void GalleryGridController::OnClickImage(int number)
+{
+    if (number < 1 || number > kGalleryButtons)
+        return;
+    std::string_view scene = m_grid.pictureButtons[std::size_t(number - 1)];
+    if (!scene.empty())
+        engine().loadScene(std::string(scene));
+}
+
+void GalleryGridController::onBackClick() { goBack(engine()); }
+
+void ComingGalleryController::update()
+{
+    if (engine().input().getKey(engine::Key::Escape))
+        onBackClick();
+}
+
+void ComingGalleryController::onBackClick() { goBack(engine()); }
+
+void buildGalleryGridScene(engine::Engine& e, const GalleryGridRow& grid)
+{
+    auto& canvas = menu::buildScreen(e, {"gallery_background", 16});
+    auto& c = menu::controllerObject(e, "Main_" + std::string(grid.route) + "_ImageController")
+                  .addComponent<GalleryGridController>(grid);
+    menu::title(canvas, std::string(grid.route) + "'s Pictures");
+    menu::panel(canvas, "GridPanel", {0.5f, 0.f}, {0, kTop - 40},
+                {kGalleryCols * (kCellWidth + kGap) + kGap + 20, kGalleryRows * (kCellHeight + kGap) + 60});
+
+    for (int r = 1; r <= kGalleryRows; ++r)
+        for (int col = 1; col <= kGalleryCols; ++col) {
+            int number = (r - 1) * kGalleryCols + col;
+            auto& cell = c.cells[std::size_t(number - 1)];
+            std::string suffix = cellSuffix(r, col);
+            cell.closed = &lockedTile(canvas, suffix + "Closed", cellPosition(r, col));
+
+            auto& open = canvas.createChild(suffix + "Open");
+            open.addComponent<engine::RectTransform>().place({0.5f, 0.f}, cellPosition(r, col), {kCellWidth, kCellHeight});
+            auto& thumbnail = open.addComponent<engine::Image>();
+            thumbnail.color = engine::Color::white();
+            thumbnail.preserveAspect = true;
+            auto& hit = menu::button(open, "OnClickImage" + std::to_string(number), "", {0.5f, 0.5f}, {0, 0},
+                                     [&c, number] { c.OnClickImage(number); }, {kCellWidth, kCellHeight}, 36,
+                                     engine::Color::clear());
+            (void)hit;
+            open.setActive(false);
+        }
+    menu::backButton(canvas, [&c] { c.onBackClick(); });
+}
+
+void buildComingGalleryScene(engine::Engine& e, std::string_view scene)
+{
+    auto& canvas = menu::buildScreen(e, {"gallery_background", 16});
+    std::string route(scene.substr(5, scene.size() - 5 - 6)); // "Main_<route>_Image"
+    auto& c = menu::controllerObject(e, "Main_" + route + "_ImageController").addComponent<ComingGalleryController>();
+    menu::title(canvas, route + "'s Pictures");
+    for (int r = 1; r <= kGalleryRows; ++r)
+        for (int col = 1; col <= kGalleryCols; ++col)
+            lockedTile(canvas, cellSuffix(r, col) + "Closed", cellPosition(r, col));
+    menu::label(canvas, "ComingSoon", route + "'s story is coming soon.", {0.5f, 1.f}, {0, -50}, {1200, 70}, 44,
+                engine::TextAlign::Center, menu_style::kGold);
+    menu::backButton(canvas, [&c] { c.onBackClick(); });
+}
+
+} // namespace novel

@@ -1,0 +1,59 @@
+#include "gallery/gallery_picture_controller.h"
+
+#include "core/game_controller.h"
+#include "engine/assets/picture_resource.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "menus/menu_back_button.h"
+#include "menus/menu_builder.h"
+
+namespace novel {
+
+void GalleryPictureController::start()
+{
+    auto* controller = GameController::find(engine());
+    if (Picture && controller && m_picture.backgroundImageId != 0)
+        Picture->setPicture(controller->getBackgroundSprite("Sprite" + std::to_string(m_picture.backgroundImageId)));
+}
+
+void GalleryPictureController::update()
+{
+    auto& input = engine().input();
+    if (input.getKey(engine::Key::Escape) || input.getKey(engine::Key::Space))
+        OnScreenClick();
+}
+
+void GalleryPictureController::OnScreenClick() { engine().loadScene(std::string(m_picture.grid->gridScene)); }
+
+void Main_Image_FullController::onBackClick() { goBack(engine()); }
+
+void buildGalleryPictureScene(engine::Engine& e, const GalleryPicture& picture)
+{
+    auto& canvas = menu::buildScreen(e, {});
+    std::string controllerName = "Gallery_Controller_" + std::string(picture.grid->keyPrefix);
+    auto& c = menu::controllerObject(e, controllerName).addComponent<GalleryPictureController>(picture);
+
+    auto& view = canvas.createChild("Picture");
+    view.addComponent<engine::RectTransform>().fill();
+    auto& image = view.addComponent<engine::Image>();
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    c.Picture = &image;
+    // The whole view is the control that goes back.
+    auto& tap = menu::button(canvas, "OnScreenClick", "", {0.5f, 0.5f}, {0, 0}, [&c] { c.OnScreenClick(); },
+                             {4000, 1080}, 36, engine::Color::clear());
+    (void)tap;
+}
+
+void buildImageFullScene(engine::Engine& e)
+{
+    auto& canvas = menu::buildScreen(e, {});
+    auto& c = menu::controllerObject(e, "Main_Image_FullController").addComponent<Main_Image_FullController>();
+    auto& image = menu::coverImage(canvas, "gallery_background");
+    image.preserveAspect = true;
+    menu::backButton(canvas, [&c] { c.onBackClick(); });
+}
+
+} // namespace novel

@@ -1,0 +1,75 @@
+#include "menus/main_help_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "menus/menu_back_button.h"
+#include "menus/menu_builder.h"
+#include "menus/menu_scene_names.h"
+#include "menus/text_fitter.h"
+
+namespace novel {
+
+void MainHelpController::update()
+{
+    if (engine().input().getKey(engine::Key::Escape))
+        onBackClick();
+}
+
+void MainHelpController::onBackClick() { goBack(engine()); }
+
+void MainHelpController::onStoryHelpClick()
+{
+    MenuBackButton::addLastScene(scene_names::kHelp);
+    engine().loadScene(std::string(scene_names::kHelpStory));
+}
+
+void Main_HelpController::onBackClick() { goBack(engine()); }
+
+namespace {
+
+// A page of text in a panel that grows with it.
+void page(engine::Object& canvas, const char* heading, const char* body)
+{
+    menu::title(canvas, heading);
+    auto& card = menu::panel(canvas, "HelpPanel", {0.5f, 0.f}, {0, 170}, {1500, 760});
+    auto& text = menu::label(card, "HelpText", body, {0.5f, 0.f}, {0, 40}, {1380, 600}, menu_style::kSmallTextSize,
+                             engine::TextAlign::TopLeft);
+    text.object().addComponent<TextFitter>();
+}
+
+constexpr const char* kControls =
+    "Reading: tap or click anywhere on the story to show the next line; a line still "
+    "printing is completed first.\n\n"
+    "Menu: the menu button during play opens the log of the lines read, the settings, "
+    "fast forward and the way back to the chapter list.\n\n"
+    "Back: every menu screen has a Back button in its top-left corner.\n\n"
+    "Quit: Control + Q leaves the game at any time.";
+
+constexpr const char* kStory =
+    "Start with the prologue from the season screen, then pick a character and one of "
+    "his stories: the main story, his point of view, the epilogue or the secret ending.\n\n"
+    "Choices award points; the points gathered in a main story decide whether its "
+    "happy, normal or bad ending follows. Pictures met on the way open in the gallery.";
+
+}
+
+void buildHelpScene(engine::Engine& e)
+{
+    auto& canvas = menu::buildScreen(e, {"help_background", 16});
+    auto& c = menu::controllerObject(e, "MainHelpController").addComponent<MainHelpController>();
+    page(canvas, "How to play", kControls);
+    menu::button(canvas, "onStoryHelpClick", "About the story", {1.f, 1.f}, {-80, -50}, [&c] { c.onStoryHelpClick(); },
+                 {480, 96});
+    menu::backButton(canvas, [&c] { c.onBackClick(); });
+}
+
+void buildStoryHelpScene(engine::Engine& e)
+{
+    auto& canvas = menu::buildScreen(e, {"help_background", 16});
+    auto& c = menu::controllerObject(e, "Main_HelpController").addComponent<Main_HelpController>();
+    page(canvas, "About the story", kStory);
+    menu::backButton(canvas, [&c] { c.onBackClick(); });
+}
+
+} // namespace novel

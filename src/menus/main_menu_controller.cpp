@@ -1,0 +1,152 @@
+#include "menus/main_menu_controller.h"
+
+#include "core/name.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "menus/menu_back_button.h"
+#include "menus/menu_builder.h"
+#include "menus/menu_scene_names.h"
+#include "menus/outside_links.h"
+#include "menus/system_services.h"
+
+namespace novel {
+
+MainMenuController::AccountHooks& MainMenuController::accountHooks()
+{
+    static AccountHooks hooks;
+    return hooks;
+}
+
+void MainMenuController::awake()
+{
+    gameControllerObject = engine().findWithTag("GameController");
+    musicControllerObject = engine().findWithTag("MusicController");
+    if (accountHooks().awake)
+        accountHooks().awake(*this);
+}
+
+void MainMenuController::start()
+{
+    setMenuMusicVolume(engine(), engine::Prefs::getFloat("VolumeLevel", 0.5f));
+    if (Name::firstName().empty() || Name::lastName().empty()) {
+        engine().loadScene(std::string(scene_names::kPlayerName));
+        return;
+    }
+    std::string username = engine::Prefs::getString("username", "");
+    if (engine::Prefs::getInt("id", 0) > 0) {
+        if (LoginButtonText)
+            LoginButtonText->setText(username);
+        if (accountHooks().startUpload)
+            accountHooks().startUpload(*this);
+        // Belongs to this screen: leaving within 2 seconds cancels the download.
+        invoke([this] {
+            if (accountHooks().LoadPlayerStateOnline)
+                accountHooks().LoadPlayerStateOnline(*this);
+        }, 2.0);
+    }
+}
+
+void MainMenuController::onStartGameClick()
+{
+    MenuBackButton::addLastScene(goBackSceneName);
+    engine().loadScene(menuSeasonScene);
+}
+
+void MainMenuController::onResumeClick() { engine().loadScene(std::string(scene_names::kGamePlay)); }
+
+void MainMenuController::onSettingsClick()
+{
+    MenuBackButton::addLastScene(goBackSceneName);
+    engine().loadScene(menuSettingsScene);
+}
+
+void MainMenuController::onHelpClick()
+{
+    MenuBackButton::addLastScene(goBackSceneName);
+    engine().loadScene(menuHelpScene);
+}
+
+void MainMenuController::onInfoClick() { openUrl(infoLink); }
+void MainMenuController::onTwitterClick() { openUrl(twitterLink); }
+void MainMenuController::onYoutubeClick() { openUrl(youtubeLink); }
+void MainMenuController::onFacebookClick() { openUrl(facebookLink); }
+void MainMenuController::onQuitClick() { engine().quit(); }
+
+void buildMainMenuScene(engine::Engine& e)
+{
+    using engine::Vec2;
+    auto& canvas = menu::buildScreen(e, {"menu_background", 24});
+    auto& c = menu::controllerObject(e, "MainMenuController").addComponent<MainMenuController>();
+    c.menuSettingsScene = std::string(scene_names::kSettings);
+    c.menuHelpScene = std::string(scene_names::kHelp);
+    c.menuSeasonScene = std::string(scene_names::kSeason);
+    c.goBackSceneName = std::string(scene_names::kMainMenu);
+    OutsideLinks links = OutsideLinks::load();
+    c.facebookLink = links.facebookLink;
+    c.youtubeLink = links.youtubeLink;
+    c.twitterLink = links.twitterLink;
+    c.infoLink = links.infoLink;
+
+    auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.5f}, {110, 40}, {660, 720});
+    menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 36}, {600, 60},
+                menu_style::kSmallTextSize, engine::TextAlign::Center, menu_style::kSubtleText);
+    struct Entry {
+        const char* handler;
+        const char* text;
+        void (MainMenuController::*action)();
+    };
+    const Entry entries[] = {
+        {"onStartGameClick", "Start", &MainMenuController::onStartGameClick},
+        {"onResumeClick", "Continue", &MainMenuController::onResumeClick},
+        {"onSettingsClick", "Settings", &MainMenuController::onSettingsClick},
+        {"onHelpClick", "Help", &MainMenuController::onHelpClick},
+        {"onQuitClick", "Quit", &MainMenuController::onQuitClick},
+    };
+    float y = 130;
+    for (const auto& entry : entries) {
+        menu::button(column, entry.handler, entry.text, {0.5f, 0.f}, {0, y}, [&c, a = entry.action] { (c.*a)(); },
+                     {560, 100}, 44, entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent
+                                                                                           : menu_style::kButton);
+        y += 116;
+    }
+
+    // Outside links along the bottom; an address left empty hides its button.
+    struct Link {
+        const char* handler;
+        const char* text;
+        const std::string& url;
+        void (MainMenuController::*action)();
+    };
+    const Link linkRow[] = {
+        {"onInfoClick", "About", c.infoLink, &MainMenuController::onInfoClick},
+        {"onTwitterClick", "News", c.twitterLink, &MainMenuController::onTwitterClick},
+        {"onYoutubeClick", "Videos", c.youtubeLink, &MainMenuController::onYoutubeClick},
+        {"onFacebookClick", "Community", c.facebookLink, &MainMenuController::onFacebookClick},
+    };
+    float x = 110;
+    for (const auto& link : linkRow) {
+        auto& b = menu::button(canvas, link.handler, link.text, {0.f, 1.f}, {x, -40}, [&c, a = link.action] { (c.*a)(); },
+                               {300, 80}, menu_style::kSmallTextSize);
+        b.object().setActive(!link.url.empty());
+        x += 320;
+    }
+
+    auto& account = canvas.createChild("AccountPanel");
+    account.addComponent<engine::RectTransform>().place({1.f, 0.5f}, {-110, 40}, {720, 760});
+    c.AccountPanel = &account;
+    if (MainMenuController::accountHooks().build)
+        MainMenuController::accountHooks().build(account, c);
+    if (!c.LoginButtonText)
+        if (auto* text = account.findChild("LoginButtonText"))
+            c.LoginButtonText = text->getComponent<engine::Label>();
+
+    auto box = menu::messageBox(canvas, [&c] { c.onCloseMessageBox(); });
+    c.MessageBox = box.box;
+    c.MessageTitle = box.title;
+    c.MessageText = box.text;
+}
+
+} // namespace novel

@@ -1,0 +1,125 @@
+#include "menus/main_settings_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "menus/menu_back_button.h"
+#include "menus/menu_builder.h"
+#include "menus/menu_scene_names.h"
+#include "menus/system_services.h"
+
+#include <array>
+#include <span>
+
+namespace novel {
+
+void MainSettingsController::start()
+{
+    if (!musicControllerObject)
+        musicControllerObject = engine().findWithTag("MusicController");
+    // Showing the stored values must not write them back.
+    if (VolumeSlider)
+        VolumeSlider->setValueWithoutNotify(engine::Prefs::getFloat("VolumeLevel", 0.5f));
+    if (TextAlphaSlider)
+        TextAlphaSlider->setValueWithoutNotify(engine::Prefs::getFloat("DialogAlpha", 0.5f));
+}
+
+void MainSettingsController::update()
+{
+    if (engine().input().getKey(engine::Key::Escape))
+        onBackClick();
+}
+
+void MainSettingsController::ClickTextSpeed1() { engine::Prefs::setFloat("DialogSpeed", 30); }
+void MainSettingsController::ClickTextSpeed2() { engine::Prefs::setFloat("DialogSpeed", 40); }
+void MainSettingsController::ClickTextSpeed3() { engine::Prefs::setFloat("DialogSpeed", 60); }
+void MainSettingsController::ClickFontSize1() { engine::Prefs::setInt("FontSize", 40); }
+void MainSettingsController::ClickFontSize2() { engine::Prefs::setInt("FontSize", 48); }
+void MainSettingsController::ClickFontSize3() { engine::Prefs::setInt("FontSize", 54); }
+void MainSettingsController::ClickFontSize4() { engine::Prefs::setInt("FontSize", 60); }
+
+void MainSettingsController::OnMusicVolumeChange(float value)
+{
+    setMenuMusicVolume(engine(), value);
+    engine::Prefs::setFloat("VolumeLevel", value);
+}
+
+void MainSettingsController::OnTextBackgroundChange(float value) { engine::Prefs::setFloat("DialogAlpha", value); }
+
+void MainSettingsController::OnClickChangePlayerName()
+{
+    MenuBackButton::addLastScene(goBackSceneName);
+    engine().loadScene(std::string(scene_names::kPlayerName));
+}
+
+void MainSettingsController::onBackClick() { goBack(engine()); }
+
+namespace {
+
+using Handler = void (MainSettingsController::*)();
+
+struct Choice {
+    const char* handler;
+    const char* text;
+    Handler action;
+};
+
+void choiceRow(engine::Object& parent, MainSettingsController& c, const char* caption, float y,
+               std::span<const Choice> choices)
+{
+    menu::label(parent, std::string(caption), caption, {0.f, 0.f}, {60, y}, {420, 90}, 40, engine::TextAlign::Left);
+    float x = 480;
+    for (const auto& choice : choices) {
+        menu::button(parent, choice.handler, choice.text, {0.f, 0.f}, {x, y}, [&c, a = choice.action] { (c.*a)(); },
+                     {250, 90}, menu_style::kSmallTextSize);
+        x += 270;
+    }
+}
+
+engine::Slider& sliderRow(engine::Object& parent, const char* name, const char* caption, float y)
+{
+    menu::label(parent, std::string(name) + "Label", caption, {0.f, 0.f}, {60, y}, {420, 70}, 40,
+                engine::TextAlign::Left);
+    auto& o = parent.createChild(name);
+    o.addComponent<engine::RectTransform>().place({0.f, 0.f}, {480, y + 15}, {1060, 40});
+    o.addComponent<engine::Image>().color = engine::Color::rgb(120, 110, 160);
+    auto& slider = o.addComponent<engine::Slider>();
+    return slider;
+}
+
+}
+
+void buildSettingsScene(engine::Engine& e)
+{
+    auto& canvas = menu::buildScreen(e, {"settings_background", 16});
+    auto& c = menu::controllerObject(e, "MainSettingsController").addComponent<MainSettingsController>();
+    c.goBackSceneName = std::string(scene_names::kSettings);
+
+    menu::title(canvas, "Settings");
+    auto& card = menu::panel(canvas, "SettingsPanel", {0.5f, 0.5f}, {0, 40}, {1640, 800});
+    static constexpr std::array<Choice, 3> speeds {{
+        {"ClickTextSpeed1", "Slow", &MainSettingsController::ClickTextSpeed1},
+        {"ClickTextSpeed2", "Normal", &MainSettingsController::ClickTextSpeed2},
+        {"ClickTextSpeed3", "Fast", &MainSettingsController::ClickTextSpeed3},
+    }};
+    static constexpr std::array<Choice, 4> sizes {{
+        {"ClickFontSize1", "Small", &MainSettingsController::ClickFontSize1},
+        {"ClickFontSize2", "Medium", &MainSettingsController::ClickFontSize2},
+        {"ClickFontSize3", "Large", &MainSettingsController::ClickFontSize3},
+        {"ClickFontSize4", "Largest", &MainSettingsController::ClickFontSize4},
+    }};
+    choiceRow(card, c, "Text speed", 60, speeds);
+    choiceRow(card, c, "Text size", 200, sizes);
+    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 360);
+    c.VolumeSlider->addListener([&c](float v) { c.OnMusicVolumeChange(v); });
+    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 480);
+    c.TextAlphaSlider->addListener([&c](float v) { c.OnTextBackgroundChange(v); });
+    menu::button(card, "OnClickChangePlayerName", "Change player name", {0.5f, 1.f}, {0, -60},
+                 [&c] { c.OnClickChangePlayerName(); }, {620, 96});
+    menu::backButton(canvas, [&c] { c.onBackClick(); });
+}
+
+} // namespace novel

@@ -1,0 +1,187 @@
+#include "menus/menu_builder.h"
+
+#include "engine/assets/picture_resource.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/picture.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "menus/cover_view.h"
+#include "menus/twinkle_star.h"
+#include "play/persistent_objects.h"
+
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace novel::menu {
+
+namespace {
+
+using engine::Vec2;
+
+// A soft four-pointed sparkle, drawn once.
+engine::PictureRef starPicture()
+{
+    static engine::PictureRef picture = [] {
+        constexpr int size = 64;
+        std::vector<std::uint8_t> pixels(size * size * 4);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float u = std::fabs((x + 0.5f) / size * 2 - 1), v = std::fabs((y + 0.5f) / size * 2 - 1);
+                float rays = std::max(0.f, 1 - (std::sqrt(u) + std::sqrt(v)));
+                float glow = std::exp(-(u * u + v * v) * 18);
+                float a = std::min(1.f, rays * 2.2f + glow);
+                auto* p = &pixels[(std::size_t(y) * size + x) * 4];
+                p[0] = 255, p[1] = 246, p[2] = 214, p[3] = std::uint8_t(a * 255);
+            }
+        return std::make_shared<engine::Picture>("TwinkleStar", size, size, std::move(pixels));
+    }();
+    return picture;
+}
+
+}
+
+engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
+{
+    // The game controller and the menu music come with whichever screen starts first.
+    addPersistentObjects(e);
+    auto& cameraObject = e.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.addComponent<engine::Camera>().background = engine::Color::rgb(8, 10, 22);
+
+    if (!options.art.empty()) {
+        auto& art = e.createObject("Background");
+        auto& sprite = art.addComponent<engine::SpriteRenderer>();
+        sprite.setPicture(engine::loadPictureResource("Art/" + std::string(options.art)));
+        sprite.sortingOrder = -10;
+        art.addComponent<CoverView>();
+    }
+    for (int i = 0; i < options.stars; ++i) {
+        auto& star = e.createObject("TwinkleStar");
+        star.transform().setLocalScale({1.4f, 1.4f, 1});
+        star.addComponent<engine::SpriteRenderer>().setPicture(starPicture());
+        star.addComponent<TwinkleStar>();
+    }
+
+    auto& canvasObject = e.createObject("Canvas");
+    canvasObject.addComponent<engine::Canvas>();
+    canvasObject.addComponent<engine::RectTransform>();
+    return canvasObject;
+}
+
+engine::Image& coverImage(engine::Object& parent, std::string_view art)
+{
+    auto& o = parent.createChild("Art");
+    auto& image = o.addComponent<engine::Image>();
+    image.raycastTarget = false;
+    image.setPicture(engine::loadPictureResource("Art/" + std::string(art)));
+    Vec2 screen = parent.engine().screenSize();
+    Vec2 canvas {1080.f * screen.x / std::max(1.f, screen.y), 1080.f};
+    Vec2 size = canvas;
+    if (image.picture && image.picture->width() > 0 && image.picture->height() > 0) {
+        float scale = std::max(canvas.x / float(image.picture->width()), canvas.y / float(image.picture->height()));
+        size = {float(image.picture->width()) * scale, float(image.picture->height()) * scale};
+    }
+    o.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, size);
+    return image;
+}
+
+engine::Object& controllerObject(engine::Engine& e, std::string name) { return e.createObject(std::move(name)); }
+
+engine::Object& panel(engine::Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                      engine::Color color)
+{
+    auto& o = parent.createChild(std::move(name));
+    o.addComponent<engine::RectTransform>().place(anchor, position, size);
+    o.addComponent<engine::Image>().color = color;
+    return o;
+}
+
+engine::Label& label(engine::Object& parent, std::string name, std::string text, Vec2 anchor, Vec2 position,
+                     Vec2 size, int fontSize, engine::TextAlign align, engine::Color color)
+{
+    auto& o = parent.createChild(std::move(name));
+    o.addComponent<engine::RectTransform>().place(anchor, position, size);
+    auto& l = o.addComponent<engine::Label>();
+    l.text = std::move(text);
+    l.fontSize = fontSize;
+    l.alignment = align;
+    l.color = color;
+    return l;
+}
+
+engine::Label& title(engine::Object& parent, std::string text, float y)
+{
+    return label(parent, "Title", std::move(text), {0.5f, 0.f}, {0, y}, {1400, 90}, menu_style::kTitleSize,
+                 engine::TextAlign::Center, menu_style::kGold);
+}
+
+engine::Button& button(engine::Object& parent, std::string handler, std::string text, Vec2 anchor, Vec2 position,
+                       std::function<void()> onClick, Vec2 size, int fontSize, engine::Color color)
+{
+    auto& o = parent.createChild(std::move(handler));
+    o.addComponent<engine::RectTransform>().place(anchor, position, size);
+    o.addComponent<engine::Image>().color = color;
+    auto& b = o.addComponent<engine::Button>();
+    b.highlightedColor = engine::Color::rgb(255, 236, 200);
+    b.pressedColor = engine::Color::rgb(190, 170, 150);
+    if (onClick)
+        b.addListener(std::move(onClick));
+    auto& caption = o.createChild("Text");
+    caption.addComponent<engine::RectTransform>().fill(8);
+    auto& l = caption.addComponent<engine::Label>();
+    l.text = std::move(text);
+    l.fontSize = fontSize;
+    l.alignment = engine::TextAlign::Center;
+    l.color = menu_style::kText;
+    return b;
+}
+
+engine::Button& characterCard(engine::Object& parent, std::string handler, std::string_view name, std::string_view art,
+                              std::string_view note, Vec2 position, float width, std::function<void()> onClick)
+{
+    float height = width * 2.2f;
+    auto& b = button(parent, std::move(handler), "", {0.5f, 0.5f}, position, std::move(onClick), {width, height}, 40,
+                     engine::Color::white());
+    b.object().getComponent<engine::Image>()->setPicture(engine::loadPictureResource("Art/" + std::string(art)));
+    panel(b.object(), "NamePlate", {0.5f, 1.f}, {0, 0}, {width, 110});
+    label(b.object(), "Name", std::string(name), {0.5f, 1.f}, {0, -40}, {width, 60}, 40, engine::TextAlign::Center,
+          menu_style::kGold);
+    if (!note.empty())
+        label(b.object(), "Note", std::string(note), {0.5f, 1.f}, {0, -4}, {width, 40}, 36, engine::TextAlign::Center,
+              menu_style::kSubtleText);
+    return b;
+}
+
+engine::Button& backButton(engine::Object& parent, std::function<void()> onClick)
+{
+    return button(parent, "onBackClick", "Back", {0.f, 0.f}, {40, 36}, std::move(onClick), {240, 84},
+                  menu_style::kButtonTextSize, menu_style::kButtonAccent);
+}
+
+MessageBoxParts messageBox(engine::Object& canvas, std::function<void()> onClose)
+{
+    // A full-screen backdrop keeps taps off the screen while a message shows.
+    auto& box = canvas.createChild("MessageBox");
+    box.addComponent<engine::RectTransform>().fill();
+    box.addComponent<engine::Image>().color = engine::Color::rgb(0, 0, 0, 0.55f);
+    auto& card = panel(box, "MessagePanel", {0.5f, 0.5f}, {0, 0}, {1000, 420}, engine::Color::rgb(20, 22, 44, 0.97f));
+    MessageBoxParts parts;
+    parts.box = &box;
+    parts.title = &label(card, "MessageTitle", "", {0.5f, 0.f}, {0, 30}, {920, 70}, menu_style::kTitleSize,
+                         engine::TextAlign::Center, menu_style::kGold);
+    parts.text = &label(card, "MessageText", "", {0.5f, 0.f}, {0, 115}, {920, 170}, menu_style::kSmallTextSize,
+                        engine::TextAlign::Top);
+    button(card, "onCloseMessageBox", "OK", {0.5f, 1.f}, {0, -30}, std::move(onClose), {260, 84});
+    box.setActive(false);
+    return parts;
+}
+
+} // namespace novel::menu

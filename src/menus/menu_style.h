@@ -1,0 +1,21 @@
+#pragma once
+// The look every menu screen shares: dark translucent panels, light text, one accent.
+// Sizes are canvas units at the 1080 reference height.
+#include "engine/core/math.h"
+
+namespace novel::menu_style {
+
+inline constexpr engine::Color kPanel = engine::Color::rgb(14, 16, 32, 0.80f);
+inline constexpr engine::Color kButton = engine::Color::rgb(34, 40, 74, 0.94f);
+inline constexpr engine::Color kButtonAccent = engine::Color::rgb(120, 78, 36, 0.96f);
+inline constexpr engine::Color kText = engine::Color::rgb(244, 238, 226);
+inline constexpr engine::Color kSubtleText = engine::Color::rgb(196, 192, 210);
+inline constexpr engine::Color kGold = engine::Color::rgb(246, 206, 140);
+
+inline constexpr int kTitleSize = 56;
+inline constexpr int kButtonTextSize = 40;
+inline constexpr int kSmallTextSize = 36;
+
+inline constexpr engine::Vec2 kButtonSize {560, 96};
+
+} // namespace novel::menu_style

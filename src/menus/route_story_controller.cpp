@@ -1,0 +1,95 @@
+#include "menus/route_story_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "menus/chapter_start.h"
+#include "menus/menu_back_button.h"
+#include "menus/menu_builder.h"
+#include "menus/story_index.h"
+
+namespace novel {
+
+void RouteStoryController::start()
+{
+    if (!gameControllerObject)
+        gameControllerObject = engine().findWithTag("GameController");
+    auto apply = [](engine::Object* button, StoryButtonState state) {
+        if (button && state != StoryButtonState::Absent)
+            button->setActive(state == StoryButtonState::Shown);
+    };
+    apply(MainStoryButton, m_route.mainStory);
+    apply(HisPovButton, m_route.hisPov);
+    apply(EpilogueButton, m_route.epilogue);
+    apply(SecretButton, m_route.secret);
+}
+
+void RouteStoryController::update()
+{
+    if (engine().input().getKey(engine::Key::Escape))
+        onBackClick();
+}
+
+void RouteStoryController::OnClickMainChapter1()
+{
+    if (m_route.firstChapterId != 0)
+        navToGame(engine(), m_route.firstChapterId, MusicOnStart::Reset);
+}
+
+void RouteStoryController::openList(std::string_view scene)
+{
+    if (scene.empty())
+        return;
+    MenuBackButton::addLastScene(goBackSceneName);
+    engine().loadScene(std::string(scene));
+}
+
+void RouteStoryController::OnClickMainStoryOpen() { openList(m_route.mainListScene); }
+void RouteStoryController::OnClickHisPOVOpen() { openList(m_route.povListScene); }
+void RouteStoryController::OnClickEpilogueOpen() { openList(m_route.epilogueListScene); }
+
+void RouteStoryController::OnClickSecretPlay()
+{
+    if (m_route.secretChapterId != 0)
+        navToGame(engine(), m_route.secretChapterId, MusicOnStart::Reset);
+}
+
+void RouteStoryController::onBackClick() { goBack(engine()); }
+
+void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
+{
+    auto& canvas = menu::buildScreen(e, {"story_background", 20});
+    std::string controllerName = "Main_" + std::string(route.route) + "_StoryController";
+    auto& c = menu::controllerObject(e, controllerName).addComponent<RouteStoryController>(route);
+    c.goBackSceneName = std::string(route.storyScene);
+
+    menu::title(canvas, std::string(route.route) + "'s Stories");
+    auto& card = menu::panel(canvas, "StoryPanel", {0.5f, 0.5f}, {0, 50}, {820, 780});
+    float y = 50;
+    // A button the table hides leaves no gap in the column.
+    auto add = [&](const char* handler, std::string text, void (RouteStoryController::*action)(),
+                   StoryButtonState state, engine::Color color = menu_style::kButton) -> engine::Object& {
+        auto& b = menu::button(card, handler, std::move(text), {0.5f, 0.f}, {0, y}, [&c, action] { (c.*action)(); },
+                               {720, 104}, 40, color);
+        if (state == StoryButtonState::Shown)
+            y += 130;
+        return b.object();
+    };
+    if (route.firstChapterId != 0)
+        add("OnClickMainChapter1",
+            "Chapter 1: " + StoryIndex::chapterTitle(route.firstChapterId, "The first chapter"),
+            &RouteStoryController::OnClickMainChapter1, StoryButtonState::Shown, menu_style::kButtonAccent);
+    if (route.mainStory != StoryButtonState::Absent)
+        c.MainStoryButton = &add("OnClickMainStoryOpen", "Main Story", &RouteStoryController::OnClickMainStoryOpen, route.mainStory);
+    if (route.hisPov != StoryButtonState::Absent)
+        c.HisPovButton = &add("OnClickHisPOVOpen", "His Point of View", &RouteStoryController::OnClickHisPOVOpen, route.hisPov);
+    if (route.epilogue != StoryButtonState::Absent)
+        c.EpilogueButton = &add("OnClickEpilogueOpen", "Epilogue", &RouteStoryController::OnClickEpilogueOpen, route.epilogue);
+    if (route.secret != StoryButtonState::Absent)
+        c.SecretButton = &add("OnClickSecretPlay", "Secret Ending", &RouteStoryController::OnClickSecretPlay, route.secret);
+    if (route.mainStory != StoryButtonState::Shown)
+        menu::label(card, "ComingSoon", std::string(route.route) + "'s story is coming soon.", {0.5f, 1.f}, {0, -60},
+                    {740, 70}, 40, engine::TextAlign::Center, menu_style::kSubtleText);
+    menu::backButton(canvas, [&c] { c.onBackClick(); });
+}
+
+} // namespace novel

@@ -1,0 +1,20 @@
+#include "menus/system_services.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "play/music_controller.h"
+
+namespace novel {
+
+std::string operatingSystemDescription() { return engine::Platform::operatingSystemDescription(); }
+
+void openUrl(std::string_view url) { engine::Platform::openUrl(url); }
+
+void setMenuMusicVolume(engine::Engine& engine, float volume)
+{
+    if (auto* player = MusicController::findPlayer(engine))
+        player->setVolume(volume);
+}
+
+} // namespace novel
