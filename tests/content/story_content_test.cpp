@@ -79,6 +79,27 @@ TEST(StoryContent, EveryJumpLandsOnASeriesWithScenes) {
         }
 }
 
+TEST(StoryContent, EverySeriesIsReachedFromAChapterStart) {
+    std::set<std::pair<int, int>> reached; // chapter, series
+    std::vector<std::pair<int, int>> open;
+    for (const auto& row : novel::kChapterCatalogue) open.emplace_back(row.chapterId, row.firstSceneSeriesId);
+    while (!open.empty()) {
+        const auto [chapterId, seriesId] = open.back();
+        open.pop_back();
+        if (!reached.insert({chapterId, seriesId}).second) continue;
+        auto chapter = story().chapters.find(chapterId);
+        if (chapter == story().chapters.end()) continue;
+        const SeriesInfo* series = chapter->second.findSeries(seriesId);
+        if (!series) continue;
+        if (series->next > 0) open.emplace_back(series->nextChapter ? series->nextChapter : chapterId, series->next);
+        for (const auto& option : series->options)
+            open.emplace_back(option.jumpChapter ? option.jumpChapter : chapterId, option.jumpSeries);
+    }
+    for (const auto& [id, chapter] : story().chapters)
+        for (const auto& series : chapter.series)
+            EXPECT_TRUE(reached.count({id, series.id})) << "nothing leads to series " << series.id << " of chapter " << id;
+}
+
 TEST(StoryContent, SceneIdsAreUniqueAndSeriesIdsOnlyRepeatWhereTheCatalogueSharesThem) {
     for (auto it = story().scenes.begin(); it != story().scenes.end(); it = story().scenes.upper_bound(it->first))
         EXPECT_EQ(story().scenes.count(it->first), 1u) << "scene " << it->first << " appears more than once";

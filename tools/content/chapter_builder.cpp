@@ -17,6 +17,10 @@ ChapterBuilder::ChapterBuilder(int chapterId, int storyId, std::string title) {
     chapter_.chapterTitle = std::move(title);
 }
 
+int ChapterBuilder::firstNewSeriesId(int chapterId) {
+    return chapterId * kSeriesPerChapter + 1;
+}
+
 int ChapterBuilder::newSeriesId() {
     if (nextSeriesNumber_ >= kSeriesPerChapter)
         throw std::logic_error("chapter " + std::to_string(chapter_.chapterId) + " has too many series");

@@ -42,6 +42,8 @@ public:
 
     // A fresh series id from this chapter's range; never one of the fixed ids.
     int newSeriesId();
+    // The id the first newSeriesId() of a chapter hands out.
+    static int firstNewSeriesId(int chapterId);
     // Starts a series; later scenes go into it.
     void beginSeries(int seriesId, std::string title, std::string type = "dialogue");
     void setNext(int seriesId, int chapterId = 0);

@@ -371,6 +371,31 @@ ChapterSpec endingChapter(const RoutePlan& r, int chapterId, int storyId, Ending
     return b.finish();
 }
 
+constexpr int kLockedSoreiInterlude = 42;
+constexpr int kLockedNagimoriPov = 526;
+constexpr int kLockedHirune[] = {527, 528};
+constexpr int kLockedMizuha[] = {531, 532};
+
+// A third answer in some choices that looks ahead into a chapter not released yet,
+// which leads to the coming-soon screen.
+struct Peek {
+    int chapterId;
+    std::string_view option;
+    int lockedChapterId;
+};
+constexpr Peek kPeeks[] = {
+    {221, "Read the letters he never sent", kLockedSoreiInterlude},
+    {493, "Meet Mizuha at the harbour", kLockedMizuha[0]},
+    {523, "Ask Nagimori about his own summer", kLockedNagimoriPov},
+};
+
+void addPeek(ChapterBuilder& b, int points) {
+    for (const auto& peek : kPeeks)
+        if (peek.chapterId == b.chapterId())
+            b.addOption(std::string(peek.option), ChapterBuilder::firstNewSeriesId(peek.lockedChapterId),
+                        peek.lockedChapterId, points);
+}
+
 // A chapter from his own point of view. It ends on its own, or on `storyEndScene`.
 ChapterSpec povChapter(const RoutePlan& r, int chapterId, int storyId, int number, int storyEndScene) {
     ChapterBuilder b(chapterId, storyId, "His View " + std::to_string(number));
@@ -389,6 +414,7 @@ ChapterSpec povChapter(const RoutePlan& r, int chapterId, int storyId, int numbe
         b.say(he, "Should I go down to the lantern shop, or wait for them to come to me?");
         b.addOption("Go down to the lantern shop", ask, 0, 1);
         b.addOption("Wait a little longer", wait, 0, 0);
+        addPeek(b, 0);
         b.beginSeries(ask, "He goes");
         b.thinkAs(he, "I walked past the lantern shop twice before I went in. They smiled as if they had expected me.");
         b.setNext(later);
@@ -427,6 +453,7 @@ ChapterSpec epilogueChapter(const RoutePlan& r, int chapterId, int storyId, int 
         b.say(he, "Where shall we go first?");
         b.addOption("Walk along the harbour", walk, 0, 1);
         b.addOption("Tea with the twins", tea, 0, 1);
+        addPeek(b, 1);
         b.beginSeries(walk, "The harbour");
         b.stage().background = kHarbour;
         b.narrate("The boats are the same, and so are the gulls. Somehow everything looks brighter.");
@@ -475,11 +502,14 @@ ChapterSpec secretChapter(const RoutePlan& r, int chapterId, int storyId, int st
 
 // A chapter that is listed but not released; a jump into it leads to the coming-soon
 // screen, so it holds one scene to be shown there.
-ChapterSpec lockedChapter(int chapterId, int storyId, std::string title) {
+// A locked chapter may lead on into the next locked one.
+ChapterSpec lockedChapter(int chapterId, int storyId, std::string title, int nextLockedChapterId = 0) {
     ChapterBuilder b(chapterId, storyId, std::move(title));
     b.beginSeries(b.newSeriesId(), "Coming soon");
     b.stage().background = kStation;
     b.narrate("This part of the story is still being written.");
+    if (nextLockedChapterId != 0)
+        b.setNext(ChapterBuilder::firstNewSeriesId(nextLockedChapterId), nextLockedChapterId);
     return b.finish();
 }
 
@@ -633,11 +663,6 @@ std::vector<int> galleryPictures(std::string_view keyPrefix) {
 // Story ids: route * 10 + kind.
 enum StoryKind { kPrologueStory = 0, kMainStory = 1, kPovStory = 2, kEpilogueStory = 3, kSecretStory = 4 };
 
-constexpr int kLockedSoreiInterlude = 42;
-constexpr int kLockedNagimoriPov = 526;
-constexpr int kLockedHirune[] = {527, 528};
-constexpr int kLockedMizuha[] = {531, 532};
-
 void addPlayableRoute(StorySet& set, RouteSpec& route, const RoutePlan& r, std::string_view keyPrefix,
                       const StoryMenuRow& menu) {
     const ChapterListRow* mainList = listOf(r.name, ChapterListKind::Main);
@@ -743,21 +768,18 @@ StorySet buildDemoStory() {
         } else if (r.name == "Hirune") {
             const int storyId = r.routeId * 10 + kMainStory;
             StorySpec story{storyId, r.routeId, "Hirune: Main Story", kMainStory, 0, {menu->firstChapterId}};
-            for (int locked : kLockedHirune) {
-                set.chapters.push_back(lockedChapter(locked, storyId, "Chapter " + std::to_string(story.chapterIds.size() + 1)));
-                story.chapterIds.push_back(locked);
-            }
-            const ChapterSpec& firstLocked = set.chapters[set.chapters.size() - 2];
+            set.chapters.push_back(lockedChapter(kLockedHirune[0], storyId, "Chapter 2", kLockedHirune[1]));
+            set.chapters.push_back(lockedChapter(kLockedHirune[1], storyId, "Chapter 3"));
+            story.chapterIds.insert(story.chapterIds.end(), std::begin(kLockedHirune), std::end(kLockedHirune));
             set.chapters.push_back(hiruneTeaser(menu->firstChapterId, storyId, storyEndOf(menu->firstChapterId),
-                                                firstLocked.chapterId, firstLocked.series.front().sceneSeriesId));
+                                                kLockedHirune[0], ChapterBuilder::firstNewSeriesId(kLockedHirune[0])));
             route.stories.push_back(std::move(story));
         } else {
             const int storyId = r.routeId * 10 + kMainStory;
             StorySpec story{storyId, r.routeId, std::string(r.name) + ": Main Story", kMainStory, 1, {}};
-            for (int locked : kLockedMizuha) {
-                set.chapters.push_back(lockedChapter(locked, storyId, "Chapter " + std::to_string(story.chapterIds.size() + 1)));
-                story.chapterIds.push_back(locked);
-            }
+            set.chapters.push_back(lockedChapter(kLockedMizuha[0], storyId, "Chapter 1: Before Sunrise", kLockedMizuha[1]));
+            set.chapters.push_back(lockedChapter(kLockedMizuha[1], storyId, "Chapter 2: The Breakwater"));
+            story.chapterIds.insert(story.chapterIds.end(), std::begin(kLockedMizuha), std::end(kLockedMizuha));
             route.stories.push_back(std::move(story));
         }
         set.routes.push_back(std::move(route));
