@@ -16,7 +16,9 @@
 #include <new>
 #include <string>
 
-// Live heap bytes, to weigh the loaded chapter.
+// Live heap bytes, to weigh the loaded chapter. The replacements pair malloc with free
+// themselves, which the mismatch warning cannot see.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long long> liveBytes{0};
 }

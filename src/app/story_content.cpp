@@ -1,0 +1,137 @@
+#include "app/story_content.h"
+
+#include "core/chapter_reader.h"
+#include "core/game_data_loader.h"
+#include "core/story_document.h"
+#include "core/story_index_reader.h"
+
+#include "engine/assets/resources.h"
+
+#include <system_error>
+
+namespace novel {
+
+namespace {
+
+// Text resources are looked up as the game looks them up.
+std::filesystem::path findText(const std::filesystem::path& contentDir, std::string_view path, bool& found)
+{
+    return findContentFile(contentDir, path, {".xml", ".txt", ".json", ""}, &found);
+}
+
+void addError(StoryContent& content, std::string file, int line, std::string message)
+{
+    content.findings.push_back({ContentFinding::Severity::Error, std::move(file), line, std::move(message)});
+}
+
+// Reads one story file into a document; a fault in the XML itself is a finding, but the
+// nodes before it are still read, as the game does.
+std::unique_ptr<StoryDocument> readDocument(StoryContent& content, const std::filesystem::path& path,
+                                            const std::string& shown)
+{
+    auto bytes = engine::readWholeFile(path);
+    if (!bytes)
+        return nullptr;
+    auto doc = StoryDocument::parse(shown, std::move(*bytes));
+    if (!doc->wellFormed() && doc->root())
+        addError(content, shown, doc->faultLine(),
+                 "the XML is broken here (" + doc->faultDescription() + "); everything after it is lost");
+    return doc;
+}
+
+} // namespace
+
+std::filesystem::path findContentFile(const std::filesystem::path& contentDir, std::string_view resourcePath,
+                                      std::initializer_list<std::string_view> extensions, bool* found)
+{
+    const std::filesystem::path base = contentDir / "Resources";
+    for (auto extension : extensions) {
+        auto candidate = base / (std::string(resourcePath) + std::string(extension));
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            if (found)
+                *found = true;
+            return candidate;
+        }
+    }
+    if (found)
+        *found = false;
+    return base / (std::string(resourcePath) + std::string(*extensions.begin()));
+}
+
+const ContentChapter* StoryContent::chapter(int chapterId) const
+{
+    auto it = chapters.find(chapterId);
+    return it == chapters.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<SceneSeriesModel> StoryContent::series(int chapterId, int seriesId) const
+{
+    const ContentChapter* c = chapter(chapterId);
+    if (!c || !c->record->_sceneSeries)
+        return nullptr;
+    for (const auto& s : *c->record->_sceneSeries)
+        if (s->sceneSeriesId == seriesId)
+            return s;
+    return nullptr;
+}
+
+StoryContent readStoryContent(const std::filesystem::path& contentDir)
+{
+    StoryContent content;
+    content.contentDir = contentDir;
+    bool found = false;
+    auto indexPath = findText(contentDir, GameDataLoader::kIndexFileName, found);
+    content.indexFile = indexPath.string();
+    if (!found) {
+        addError(content, content.indexFile, 0, "the story index is missing");
+        return content;
+    }
+    auto indexDoc = readDocument(content, indexPath, content.indexFile);
+    if (!indexDoc) {
+        addError(content, content.indexFile, 0, "the story index cannot be read");
+        return content;
+    }
+    auto indexRead = readStoryIndex(*indexDoc, content.game, content.gameId, &content.positions);
+    if (!indexRead) {
+        const auto& e = indexRead.error();
+        addError(content, e.file, e.line, e.message);
+        return content;
+    }
+    content.indexRead = true;
+
+    for (const auto& route : content.game.routes)
+        for (const auto& story : route->stories)
+            for (const auto& record : story->chapters) {
+                ContentChapter entry;
+                entry.record = record;
+                entry.indexLine = content.positions.lineOf(record.get());
+                auto [it, added] = content.chapters.try_emplace(record->chapterId, entry);
+                if (!added) {
+                    addError(content, content.indexFile, entry.indexLine,
+                             "chapter " + std::to_string(record->chapterId) + " is listed again (first at line " +
+                                 std::to_string(it->second.indexLine) + "); the game uses this later one");
+                    it->second = std::move(entry);
+                }
+            }
+
+    for (auto& [chapterId, entry] : content.chapters) {
+        auto path = findText(contentDir, GameDataLoader::chapterFileName(chapterId), entry.fileFound);
+        entry.file = path.string();
+        if (!entry.fileFound)
+            continue;
+        auto doc = readDocument(content, path, entry.file);
+        if (!doc) {
+            addError(content, entry.file, 0, "the chapter file cannot be read");
+            continue;
+        }
+        auto read = readChapterFile(*doc, chapterId, *entry.record, &content.positions);
+        if (!read) {
+            const auto& e = read.error();
+            addError(content, e.file, e.line, e.message);
+        }
+    }
+    return content;
+}
+
+} // namespace novel

@@ -1,0 +1,56 @@
+#pragma once
+// StoryContent: a content folder's whole story read for the authoring tools (lint,
+// graph): the index, every chapter file the index lists, where each record came from,
+// and every problem met while reading. Reads the folder directly; the game's global
+// resource root is left alone.
+#include "core/chapter_model.h"
+#include "core/game_model.h"
+#include "core/source_map.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace novel {
+
+struct ContentFinding {
+    enum class Severity { Error, Warning };
+    Severity severity = Severity::Error;
+    std::string file; // path as shown to the author
+    int line = 0;
+    std::string message;
+};
+
+struct ContentChapter {
+    std::shared_ptr<ChapterModel> record; // the index's record, filled with the file's series
+    std::string file;                     // shown path of its file, or of where it was looked for
+    bool fileFound = false;
+    int indexLine = 0; // where the index lists it
+};
+
+struct StoryContent {
+    std::filesystem::path contentDir;
+    std::string indexFile;
+    bool indexRead = false; // false: the index is missing or refused; nothing else was read
+    GameModel game;
+    int gameId = 0;
+    std::map<int, ContentChapter> chapters; // by chapter id; the last record when the index repeats one
+    SourceMap positions;
+    std::vector<ContentFinding> findings; // read problems, in reading order
+
+    const ContentChapter* chapter(int chapterId) const;
+    // The series with that id in that chapter's file, or null.
+    std::shared_ptr<SceneSeriesModel> series(int chapterId, int seriesId) const;
+};
+
+// The shown path of a resource ("XML/chapter_4") with the first extension that exists
+// among `extensions`; the first extension's path when none does.
+std::filesystem::path findContentFile(const std::filesystem::path& contentDir, std::string_view resourcePath,
+                                      std::initializer_list<std::string_view> extensions, bool* found = nullptr);
+
+StoryContent readStoryContent(const std::filesystem::path& contentDir);
+
+} // namespace novel

@@ -1,0 +1,241 @@
+// The story lint on small content folders: a clean one, and a table of copies with one
+// fault each, checked against small fixed-id tables so that each fault stands alone.
+#include "app/lint.h"
+
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using novel::ContentFinding;
+using novel::LintTables;
+using novel::testing::TempFolder;
+
+// Two chapters: 1 runs series 100 -> 101, whose options lead to chapter 2's series 200
+// or back to 100; the route-end scene 1002 branches into chapter 2.
+struct Fixture {
+    std::map<std::string, std::string> files{
+        {"Resources/XML/main.xml",
+         "<game>\n<gameID>7</gameID>\n<routes><route><routeId>1</routeId><stories><story><storyId>10</storyId>\n"
+         "<chapters>\n<chapter><chapterId>1</chapterId></chapter>\n<chapter><chapterId>2</chapterId></chapter>\n"
+         "</chapters></story></stories></route></routes>\n</game>\n"},
+        {"Resources/XML/chapter_1.xml",
+         "<chapter><sceneSerieses>\n"
+         "<s><sceneSeriesId>100</sceneSeriesId><nextSeriesID>101</nextSeriesID><scenes>\n"
+         "<scene><sceneID>1001</sceneID><backgroundImageID>500</backgroundImageID>"
+         "<bckgrdMusicSoundID>7</bckgrdMusicSoundID></scene>\n"
+         "<scene><sceneID>1002</sceneID><backgroundImageID>500</backgroundImageID></scene>\n"
+         "</scenes></s>\n"
+         "<s><sceneSeriesId>101</sceneSeriesId><scenes><scene><sceneID>1011</sceneID></scene></scenes>\n"
+         "<sceneOptions>\n"
+         "<o><optionID>1</optionID><jumpToSceneSeriesID>200</jumpToSceneSeriesID><jumpToChapterID>2</jumpToChapterID></o>\n"
+         "<o><optionID>2</optionID><jumpToSceneSeriesID>100</jumpToSceneSeriesID></o>\n"
+         "</sceneOptions></s>\n"
+         "</sceneSerieses></chapter>\n"},
+        {"Resources/XML/chapter_2.xml",
+         "<chapter><sceneSerieses>\n"
+         "<s><sceneSeriesId>200</sceneSeriesId><scenes>\n"
+         "<scene><sceneID>2001</sceneID><stageLeftPosImageID>501</stageLeftPosImageID>"
+         "<effectSoundID>8</effectSoundID></scene>\n"
+         "</scenes></s>\n"
+         "</sceneSerieses></chapter>\n"},
+        {"StreamingAssets/AssetBundles/sprite_assets/Sprite500.png", "png"},
+        {"StreamingAssets/AssetBundles/sprite_assets/Sprite501.png", "png"},
+        {"Resources/AudioClips/AudioClip7.ogg", "ogg"},
+        {"Resources/AudioClips/AudioClip8.ogg", "ogg"},
+        {"Resources/AudioClips/AudioClipgui.ogg", "ogg"},
+    };
+
+    std::vector<novel::ChapterCatalogueRow> catalogue{{1, 100, 1001, "Main_Sorei_Story", true},
+                                                      {2, 200, 2001, "Main_Sorei_Story", false}};
+    std::vector<novel::GalleryUnlockRow> gallery{{500, "SoreiRow1Col1", ""}};
+    std::vector<novel::RouteEndRow> routeEnds{{1002, {2001, 200, 2}, {2001, 200, 2}, {2001, 200, 2}, 50, 80, 40}};
+    std::vector<novel::StoryEndRow> storyEnds{{2001, "SoreiHappyEndStarted", "Main_Sorei_Story"}};
+    std::vector<novel::StoryMenuRow> menus{{"Sorei", "Main_Sorei_Story", 1, novel::StoryButtonState::Shown, "",
+                                            novel::StoryButtonState::Hidden, "", novel::StoryButtonState::Hidden,
+                                            "", novel::StoryButtonState::Shown, 2}};
+    std::vector<novel::ChapterButton> buttons{{"OnClickChapter1", 2}};
+    std::vector<novel::ChapterListRow> lists{
+        {"Sorei", novel::ChapterListKind::Main, "Main_Sorei_Chapters_Main", {}, false, true}};
+
+    void replace(const std::string& file, const std::string& from, const std::string& to)
+    {
+        auto& text = files.at(file);
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+
+    LintTables tables()
+    {
+        lists[0].buttons = buttons;
+        return {catalogue, gallery, routeEnds, storyEnds, menus, lists};
+    }
+
+    std::vector<ContentFinding> lint(TempFolder& folder)
+    {
+        for (const auto& [path, text] : files)
+            folder.write(path, text);
+        return novel::lintStory(novel::readStoryContent(folder.path()), tables());
+    }
+};
+
+std::string describe(const std::vector<ContentFinding>& findings)
+{
+    std::string out;
+    for (const auto& f : findings)
+        out += f.file + ":" + std::to_string(f.line) + ": " + f.message + "\n";
+    return out;
+}
+
+TEST(StoryLint, CleanContentHasNoFindings)
+{
+    TempFolder folder;
+    Fixture fixture;
+    auto findings = fixture.lint(folder);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+TEST(StoryLint, FindsEachKindOfFault)
+{
+    const std::string c1 = "Resources/XML/chapter_1.xml";
+    const std::string c2 = "Resources/XML/chapter_2.xml";
+    const std::string index = "Resources/XML/main.xml";
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> breakIt;
+        std::string file; // ends the finding's file
+        int line;         // 0: any
+        std::string message; // part of the finding's message
+        ContentFinding::Severity severity = ContentFinding::Severity::Error;
+    };
+    const std::vector<Case> cases = {
+        {"refused value", [&](Fixture& f) { f.replace(c2, "<sceneID>2001", "<sceneID>20x1"); }, c2, 3,
+         "<sceneID> holds \"20x1\""},
+        {"broken xml", [&](Fixture& f) { f.replace(c2, "</scenes></s>", "</scene></s>"); }, c2, 4, "the XML is broken"},
+        {"missing chapter file", [&](Fixture& f) { f.files.erase(c2); }, index, 6, "its file"},
+        {"catalogue chapter not listed",
+         [&](Fixture& f) { f.catalogue.push_back({3, 300, 3001, "Main_Sorei_Story", false}); }, index, 0,
+         "chapter 3 is released but not listed"},
+        {"first series missing", [&](Fixture& f) { f.catalogue[1].firstSceneSeriesId = 201; }, c2, 0,
+         "starts at series 201"},
+        {"first scene missing", [&](Fixture& f) { f.catalogue[1].firstSceneId = 2002; }, c2, 2, "starts at scene 2002"},
+        {"next series missing", [&](Fixture& f) { f.replace(c1, "<nextSeriesID>101", "<nextSeriesID>999"); }, c1, 2,
+         "continues with series 999, but chapter 1 holds no series 999"},
+        {"option into an unlisted chapter",
+         [&](Fixture& f) { f.replace(c1, "<jumpToChapterID>2", "<jumpToChapterID>3"); }, c1, 8,
+         "option 1 jumps to series 200, but chapter 3 is not listed"},
+        {"option without a target",
+         [&](Fixture& f) { f.replace(c1, "<jumpToSceneSeriesID>100", "<jumpToSceneSeriesID>0"); }, c1, 9,
+         "option 2 jumps to no series"},
+        {"duplicate scene", [&](Fixture& f) { f.replace(c1, "<sceneID>1011", "<sceneID>2001"); }, c2, 3,
+         "scene 2001 is defined again"},
+        {"duplicate series",
+         [&](Fixture& f) { f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>101</sceneSeriesId></s></sceneSerieses>"); },
+         c2, 5, "series 101 is defined again (first at "},
+        {"scene without id",
+         [&](Fixture& f) { f.replace(c2, "<scene><sceneID>2001", "<!-- todo --><scene><sceneID>2001"); }, c2, 3,
+         "a scene without an id"},
+        {"gallery background nowhere", [&](Fixture& f) { f.gallery.push_back({502, "SoreiRow1Col2", ""}); }, index, 0,
+         "background 502, which no scene shows"},
+        {"route-end scene nowhere", [&](Fixture& f) { f.routeEnds[0].triggerSceneId = 9999; }, index, 0,
+         "route-end scene 9999 is in no chapter"},
+        {"ending branch scene missing", [&](Fixture& f) { f.routeEnds[0].happy.sceneId = 2002; }, index, 0,
+         "the happy ending of route-end scene 1002 starts at scene 2002"},
+        {"story-end scene nowhere", [&](Fixture& f) { f.storyEnds[0].sceneId = 4242; }, index, 0,
+         "story-end scene 4242"},
+        {"story menu chapter unlisted", [&](Fixture& f) { f.menus[0].secretChapterId = 77; }, index, 0,
+         "secret-ending button starts chapter 77"},
+        {"chapter list button unlisted", [&](Fixture& f) { f.buttons[0].chapterId = 78; }, index, 0,
+         "Main_Sorei_Chapters_Main's OnClickChapter1 starts chapter 78"},
+        {"missing picture", [&](Fixture& f) { f.files.erase("StreamingAssets/AssetBundles/sprite_assets/Sprite501.png"); },
+         c2, 3, "picture Sprite501 is not in the picture bundle"},
+        {"missing clip", [&](Fixture& f) { f.files.erase("Resources/AudioClips/AudioClip8.ogg"); }, c2, 3,
+         "audio clip AudioClip8"},
+        {"missing menu track", [&](Fixture& f) { f.files.erase("Resources/AudioClips/AudioClipgui.ogg"); }, index, 0,
+         "AudioClipgui"},
+        {"unreached series",
+         [&](Fixture& f) { f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>300</sceneSeriesId></s></sceneSerieses>"); },
+         c2, 5, "series 300 is reached by no", ContentFinding::Severity::Warning},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        Fixture fixture;
+        c.breakIt(fixture);
+        auto findings = fixture.lint(folder);
+        bool found = false;
+        for (const auto& f : findings)
+            found = found || (f.file.ends_with(c.file) && (c.line == 0 || f.line == c.line) &&
+                              f.message.find(c.message) != std::string::npos && f.severity == c.severity);
+        EXPECT_TRUE(found) << c.name << "; found instead:\n" << describe(findings);
+    }
+}
+
+TEST(StoryLint, AllowsWhatTheCatalogueForcesAndLockedPlaceholders)
+{
+    TempFolder folder;
+    Fixture fixture;
+    // A third chapter the catalogue also starts with series 200 (as it does for two real
+    // chapters), and a locked chapter whose placeholder series nothing reaches.
+    fixture.catalogue.push_back({3, 200, 3001, "Main_Sorei_Story", false});
+    fixture.replace("Resources/XML/main.xml", "</chapters>",
+                    "<chapter><chapterId>3</chapterId></chapter><chapter><chapterId>9</chapterId></chapter></chapters>");
+    fixture.files["Resources/XML/chapter_3.xml"] =
+        "<c><sceneSerieses><s><sceneSeriesId>200</sceneSeriesId><scenes><scene><sceneID>3001</sceneID></scene>"
+        "</scenes></s></sceneSerieses></c>";
+    fixture.files["Resources/XML/chapter_9.xml"] =
+        "<c><sceneSerieses><s><sceneSeriesId>900</sceneSeriesId><scenes><scene><sceneID>9001</sceneID></scene>"
+        "</scenes></s></sceneSerieses></c>";
+    auto findings = fixture.lint(folder);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+TEST(StoryLint, MissingIndexIsTheOnlyFinding)
+{
+    TempFolder folder;
+    Fixture fixture;
+    fixture.files.erase("Resources/XML/main.xml");
+    auto findings = fixture.lint(folder);
+    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    EXPECT_NE(findings[0].message.find("the story index is missing"), std::string::npos);
+}
+
+TEST(StoryLint, ReportLinesSummaryAndExitStatus)
+{
+    TempFolder folder;
+    Fixture fixture;
+    fixture.replace("Resources/XML/chapter_1.xml", "<nextSeriesID>101", "<nextSeriesID>999");
+    fixture.lint(folder);
+    std::ostringstream out;
+    EXPECT_EQ(novel::runLint(folder.path(), out, fixture.tables()), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("chapter_1.xml:2: error: series 100 continues with series 999"), std::string::npos) << text;
+    EXPECT_NE(text.find("lint: 1 error(s), 1 warning(s)"), std::string::npos) << text; // 101 is now unreached
+
+    Fixture clean;
+    TempFolder cleanFolder;
+    clean.lint(cleanFolder);
+    std::ostringstream quiet;
+    EXPECT_EQ(novel::runLint(cleanFolder.path(), quiet, clean.tables()), 0);
+    EXPECT_NE(quiet.str().find("lint: 0 error(s), 0 warning(s) in 2 chapter(s), 2 chapter file(s), 3 series, 4 scene(s)"),
+              std::string::npos)
+        << quiet.str();
+}
+
+// The generated demo story agrees with every table of the game.
+TEST(StoryLint, DemoContentIsClean)
+{
+    const std::filesystem::path demo = std::filesystem::path(NOVEL_BINARY_DIR) / "content";
+    if (!std::filesystem::exists(demo / "Resources" / "XML" / "main.xml"))
+        GTEST_SKIP() << "no generated demo content in " << demo;
+    std::ostringstream out;
+    int status = novel::runLint(demo, out);
+    EXPECT_EQ(status, 0) << out.str();
+}
+
+} // namespace
