@@ -12,35 +12,44 @@ namespace engine {
 
 namespace {
 
-bool started()
-{
-    static const bool ok = [] {
-        if (TTF_Init() == 0)
-            return true;
-        DebugLog::log(std::string("Font library could not start: ") + TTF_GetError());
-        return false;
-    }();
-    return ok;
-}
+// The font library and the fonts opened so far, closed when the program ends.
+struct Fonts {
+    bool started = false;
+    bool failed = false;
+    std::map<int, TTF_Font*> bySize;
+
+    Fonts()
+    {
+        started = TTF_Init() == 0;
+        if (!started)
+            DebugLog::log(std::string("Font library could not start: ") + TTF_GetError());
+    }
+    ~Fonts()
+    {
+        for (auto& [size, font] : bySize)
+            TTF_CloseFont(font);
+        if (started)
+            TTF_Quit();
+    }
+};
 
 } // namespace
 
 TTF_Font* FontCache::font(int pixelSize)
 {
-    static std::map<int, TTF_Font*> fonts;
-    static bool failed = false;
-    if (failed || !started())
+    static Fonts fonts;
+    if (fonts.failed || !fonts.started)
         return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (auto found = fonts.find(pixelSize); found != fonts.end())
+    if (auto found = fonts.bySize.find(pixelSize); found != fonts.bySize.end())
         return found->second;
     TTF_Font* font = TTF_OpenFont(NOVEL_FONT_PATH, pixelSize);
     if (!font) {
-        failed = true;
+        fonts.failed = true;
         DebugLog::log(std::string("Font could not be opened: ") + NOVEL_FONT_PATH + " (" + TTF_GetError() + ")");
         return nullptr;
     }
-    fonts.emplace(pixelSize, font);
+    fonts.bySize.emplace(pixelSize, font);
     return font;
 }
 
