@@ -136,8 +136,9 @@ Continuation continueInto(int chapterId) {
     return {chapterId, catalogueRow(chapterId).firstSceneSeriesId};
 }
 
-// Opening of a day: fade in on the place, the place, what you do, the first words.
-void openDay(ChapterBuilder& b, const RoutePlan& r, int place, int music) {
+// Opening of a chapter: fade in on the place and say where we are; an ordinary day
+// also says what the two of you do there.
+void openDay(ChapterBuilder& b, const RoutePlan& r, int place, int music, bool withActivity = false) {
     b.stage().background = place;
     b.stage().music = music;
     b.clearPortraits();
@@ -145,7 +146,7 @@ void openDay(ChapterBuilder& b, const RoutePlan& r, int place, int music) {
     first.stageLeftPosEffect = "Fade-In";
     first.effectSoundID = placeSound(place);
     b.narrate(placeNarration(place));
-    b.narrate(withName(pick(r.lines->activities, b.chapterId(), 0), r.who->plate));
+    if (withActivity) b.narrate(withName(pick(r.lines->activities, b.chapterId(), 0), r.who->plate));
 }
 
 // A full-screen picture that the gallery remembers, with a few words over it.
@@ -174,7 +175,7 @@ ChapterSpec dayChapter(const RoutePlan& r, int chapterId, int storyId, int dayNu
 
     beginAtCatalogue(b, "Morning");
     const int questionSeries = b.newSeriesId();
-    openDay(b, r, place, r.theme);
+    openDay(b, r, place, r.theme, true);
     if (r.name == "Nagimori" && dayNumber % 2 == 0) {
         // The tea-house twins help at the shrine every other day, each in every mood
         // over the story; they stand on the left, Nagimori on the right.
@@ -493,7 +494,7 @@ ChapterSpec secretChapter(const RoutePlan& r, int chapterId, int storyId, int st
         b.clearPortraits();
         b.narrate("Above the hill, the whole sky is falling in slow silver lines.").showCgImage = 1;
     }
-    b.say(he, pick(r.lines->festival, chapterId, 0));
+    b.say(he, "I come up here when I need to remember why I love this town.");
     b.say(he, r.lines->happyEnding[2]);
     b.pinNextScene(storyEndScene);
     b.playerThought("I'll never tell anyone either. Some things are only for two people.");
