@@ -1,0 +1,292 @@
+#include "online/account_panel_controller.h"
+
+#include "core/game_controller.h"
+#include "engine/core/debug_log.h"
+#include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
+#include "menus/main_menu_controller.h"
+#include "online/email_pattern.h"
+#include "online/session_token.h"
+#include "online/utf16_length.h"
+#include "online/vellix_l_authenticate.h"
+#include "online/vellix_l_save_state.h"
+
+namespace novel {
+namespace {
+
+void setText(engine::InputField* field, std::string text)
+{
+    if (field)
+        field->setText(std::move(text));
+}
+
+std::string textOf(const engine::InputField* field) { return field ? field->text() : std::string(); }
+
+void setActive(engine::Object* object, bool active)
+{
+    if (object)
+        object->setActive(active);
+}
+
+void setLabel(engine::Label* label, std::string text)
+{
+    if (label)
+        label->setText(std::move(text));
+}
+
+} // namespace
+
+bool AccountPanelController::validateEmail(std::string_view email) { return novel::validateEmail(email); }
+
+Vellix_L_Authenticate* AccountPanelController::auth() const
+{
+    return GameController::instance ? GameController::instance->Auth : nullptr;
+}
+
+Vellix_L_SaveState* AccountPanelController::saveState() const
+{
+    return GameController::instance ? GameController::instance->SaveState : nullptr;
+}
+
+void AccountPanelController::awake()
+{
+    // Subscribed while the main menu is shown; the game controller subscribed first,
+    // so "id" is up to date by the time these run.
+    Vellix_L_Authenticate* a = auth();
+    if (!a)
+        return;
+    m_subscribedTo = a;
+    m_onAuthenticated = a->OnAuthenticated.add(
+        [this](const Vellix_Profile& profile, const Vellix_Login& credential, AuthState state, bool is_steam) {
+            HandleOnAuthenticated(profile, credential, state, is_steam);
+        });
+    m_onRegistration = a->OnAccountRegistration.add(
+        [this](RegoResponse response, bool is_steam) { HandleOnAccountRegistration(response, is_steam); });
+    m_onPasswordReset = a->OnPasswordResetRequest.add([this](bool ok) { HandleOnPasswordResetRequest(ok); });
+    m_onRegistrationNetworkError =
+        a->OnAccountRegistrationNetworkError.add([this] { HandleOnAccountRegistrationNetworkError(); });
+}
+
+void AccountPanelController::onDestroy()
+{
+    // The account component outlives the menu; it must not call into a panel that is gone.
+    if (!m_subscribedTo || m_subscribedTo != auth())
+        return;
+    m_subscribedTo->OnAuthenticated.remove(m_onAuthenticated);
+    m_subscribedTo->OnAccountRegistration.remove(m_onRegistration);
+    m_subscribedTo->OnPasswordResetRequest.remove(m_onPasswordReset);
+    m_subscribedTo->OnAccountRegistrationNetworkError.remove(m_onRegistrationNetworkError);
+    m_subscribedTo = nullptr;
+}
+
+void AccountPanelController::show(const std::string& title, const std::string& message)
+{
+    if (menu)
+        menu->showMessage(title, message);
+}
+
+void AccountPanelController::clearRegistrationForm()
+{
+    for (engine::InputField* field : {RegisterFirstName, RegisterLastName, RegisterUserName, RegisterPassword,
+                                      RegisterEmail})
+        setText(field, "");
+    if (RegisterNotifications)
+        RegisterNotifications->setIsOn(false);
+}
+
+void AccountPanelController::HideLoginPanel()
+{
+    setText(AuthUsername, "");
+    setText(AuthPassword, "");
+    setLabel(DisplayUsername, "");
+    for (engine::Object* display : {LoginPanel, LoginDisplay, ProfileDisplay, ForgotPasswordDisplay, RegisterDisplay})
+        setActive(display, false);
+    clearRegistrationForm();
+}
+
+void AccountPanelController::OnClickLogin()
+{
+    int id = engine::Prefs::getInt("id", 0);
+    std::string username = engine::Prefs::getString("username", "");
+    engine::DebugLog::log("[OnClickLogin]: userId: " + std::to_string(id));
+    if (id <= 0) {
+        setActive(LoginPanel, true);
+        setActive(LoginDisplay, true);
+        setActive(ProfileDisplay, false);
+        setActive(ForgotPasswordDisplay, false);
+        setActive(RegisterDisplay, false);
+        return;
+    }
+    HideLoginPanel();
+    setActive(LoginPanel, true);
+    setActive(ProfileDisplay, true);
+    setLabel(DisplayUsername, username);
+}
+
+void AccountPanelController::ShowProfilePanel()
+{
+    setActive(LoginPanel, true);
+    setActive(LoginDisplay, false);
+    setActive(ProfileDisplay, true);
+    setActive(ForgotPasswordDisplay, false);
+    setActive(RegisterDisplay, false);
+    setLabel(DisplayUsername, engine::Prefs::getString("username", ""));
+}
+
+void AccountPanelController::OnClickSubmitLogin()
+{
+    if (auto* a = auth())
+        a->Login(Vellix_Login{textOf(AuthUsername), textOf(AuthPassword)});
+}
+
+void AccountPanelController::OnClickRegisterLogin()
+{
+    HideLoginPanel();
+    setActive(LoginPanel, true);
+    setActive(RegisterDisplay, true);
+    clearRegistrationForm();
+}
+
+void AccountPanelController::OnClickRegister()
+{
+    const std::string firstName = textOf(RegisterFirstName);
+    const std::string lastName = textOf(RegisterLastName);
+    const std::string userName = textOf(RegisterUserName);
+    const std::string password = textOf(RegisterPassword);
+    const std::string email = textOf(RegisterEmail);
+    if (utf16Length(firstName) < 2 || utf16Length(lastName) < 2 || utf16Length(userName) < 2) {
+        show("Registration", "All fields are required");
+        return;
+    }
+    if (utf16Length(password) < 2) {
+        show("Registration", "All fields are required");
+        return;
+    }
+    if (utf16Length(password) < 6) {
+        show("Registration", "Minimum password length is 6 characters");
+        return;
+    }
+    if (!validateEmail(email)) {
+        show("Registration", "Please enter a valid email address");
+        return;
+    }
+    int newsletter = RegisterNotifications && RegisterNotifications->isOn() ? 1 : 0;
+    if (auto* a = auth())
+        a->Register(firstName, lastName, email, userName, password, newsletter);
+}
+
+void AccountPanelController::OnClickForgotPassword()
+{
+    HideLoginPanel();
+    setActive(LoginPanel, true);
+    setActive(ForgotPasswordDisplay, true);
+    setText(ForgotPassword, "");
+}
+
+void AccountPanelController::OnSubmitResetRequest()
+{
+    if (auto* a = auth())
+        a->ForgotPassword(textOf(ForgotPassword));
+}
+
+void AccountPanelController::OnClickLogout()
+{
+    engine::Prefs::setString("username", "");
+    engine::Prefs::setInt("id", 0);
+    // The session ends here for this device; nothing is sent to the service.
+    SessionToken::clear();
+    setLabel(LoginButtonText, std::string(kLogInText));
+    HideLoginPanel();
+}
+
+void AccountPanelController::SavePlayerStateOnline()
+{
+    if (engine::Prefs::getInt("id", 0) <= 0)
+        return;
+    if (auto* s = saveState())
+        s->SavePrefs();
+}
+
+void AccountPanelController::LoadPlayerStateOnline()
+{
+    if (engine::Prefs::getInt("id", 0) <= 0)
+        return;
+    if (auto* s = saveState())
+        s->LoadPrefs();
+}
+
+void AccountPanelController::HandleOnAuthenticated(const Vellix_Profile&, const Vellix_Login& credential,
+                                                   AuthState authState, bool is_steam)
+{
+    switch (authState) {
+    case AuthState::NotAuthenticated:
+        if (!is_steam)
+            show("Login", "Login failed please try again");
+        setText(AuthPassword, "");
+        break;
+    case AuthState::NetworkError:
+        HideLoginPanel();
+        show("Login", "Network error, please check you are connected to the internet");
+        break;
+    case AuthState::IsAuthenticated:
+        if (!is_steam)
+            show("Login", "Login was successful");
+        setLabel(LoginButtonText, credential.username);
+        HideLoginPanel();
+        SavePlayerStateOnline();
+        break;
+    case AuthState::IsBanned:
+        break;
+    }
+}
+
+void AccountPanelController::HandleOnAccountRegistration(RegoResponse response, bool is_steam)
+{
+    switch (response) {
+    case RegoResponse::SUCCESS:
+        if (!is_steam) {
+            show("Registration", "Registration was successful, you can now login.");
+            OnClickLogin();
+        }
+        HideLoginPanel();
+        break;
+    case RegoResponse::FAILED_EMAIL:
+        if (!is_steam) {
+            show("Registration", "Registration failed, email address is already registered.");
+            setText(RegisterEmail, "");
+        }
+        break;
+    case RegoResponse::FAILED_USERNAME:
+        if (!is_steam) {
+            show("Registration", "Registration failed, username is already registered.");
+            setText(RegisterUserName, "");
+        }
+        break;
+    case RegoResponse::FAILED_UNKNOWN:
+        if (!is_steam)
+            show("Registration", "Registration failed for an unknown reason please contact Quendra Support.");
+        break;
+    }
+}
+
+void AccountPanelController::HandleOnPasswordResetRequest(bool wasSuccess)
+{
+    if (wasSuccess) {
+        show("Reset Password", "Password reset request was sent to your email.");
+        HideLoginPanel();
+        OnClickLogin();
+        return;
+    }
+    show("Reset Password", "Password reset request attempt failed please contact Quendra Support.");
+}
+
+void AccountPanelController::HandleOnAccountRegistrationNetworkError()
+{
+    // The form stays as it is, so the player can try again once connected.
+    show("Registration", "Network error, please check you are connected to the internet");
+}
+
+} // namespace novel

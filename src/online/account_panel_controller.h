@@ -1,0 +1,92 @@
+#pragma once
+// AccountPanelController: the main menu's account panel. The player logs in, registers (checked
+// here first), asks for a password-reset mail, sees who is logged in, logs out, and
+// saves or loads the cloud copy by hand. Requests run on the persistent account and
+// cloud-save components; this panel turns their events into messages in the main
+// menu's message box and into panel changes. Logged in means "id" > 0 in the store.
+//
+// Displays inside LoginPanel: LoginDisplay (the login form), ProfileDisplay (the
+// logged-in view), ForgotPasswordDisplay, RegisterDisplay. Closed: all hidden.
+#include "engine/core/component.h"
+#include "online/auth_state.h"
+#include "online/vellix_login.h"
+#include "online/vellix_profile.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class InputField;
+class Label;
+class Object;
+class Toggle;
+}
+
+namespace novel {
+
+class MainMenuController;
+class Vellix_L_Authenticate;
+class Vellix_L_SaveState;
+
+class AccountPanelController : public engine::Component {
+public:
+    static constexpr std::string_view kLogInText = "Log In";
+
+    MainMenuController* menu = nullptr; // its message box shows every outcome
+
+    engine::Object* LoginPanel = nullptr;
+    engine::Object* LoginDisplay = nullptr;
+    engine::Object* ProfileDisplay = nullptr;
+    engine::Object* ForgotPasswordDisplay = nullptr;
+    engine::Object* RegisterDisplay = nullptr;
+    engine::InputField* AuthUsername = nullptr;
+    engine::InputField* AuthPassword = nullptr;
+    engine::InputField* ForgotPassword = nullptr;
+    engine::Label* DisplayUsername = nullptr;
+    engine::Label* LoginButtonText = nullptr;
+    engine::InputField* RegisterFirstName = nullptr;
+    engine::InputField* RegisterLastName = nullptr;
+    engine::InputField* RegisterUserName = nullptr;
+    engine::InputField* RegisterPassword = nullptr;
+    engine::InputField* RegisterEmail = nullptr;
+    engine::Toggle* RegisterNotifications = nullptr;
+
+    // False for no text, else whether it matches MatchEmailPattern.
+    static bool validateEmail(std::string_view email);
+
+    void awake() override;
+    void onDestroy() override;
+
+    void OnClickLogin();
+    void OnClickSubmitLogin();
+    void OnClickRegisterLogin();
+    void OnClickRegister();
+    void OnClickForgotPassword();
+    void OnSubmitResetRequest();
+    void ShowProfilePanel();
+    void OnClickLogout();
+    void SavePlayerStateOnline();
+    void LoadPlayerStateOnline();
+    void HideLoginPanel();
+
+    void HandleOnAuthenticated(const Vellix_Profile& profile, const Vellix_Login& credential, AuthState authState,
+                               bool is_steam);
+    void HandleOnAccountRegistration(RegoResponse response, bool is_steam);
+    void HandleOnPasswordResetRequest(bool wasSuccess);
+    // A registration request that got no answer: the player is told so.
+    void HandleOnAccountRegistrationNetworkError();
+
+private:
+    Vellix_L_Authenticate* auth() const;
+    Vellix_L_SaveState* saveState() const;
+    void show(const std::string& title, const std::string& message);
+    void clearRegistrationForm();
+
+    Vellix_L_Authenticate* m_subscribedTo = nullptr;
+    int m_onAuthenticated = 0;
+    int m_onRegistration = 0;
+    int m_onPasswordReset = 0;
+    int m_onRegistrationNetworkError = 0;
+};
+
+} // namespace novel
