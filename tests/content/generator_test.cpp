@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -64,6 +65,19 @@ TEST(Generator, OnlyWritesTheRequestedParts) {
     EXPECT_TRUE(std::filesystem::exists(root / "Resources/game_settings.json"));
     EXPECT_FALSE(std::filesystem::exists(root / "StreamingAssets"));
     EXPECT_EQ(readFile(root / "Resources/XML/main.xml"), readFile(generatedContent().first / "Resources/XML/main.xml"));
+    std::filesystem::remove_all(root);
+}
+
+TEST(Generator, LeavesNoChapterOfAnEarlierStoryBehind) {
+    const auto root = std::filesystem::temp_directory_path() / "novel-content-test-stale";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Resources/XML");
+    std::ofstream(root / "Resources/XML/chapter_999.xml") << "<chapter/>";
+    std::ofstream(root / "Resources/XML/notes.txt") << "kept";
+    ASSERT_EQ(runGenerator("--out " + root.string() + " --only xml"), 0);
+    EXPECT_FALSE(std::filesystem::exists(root / "Resources/XML/chapter_999.xml"));
+    EXPECT_TRUE(std::filesystem::exists(root / "Resources/XML/notes.txt"));
+    EXPECT_TRUE(std::filesystem::exists(root / "Resources/XML/chapter_41.xml"));
     std::filesystem::remove_all(root);
 }
 

@@ -145,6 +145,7 @@ void writeAudio(const ContentWriter& out, const StorySet& story) {
     for (int id : ids.effects) clips.push_back({std::to_string(id), effect, id});
     clips.push_back({"gui", musicLoop, 112}); // the menu track: its own key, same gentle style
 
+    out.removeMatching("Resources/AudioClips", "AudioClip", ".ogg");
     std::filesystem::create_directories(out.pathOf("Resources/AudioClips"));
     std::vector<std::future<void>> running;
     const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));

@@ -15,6 +15,9 @@ public:
     // `relative` uses '/' separators, e.g. "Resources/XML/main.xml".
     void write(std::string_view relative, std::string_view bytes) const;
     std::filesystem::path pathOf(std::string_view relative) const;
+    // Removes the files of `folder` whose names start with `prefix` and end with
+    // `extension`, so a part written again leaves nothing of an earlier story behind.
+    void removeMatching(std::string_view folder, std::string_view prefix, std::string_view extension) const;
 
 private:
     std::filesystem::path root_;

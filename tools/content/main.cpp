@@ -48,6 +48,7 @@ bool parseParts(std::string_view list, std::set<std::string>& parts) {
 }
 
 void writeStory(const novel::content::ContentWriter& out, const novel::content::StorySet& story) {
+    out.removeMatching("Resources/XML", "chapter_", ".xml");
     out.write("Resources/XML/main.xml", novel::content::writeStoryIndex(story));
     for (const auto& chapter : story.chapters)
         out.write("Resources/XML/chapter_" + std::to_string(chapter.chapterId) + ".xml",

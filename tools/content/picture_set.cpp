@@ -431,6 +431,7 @@ void writePictures(const ContentWriter& out, const StorySet& story) {
     out.write("StreamingAssets/AssetBundles/sprite_assets", zip.finish());
 
     FontSet fonts(NOVEL_CONTENT_FONT);
+    out.removeMatching("Resources/Art", "", ".png");
     for (std::string_view name : kMenuArt)
         out.write("Resources/Art/" + std::string(name) + ".png", paintMenuArt(fonts, name));
 }
