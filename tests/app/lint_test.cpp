@@ -2,7 +2,7 @@
 // fault each, checked against small fixed-id tables so that each fault stands alone.
 #include "app/lint.h"
 
-#include "support/test_world.h"
+#include "content_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,75 +15,7 @@ namespace {
 using novel::ContentFinding;
 using novel::LintTables;
 using novel::testing::TempFolder;
-
-// Two chapters: 1 runs series 100 -> 101, whose options lead to chapter 2's series 200
-// or back to 100; the route-end scene 1002 branches into chapter 2.
-struct Fixture {
-    std::map<std::string, std::string> files{
-        {"Resources/XML/main.xml",
-         "<game>\n<gameID>7</gameID>\n<routes><route><routeId>1</routeId><stories><story><storyId>10</storyId>\n"
-         "<chapters>\n<chapter><chapterId>1</chapterId></chapter>\n<chapter><chapterId>2</chapterId></chapter>\n"
-         "</chapters></story></stories></route></routes>\n</game>\n"},
-        {"Resources/XML/chapter_1.xml",
-         "<chapter><sceneSerieses>\n"
-         "<s><sceneSeriesId>100</sceneSeriesId><nextSeriesID>101</nextSeriesID><scenes>\n"
-         "<scene><sceneID>1001</sceneID><backgroundImageID>500</backgroundImageID>"
-         "<bckgrdMusicSoundID>7</bckgrdMusicSoundID></scene>\n"
-         "<scene><sceneID>1002</sceneID><backgroundImageID>500</backgroundImageID></scene>\n"
-         "</scenes></s>\n"
-         "<s><sceneSeriesId>101</sceneSeriesId><scenes><scene><sceneID>1011</sceneID></scene></scenes>\n"
-         "<sceneOptions>\n"
-         "<o><optionID>1</optionID><jumpToSceneSeriesID>200</jumpToSceneSeriesID><jumpToChapterID>2</jumpToChapterID></o>\n"
-         "<o><optionID>2</optionID><jumpToSceneSeriesID>100</jumpToSceneSeriesID></o>\n"
-         "</sceneOptions></s>\n"
-         "</sceneSerieses></chapter>\n"},
-        {"Resources/XML/chapter_2.xml",
-         "<chapter><sceneSerieses>\n"
-         "<s><sceneSeriesId>200</sceneSeriesId><scenes>\n"
-         "<scene><sceneID>2001</sceneID><stageLeftPosImageID>501</stageLeftPosImageID>"
-         "<effectSoundID>8</effectSoundID></scene>\n"
-         "</scenes></s>\n"
-         "</sceneSerieses></chapter>\n"},
-        {"StreamingAssets/AssetBundles/sprite_assets/Sprite500.png", "png"},
-        {"StreamingAssets/AssetBundles/sprite_assets/Sprite501.png", "png"},
-        {"Resources/AudioClips/AudioClip7.ogg", "ogg"},
-        {"Resources/AudioClips/AudioClip8.ogg", "ogg"},
-        {"Resources/AudioClips/AudioClipgui.ogg", "ogg"},
-    };
-
-    std::vector<novel::ChapterCatalogueRow> catalogue{{1, 100, 1001, "Main_Sorei_Story", true},
-                                                      {2, 200, 2001, "Main_Sorei_Story", false}};
-    std::vector<novel::GalleryUnlockRow> gallery{{500, "SoreiRow1Col1", ""}};
-    std::vector<novel::RouteEndRow> routeEnds{{1002, {2001, 200, 2}, {2001, 200, 2}, {2001, 200, 2}, 50, 80, 40}};
-    std::vector<novel::StoryEndRow> storyEnds{{2001, "SoreiHappyEndStarted", "Main_Sorei_Story"}};
-    std::vector<novel::StoryMenuRow> menus{{"Sorei", "Main_Sorei_Story", 1, novel::StoryButtonState::Shown, "",
-                                            novel::StoryButtonState::Hidden, "", novel::StoryButtonState::Hidden,
-                                            "", novel::StoryButtonState::Shown, 2}};
-    std::vector<novel::ChapterButton> buttons{{"OnClickChapter1", 2}};
-    std::vector<novel::ChapterListRow> lists{
-        {"Sorei", novel::ChapterListKind::Main, "Main_Sorei_Chapters_Main", {}, false, true}};
-
-    void replace(const std::string& file, const std::string& from, const std::string& to)
-    {
-        auto& text = files.at(file);
-        auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-
-    LintTables tables()
-    {
-        lists[0].buttons = buttons;
-        return {catalogue, gallery, routeEnds, storyEnds, menus, lists};
-    }
-
-    std::vector<ContentFinding> lint(TempFolder& folder)
-    {
-        for (const auto& [path, text] : files)
-            folder.write(path, text);
-        return novel::lintStory(novel::readStoryContent(folder.path()), tables());
-    }
-};
+using Fixture = novel::testing::ContentFixture;
 
 std::string describe(const std::vector<ContentFinding>& findings)
 {
@@ -230,7 +162,7 @@ TEST(StoryLint, ReportLinesSummaryAndExitStatus)
 // The generated demo story agrees with every table of the game.
 TEST(StoryLint, DemoContentIsClean)
 {
-    const std::filesystem::path demo = std::filesystem::path(NOVEL_BINARY_DIR) / "content";
+    const std::filesystem::path demo = std::filesystem::path(NOVEL_TEST_CONTENT_DIR);
     if (!std::filesystem::exists(demo / "Resources" / "XML" / "main.xml"))
         GTEST_SKIP() << "no generated demo content in " << demo;
     std::ostringstream out;
