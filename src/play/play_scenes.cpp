@@ -1,23 +1,68 @@
+// The two end screens: artwork covering the view, a caption, a full-screen tap area.
+// The play screen itself is built in game_play_scene.cpp.
 #include "play/play_scenes.h"
 
+#include "engine/assets/picture_resource.h"
+#include "engine/render/picture.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "play/end_screen_controller.h"
 #include "play/persistent_objects.h"
+#include "play/play_settings.h"
+#include "play/ui_parts.h"
+
+#include <string>
 
 namespace novel {
 
-void buildGamePlayScene(engine::Engine& engine)
+namespace {
+
+void buildEndScreen(engine::Engine& e, const char* artwork, const char* caption)
 {
-    addPersistentObjects(engine);
+    addPersistentObjects(e);
+    engine::Object& cameraObject = e.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.addComponent<engine::Camera>().orthographicSize = play::kOrthographicSize;
+
+    engine::Object& controllerObject = e.createObject("EndScreenController");
+    auto& controller = controllerObject.addComponent<EndScreenController>();
+
+    engine::Object& canvas = e.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::RectTransform>();
+
+    engine::Image& tapArea = play::addPanel(canvas, "OnSrceenTap", engine::Color::rgb(20, 22, 36));
+    tapArea.object().addComponent<engine::Button>().addListener([&controller] { controller.OnSrceenTap(); });
+    if (auto picture = engine::loadPictureResource(artwork); picture && picture->height() > 0) {
+        // As high as the view and as wide as its aspect asks: a narrower view crops the sides.
+        float width = 1080.f * float(picture->width()) / float(picture->height());
+        engine::Image& art = play::addBox(canvas, "Artwork", {0.5f, 0.5f}, {0, 0}, {width, 1080}, engine::Color::white());
+        art.raycastTarget = false;
+        art.setPicture(picture);
+    }
+
+    engine::Image& band = play::addBox(canvas, "CaptionBand", {0.5f, 1}, {0, -70}, {1100, 110}, play::look::panel);
+    band.raycastTarget = false;
+    play::addLabel(band.object(), "Caption", caption, play::look::titleFontSize, engine::TextAlign::Center,
+                   {0.5f, 0.5f}, {0, 0}, {1060, 100});
 }
+
+} // namespace
+
 
 void buildEndingScene(engine::Engine& engine)
 {
-    addPersistentObjects(engine);
+    buildEndScreen(engine, "Art/ending", "Tap to continue");
 }
 
 void buildComingSoonScene(engine::Engine& engine)
 {
-    addPersistentObjects(engine);
+    buildEndScreen(engine, "Art/coming_soon", "This chapter is coming soon. Tap to continue");
 }
 
 } // namespace novel

@@ -1,0 +1,44 @@
+#include "play/end_screen_controller.h"
+
+#include "core/game_controller.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "play/music_controller.h"
+
+namespace novel {
+
+void EndScreenController::start()
+{
+    if (!gameControllerObject) {
+        gameControllerObject = engine().findWithTag(GameController::kTag);
+        if (gameControllerObject)
+            gameController = gameControllerObject->getComponent<GameController>();
+    }
+    if (!musicControllerObject)
+        musicControllerObject = engine().findWithTag(MusicController::kTag);
+    musicPlayer = musicControllerObject ? musicControllerObject->getComponent<engine::AudioSource>() : nullptr;
+    musicClip = gameController ? gameController->getAudioClip("gui") : nullptr;
+    if (musicPlayer) {
+        musicPlayer->setClip(musicClip);
+        musicPlayer->setLoop(true);
+        musicPlayer->play();
+    }
+}
+
+void EndScreenController::update()
+{
+    const engine::Input& input = engine().input();
+    if (input.getKey(engine::Key::Escape) || input.getKey(engine::Key::Space))
+        OnSrceenTap();
+}
+
+void EndScreenController::OnSrceenTap()
+{
+    std::string target = engine::Prefs::getString("End_Game_Redirect", "Main_Menu");
+    if (target.empty())
+        target = "Main_Menu";
+    engine().loadScene(target);
+}
+
+} // namespace novel

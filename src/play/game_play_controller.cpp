@@ -1,0 +1,336 @@
+// Game_PlayController: start sequence, per-frame step, the tap, the advance loop, the
+// screen fades and the roads out of play.
+#include "play/game_play_controller.h"
+
+#include "core/chapter_catalogue.h"
+#include "core/game_controller.h"
+#include "core/name.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "play/game_state_triggers.h"
+#include "play/music_controller.h"
+#include "play/utf16_text.h"
+
+#include <nlohmann/json.hpp>
+
+namespace novel {
+
+Game_PlayController::Game_PlayController() = default;
+Game_PlayController::~Game_PlayController() = default;
+
+void Game_PlayController::start()
+{
+    if (Name::firstName().empty() || Name::lastName().empty()) {
+        engine().loadScene("Main_PlayerName");
+        return;
+    }
+    clickFastForwardStep3();
+    sceneIsEndOfGame = false;
+
+    if (engine::Camera* camera = engine::Camera::main()) {
+        screenStart = camera->viewportToWorldPoint({0, 0, 0});
+        screenEnd = camera->viewportToWorldPoint({1, 1, 0});
+    }
+    worldWidth = screenEnd.x - screenStart.x;
+    worldHeight = screenEnd.y - screenStart.y;
+    playerFirstName = Name::firstName();
+    playerLastName = Name::lastName();
+
+    gameController = GameController::find(engine());
+    musicControllerObject = engine().findWithTag(MusicController::kTag);
+    resetForcedRedirect();
+    previousSceneId = previousSceneSeriesId = previousChapterId = 0;
+    previousChapterRedirect.clear();
+
+    SavedChapterId = engine::Prefs::getInt("SavedChapterId", 0);
+    SavedSceneSeriesId = engine::Prefs::getInt("SavedSceneSeriesId", 0);
+    SavedSceneId = engine::Prefs::getInt("SavedSceneId", 0);
+    resolveStartPosition();
+    if (!CurrentChapter) {
+        // No story could be read at all; the loader has logged where.
+        engine().loadScene("Main_Menu");
+        return;
+    }
+
+    previousBackgroundId = 0;
+    previousMusicId = 0;
+    musicPlayer1 = musicControllerObject ? musicControllerObject->getComponent<engine::AudioSource>() : nullptr;
+    previousActorLeft = previousActorRight = previousActorCenter = -1;
+    fastForwardSpeed = engine::Prefs::getInt("FastForward", 1);
+
+    sDialogSayText.clear();
+    sDialogTitle.clear();
+    sDialogSayTextFull = CurrentScene->dialogText.value_or("");
+    dialogTimeElapsed = 0;
+    bDialogIsFinished = true;
+    bAutoCompleteDialog = false;
+    dialogHistory.clear();
+    currentFontSize = engine::Prefs::getInt("FontSize", 48);
+    dialogAlpha = engine::Prefs::getFloat("DialogAlpha", 0.5f);
+    if (DialogContainer)
+        DialogContainer->color = DialogContainer->color.withAlpha(dialogAlpha);
+    if (engine::Prefs::hasKey("DialogSpeed"))
+        dialogSpeed = engine::Prefs::getFloat("DialogSpeed", 30);
+
+    if (musicPlayer1)
+        musicPlayer1->stop();
+    crossFadeSpeed = fadeSpeedPlaying;
+    if (fastForwardSpeed >= 1 && fastForwardSpeed <= 3) {
+        showFastForwardButton(fastForwardSpeed);
+        crossFadeSpeed = fastForwardSpeed == 1 ? fadeSpeedPlaying : fadeSpeedFastForward;
+    }
+    gameStateTriggers = std::make_unique<GameStateTriggers>(*this);
+    setVolume(engine::Prefs::getFloat("VolumeLevel", 0.4f));
+    int resumeMusic = engine::Prefs::getInt("GameMusicPlaying", 0);
+    m_playing = true;
+    if (resumeMusic > 0)
+        playBackgroundMusic(resumeMusic);
+    updateScene();
+}
+
+// Where play starts: the saved position, else what the loader handed out last in this
+// run, else the game's first chapter at its catalogue position (a first launch that
+// goes straight to resume has neither).
+void Game_PlayController::resolveStartPosition()
+{
+    if (!gameController)
+        return;
+    auto emptyScene = [this] {
+        auto scene = std::make_shared<SceneModel>();
+        scene->chapterID = CurrentChapter ? CurrentChapter->chapterId : 0;
+        return scene;
+    };
+    GameDataLoader* loader = gameController->gameDataLoader.get();
+    const bool handedOut = loader && loader->GetCurrentChapter() && loader->GetCurrentChapter()->chapterId > 0 &&
+                           loader->GetCurrentScene() && loader->GetCurrentScene()->sceneID > 0;
+    if (SavedChapterId <= 0 && handedOut) {
+        CurrentChapter = loader->GetCurrentChapter();
+        CurrentScene = loader->GetCurrentScene();
+        CurrentSceneSeries = CurrentChapter->getSceneSeries(CurrentScene->sceneSeriesID);
+        return;
+    }
+    int chapterId = SavedChapterId, seriesId = SavedSceneSeriesId, sceneId = SavedSceneId;
+    if (chapterId <= 0) {
+        for (const auto& row : kChapterCatalogue) {
+            if (row.isGameStart) {
+                chapterId = row.chapterId, seriesId = row.firstSceneSeriesId, sceneId = row.firstSceneId;
+                break;
+            }
+        }
+        engine::DebugLog::log("No saved position, starting chapter " + std::to_string(chapterId));
+    }
+    CurrentChapter = gameController->getChapterById(chapterId);
+    loader = gameController->gameDataLoader.get();
+    if (!CurrentChapter || !loader)
+        return;
+    CurrentSceneSeries = loader->GetCurrentChapter() ? loader->GetCurrentChapter()->getSceneSeries(seriesId) : nullptr;
+    CurrentScene = loader->GetScene(sceneId);
+    if (!CurrentScene && CurrentChapter->firstSceneId > 0) {
+        // A saved scene the chapter no longer holds: start the chapter over.
+        engine::DebugLog::log("Saved scene " + std::to_string(sceneId) + " is not in chapter " +
+                              std::to_string(chapterId) + ", starting the chapter");
+        CurrentSceneSeries = CurrentChapter->getSceneSeries(CurrentChapter->firstSceneSeriesId);
+        CurrentScene = loader->GetScene(CurrentChapter->firstSceneId);
+    }
+    if (!CurrentScene)
+        CurrentScene = emptyScene();
+}
+
+void Game_PlayController::update()
+{
+    if (!m_playing)
+        return;
+    if (!bDialogIsFinished)
+        typewriterStep();
+    if (engine().input().getKeyUp(engine::Key::Escape))
+        ClickMenu();
+}
+
+void Game_PlayController::lateUpdate()
+{
+    if (m_playing)
+        resizeBackground();
+}
+
+void Game_PlayController::describe(nlohmann::ordered_json& out) const
+{
+    out["chapter"] = CurrentChapter ? CurrentChapter->chapterId : 0;
+    out["series"] = CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0;
+    out["scene"] = CurrentScene ? CurrentScene->sceneID : 0;
+    out["fastForward"] = fastForwardSpeed;
+    out["lineFinished"] = bDialogIsFinished;
+    out["title"] = sDialogTitle;
+    out["text"] = sDialogSayTextFull;
+    out["log"] = dialogHistory.size();
+    out["points"] = gameStateTriggers ? gameStateTriggers->gamePointManager.totalPoints() : 0;
+    out["endOfStory"] = sceneIsEndOfGame;
+    out["chapterOver"] = gameHasEnded;
+}
+
+void Game_PlayController::ScreenTapTrigger()
+{
+    engine::DebugLog::log("Screen Tap Triggered");
+    if (!m_playing)
+        return;
+    if (gameHasEnded) {
+        endGame(previousChapterRedirect);
+        return;
+    }
+    if (fastForwardSpeed > 1)
+        clickFastForwardStep3();
+    if (bDialogIsFinished || !dialogSay || utf16Length(dialogSay->text) < 2)
+        moveSceneForward();
+    else
+        bAutoCompleteDialog = true;
+}
+
+void Game_PlayController::updateScene()
+{
+    engine::Prefs::setInt("SavedChapterId", CurrentChapter->chapterId);
+    engine::Prefs::setInt("SavedSceneSeriesId", CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0);
+    engine::Prefs::setInt("SavedSceneId", CurrentScene->sceneID);
+    gameStateTriggers->TriggerStatePreScene(*CurrentScene);
+    if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {
+        if (dialogContainer)
+            dialogContainer->setActive(false);
+        startRoutine(fadeInScreen());
+    } else {
+        removeFadePanel();
+        setDialog();
+    }
+    setBackground();
+    playMusic();
+    playSound();
+    setCenterActor();
+    setRightActor();
+    setLeftActor();
+}
+
+void Game_PlayController::moveSceneForward()
+{
+    if (!m_playing)
+        return;
+    gameStateTriggers->flagEndOfRoute(CurrentScene->sceneID);
+    if (sceneIsEndOfGame)
+        gameStateTriggers->flagEndOfStory(CurrentScene->sceneID, true);
+    if (displayGameOptions())
+        return;
+    bool fadeOut = CurrentScene->stageRightPosEffect.value_or("") == "Fade-In";
+    previousSceneId = CurrentScene->sceneID;
+    previousSceneSeriesId = CurrentScene->sceneSeriesID;
+    previousChapterId = CurrentScene->chapterID;
+    previousChapterRedirect = CurrentChapter->returnScene.value_or("");
+    if (isPanelsOpen()) {
+        clickFastForwardStep3();
+        return;
+    }
+    GameDataLoader* loader = gameController ? gameController->gameDataLoader.get() : nullptr;
+    if (!loader)
+        return;
+    if (engine::Prefs::getInt("ForceRedirect", 0) > 0) {
+        if (auto chapter = gameController->getChapterById(engine::Prefs::getInt("ForceRedirectChapterId", 0)))
+            CurrentChapter = chapter;
+        auto current = loader->GetCurrentChapter();
+        CurrentSceneSeries =
+            current ? current->getSceneSeries(engine::Prefs::getInt("ForceRedirectSceneSeriesId", 0)) : nullptr;
+        CurrentScene = loader->GetScene(engine::Prefs::getInt("ForceRedirectSceneId", 0));
+        if (!CurrentScene)
+            CurrentScene = std::make_shared<SceneModel>();
+        resetForcedRedirect();
+    } else {
+        auto current = loader->GetCurrentChapter();
+        if (!current)
+            return;
+        CurrentScene = current->getNextScene(CurrentScene->sceneID, CurrentScene->sceneSeriesID);
+        CurrentSceneSeries = current->getSceneSeries(CurrentScene->sceneSeriesID);
+    }
+    if (CurrentScene->sceneID > 0) {
+        if (gameStateTriggers->flagEndOfStory(CurrentScene->sceneID, false)) {
+            stopFastForward();
+            sceneIsEndOfGame = true;
+        }
+        if (fadeOut)
+            startRoutine(fadeOutScreen());
+        else
+            updateScene();
+        return;
+    }
+    if (fastForwardSpeed > 1)
+        clickFastForwardStep3();
+    if (!gameStateTriggers->flagEndOfStory(previousSceneId, true))
+        gameHasEnded = true;
+}
+
+bool Game_PlayController::isPanelsOpen() const
+{
+    for (engine::Object* panel : {MenuOptions, MenuLog, MenuSettings, GameOptionsPanel})
+        if (panel && panel->activeSelf())
+            return true;
+    return false;
+}
+
+void Game_PlayController::resetForcedRedirect()
+{
+    engine::Prefs::setInt("ForceRedirect", 0);
+    engine::Prefs::setInt("ForceRedirectChapterId", 0);
+    engine::Prefs::setInt("ForceRedirectSceneSeriesId", 0);
+    engine::Prefs::setInt("ForceRedirectSceneId", 0);
+}
+
+void Game_PlayController::endGame(const std::string& endRedirect)
+{
+    engine::Prefs::setString("End_Game_Redirect", endRedirect);
+    engine().loadScene("Game_Play_Ending");
+}
+
+engine::Task Game_PlayController::fadeOutScreen()
+{
+    co_await FadeOut();
+    updateScene();
+}
+
+engine::Task Game_PlayController::fadeInScreen()
+{
+    co_await FadeIn();
+    setDialog();
+}
+
+engine::Task Game_PlayController::FadeOut()
+{
+    if (!fadeCoverPanel || !fadeCoverImage)
+        co_return;
+    fadeCoverPanel->setActive(true);
+    float alpha = 0;
+    while (alpha <= 1) {
+        fadeCoverImage->color = fadeCoverImage->color.withAlpha(alpha);
+        alpha += engine().clock().deltaTime() / fadeSpeed;
+        co_await engine::nextFrame();
+    }
+}
+
+engine::Task Game_PlayController::FadeIn()
+{
+    if (!fadeCoverPanel || !fadeCoverImage)
+        co_return;
+    fadeCoverPanel->setActive(true);
+    float alpha = 1;
+    while (alpha >= 0) {
+        fadeCoverImage->color = fadeCoverImage->color.withAlpha(alpha);
+        alpha -= engine().clock().deltaTime() / fadeSpeed;
+        co_await engine::nextFrame();
+    }
+    fadeCoverPanel->setActive(false);
+}
+
+void Game_PlayController::removeFadePanel()
+{
+    if (fadeCoverPanel && fadeCoverPanel->activeSelf())
+        fadeCoverPanel->setActive(false);
+}
+
+} // namespace novel

@@ -1,0 +1,306 @@
+// The "Game_Play" scene: camera, stage renderers, the canvas with tap area, dialogue
+// box, fade cover, choice panel, in-play menu, log and settings panels and the HUD
+// buttons, and the controller wired to all of them.
+//
+// Canvas order, bottom to top: tap area, dialogue box, fade cover, choice panel,
+// menu / log / settings panels, HUD. The cover takes no taps (a tap during a fade
+// advances); every panel has a full-screen backdrop that keeps taps off the tap area.
+#include "play/play_scenes.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "play/game_play_controller.h"
+#include "play/persistent_objects.h"
+#include "play/play_settings.h"
+#include "play/ui_parts.h"
+
+namespace novel {
+
+namespace {
+
+using engine::TextAlign;
+using engine::Vec2;
+namespace look = play::look;
+
+void applySettings(Game_PlayController& c)
+{
+    c.actorTopMargin = play::actorTopMargin;
+    c.actorScaleModifier = play::actorScaleModifier;
+    c.actorVerticalOffsetModifier = play::actorVerticalOffsetModifier;
+    c.actorHorizontalOffsetModifier = play::actorHorizontalOffsetModifier;
+    c.actorLeftHorizontalPos = play::actorLeftHorizontalPos;
+    c.actorRightHorizontalPos = play::actorRightHorizontalPos;
+    c.actorCentralHorizontalPos = play::actorCentralHorizontalPos;
+    c.vOffset2521 = play::vOffset2521;
+    c.hOffset2521 = play::hOffset2521;
+    c.vOffset2541 = play::vOffset2541;
+    c.hOffset2541 = play::hOffset2541;
+    c.hOffsetEmiruRinako = play::hOffsetEmiruRinako;
+    c.fadeSpeed = play::fadeSpeed;
+    c.fadeSpeedPlaying = play::fadeSpeedPlaying;
+    c.fadeSpeedFastForward = play::fadeSpeedFastForward;
+    c.crossFadeSpeed = play::fadeSpeedPlaying;
+    c.dialogSpeed = play::dialogSpeedDefault;
+    c.dialogueHistoryLimit = play::dialogueHistoryLimit;
+    c.MusicVolumeLevel = play::MusicVolumeLevel;
+    c.SoundVolumeLevel = play::SoundVolumeLevel;
+    c.OptionButtonSpacing = play::OptionButtonSpacing;
+}
+
+engine::Object& addSpriteSlot(engine::Engine& e, const std::string& name, int sortingOrder)
+{
+    engine::Object& slot = e.createObject(name);
+    slot.addComponent<engine::SpriteRenderer>().sortingOrder = sortingOrder;
+    return slot;
+}
+
+void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
+{
+    engine::Object& box = canvas.createChild("dialogContainer");
+    auto& rect = box.addComponent<engine::RectTransform>();
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 1};
+    rect.anchoredPosition = {0, -look::dialogMargin};
+    rect.sizeDelta = {-2 * look::dialogMargin, look::dialogHeight};
+    c.dialogContainer = &box;
+
+    engine::Image& backdrop = play::addPanel(box, "DialogContainer", look::dialogBackdrop);
+    backdrop.raycastTarget = false; // taps on the box reach the tap area
+    c.DialogContainer = &backdrop;
+
+    engine::Image& plate = play::addBox(box, "NamePlate", {0, 0}, {40, -look::namePlateSize.y * 0.6f},
+                                        look::namePlateSize, look::namePlate);
+    plate.raycastTarget = false;
+    engine::Object& title = plate.object().createChild("dialogTitle");
+    title.addComponent<engine::RectTransform>().fill(6);
+    auto& titleLabel = title.addComponent<engine::Label>();
+    titleLabel.alignment = TextAlign::Center;
+    titleLabel.fontSize = play::defaultFontSize;
+    titleLabel.color = look::text;
+    c.dialogTitle = &titleLabel;
+
+    engine::Object& say = box.createChild("dialogSay");
+    auto& sayRect = say.addComponent<engine::RectTransform>();
+    sayRect.fill(look::dialogTextInset);
+    sayRect.anchoredPosition = {0, 14};
+    auto& sayLabel = say.addComponent<engine::Label>();
+    sayLabel.fontSize = play::defaultFontSize;
+    sayLabel.color = look::text;
+    c.dialogSay = &sayLabel;
+}
+
+// A centred card on a full-screen dim backdrop, hidden until opened.
+engine::Object& addMenuPanel(engine::Object& canvas, const std::string& name, Vec2 cardSize, const std::string& title)
+{
+    engine::Image& backdrop = play::addPanel(canvas, name, look::dim);
+    engine::Object& panel = backdrop.object();
+    play::addBox(panel, "Card", {0.5f, 0.5f}, {0, 20}, cardSize, look::panel);
+    engine::Object& card = *panel.findChild("Card");
+    play::addLabel(card, "Title", title, look::titleFontSize, TextAlign::Center, {0.5f, 0}, {0, 24},
+                   {cardSize.x - 80, 64})
+        .color = look::accent;
+    panel.setActive(false);
+    return panel;
+}
+
+void buildMenus(engine::Object& canvas, Game_PlayController& c)
+{
+    // The in-play menu.
+    engine::Object& menu = addMenuPanel(canvas, "MenuOptions", {680, 620}, "Menu");
+    engine::Object& menuCard = *menu.findChild("Card");
+    const Vec2 entry = look::menuButtonSize;
+    const std::pair<const char*, const char*> entries[] = {
+        {"ClickLog", "Log"}, {"ClickSettings", "Settings"}, {"ClickChangeName", "Change name"},
+        {"ClickQuitGame", "Quit to menu"}};
+    float y = 120;
+    for (const auto& [name, caption] : entries) {
+        std::string handler = name;
+        play::addButton(menuCard, handler, caption, {0.5f, 0}, {0, y}, entry, [&c, handler] {
+            if (handler == "ClickLog")
+                c.ClickLog();
+            else if (handler == "ClickSettings")
+                c.ClickSettings();
+            else if (handler == "ClickChangeName")
+                c.ClickChangeName();
+            else
+                c.ClickQuitGame();
+        });
+        y += entry.y + 20;
+    }
+    c.MenuOptions = &menu;
+
+    // The log panel: the lines read so far in a scroll view.
+    engine::Object& log = addMenuPanel(canvas, "MenuLog", {1240, 880}, "Log");
+    engine::Object& logCard = *log.findChild("Card");
+    engine::Object& scroller = logCard.createChild("dialogHistoryTextScroller");
+    auto& scrollRect = scroller.addComponent<engine::RectTransform>();
+    scrollRect.fill(50);
+    scrollRect.anchoredPosition = {0, 20};
+    scrollRect.sizeDelta = {-100, -300};
+    scroller.addComponent<engine::Image>().color = engine::Color::rgb(0, 0, 0, 0.25f);
+    auto& scrollView = scroller.addComponent<engine::ScrollView>();
+    engine::Object& history = scroller.createChild("dialogHistoryText");
+    auto& historyRect = history.addComponent<engine::RectTransform>();
+    historyRect.anchorMin = {0, 0};
+    historyRect.anchorMax = {1, 0};
+    historyRect.pivot = {0.5f, 0};
+    historyRect.sizeDelta = {-40, 0};
+    auto& historyLabel = history.addComponent<engine::Label>();
+    historyLabel.fontSize = look::bodyFontSize;
+    historyLabel.color = look::text;
+    scrollView.content = &history;
+    c.dialogHistoryText = &historyLabel;
+    c.dialogHistoryTextScroller = &scrollView;
+    play::addButton(logCard, "ClickCloseMenuLog", "Close", {0.5f, 1}, {0, -36}, {320, 84},
+                    [&c] { c.ClickCloseMenuLog(); });
+    c.MenuLog = &log;
+
+    // The settings panel.
+    engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1180, 860}, "Settings");
+    engine::Object& card = *settings.findChild("Card");
+    auto rowLabel = [&card](const std::string& name, const std::string& text, float top) {
+        play::addLabel(card, name, text, look::bodyFontSize, TextAlign::Left, {0, 0}, {70, top}, {360, 70})
+            .color = look::mutedText;
+    };
+    rowLabel("VolumeCaption", "Music volume", 130);
+    c.VolumeSlider = &play::addSlider(card, "VolumeSlider", {0, 0}, {450, 152}, {640, 26},
+                                      [&c] { c.OnMusicVolumeChange(); });
+    rowLabel("TextAlphaCaption", "Text backdrop", 240);
+    c.TextAlphaSlider = &play::addSlider(card, "TextAlphaSlider", {0, 0}, {450, 262}, {640, 26},
+                                         [&c] { c.OnTextBackgroundChange(); });
+    rowLabel("TextSpeedCaption", "Text speed", 350);
+    const std::pair<const char*, const char*> speeds[] = {
+        {"ClickTextSpeed1", "Slow"}, {"ClickTextSpeed2", "Normal"}, {"ClickTextSpeed3", "Fast"}};
+    float x = 450;
+    for (const auto& [name, caption] : speeds) {
+        std::string handler = name;
+        play::addButton(card, handler, caption, {0, 0}, {x, 345}, {200, 80}, [&c, handler] {
+            if (handler == "ClickTextSpeed1")
+                c.ClickTextSpeed1();
+            else if (handler == "ClickTextSpeed2")
+                c.ClickTextSpeed2();
+            else
+                c.ClickTextSpeed3();
+        });
+        x += 220;
+    }
+    rowLabel("FontSizeCaption", "Font size", 470);
+    x = 450;
+    for (int i = 1; i <= 4; ++i) {
+        std::string handler = "ClickFontSize" + std::to_string(i);
+        static constexpr const char* captions[] = {"40", "44", "48", "52"};
+        play::addButton(card, handler, captions[i - 1], {0, 0}, {x, 465}, {150, 80}, [&c, i] {
+            switch (i) {
+            case 1: c.ClickFontSize1(); break;
+            case 2: c.ClickFontSize2(); break;
+            case 3: c.ClickFontSize3(); break;
+            default: c.ClickFontSize4(); break;
+            }
+        });
+        x += 165;
+    }
+    play::addButton(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84},
+                    [&c] { c.ClickCloseMenuSettings(); });
+    c.MenuSettings = &settings;
+}
+
+void buildHud(engine::Object& canvas, Game_PlayController& c)
+{
+    engine::Object& hud = canvas.createChild("Hud");
+    hud.addComponent<engine::RectTransform>().fill();
+    const Vec2 size = look::hudButtonSize;
+    play::addButton(hud, "ClickMenu", "Menu", {1, 0}, {-30, 30}, size, [&c] { c.ClickMenu(); });
+    // One fast-forward button in three looks; the one for the present speed is shown.
+    const Vec2 at {-30 - size.x - 20, 30};
+    c.fastForwardStep1 =
+        &play::addButton(hud, "clickFastForwardStep1", "Skip >", {1, 0}, at, size, [&c] { c.clickFastForwardStep1(); })
+             .object();
+    c.fastForwardStep2 =
+        &play::addButton(hud, "clickFastForwardStep2", "Skip >>", {1, 0}, at, size, [&c] { c.clickFastForwardStep2(); })
+             .object();
+    c.fastForwardStep3 = &play::addButton(hud, "clickFastForwardStep3", "Skip >>>", {1, 0}, at, size,
+                                          [&c] { c.clickFastForwardStep3(); })
+                              .object();
+    c.fastForwardStep2->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
+    c.fastForwardStep3->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
+    c.fastForwardStep2->setActive(false);
+    c.fastForwardStep3->setActive(false);
+}
+
+void buildChoicePanel(engine::Object& canvas, Game_PlayController& c)
+{
+    engine::Image& panel = play::addPanel(canvas, "GameOptionsPanel", look::dim);
+    engine::Object& templateButton =
+        play::addButton(panel.object(), "OptionButtonTemplate", "", {0.5f, 0.5f}, {0, play::optionButtonY},
+                        play::optionButtonSize, nullptr)
+            .object();
+    templateButton.findChild("Text")->getComponent<engine::Label>()->fontSize = 40;
+    templateButton.setActive(false);
+    panel.object().setActive(false);
+    c.GameOptionsPanel = &panel.object();
+    c.OptionButtonTemplate = &templateButton;
+}
+
+} // namespace
+
+void buildGamePlayScene(engine::Engine& e)
+{
+    addPersistentObjects(e);
+
+    engine::Object& cameraObject = e.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    auto& camera = cameraObject.addComponent<engine::Camera>();
+    camera.orthographicSize = play::kOrthographicSize;
+    camera.background = engine::Color::black();
+
+    engine::Object& backgroundObject = addSpriteSlot(e, "background", 0);
+    engine::Object& center = addSpriteSlot(e, "actorCenter", 10);
+    engine::Object& right = addSpriteSlot(e, "actorRight", 11);
+    engine::Object& left = addSpriteSlot(e, "actorLeft", 12);
+
+    engine::Object& controllerObject = e.createObject("Game_PlayController");
+    auto& c = controllerObject.addComponent<Game_PlayController>();
+    applySettings(c);
+    c.background = backgroundObject.getComponent<engine::SpriteRenderer>();
+    c.backgroundTransform = &backgroundObject.transform();
+    c.actorLeft = &left;
+    c.actorRight = &right;
+    c.actorCenter = &center;
+
+    engine::Object& musicPlayer2 = e.createObject("musicPlayer2");
+    c.musicPlayer2 = &musicPlayer2.addComponent<engine::AudioSource>();
+    engine::Object& soundPlayer = e.createObject("soundPlayer");
+    c.soundPlayer = &soundPlayer.addComponent<engine::AudioSource>();
+
+    engine::Object& canvas = e.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::RectTransform>();
+
+    // The tap area: transparent, full screen, under everything else.
+    engine::Image& tapArea = play::addPanel(canvas, "ScreenTapTrigger", engine::Color::clear());
+    tapArea.object().addComponent<engine::Button>().addListener([&c] { c.ScreenTapTrigger(); });
+
+    buildDialogBox(canvas, c);
+
+    engine::Image& cover = play::addPanel(canvas, "fadeCoverPanel", look::cover);
+    cover.raycastTarget = false;
+    cover.object().setActive(false);
+    c.fadeCoverPanel = &cover.object();
+    c.fadeCoverImage = &cover;
+
+    buildChoicePanel(canvas, c);
+    buildMenus(canvas, c);
+    buildHud(canvas, c);
+}
+
+} // namespace novel

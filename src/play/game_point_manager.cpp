@@ -1,0 +1,81 @@
+#include "play/game_point_manager.h"
+
+#include "engine/core/debug_log.h"
+#include "engine/prefs/prefs.h"
+#include "state/prefs_x.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+namespace novel {
+
+GamePointManager::GamePointManager()
+{
+    gamePoints = PrefsX::GetIntArray("GamePoints", 0, arrayPointLength);
+    gamePointsChapterIDs = PrefsX::GetIntArray("GamePointsChapters", 0, arrayPointLength);
+    storyId = engine::Prefs::getInt("GamePointsStoryId", 0);
+    // A stored pair of arrays that disagree in length (a damaged store) is read as
+    // far as both go, so every award keeps its chapter.
+    std::size_t common = std::min(gamePoints.size(), gamePointsChapterIDs.size());
+    gamePoints.resize(common);
+    gamePointsChapterIDs.resize(common);
+}
+
+void GamePointManager::AddPoints(int points, int currentChapterId, int currentStoryId)
+{
+    engine::DebugLog::log("Point to award: " + std::to_string(points));
+    engine::DebugLog::log("Point award for chapterid: " + std::to_string(currentChapterId));
+    if (currentStoryId != storyId) {
+        storyId = currentStoryId;
+        engine::Prefs::setInt("GamePointsStoryId", storyId);
+        wipeAllPoints();
+    }
+    if (currentChapterId < getLastChapter())
+        stripForwardOfChapterId(currentChapterId);
+    for (std::size_t i = 0; i < gamePointsChapterIDs.size(); ++i) {
+        if (gamePointsChapterIDs[i] != 0)
+            continue;
+        engine::DebugLog::log("Points successfully awarded");
+        gamePoints[i] = points;
+        gamePointsChapterIDs[i] = currentChapterId;
+        PrefsX::SetIntArray("GamePoints", gamePoints);
+        PrefsX::SetIntArray("GamePointsChapters", gamePointsChapterIDs);
+        break;
+    }
+    engine::DebugLog::log("Points: " + std::to_string(totalPoints()));
+    engine::DebugLog::log("Point Length: " + std::to_string(gamePoints.size()));
+}
+
+int GamePointManager::totalPoints() const
+{
+    return std::accumulate(gamePoints.begin(), gamePoints.end(), 0);
+}
+
+int GamePointManager::getLastChapter() const
+{
+    int last = 0;
+    for (int id : gamePointsChapterIDs)
+        last = std::max(last, id);
+    return last;
+}
+
+void GamePointManager::stripForwardOfChapterId(int chapterId)
+{
+    engine::DebugLog::log("Strip forward of chapterid: " + std::to_string(chapterId));
+    for (std::size_t i = 0; i < gamePointsChapterIDs.size(); ++i) {
+        if (gamePointsChapterIDs[i] >= chapterId) {
+            gamePoints[i] = 0;
+            gamePointsChapterIDs[i] = 0;
+        }
+    }
+}
+
+void GamePointManager::wipeAllPoints()
+{
+    engine::DebugLog::log("Stripping all points");
+    gamePoints.assign(arrayPointLength, 0);
+    gamePointsChapterIDs.assign(arrayPointLength, 0);
+}
+
+} // namespace novel

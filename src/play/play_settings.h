@@ -1,0 +1,80 @@
+#pragma once
+// The play screen's editor values in one place: stage arithmetic, fades, dialogue,
+// audio factors and the look of the box and panels. Sizes of UI elements are canvas
+// units at the 1080-high reference; stage values are world units (100 pixels each,
+// the camera shows 10.8 units of height).
+#include "engine/core/math.h"
+
+namespace novel::play {
+
+// Camera: half the view's height in world units.
+inline constexpr float kOrthographicSize = 5.4f;
+
+// Stage.
+inline constexpr float actorTopMargin = 0.6f;
+inline constexpr float actorScaleModifier = 1.0f;
+inline constexpr float actorVerticalOffsetModifier = 1.0f;
+inline constexpr float actorHorizontalOffsetModifier = 1.0f;
+inline constexpr float actorLeftHorizontalPos = 0.22f;
+inline constexpr float actorRightHorizontalPos = 0.78f;
+inline constexpr float actorCentralHorizontalPos = 0.5f;
+inline constexpr float vOffset2521 = 0.3f;
+inline constexpr float hOffset2521 = 0.2f;
+inline constexpr float vOffset2541 = 0.25f;
+inline constexpr float hOffset2541 = -0.2f;
+inline constexpr float hOffsetEmiruRinako = 0.35f;
+inline constexpr float centerScaleLimit = 0.8f;
+// Nearly square screens move the side portraits apart by this much.
+inline constexpr float squareScreenShift = 0.5f;
+
+// Screen fades and music cross-fades, seconds.
+inline constexpr float fadeSpeed = 0.6f;
+inline constexpr float fadeSpeedPlaying = 2.0f;
+inline constexpr float fadeSpeedFastForward = 0.5f;
+
+// Dialogue.
+inline constexpr float dialogSpeedDefault = 35.0f; // characters per second until a speed is chosen
+inline constexpr int dialogueHistoryLimit = 60;
+inline constexpr int defaultFontSize = 48;
+inline constexpr float defaultDialogAlpha = 0.5f;
+inline constexpr float defaultVolume = 0.4f;
+
+// Audio: factors of the master volume.
+inline constexpr float MusicVolumeLevel = 0.8f;
+inline constexpr float SoundVolumeLevel = 1.0f;
+
+// Fast-forward pauses after a finished line, seconds.
+inline constexpr double fastForwardPauseFast = 0.5;
+inline constexpr double fastForwardPauseFastest = 0.1;
+
+// Choices.
+inline constexpr float OptionButtonSpacing = 0.25f;
+inline constexpr engine::Vec2 optionButtonSize {960, 110};
+inline constexpr float optionButtonY = -60; // the stack's centre, from the screen's centre (up is negative)
+
+// Looks.
+namespace look {
+inline constexpr engine::Color panel = engine::Color::rgb(14, 16, 28, 0.86f);
+inline constexpr engine::Color dim = engine::Color::rgb(0, 0, 0, 0.55f);
+inline constexpr engine::Color dialogBackdrop = engine::Color::rgb(12, 14, 26); // alpha is the setting
+inline constexpr engine::Color namePlate = engine::Color::rgb(92, 72, 140, 0.95f);
+inline constexpr engine::Color button = engine::Color::rgb(58, 64, 98, 0.95f);
+inline constexpr engine::Color accent = engine::Color::rgb(214, 170, 92);
+inline constexpr engine::Color text = engine::Color::rgb(242, 240, 250);
+inline constexpr engine::Color mutedText = engine::Color::rgb(190, 192, 214);
+inline constexpr engine::Color cover = engine::Color::black();
+inline constexpr engine::Color sliderTrack = engine::Color::rgb(90, 96, 140);
+
+inline constexpr float dialogMargin = 60;     // left, right and bottom of the box
+inline constexpr float dialogHeight = 290;
+inline constexpr float dialogTextInset = 44;
+inline constexpr engine::Vec2 namePlateSize {440, 72};
+inline constexpr int namePlateFontSize = 40;
+inline constexpr int buttonFontSize = 38;
+inline constexpr int titleFontSize = 44;
+inline constexpr int bodyFontSize = 34;
+inline constexpr engine::Vec2 hudButtonSize {180, 76};
+inline constexpr engine::Vec2 menuButtonSize {560, 96};
+} // namespace look
+
+} // namespace novel::play
