@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "play/game_state_triggers.h"
@@ -90,6 +91,9 @@ void Game_PlayController::removeGameOptionsPanel()
 {
     if (!GameOptionsPanel)
         return;
+    // The event system keeps plain pointers to the hovered and pressed controls, which
+    // would outlive the buttons removed here.
+    engine().ui().sceneChanged();
     for (const auto& child : GameOptionsPanel->children())
         if (child.get() != OptionButtonTemplate)
             child->destroy();
