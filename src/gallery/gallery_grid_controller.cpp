@@ -73,7 +73,7 @@ void GalleryGridController::openImage(int row, int col, bool isOpen)
             int background = backgroundForGalleryKey(ActorGalleryName + cellSuffix(row, col));
             auto* controller = GameController::find(engine());
             if (image && !image->picture && controller && background != 0)
-                image->setPicture(controller->getBackgroundSprite("Sprite" + std::to_string(background)));
+                image->setPicture(controller->getBackgroundSprite(std::to_string(background)));
         }
     } else {
         if (cell.closed)
@@ -123,11 +123,10 @@ void buildGalleryGridScene(engine::Engine& e, const GalleryGridRow& grid)
             auto& thumbnail = open.addComponent<engine::Image>();
             thumbnail.color = engine::Color::white();
             thumbnail.preserveAspect = true;
-            auto& hit = menu::button(open, "OnClickImage" + std::to_string(number), "", {0.5f, 0.5f}, {0, 0},
-                                     [&c, number] { c.OnClickImage(number); }, {kCellWidth, kCellHeight}, 36,
-                                     engine::Color::clear());
-            (void)hit;
+            menu::button(open, "OnClickImage" + std::to_string(number), "", {0.5f, 0.5f}, {0, 0},
+                         [&c, number] { c.OnClickImage(number); }, {kCellWidth, kCellHeight}, 36, engine::Color::clear());
             open.setActive(false);
+            cell.open = &open;
         }
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }

@@ -15,7 +15,7 @@ void GalleryPictureController::start()
 {
     auto* controller = GameController::find(engine());
     if (Picture && controller && m_picture.backgroundImageId != 0)
-        Picture->setPicture(controller->getBackgroundSprite("Sprite" + std::to_string(m_picture.backgroundImageId)));
+        Picture->setPicture(controller->getBackgroundSprite(std::to_string(m_picture.backgroundImageId)));
 }
 
 void GalleryPictureController::update()
@@ -42,9 +42,8 @@ void buildGalleryPictureScene(engine::Engine& e, const GalleryPicture& picture)
     image.raycastTarget = false;
     c.Picture = &image;
     // The whole view is the control that goes back.
-    auto& tap = menu::button(canvas, "OnScreenClick", "", {0.5f, 0.5f}, {0, 0}, [&c] { c.OnScreenClick(); },
-                             {4000, 1080}, 36, engine::Color::clear());
-    (void)tap;
+    menu::button(canvas, "OnScreenClick", "", {0.5f, 0.5f}, {0, 0}, [&c] { c.OnScreenClick(); }, {4000, 1080}, 36,
+                 engine::Color::clear());
 }
 
 void buildImageFullScene(engine::Engine& e)

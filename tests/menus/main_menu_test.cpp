@@ -1,0 +1,179 @@
+// The main menu, the player-name screen and the settings screen.
+#include "menu_world.h"
+
+#include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/input_field.h"
+#include "menus/main_menu_controller.h"
+
+#include <gtest/gtest.h>
+
+using engine::Prefs;
+using novel::MenuBackButton;
+using novel::testing::freshWorld;
+using novel::testing::storeName;
+
+namespace {
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}
+
+TEST(MainMenu, WithoutAFullNameGoesToTheNameScreen)
+{
+    auto world = freshWorld();
+    storeName("Aki", "");
+    ASSERT_TRUE(world->start("Main_Menu"));
+    world->frames(1);
+    EXPECT_EQ(world->scene(), "Main_PlayerName");
+}
+
+TEST(MainMenu, MessagesShowOneAtATimeAndCloseAfterThreeSeconds)
+{
+    auto world = freshWorld();
+    storeName("Aki", "Mori");
+    ASSERT_TRUE(world->start("Main_Menu"));
+    world->frames(1);
+    auto* menu = world->find("MainMenuController")->getComponent<novel::MainMenuController>();
+    menu->showMessage("Login", "Welcome back", 10);
+    menu->showMessage("Login", "Dropped", 10);
+    EXPECT_EQ(count(world->events(), "\"event\":\"message\""), 1);
+    EXPECT_NE(world->events().find("\"title\":\"Login\",\"text\":\"Welcome back\""), std::string::npos);
+    EXPECT_TRUE(world->find("MessageBox")->activeSelf());
+    world->seconds(2.9);
+    EXPECT_TRUE(world->find("MessageBox", true)->activeSelf());
+    world->seconds(0.2);
+    EXPECT_FALSE(world->find("MessageBox", true)->activeSelf());
+}
+
+TEST(MainMenu, ButtonsPushTheMenuAndOpenTheirScreens)
+{
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"onStartGameClick", "Main_Season"},
+        {"onSettingsClick", "Main_Settings"},
+        {"onHelpClick", "Main_Help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto world = freshWorld();
+        storeName("Aki", "Mori");
+        ASSERT_TRUE(world->start("Main_Menu"));
+        world->frames(1);
+        ASSERT_TRUE(world->click(c.button));
+        EXPECT_EQ(world->scene(), c.scene);
+        EXPECT_EQ(MenuBackButton::scenes(), std::vector<std::string> {"Main_Menu"});
+        ASSERT_TRUE(world->click("onBackClick"));
+        EXPECT_EQ(world->scene(), "Main_Menu");
+    }
+}
+
+TEST(MainMenu, LinksOpenTheirAddressesAndQuitEndsTheRun)
+{
+    auto world = freshWorld();
+    storeName("Aki", "Mori");
+    ASSERT_TRUE(world->start("Main_Menu"));
+    world->frames(1);
+    for (const char* link : {"onInfoClick", "onTwitterClick", "onYoutubeClick", "onFacebookClick"})
+        EXPECT_TRUE(world->click(link)) << link;
+    EXPECT_EQ(count(world->events(), "\"event\":\"open_url\""), 4);
+    EXPECT_TRUE(world->click("onQuitClick"));
+    EXPECT_TRUE(world->engine().quitRequested());
+    EXPECT_NE(world->events().find("{\"event\":\"quit\"}"), std::string::npos);
+}
+
+TEST(MainMenu, AnEmptyLinkHidesItsButton)
+{
+    novel::testing::TempFolder content;
+    content.write("Resources/game_settings.json",
+                  R"({"links": {"facebookLink": "", "youtubeLink": "https://example.invalid/v", "infoLink": ""}})");
+    novel::testing::WorldOptions options;
+    options.content = content.path();
+    auto world = freshWorld(options);
+    storeName("Aki", "Mori");
+    ASSERT_TRUE(world->start("Main_Menu"));
+    world->frames(1);
+    std::string reason;
+    EXPECT_FALSE(world->click("onFacebookClick", &reason));
+    EXPECT_EQ(reason, "hidden");
+    EXPECT_FALSE(world->click("onTwitterClick"));
+    EXPECT_TRUE(world->click("onYoutubeClick"));
+}
+
+TEST(PlayerName, BothPartsAreNeededAndAreStoredAsTyped)
+{
+    auto world = freshWorld();
+    ASSERT_TRUE(world->start("Main_PlayerName"));
+    world->frames(1);
+    world->script("type firstName Aki");
+    for (const char* control : {"savePlayerName", "onBackClick"}) {
+        ASSERT_TRUE(world->click(control));
+        EXPECT_EQ(world->scene(), "Main_PlayerName") << control;
+        world->seconds(3.1); // let the warning close itself
+    }
+    EXPECT_EQ(count(world->events(), "\"title\":\"Warning\",\"text\":\"Please enter a player first and last name.\""), 2);
+    EXPECT_FALSE(Prefs::hasKey("firstName"));
+
+    world->find("lastName")->getComponent<engine::InputField>()->setText(" ");
+    ASSERT_TRUE(world->click("savePlayerName"));
+    EXPECT_EQ(world->scene(), "Main_Menu");
+    EXPECT_EQ(Prefs::getString("firstName"), "Aki");
+    EXPECT_EQ(Prefs::getString("lastName"), " ");
+    EXPECT_EQ(MenuBackButton::scenes(), std::vector<std::string> {"Main_PlayerName"});
+}
+
+TEST(PlayerName, FromSettingsBackReturnsToSettings)
+{
+    auto world = freshWorld();
+    storeName("Aki", "Mori");
+    ASSERT_TRUE(world->start("Main_Settings"));
+    world->frames(1);
+    ASSERT_TRUE(world->click("OnClickChangePlayerName"));
+    ASSERT_EQ(world->scene(), "Main_PlayerName");
+    world->frames(1);
+    world->script("type lastName Sato");
+    ASSERT_TRUE(world->click("onBackClick"));
+    EXPECT_EQ(world->scene(), "Main_Settings");
+    EXPECT_EQ(Prefs::getString("lastName"), "Sato");
+}
+
+TEST(Settings, ButtonsAndSlidersWriteTheirKeys)
+{
+    auto world = freshWorld();
+    Prefs::setFloat("VolumeLevel", 0.25f);
+    ASSERT_TRUE(world->start("Main_Settings"));
+    world->frames(1);
+    world->script("inspect VolumeSlider");
+    EXPECT_NE(world->events().find("\"value\":0.25"), std::string::npos);
+    EXPECT_FALSE(Prefs::hasKey("DialogAlpha")) << "showing the stored values writes nothing";
+
+    struct Case {
+        const char* button;
+        const char* key;
+        float value;
+    };
+    const Case cases[] = {
+        {"ClickTextSpeed1", "DialogSpeed", 30}, {"ClickTextSpeed2", "DialogSpeed", 40},
+        {"ClickTextSpeed3", "DialogSpeed", 60}, {"ClickFontSize1", "FontSize", 40},
+        {"ClickFontSize2", "FontSize", 48},     {"ClickFontSize3", "FontSize", 54},
+        {"ClickFontSize4", "FontSize", 60},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(world->click(c.button));
+        float stored = std::string(c.key) == "FontSize" ? float(Prefs::getInt(c.key)) : Prefs::getFloat(c.key);
+        EXPECT_EQ(stored, c.value) << c.button;
+    }
+    world->script("slide VolumeSlider 0.8");
+    world->script("slide TextAlphaSlider 0.3");
+    EXPECT_FLOAT_EQ(Prefs::getFloat("VolumeLevel"), 0.8f);
+    EXPECT_FLOAT_EQ(Prefs::getFloat("DialogAlpha"), 0.3f);
+}

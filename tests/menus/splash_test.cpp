@@ -1,0 +1,107 @@
+// The first start: splash, defaults, intro movie, then the name screen or the main menu.
+#include "menu_world.h"
+
+#include "engine/prefs/prefs.h"
+#include "engine/ui/canvas_group.h"
+
+#include <gtest/gtest.h>
+
+using engine::Prefs;
+using novel::testing::freshWorld;
+using novel::testing::WorldOptions;
+
+namespace {
+
+// Long enough for the splash delay and its fade.
+constexpr double kSplashSeconds = 3.5;
+
+}
+
+TEST(Splash, TheSceneListStartsWithSplashIntroMovieAndMainMenu)
+{
+    auto world = freshWorld();
+    auto& scenes = world->engine().scenes();
+    EXPECT_EQ(scenes.nameAt(0), "Main_Splash");
+    EXPECT_EQ(scenes.nameAt(1), "Main_IntroMovie");
+    EXPECT_EQ(scenes.nameAt(2), "Main_Menu");
+}
+
+TEST(Splash, FirstStartGoesByOperatingSystem)
+{
+    struct Case {
+        const char* os;
+        const char* after;
+    };
+    // Without a stored name, a system that skips the movie lands on the name screen.
+    const Case cases[] = {
+        {"Linux 6.1 Debian GNU/Linux 12", "Main_IntroMovie"},
+        {"Android OS 13 / API-33", "Main_PlayerName"},
+        {"Windows 7 Service Pack 1 (6.1.7601) 64bit", "Main_PlayerName"},
+        {"Windows 10 (10.0.19045) 64bit", "Main_IntroMovie"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.os);
+        WorldOptions options;
+        options.os = c.os;
+        auto world = freshWorld(options);
+        ASSERT_TRUE(world->start("Main_Splash"));
+        world->seconds(kSplashSeconds);
+        EXPECT_EQ(world->scene(), c.after);
+    }
+}
+
+TEST(Splash, IntroMovieEndsOnTheSceneAtPositionTwoAndIsNotShownAgain)
+{
+    auto world = freshWorld();
+    novel::testing::storeName("Aki", "Mori");
+    ASSERT_TRUE(world->start("Main_Splash"));
+    world->seconds(kSplashSeconds);
+    ASSERT_EQ(world->scene(), "Main_IntroMovie");
+    EXPECT_EQ(Prefs::getInt("movieHasPlayed", 0), 0);
+    for (int i = 0; i < 120 && world->scene() == "Main_IntroMovie"; ++i)
+        world->seconds(0.5);
+    EXPECT_EQ(world->scene(), "Main_Menu");
+    EXPECT_EQ(Prefs::getInt("movieHasPlayed", 0), 1);
+
+    world->script("load Main_Splash");
+    world->seconds(kSplashSeconds);
+    EXPECT_EQ(world->scene(), "Main_Menu");
+}
+
+TEST(Splash, AHalfNameLeadsToTheNameScreen)
+{
+    for (auto [first, last] : {std::pair {"Aki", ""}, std::pair {"", "Mori"}}) {
+        auto world = freshWorld();
+        novel::testing::storeName(first, last);
+        Prefs::setInt("movieHasPlayed", 1);
+        ASSERT_TRUE(world->start("Main_Splash"));
+        world->seconds(kSplashSeconds);
+        EXPECT_EQ(world->scene(), "Main_PlayerName") << first << "/" << last;
+    }
+}
+
+TEST(Splash, DefaultsAreWrittenOnlyWhenAbsent)
+{
+    auto world = freshWorld();
+    Prefs::setInt("GameDialogFontSize", 30);
+    ASSERT_TRUE(world->start("Main_Splash"));
+    world->frames(1);
+    EXPECT_EQ(Prefs::getInt("GameDialogFontSize", -1), 30);
+    EXPECT_EQ(Prefs::getInt("GameDialogOpacity", -1), 5);
+    EXPECT_EQ(Prefs::getInt("GameSoundVolume", -1), 5);
+    EXPECT_EQ(Prefs::getInt("GameFastForwardSpeed", -1), 0);
+    EXPECT_TRUE(Prefs::hasKey("GameCurrentChapterId"));
+    EXPECT_TRUE(Prefs::hasKey("GameCurrentSceneId"));
+    EXPECT_FALSE(Prefs::hasKey("movieHasPlayed"));
+}
+
+TEST(Splash, FadeTakesHalfASecondEvenFromFullTransparency)
+{
+    auto world = freshWorld();
+    ASSERT_TRUE(world->start("Main_Splash"));
+    world->find("SplashArt")->getComponent<engine::CanvasGroup>()->alpha = 0;
+    world->seconds(2.5 + 0.4);
+    EXPECT_EQ(world->scene(), "Main_Splash");
+    world->seconds(0.2);
+    EXPECT_EQ(world->scene(), "Main_IntroMovie");
+}
