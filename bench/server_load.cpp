@@ -26,6 +26,7 @@ using novel::server::TestServer;
 struct Player {
     std::int64_t id = 0;
     std::string token;
+    std::string problem;
 };
 
 struct PhaseResult {
@@ -66,13 +67,16 @@ Player enrol(int port, int index)
 {
     httplib::Client client("127.0.0.1", port);
     std::string name = "player" + std::to_string(index);
-    client.Post("/?/ApiUsers/register",
+    auto registered = client.Post("/?/ApiUsers/register",
         "first_name=P&last_name=L&email=" + name + "%40example.com&username=" + name
             + "&password=secret1&newsletter=0&user_group_id=0",
         "application/x-www-form-urlencoded");
     auto answer = client.Post("/?/ApiUsers/authenticate", "username=" + name + "&password=secret1&user_group_id=0",
         "application/x-www-form-urlencoded");
     Player player;
+ player.problem = std::string("register ") + (registered ? registered->body : "no answer: " + httplib::to_string(registered.error())) + "; login ";
+    player.problem += answer ? "status " + std::to_string(answer->status) + ": " + answer->body
+                            : "no answer (" + httplib::to_string(answer.error()) + ")";
     if (answer && answer->status == 200) {
         auto profile = nlohmann::json::parse(answer->body, nullptr, false);
         if (profile.is_object() && profile.contains("session_token")) {
@@ -94,6 +98,7 @@ PhaseResult runPhase(int port, const std::vector<Player>& players, double second
         threads.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             std::uint64_t n = 0;
             while (Clock::now() < deadline) {
                 auto begin = Clock::now();
@@ -180,7 +185,7 @@ int main(int argc, char** argv)
     }
     for (const Player& player : players) {
         if (player.token.empty()) {
-            std::fprintf(stderr, "bench_server_load: a player could not log in\n");
+            std::fprintf(stderr, "bench_server_load: a player could not log in: %s\n", player.problem.c_str());
             return 1;
         }
     }
@@ -211,6 +216,7 @@ int main(int argc, char** argv)
         for (const std::string& key : keys) {
             threads.emplace_back([&, key] {
                 httplib::Client client("127.0.0.1", port);
+                client.set_tcp_nodelay(true);
                 auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, 1000 + round),
                     "application/x-www-form-urlencoded");
                 if (!answer || answer->status != 200)
@@ -223,6 +229,7 @@ int main(int argc, char** argv)
 
         httplib::Client client("127.0.0.1", port);
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         begin = Clock::now();
         for (const std::string& key : keys) {
             auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, 2000 + round),

@@ -4,8 +4,11 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <ctime>
+#include <memory>
 
 namespace novel::server {
 
@@ -185,6 +188,9 @@ std::optional<std::string> HttpServer::bind()
     int threads = std::max(1, m_options.threads);
     m_server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     m_server->set_payload_max_length(m_options.maxBodyBytes);
+    // Headers and body leave in separate writes; without this each answer waits for the
+    // client's delayed acknowledgement.
+    m_server->set_tcp_nodelay(true);
     m_server->set_keep_alive_max_count(1000);
     m_server->set_keep_alive_timeout(5);
     m_server->set_read_timeout(10);
@@ -222,15 +228,30 @@ std::optional<std::string> HttpServer::bind()
             + std::to_string(response.body.size()) + " " + duration);
     });
 
+    // The library listens with a backlog of 5; a game sends its 58 saves at once on as
+    // many connections, so the queue is widened once the socket is bound.
+    auto listeningSocket = std::make_shared<int>(-1);
+    m_server->set_socket_options([listeningSocket](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listeningSocket = socket;
+    });
+    auto widenBacklog = [listeningSocket] {
+        if (*listeningSocket >= 0)
+            ::listen(*listeningSocket, 1024);
+    };
+
     if (m_options.listen.port == 0) {
         int port = m_server->bind_to_any_port(m_options.listen.host);
         if (port <= 0)
             return "cannot listen on " + m_options.listen.host + " (any port)";
         m_port = port;
+        widenBacklog();
     } else {
         if (!m_server->bind_to_port(m_options.listen.host, m_options.listen.port))
             return "cannot listen on " + m_options.listen.host + ":" + std::to_string(m_options.listen.port);
         m_port = m_options.listen.port;
+        widenBacklog();
     }
     return std::nullopt;
 }

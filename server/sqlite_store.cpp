@@ -107,6 +107,8 @@ public:
         sqlite3_busy_timeout(m_db, 5000);
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
+        exec("PRAGMA wal_autocheckpoint = 0");
+        exec("PRAGMA journal_size_limit = 67108864");
         exec("PRAGMA foreign_keys = ON");
         if (createSchema)
             exec(kSchema);
@@ -270,9 +272,35 @@ SqliteStore::SqliteStore(const std::string& path, int readers)
     m_writer = std::make_unique<SqliteConnection>(path, true);
     for (int i = 0; i < std::max(1, readers); ++i)
         m_idleReaders.push_back(std::make_unique<SqliteConnection>(path, false));
+    m_checkpointer = std::make_unique<SqliteConnection>(path, false);
+    m_checkpointThread = std::thread([this] { checkpointLoop(); });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore()
+{
+    {
+        std::lock_guard lock(m_checkpointMutex);
+        m_stopping = true;
+    }
+    m_checkpointWake.notify_all();
+    m_checkpointThread.join();
+    // A last full checkpoint, so the database file alone holds everything.
+    sqlite3_wal_checkpoint_v2(m_checkpointer->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void SqliteStore::checkpointLoop()
+{
+    std::unique_lock lock(m_checkpointMutex);
+    while (!m_stopping) {
+        m_checkpointWake.wait_for(lock, std::chrono::milliseconds(200));
+        if (m_stopping)
+            break;
+        lock.unlock();
+        // Passive: copies what it can without holding up writers or readers.
+        sqlite3_wal_checkpoint_v2(m_checkpointer->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+}
 
 SqliteStore::ReaderLease SqliteStore::lendReader()
 {

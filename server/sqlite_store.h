@@ -1,13 +1,16 @@
 #pragma once
 // SqliteStore: the embedded default store, one database file in WAL mode. SQLite lets
 // one writer in at a time, so writes share one connection under a lock while reads use
-// a small pool of their own connections and never wait for a writer.
+// a small pool of their own connections and never wait for a writer. Checkpoints (the
+// copy of the write-ahead log into the database file, with its disk flush) run on a
+// thread of their own, so no request waits for the disk.
 #include "store.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace novel::server {
@@ -40,7 +43,14 @@ private:
     ReaderLease lendReader();
     void returnReader(std::unique_ptr<SqliteConnection> connection);
 
+    void checkpointLoop();
+
     std::unique_ptr<SqliteConnection> m_writer;
+    std::unique_ptr<SqliteConnection> m_checkpointer;
+    std::thread m_checkpointThread;
+    std::mutex m_checkpointMutex;
+    std::condition_variable m_checkpointWake;
+    bool m_stopping = false;
     std::mutex m_writerMutex;
     std::vector<std::unique_ptr<SqliteConnection>> m_idleReaders;
     std::mutex m_readersMutex;
