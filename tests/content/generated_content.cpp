@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,24 +125,37 @@ std::unique_ptr<novel::GameDataLoader> loaderFor(const std::filesystem::path& co
     return std::move(created.value());
 }
 
+// The generated folders live in the build tree and are made once per build of the
+// generator: ctest runs every test in its own process, and two full runs for each
+// would cost minutes. A lock keeps parallel test processes from generating at once.
 const GeneratedContent& generatedContent() {
     static const GeneratedContent content = [] {
         GeneratedContent c;
-        c.first = freshFolder("first");
-        c.second = freshFolder("second");
-        c.firstStatus = runGenerator("--out " + c.first.string());
-        c.secondStatus = runGenerator("--out " + c.second.string());
+        const std::filesystem::path base = std::filesystem::path(NOVEL_BINARY_DIR) / "test-content";
+        std::filesystem::create_directories(base);
+        c.first = base / "first";
+        c.second = base / "second";
+
+        const int lock = ::open((base / "lock").c_str(), O_CREAT | O_RDWR, 0644);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
+        const std::filesystem::path generator = std::filesystem::path(NOVEL_BINARY_DIR) / "bin/novel-content";
+        std::error_code error;
+        const auto built = std::filesystem::last_write_time(generator, error).time_since_epoch().count();
+        const std::string key = std::to_string(std::filesystem::file_size(generator, error)) + ":" + std::to_string(built);
+        std::istringstream stamp(readFile(base / "stamp"));
+        std::string stampedKey;
+        stamp >> stampedKey >> c.firstStatus >> c.secondStatus;
+        if (stampedKey != key || !std::filesystem::exists(c.first) || !std::filesystem::exists(c.second)) {
+            std::filesystem::remove_all(c.first, error);
+            std::filesystem::remove_all(c.second, error);
+            c.firstStatus = runGenerator("--out " + c.first.string());
+            c.secondStatus = runGenerator("--out " + c.second.string());
+            std::ofstream(base / "stamp") << key << ' ' << c.firstStatus << ' ' << c.secondStatus << '\n';
+        }
+        if (lock >= 0) ::close(lock);
         c.story = readStory(c.first);
         return c;
     }();
-    // The folders go when the test program ends.
-    static const struct Cleanup {
-        ~Cleanup() {
-            std::error_code ignored;
-            std::filesystem::remove_all(generatedContent().first, ignored);
-            std::filesystem::remove_all(generatedContent().second, ignored);
-        }
-    } cleanup;
     return content;
 }
 

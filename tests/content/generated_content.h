@@ -1,5 +1,5 @@
 // Runs the content generator for the tests: twice into two fresh folders, once per
-// test program, and gathers what the story holds into plain tables that outlive the
+// build of the generator, and gathers what the story holds into plain tables that outlive the
 // story loader's one-chapter-at-a-time memory.
 #pragma once
 
