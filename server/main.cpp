@@ -107,6 +107,14 @@ int main(int argc, char** argv)
         outboxFolder = folder.string();
     }
 
+    std::unique_ptr<Store> store;
+    try {
+        store = openStore(database, connections);
+    } catch (const StoreError& error) {
+        return fail(error.what());
+    }
+    MailOutbox outbox(outboxFolder);
+
     HashCost cost = HashCost::minimum();
     if (hashMemoryMiB == 0 && hashIterations == 0) {
         cost = PasswordHasher::calibrate(std::chrono::milliseconds(100));
@@ -117,14 +125,6 @@ int main(int argc, char** argv)
             cost.iterations = hashIterations;
     }
     PasswordHasher hasher(cost, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-
-    std::unique_ptr<Store> store;
-    try {
-        store = openStore(database, connections);
-    } catch (const StoreError& error) {
-        return fail(error.what());
-    }
-    MailOutbox outbox(outboxFolder);
 
     HttpOptions http;
     http.listen = *listen;
