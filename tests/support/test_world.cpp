@@ -39,7 +39,7 @@ std::filesystem::path TempFolder::write(const std::filesystem::path& relative, s
     return file;
 }
 
-std::filesystem::path TestWorld::demoContent() { return std::filesystem::path(NOVEL_BINARY_DIR) / "content"; }
+std::filesystem::path TestWorld::demoContent() { return std::filesystem::path(NOVEL_TEST_CONTENT_DIR); }
 
 TestWorld::TestWorld(WorldOptions options)
 {

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Writes a seed corpus for every fuzz target into OUT/<target>/, from the demo content
+# in CONTENT (its story files) and from small samples of each input kind.
+#   tests/fuzz/make_corpora.sh OUT CONTENT
+set -euo pipefail
+out=$1
+content=$2
+xml="$content/Resources/XML"
+if ! ls "$xml"/*.xml >/dev/null 2>&1; then
+  echo "make_corpora: no story files in $xml" >&2
+  exit 1
+fi
+
+seed() { # seed TARGET NAME TEXT
+  mkdir -p "$out/$1"
+  printf '%s' "$3" >"$out/$1/$2"
+}
+bytes() { # bytes TARGET NAME PRINTF-FORMAT (for bytes a shell word cannot hold)
+  mkdir -p "$out/$1"
+  printf "$3" >"$out/$1/$2"
+}
+
+# Story files: the index, and a spread of chapters (every one is large and alike).
+mkdir -p "$out/story_readers_fuzz"
+cp "$xml/main.xml" "$out/story_readers_fuzz/"
+ls "$xml"/chapter_*.xml | awk 'NR % 8 == 1' | head -n 12 | xargs -I{} cp {} "$out/story_readers_fuzz/"
+bytes story_readers_fuzz bom-utf16 '\xff\xfe<\x00a\x00/\x00>\x00'
+seed story_readers_fuzz broken '<Game><gameID>x</gameID><Route><routeID>1'
+
+# Integer arrays: a tag byte 1 and four little-endian bytes an element.
+b64() { printf "$1" | base64 -w0; }
+seed prefs_x_fuzz empty "$(b64 '\x01')"
+seed prefs_x_fuzz one "$(b64 '\x01\x07\x00\x00\x00')"
+seed prefs_x_fuzz negative "$(b64 '\x01\xff\xff\xff\xff\x00\x00\x00\x80')"
+seed prefs_x_fuzz float-tag "$(b64 '\x00\x00\x00\x80\x3f')"
+seed prefs_x_fuzz cut "$(b64 '\x01\x01\x02')"
+seed prefs_x_fuzz not-base64 'AQ*=='
+
+# Login answers and cloud-save arrays.
+seed profile_json_fuzz login '{"userid":42,"company":"","country":7,"billing_zip":"1010","active":"1","session_token":"0123abcd"}'
+seed profile_json_fuzz failed '{"userid":0}'
+seed profile_json_fuzz numbers '{"userid":"12","zip":1010,"latitude":48.2,"default_currency":1e3}'
+seed profile_json_fuzz array '[{"userid":1}]'
+seed key_value_json_fuzz pairs '[{"user_id":1,"game_id":13,"key":"GamePoints","value":"AQcAAAA="},{"key":"k","value":2}]'
+seed key_value_json_fuzz mixed '[1,"x",{"value":"v"},{"key":"","value":"v"},{"key":"k","value":true}]'
+seed key_value_json_fuzz object '{"key":"k","value":"v"}'
+seed key_value_json_fuzz closer '[]} , {"array": ['
+
+# Headless scripts: every command once.
+seed script_fuzz all "$(cat <<'SCRIPT'
+# every command
+frames 3
+wait 0.5
+click onStartGameClick
+key down Escape
+key up Space
+key press Return
+type NameField Ada Lovelace
+slide MusicVolume 0.25
+toggle Fullscreen on
+set GamePoints int -4
+set Volume float 1.5e-1
+set PlayerName text Ada
+load MainMenu
+inspect GameController
+screenshot shot.png
+prefs
+quit
+SCRIPT
+)"
+seed script_fuzz errors "$(printf 'frames -1\nwait soon\r\nclick\n\tkey sideways A\n')"
+
+# Service input: forms, request targets and headers; for the service target the first
+# byte picks the operation (0 login, 1 register, 2 forgotten password, 3 reset page,
+# 4 reset, 5 save, 6 fetch).
+seed form_fields_fuzz login 'username=fuzz&password=secret12'
+seed form_fields_fuzz escapes 'first_name=%C3%89mile&last_name=B+C&email=a%40b.example&x=%zz'
+seed form_fields_fuzz route '/?/ApiUsers/getGameDataByGame/42/13&x=1'
+seed form_fields_fuzz reset '/?/ApiUsers/resetPassword/0123456789abcdef'
+seed form_fields_fuzz bearer 'Bearer 0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef'
+seed form_fields_fuzz listen '[::1]:8080'
+bytes account_service_fuzz login '\x00username=fuzz&password=secret12'
+seed account_service_fuzz register "$(printf '\x01')first_name=A&last_name=B&email=c%40d.example&username=other&password=secret34&newsletter=1&user_group_id=2"
+seed account_service_fuzz forgot "$(printf '\x02')email=a%40b.example"
+seed account_service_fuzz page "$(printf '\x03')0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+seed account_service_fuzz reset "$(printf '\x04')token=0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef&password=newsecret"
+seed account_service_fuzz save "$(printf '\x05')user_id=1&game_id=13&key=GamePoints&value=AQcAAAA%3D"
+seed account_service_fuzz fetch "$(printf '\x06')1/13"
