@@ -34,6 +34,7 @@ StoryError conversionError(const StoryDocument& doc, pugi::xml_node element, std
     StoryError error;
     error.file = doc.fileName();
     error.line = doc.lineOf(element);
+    error.offset = static_cast<long>(element.offset_debug());
     error.element = element.name();
     error.text = std::string(text);
     error.message = "<" + error.element + "> holds \"" + error.text + "\", which is not " + kind;

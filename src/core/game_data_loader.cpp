@@ -47,7 +47,17 @@ engine::Result<std::unique_ptr<StoryDocument>, StoryError> GameDataLoader::loadX
         error.message = "story file not found";
         return engine::fail(std::move(error));
     }
-    return StoryDocument::parse(std::string(fileName), std::move(*bytes));
+    return StoryDocument::parse(std::string(fileName), std::move(*bytes), StoryDocument::Lines::Skip);
+}
+
+StoryError GameDataLoader::placed(StoryError error) const
+{
+    // Documents are parsed without a line index; the line is counted here, from the
+    // file again, only when there is an error to place.
+    if (error.line == 0 && error.offset >= 0 && m_source)
+        if (auto bytes = m_source(error.file))
+            error.line = lineAtOffset(*bytes, error.offset);
+    return error;
 }
 
 engine::Result<void, StoryError> GameDataLoader::loadMain()
@@ -57,7 +67,7 @@ engine::Result<void, StoryError> GameDataLoader::loadMain()
         return engine::fail(logged(doc.error()));
     auto read = readStoryIndex(**doc, *m_GameData, m_GameId);
     if (!read)
-        return engine::fail(logged(read.error()));
+        return engine::fail(logged(placed(read.error())));
     return {};
 }
 
@@ -111,7 +121,7 @@ engine::Result<void, StoryError> GameDataLoader::loadChapter(int chapterId)
         return engine::fail(logged(doc.error()));
     auto read = readChapterFile(**doc, chapterId, *m_CurrentChapter);
     if (!read)
-        return engine::fail(logged(read.error()));
+        return engine::fail(logged(placed(read.error())));
     return {};
 }
 

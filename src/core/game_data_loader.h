@@ -75,6 +75,7 @@ public:
 private:
     explicit GameDataLoader(TextSource source);
     engine::Result<void, StoryError> loadMain();
+    StoryError placed(StoryError error) const;
 
     TextSource m_source;
     int m_GameId = 0;

@@ -40,14 +40,15 @@ std::vector<std::uint64_t> newlineMasks(const std::string& bytes)
 
 } // namespace
 
-std::unique_ptr<StoryDocument> StoryDocument::parse(std::string fileName, std::string bytes)
+std::unique_ptr<StoryDocument> StoryDocument::parse(std::string fileName, std::string bytes, Lines lines)
 {
     std::unique_ptr<StoryDocument> doc(new StoryDocument());
     doc->m_fileName = std::move(fileName);
     doc->m_bytes = std::move(bytes);
     // Parsing in place rewrites the buffer (terminators, line ends), so the line starts
     // are taken first.
-    doc->m_newlineMasks = newlineMasks(doc->m_bytes);
+    if (lines == Lines::Keep)
+        doc->m_newlineMasks = newlineMasks(doc->m_bytes);
     // Embedding a leaf's text in its element halves the nodes of a story file.
     constexpr unsigned options =
         pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
@@ -62,6 +63,7 @@ StoryError StoryDocument::noRootError() const
     error.file = m_fileName;
     error.message = "no root element";
     if (!wellFormed() && m_parse.status != pugi::status_no_document_element) {
+        error.offset = faultOffset();
         error.line = faultLine();
         error.message += " (" + faultDescription() + ")";
     }
@@ -79,7 +81,7 @@ int StoryDocument::lineOf(pugi::xml_node node) const
 int StoryDocument::lineAtOffset(std::size_t offset) const
 {
     if (m_newlineMasks.empty())
-        return 1;
+        return m_bytes.empty() ? 1 : 0;
     if (m_newlinesBefore.empty()) {
         // Counted on the first question only: most documents are read without one.
         m_newlinesBefore.resize(m_newlineMasks.size());

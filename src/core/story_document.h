@@ -18,10 +18,14 @@ namespace novel {
 
 class StoryDocument {
 public:
+    // Whether to note where the lines start, for line numbers. The loader skips it (it
+    // counts lines from the file again only when there is an error to report).
+    enum class Lines { Keep, Skip };
+
     // Parses `bytes` (encoding from the byte-order mark or declaration, UTF-8 otherwise).
     // Comments and processing instructions become nodes; white space between elements
     // does not. Text that is an element's first child is kept as the element's value.
-    static std::unique_ptr<StoryDocument> parse(std::string fileName, std::string bytes);
+    static std::unique_ptr<StoryDocument> parse(std::string fileName, std::string bytes, Lines lines = Lines::Keep);
 
     StoryDocument(const StoryDocument&) = delete;
     StoryDocument& operator=(const StoryDocument&) = delete;
@@ -38,9 +42,11 @@ public:
     // The error of a document that has no root element to read.
     StoryError noRootError() const;
 
-    // 1-based line of a node's start; 0 when it cannot be told.
+    // 1-based line of a node's start; 0 when it cannot be told (or lines were skipped).
     int lineOf(pugi::xml_node node) const;
     int lineAtOffset(std::size_t offset) const;
+    // Byte offset of the parse fault; meaningful only when !wellFormed().
+    long faultOffset() const { return static_cast<long>(m_parse.offset); }
 
 private:
     StoryDocument() = default;

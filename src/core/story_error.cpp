@@ -1,5 +1,6 @@
 #include "core/story_error.h"
 
+
 namespace novel {
 
 std::string StoryError::describe() const
@@ -10,6 +11,17 @@ std::string StoryError::describe() const
     out += ": ";
     out += message;
     return out;
+}
+
+int lineAtOffset(std::string_view text, long offset)
+{
+    if (offset < 0)
+        return 0;
+    std::string_view before = text.substr(0, static_cast<std::size_t>(offset));
+    int line = 1;
+    for (char c : before)
+        line += c == '\n' ? 1 : 0;
+    return line;
 }
 
 } // namespace novel
