@@ -79,7 +79,8 @@ public:
         world->frames(3);
         return ok;
     }
-    bool runUntilMessage() { return runUntil([&] { return !messages().empty(); }); }
+    // Until a message shows beyond the `seen` ones already shown.
+    bool runUntilMessage(std::size_t seen = 0) { return runUntil([&] { return messages().size() > seen; }); }
 
     void type(const std::string& field, const std::string& text)
     {
