@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/cover_view.h"
+#include "menus/rotate.h"
 #include "menus/twinkle_star.h"
 #include "play/persistent_objects.h"
 
@@ -68,6 +69,14 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
         star.transform().setLocalScale({1.4f, 1.4f, 1});
         star.addComponent<engine::SpriteRenderer>().setPicture(starPicture());
         star.addComponent<TwinkleStar>();
+    }
+
+    if (options.spinner) {
+        auto& spinner = e.createObject("SpinningStar");
+        spinner.transform().setLocalPosition({7.6f, 3.9f, 0});
+        spinner.transform().setLocalScale({2.2f, 2.2f, 1});
+        spinner.addComponent<engine::SpriteRenderer>().setPicture(starPicture());
+        spinner.addComponent<Rotate>();
     }
 
     auto& canvasObject = e.createObject("Canvas");

@@ -22,6 +22,7 @@ namespace novel::menu {
 struct ScreenOptions {
     std::string_view art;   // resource under Resources/Art/, drawn to cover the view
     int stars = 0;          // twinkling stars over the artwork
+    bool spinner = false;   // a large star turning slowly about its vertical axis, top right
 };
 
 // Camera, cover-fitted artwork, stars and a canvas; returns the canvas object that
