@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include "app/game_host.h"
+#include "app/graph.h"
+#include "app/lint.h"
 #include "app/headless_runner.h"
 #include "app/play_window.h"
 #include "app/script.h"
@@ -149,9 +151,9 @@ int runCommandLine(int argc, char** argv)
         return status;
     }
     if (*lintCommand)
-        return runLintCommand(lintContent);
+        return runLint(lintContent, std::cout);
     if (*graphCommand)
-        return runGraphCommand(graphContent, graphOut, graphFilter);
+        return runGraph(graphContent, graphOut, graphFilter, std::cout, std::cerr);
 
     std::string error;
     auto options = hostOptions(play, error);

@@ -30,16 +30,4 @@ std::unique_ptr<engine::RenderBackend> makeHeadlessBackend(engine::Engine&, bool
     return std::make_unique<engine::HeadlessBackend>();
 }
 
-int runLintCommand(const std::string&)
-{
-    std::cerr << "novel: lint is not built yet\n";
-    return 2;
-}
-
-int runGraphCommand(const std::string&, const std::string&, const std::string&)
-{
-    std::cerr << "novel: graph is not built yet\n";
-    return 2;
-}
-
 } // namespace novel

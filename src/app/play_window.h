@@ -1,6 +1,5 @@
 #pragma once
-// The entry points that depend on the backends: the window, the offscreen renderer,
-// the content tools.
+// The entry points that depend on the render backends: the window and the offscreen renderer.
 #include "app/game_host.h"
 #include "engine/render/render_backend.h"
 
@@ -13,7 +12,5 @@ namespace novel {
 int playInWindow(const HostOptions& options, bool fullscreen);
 // The headless backend, or with `render` an offscreen one whose screenshots work.
 std::unique_ptr<engine::RenderBackend> makeHeadlessBackend(engine::Engine& engine, bool render);
-int runLintCommand(const std::string& content);
-int runGraphCommand(const std::string& content, const std::string& output, const std::string& filter);
 
 } // namespace novel

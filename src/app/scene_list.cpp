@@ -4,6 +4,8 @@
 #include "app/game_host.h"
 #include "gallery/gallery_scenes.h"
 #include "menus/menu_scenes.h"
+#include "online/account_panel_view.h"
+#include "online/online_settings.h"
 #include "play/persistent_objects.h"
 
 namespace novel {
@@ -13,6 +15,7 @@ void registerGameScenes(engine::SceneRegistry& registry)
     // Scene-list order matters: position 0 is the first scene a player sees (the
     // splash), and the intro movie goes on to position 2 (the main menu).
     registerMenuScenes(registry);
+    installAccountPanel(); // the main menu carries it
     registerGalleryScenes(registry);
     registerPlayScenes(registry);
     registerEngineTestScene(registry);
@@ -20,7 +23,10 @@ void registerGameScenes(engine::SceneRegistry& registry)
 
 void configurePlatform(const HostOptions& options)
 {
-    (void)options;
+    // The service address comes from this content's settings file unless --service gives one.
+    OnlineSettings::reset();
+    if (options.serviceUrl)
+        OnlineSettings::setServiceUrl(*options.serviceUrl);
 }
 
 } // namespace novel

@@ -356,6 +356,7 @@ void Engine::removeDestroyed()
                 notify(*(*list)[i]);
         if (!any)
             break;
+        m_ui->dropDestroyed();
         std::function<void(Object&)> prune = [&](Object& o) {
             auto& kids = const_cast<std::vector<std::unique_ptr<Object>>&>(o.children());
             std::erase_if(kids, [](auto& k) { return k->isDestroyed(); });

@@ -161,16 +161,19 @@ void UiEventSystem::wheel(Vec2 screen, float lines)
         hit.scrollView->scrollBy(lines * hit.scrollView->scrollSensitivity);
 }
 
+void UiEventSystem::dropDestroyed()
+{
+    auto gone = [](const Component* c) { return c && c->object().isDestroyed(); };
+    if (gone(m_pressed))
+        m_pressed = nullptr;
+    if (gone(m_hovered))
+        m_hovered = nullptr;
+    if (gone(m_focus))
+        m_focus = nullptr;
+}
+
 void UiEventSystem::dispatch()
 {
-    // Objects may go during a handler; forget pointers to anything destroyed.
-    auto alive = [](Selectable* s) { return s && !s->object().isDestroyed(); };
-    if (!alive(m_pressed))
-        m_pressed = nullptr;
-    if (!alive(m_hovered))
-        m_hovered = nullptr;
-    if (m_focus && m_focus->object().isDestroyed())
-        m_focus = nullptr;
 
     for (auto& e : m_engine.input().takePointerEvents()) {
         switch (e.type) {
@@ -187,8 +190,7 @@ void UiEventSystem::dispatch()
             wheel(e.screen, e.wheel);
             break;
         }
-        if (m_focus && m_focus->object().isDestroyed())
-            m_focus = nullptr;
+        dropDestroyed();
     }
     if (m_focus) {
         auto& input = m_engine.input();

@@ -32,6 +32,9 @@ public:
 
     void dispatch();
     void sceneChanged();
+    // Forgets every control of objects marked destroyed; the engine calls it before
+    // it frees them.
+    void dropDestroyed();
 
     HitResult hitTest(Vec2 screenPoint) const;
 
