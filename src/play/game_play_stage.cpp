@@ -8,21 +8,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/picture.h"
 #include "engine/render/sprite_renderer.h"
+#include "play/stage_layout.h"
 
 #include <algorithm>
 
 namespace novel {
-
-namespace {
-
-enum class Slot { Left, Right, Center };
-
-bool isEmiruRinako(int id)
-{
-    return (id >= 3956 && id <= 3967) || id == 4106 || id == 4169;
-}
-
-} // namespace
 
 void Game_PlayController::setBackground()
 {
@@ -49,7 +39,7 @@ void Game_PlayController::resizeBackground()
     float w = bounds.size.x, h = bounds.size.y;
     if (w <= 0 || h <= 0)
         return;
-    float s = worldWidth / (w / h) < worldHeight ? worldHeight / h : worldWidth / w;
+    float s = coverScale(worldWidth, worldHeight, w, h);
     // The bounds were measured at the present scale; the fit is for scale 1.
     engine::Vec3 present = backgroundTransform->localScale();
     if (present.x > 0)
@@ -140,7 +130,7 @@ void Game_PlayController::setActorLeftPosition()
     if (CurrentScene->stageLeftPosImageID <= 0)
         return;
     placeActor(actorLeft, CurrentScene->stageLeftPosImageID, CurrentScene->stageLeftPosVerticalOff,
-               CurrentScene->stageLeftPosHorizOff, true, int(Slot::Left));
+               CurrentScene->stageLeftPosHorizOff, true, int(StageSlot::Left));
 }
 
 void Game_PlayController::setActorRightPosition()
@@ -148,7 +138,7 @@ void Game_PlayController::setActorRightPosition()
     if (CurrentScene->stageRightPosImageID <= 0)
         return;
     placeActor(actorRight, CurrentScene->stageRightPosImageID, CurrentScene->stageRightPosVerticalOff,
-               CurrentScene->stageRightPosHorizOff, true, int(Slot::Right));
+               CurrentScene->stageRightPosHorizOff, true, int(StageSlot::Right));
 }
 
 void Game_PlayController::setActorCenterPosition()
@@ -156,7 +146,7 @@ void Game_PlayController::setActorCenterPosition()
     if (CurrentScene->stageCenterPosImageID <= 0)
         return;
     placeActor(actorCenter, CurrentScene->stageCenterPosImageID, CurrentScene->stageCenterPosVerticalOff, 0, false,
-               int(Slot::Center));
+               int(StageSlot::Center));
 }
 
 void Game_PlayController::placeActor(engine::Object* slotObject, int imageId, float v, float u, bool hasHorizontal,
@@ -167,59 +157,43 @@ void Game_PlayController::placeActor(engine::Object* slotObject, int imageId, fl
     auto* renderer = slotObject->getComponent<engine::SpriteRenderer>();
     if (!renderer)
         return;
-    const Slot slot = Slot(slotKind);
-    const float W = worldWidth, H = worldHeight;
     engine::Bounds bounds = renderer->bounds();
-    const float w = bounds.size.x, h = bounds.size.y;
-    const float readV = v, readU = u;
+    engine::Camera* camera = engine::Camera::main();
+    PortraitInput in;
+    in.slot = StageSlot(slotKind);
+    in.imageId = imageId;
+    in.width = bounds.size.x;
+    in.height = bounds.size.y;
+    in.verticalOffset = v;
+    in.horizontalOffset = hasHorizontal ? u : 0;
+    in.viewWidth = worldWidth;
+    in.viewHeight = worldHeight;
+    in.aspect = camera ? camera->aspect() : 0;
+    PortraitTuning t;
+    t.topMargin = actorTopMargin;
+    t.verticalOffsetModifier = actorVerticalOffsetModifier;
+    t.horizontalOffsetModifier = actorHorizontalOffsetModifier;
+    t.leftPos = actorLeftHorizontalPos;
+    t.rightPos = actorRightHorizontalPos;
+    t.centerPos = actorCentralHorizontalPos;
+    t.vOffset2521 = vOffset2521;
+    t.hOffset2521 = hOffset2521;
+    t.vOffset2541 = vOffset2541;
+    t.hOffset2541 = hOffset2541;
+    t.hOffsetEmiruRinako = hOffsetEmiruRinako;
+    engine::Vec2 at = portraitPosition(in, t);
+    slotObject->transform().setPosition({at.x, at.y, 0});
 
-    if (v > 0)
-        v *= actorVerticalOffsetModifier;
-    if (hasHorizontal)
-        u *= actorHorizontalOffsetModifier;
-    if (slot == Slot::Left && isEmiruRinako(imageId))
-        u += hOffsetEmiruRinako;
-    if (imageId == 2521) {
-        v += vOffset2521;
-        if (slot == Slot::Right)
-            u += hOffset2521;
-    } else if (imageId == 2541) {
-        v += vOffset2541;
-        if (slot == Slot::Right)
-            u += hOffset2541;
-    }
-
-    float y = H / 2 - h / 2 - actorTopMargin - v;
-    if (y - h / 2 > -H / 2)
-        y = h / 2 - H / 2;
-    if (y + h / 2 > H / 2)
-        y = H / 2 - h / 2;
-
-    float x = 0;
-    switch (slot) {
-    case Slot::Left: x = u + W * actorLeftHorizontalPos - W / 2; break;
-    case Slot::Right: x = u + W * actorRightHorizontalPos - W / 2; break;
-    case Slot::Center: x = W * actorCentralHorizontalPos - W / 2; break;
-    }
-    if (slot != Slot::Center) {
-        engine::Camera* camera = engine::Camera::main();
-        float aspect = camera ? camera->aspect() : 0;
-        if (aspect >= 1.0f && aspect < 1.5f)
-            x += slot == Slot::Left ? -0.5f : 0.5f;
-    }
-    slotObject->transform().setPosition({x, y, 0});
-
-    float ratio = h != 0 ? w / h : 0;
-    switch (slot) {
-    case Slot::Left:
-        actorLeftWidth = w, actorLeftHeight = h, actorLeftRatio = ratio, actorLeftOffsetH = readU, actorLeftOffsetV = readV;
+    const float w = in.width, h = in.height, ratio = h != 0 ? w / h : 0;
+    switch (in.slot) {
+    case StageSlot::Left:
+        actorLeftWidth = w, actorLeftHeight = h, actorLeftRatio = ratio, actorLeftOffsetH = u, actorLeftOffsetV = v;
         break;
-    case Slot::Right:
-        actorRightWidth = w, actorRightHeight = h, actorRightRatio = ratio, actorRightOffsetH = readU,
-        actorRightOffsetV = readV;
+    case StageSlot::Right:
+        actorRightWidth = w, actorRightHeight = h, actorRightRatio = ratio, actorRightOffsetH = u, actorRightOffsetV = v;
         break;
-    case Slot::Center:
-        actorCenterWidth = w, actorCenterHeight = h, actorCenterRatio = ratio, actorCenterOffsetV = readV;
+    case StageSlot::Center:
+        actorCenterWidth = w, actorCenterHeight = h, actorCenterRatio = ratio, actorCenterOffsetV = v;
         break;
     }
 }
