@@ -46,6 +46,13 @@ TEST(StoryGraph, Filters)
     }
 }
 
+GraphFilter chapterOnly(int chapterId)
+{
+    GraphFilter filter;
+    filter.chapterId = chapterId;
+    return filter;
+}
+
 struct GraphTest : ::testing::Test {
     TempFolder folder;
     novel::StoryContent content;
@@ -79,11 +86,11 @@ TEST_F(GraphTest, DrawsChaptersSeriesContinuationsAndOptions)
 
 TEST_F(GraphTest, OneChapterShowsJumpsOutAsStubs)
 {
-    const std::string one = dot({.chapterId = 1});
+    const std::string one = dot(chapterOnly(1));
     EXPECT_EQ(one.find("cluster_2"), std::string::npos);
     EXPECT_NE(one.find("s2_200 [label=\"chapter 2\\nseries 200\", style=dashed]"), std::string::npos) << one;
 
-    EXPECT_FALSE(novel::storyGraphDot(content, {.chapterId = 99}).ok());
+    EXPECT_FALSE(novel::storyGraphDot(content, chapterOnly(99)).ok());
 }
 
 TEST_F(GraphTest, WritesDotOrSvgFiles)
