@@ -22,9 +22,7 @@ enum class Pg {
     DropSessions,
     AddResetToken,
     TakeResetToken,
-    LockAccount,
     SaveValue,
-    KeyExists,
     Values,
     PurgeSessions,
     PurgeResetTokens,
@@ -45,16 +43,7 @@ constexpr std::array<const char*, static_cast<std::size_t>(Pg::Count)> kSql = {
     "DELETE FROM sessions WHERE account_id = $1",
     "INSERT INTO reset_tokens (token_digest, account_id, expires_at) VALUES ($1, $2, $3)",
     "DELETE FROM reset_tokens WHERE token_digest = $1 RETURNING account_id, expires_at",
-    // Saves of one account queue up behind each other, so two new keys cannot both slip
-    // under the key limit.
-    "SELECT pg_advisory_xact_lock($1::bigint)",
-    "INSERT INTO key_values (account_id, game_id, key, value, int_value) "
-    "SELECT $1::bigint, $2::bigint, $3::text, $4::text, $5::bigint "
-    "WHERE EXISTS (SELECT 1 FROM key_values WHERE account_id = $1 AND game_id = $2 AND key = $3) "
-    "OR (SELECT count(*) FROM key_values WHERE account_id = $1 AND game_id = $2) < $6::bigint "
-    "ON CONFLICT (account_id, game_id, key) DO UPDATE SET value = excluded.value, int_value = excluded.int_value "
-    "WHERE key_values.int_value IS NULL OR excluded.int_value IS NULL OR excluded.int_value >= key_values.int_value",
-    "SELECT 1 FROM key_values WHERE account_id = $1 AND game_id = $2 AND key = $3",
+    "SELECT novel_save_value($1::bigint, $2::bigint, $3::text, $4::text, $5::bigint, $6::bigint)",
     "SELECT key, value FROM key_values WHERE account_id = $1 AND game_id = $2 ORDER BY key COLLATE \"C\"",
     "DELETE FROM sessions WHERE expires_at <= $1",
     "DELETE FROM reset_tokens WHERE expires_at <= $1",
@@ -97,6 +86,34 @@ CREATE TABLE IF NOT EXISTS key_values (
     int_value BIGINT,
     PRIMARY KEY (account_id, game_id, key)
 );
+-- One pair saved in one round trip: 0 stored, 1 the larger stored integer kept, 2 over
+-- the key limit. Saves of one account queue up behind each other, so two new keys
+-- cannot both slip under the limit. A save is not flushed to disk before the answer:
+-- the game sends every flag again on each start and quit, so a save lost in a
+-- database crash comes back, while waiting for the disk would slow every save.
+CREATE OR REPLACE FUNCTION novel_save_value(p_account BIGINT, p_game BIGINT, p_key TEXT, p_value TEXT,
+    p_int BIGINT, p_max BIGINT) RETURNS INTEGER AS $body$
+DECLARE
+    changed INTEGER;
+BEGIN
+    PERFORM pg_advisory_xact_lock(p_account);
+    PERFORM set_config('synchronous_commit', 'off', true);
+    INSERT INTO key_values (account_id, game_id, key, value, int_value)
+    SELECT p_account, p_game, p_key, p_value, p_int
+    WHERE EXISTS (SELECT 1 FROM key_values WHERE account_id = p_account AND game_id = p_game AND key = p_key)
+       OR (SELECT count(*) FROM key_values WHERE account_id = p_account AND game_id = p_game) < p_max
+    ON CONFLICT (account_id, game_id, key) DO UPDATE SET value = excluded.value, int_value = excluded.int_value
+    WHERE key_values.int_value IS NULL OR excluded.int_value IS NULL OR excluded.int_value >= key_values.int_value;
+    GET DIAGNOSTICS changed = ROW_COUNT;
+    IF changed > 0 THEN
+        RETURN 0;
+    END IF;
+    IF EXISTS (SELECT 1 FROM key_values WHERE account_id = p_account AND game_id = p_game AND key = p_key) THEN
+        RETURN 1;
+    END IF;
+    RETURN 2;
+END;
+$body$ LANGUAGE plpgsql;
 SELECT pg_advisory_unlock(52017, 1);
 )sql";
 
@@ -208,9 +225,6 @@ public:
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             throw StoreError("postgresql: " + trimmed(PQresultErrorMessage(result.get())));
     }
-
-    // A connection whose transaction failed half-way is rolled back before reuse.
-    void rollbackQuietly() { PQclear(PQexec(m_connection, "ROLLBACK")); }
 
 private:
     static std::string trimmed(std::string text)
@@ -407,20 +421,11 @@ SaveResult PostgresStore::saveValue(std::int64_t accountId, std::int64_t gameId,
     std::string_view value, std::optional<std::int64_t> intValue, int maxKeys)
 {
     auto connection = lend();
-    connection->execFixed("BEGIN");
-    try {
-        connection->run(Pg::LockAccount, {accountId});
-        PgResult saved = connection->run(Pg::SaveValue, {accountId, gameId, key, value, intValue, maxKeys});
-        SaveResult outcome = SaveResult::Stored;
-        if (saved.affected() == 0) {
-            PgResult exists = connection->run(Pg::KeyExists, {accountId, gameId, key});
-            outcome = exists.rows() > 0 ? SaveResult::KeptLarger : SaveResult::TooManyKeys;
-        }
-        connection->execFixed("COMMIT");
-        return outcome;
-    } catch (...) {
-        connection->rollbackQuietly();
-        throw;
+    PgResult result = connection->run(Pg::SaveValue, {accountId, gameId, key, value, intValue, maxKeys});
+    switch (result.integer(0, 0)) {
+    case 0: return SaveResult::Stored;
+    case 1: return SaveResult::KeptLarger;
+    default: return SaveResult::TooManyKeys;
     }
 }
 
