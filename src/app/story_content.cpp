@@ -2,6 +2,7 @@
 
 #include "core/chapter_reader.h"
 #include "core/game_data_loader.h"
+#include "core/story_dump.h"
 #include "core/story_document.h"
 #include "core/story_index_reader.h"
 
@@ -132,6 +133,15 @@ StoryContent readStoryContent(const std::filesystem::path& contentDir)
         }
     }
     return content;
+}
+
+void dumpStoryContent(const StoryContent& content, std::ostream& out, int chapterId)
+{
+    if (chapterId == 0)
+        dumpGame(content.game, out);
+    for (const auto& [id, chapter] : content.chapters)
+        if (chapterId == 0 || id == chapterId)
+            dumpChapter(*chapter.record, out);
 }
 
 } // namespace novel

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,9 @@ std::filesystem::path findContentFile(const std::filesystem::path& contentDir, s
                                       std::initializer_list<std::string_view> extensions, bool* found = nullptr);
 
 StoryContent readStoryContent(const std::filesystem::path& contentDir);
+
+// The whole tree for inspection: the index's routes, stories and chapters, then every
+// chapter's series, scenes and options (one chapter when `chapterId` is not 0).
+void dumpStoryContent(const StoryContent& content, std::ostream& out, int chapterId = 0);
 
 } // namespace novel
