@@ -1,0 +1,137 @@
+// The line of dialogue: typewriter timing, UTF-16 counting, name filling and speech
+// quotes, the log and its limit, "[NoDialogue]".
+#include "play/play_fixture.h"
+#include "engine/ui/scroll_view.h"
+#include "play/utf16_text.h"
+
+#include <gtest/gtest.h>
+
+namespace novel::testing {
+namespace {
+
+const std::string kSixty(60, 'x');
+
+struct TypewriterCase {
+    int speedFactor;     // fast forward 1 or 3
+    int framesUnfinished; // at 1/8 s a frame
+};
+
+class TypewriterTiming : public ::testing::TestWithParam<TypewriterCase> {};
+
+// At 30 characters per second a 60-character line is finished on the first frame past
+// 2 s (frame 17 at 1/8 s); at 90 (fast forward 3) on the first past 2/3 s (frame 6).
+TEST_P(TypewriterTiming, FinishesOnTheFirstFramePastItsLength)
+{
+    WorldOptions options;
+    options.dt = 0.125;
+    PlayWorld w({{43, {{301, {{65514, kSixty}}}}}}, options);
+    w.startAt(43, 301, 65514);
+    Game_PlayController& c = w.play();
+    c.dialogSpeed = 30;
+    c.fastForwardSpeed = GetParam().speedFactor;
+    c.setDialog(); // the line again, from zero
+    for (int frame = 1; frame <= GetParam().framesUnfinished; ++frame) {
+        w.world->frames(1);
+        ASSERT_FALSE(c.bDialogIsFinished) << "frame " << frame;
+    }
+    w.world->frames(1);
+    EXPECT_TRUE(c.bDialogIsFinished);
+    EXPECT_EQ(c.dialogSay->text, kSixty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TypewriterTiming, ::testing::Values(TypewriterCase {1, 16}, TypewriterCase {3, 5}));
+
+TEST(Typewriter, LabelShowsThePartComputedOneFrameEarlier)
+{
+    WorldOptions options;
+    options.dt = 0.1;
+    PlayWorld w({{43, {{301, {{65514, "abcdefghij"}}}}}}, options);
+    w.startAt(43, 301, 65514);
+    Game_PlayController& c = w.play();
+    c.dialogSpeed = 10;
+    c.setDialog();
+    w.world->frames(1); // one character computed, none shown
+    EXPECT_EQ(c.sDialogSayText, "a");
+    EXPECT_EQ(c.dialogSay->text, "");
+    w.world->frames(1);
+    EXPECT_EQ(c.dialogSay->text, "a");
+}
+
+TEST(Typewriter, EmptyLineFinishesOnItsFirstStep)
+{
+    PlayWorld w({{43, {{301, {{65514, ""}}}}}});
+    w.startAt(43, 301, 65514);
+    EXPECT_TRUE(w.play().bDialogIsFinished);
+}
+
+TEST(Typewriter, NeverShowsHalfASurrogatePair)
+{
+    // "a", a character outside the basic plane (two units), "b".
+    const std::string text = "a\xF0\x9F\x8C\x8A" "b";
+    EXPECT_EQ(utf16Length(text), 4);
+    const std::pair<int, std::string> prefixes[] = {
+        {0, ""}, {1, "a"}, {2, "a"}, {3, "a\xF0\x9F\x8C\x8A"}, {4, text}, {9, text}};
+    for (const auto& [units, expected] : prefixes)
+        EXPECT_EQ(utf16Prefix(text, units), expected) << units;
+    EXPECT_EQ(utf16Length("\xC3\xA9t\xC3\xA9"), 3); // two-byte characters count one
+}
+
+TEST(Dialogue, FillsThePlayerNameAndQuotesSpeech)
+{
+    PlayWorld w({{43,
+                  {{301,
+                    {{65514, "[MC_FirstName] [MC_LastName], PlayerName!",
+                      {{"actorDisplayName", "PlayerName"}, {"dialogType", "speech"}}},
+                     {65515, "Just thinking.", {{"actorDisplayName", "Old PlayerName"}, {"dialogType", "thought"}}}}}}}});
+    w.startAt(43, 301, 65514);
+    EXPECT_EQ(w.play().sDialogTitle, "Aki");
+    EXPECT_EQ(w.play().sDialogSayTextFull, "\"Aki Mori, PlayerName!\"");
+    EXPECT_NE(w.world->events().find(R"({"event":"line","title":"Aki","text":"\"Aki Mori, PlayerName!\""})"),
+              std::string::npos);
+    w.advance();
+    EXPECT_EQ(w.play().sDialogTitle, "Old Aki");
+    EXPECT_EQ(w.play().sDialogSayTextFull, "Just thinking.");
+    EXPECT_EQ(w.play().dialogHistory.front(), "Aki\n\"Aki Mori, PlayerName!\"\n\n");
+}
+
+TEST(Dialogue, LogKeepsTheNewestLinesUpToItsLimit)
+{
+    std::vector<FScene> scenes;
+    for (int i = 1; i <= 5; ++i)
+        scenes.push_back({65513 + i, "Line " + std::to_string(i), {{"actorDisplayName", "N"}}});
+    PlayWorld w({{43, {{301, scenes}}}});
+    w.startAt(43, 301, 65514);
+    w.play().dialogueHistoryLimit = 3;
+    for (int i = 0; i < 4; ++i)
+        w.advance();
+    ASSERT_EQ(w.play().dialogHistory.size(), 3u);
+    w.play().ClickLog();
+    EXPECT_EQ(w.play().dialogHistoryText->text, "N\nLine 3\n\nN\nLine 4\n\nN\nLine 5\n\n");
+    EXPECT_FLOAT_EQ(w.play().dialogHistoryTextScroller->verticalNormalizedPosition(), 0.1f);
+}
+
+TEST(Dialogue, NoDialogueHidesTheBoxAndLeavesTheLogAlone)
+{
+    PlayWorld w({{43, {{301, {{65514, "Spoken."}, {65515, "[NoDialogue]"}}}}}});
+    w.startAt(43, 301, 65514);
+    w.advance();
+    EXPECT_EQ(w.sceneId(), 65515);
+    EXPECT_FALSE(w.play().dialogContainer->activeSelf());
+    EXPECT_EQ(w.play().dialogHistory.size(), 1u);
+}
+
+TEST(Dialogue, StoredSettingsApplyAtStart)
+{
+    PlayWorld w({{43, {{301, {{65514, "Styled."}}}}}});
+    engine::Prefs::setInt("FontSize", 44);
+    engine::Prefs::setFloat("DialogAlpha", 0.75f);
+    engine::Prefs::setFloat("DialogSpeed", 60);
+    w.startAt(43, 301, 65514);
+    EXPECT_EQ(w.play().dialogSay->fontSize, 44);
+    EXPECT_EQ(w.play().dialogTitle->fontSize, 44);
+    EXPECT_FLOAT_EQ(w.play().DialogContainer->color.a, 0.75f);
+    EXPECT_FLOAT_EQ(w.play().dialogSpeed, 60);
+}
+
+} // namespace
+} // namespace novel::testing
