@@ -188,17 +188,26 @@ TEST(ChapterReader, ContainersTakeEveryChildNodeAsARecord)
 
 TEST(ChapterReader, RefusedValueKeepsCompletedSeriesOnly)
 {
-    auto read = readChapter("<c><sceneSerieses>\n"
+    const std::string xml = "<c><sceneSerieses>\n"
                             "<s><sceneSeriesId>1</sceneSeriesId><scenes><scene><sceneID>1</sceneID></scene></scenes></s>\n"
                             "<s><sceneSeriesId>2</sceneSeriesId><scenes><scene><sceneID>2</sceneID></scene>\n"
-                            "<scene><sceneID>3</sceneID><effectSoundID>loud</effectSoundID></scene></scenes></s>\n"
+                            "<scene><dialogText>a\nb &amp; c</dialogText><effectSoundID>loud</effectSoundID></scene>"
+                            "</scenes></s>\n"
                             "<s><sceneSeriesId>3</sceneSeriesId></s>\n"
-                            "</sceneSerieses></c>");
-    ASSERT_FALSE(read.result.ok());
-    EXPECT_EQ(read.result.error().line, 4);
-    EXPECT_EQ(read.result.error().element, "effectSoundID");
-    ASSERT_EQ(read.chapter._sceneSeries->size(), 1u);
-    EXPECT_EQ(read.chapter._sceneSeries->at(0)->sceneSeriesId, 1);
+                            "</sceneSerieses></c>";
+    // The line is the same whatever the line ends, and text before it that the parser
+    // rewrites (entities, line ends) does not move it.
+    std::string crlf;
+    for (char c : xml)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const auto& text : {xml, crlf}) {
+        auto read = readChapter(text);
+        ASSERT_FALSE(read.result.ok());
+        EXPECT_EQ(read.result.error().line, 5);
+        EXPECT_EQ(read.result.error().element, "effectSoundID");
+        ASSERT_EQ(read.chapter._sceneSeries->size(), 1u);
+        EXPECT_EQ(read.chapter._sceneSeries->at(0)->sceneSeriesId, 1);
+    }
 }
 
 TEST(ChapterReader, BrokenXmlKeepsWhatWasParsedBeforeTheFault)
