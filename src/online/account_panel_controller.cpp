@@ -10,7 +10,7 @@
 #include "menus/main_menu_controller.h"
 #include "online/email_pattern.h"
 #include "online/session_token.h"
-#include "online/utf16_length.h"
+#include "play/utf16_text.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
 

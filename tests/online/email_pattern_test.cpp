@@ -1,5 +1,4 @@
 #include "online/email_pattern.h"
-#include "online/utf16_length.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +34,6 @@ TEST(EmailPattern, AcceptsAndRejects)
     };
     for (const Case& c : cases)
         EXPECT_EQ(novel::validateEmail(c.email), c.valid) << '"' << c.email << '"';
-}
-
-TEST(Utf16Length, CountsCodeUnits)
-{
-    EXPECT_EQ(novel::utf16Length(""), 0u);
-    EXPECT_EQ(novel::utf16Length("ab"), 2u);
-    EXPECT_EQ(novel::utf16Length("é"), 1u);
-    EXPECT_EQ(novel::utf16Length("名前"), 2u);
-    EXPECT_EQ(novel::utf16Length("\xF0\x9F\x98\x80"), 2u); // one emoji: a surrogate pair
-    EXPECT_EQ(novel::utf16Length("a\xff"), 2u);            // a broken byte counts once
 }
 
 } // namespace
