@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/slider.h"
 #include "play/game_play_controller.h"
 #include "play/persistent_objects.h"
 #include "support/test_world.h"
