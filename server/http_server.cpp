@@ -192,7 +192,9 @@ std::optional<std::string> HttpServer::bind()
     // client's delayed acknowledgement.
     m_server->set_tcp_nodelay(true);
     m_server->set_keep_alive_max_count(1000);
-    m_server->set_keep_alive_timeout(5);
+    // A connection holds a request thread while it stays open; the game sends its saves
+    // in one burst, so idle connections are let go soon.
+    m_server->set_keep_alive_timeout(2);
     m_server->set_read_timeout(10);
     m_server->set_write_timeout(10);
 

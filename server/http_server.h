@@ -32,7 +32,7 @@ struct HttpOptions {
     std::string tlsCertFile; // both set: HTTPS
     std::string tlsKeyFile;
     std::size_t maxBodyBytes = 64 * 1024;
-    int threads = 64;
+    int threads = 256; // one per open connection; idle ones close after 2 s
     // Requests from this address (a TLS proxy) name the real client in X-Forwarded-For.
     std::string trustedProxy;
 };

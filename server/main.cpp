@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     std::string publicUrl;
     std::string trustedProxy;
     ServiceSettings settings;
-    int threads = 64;
+    int threads = 256;
     int connections = 8;
     unsigned hashMemoryMiB = 0;
     unsigned hashIterations = 0;

@@ -25,7 +25,7 @@ struct TestServerOptions {
     ServiceSettings settings;  // publicUrl is filled in when left at its default
     bool echoLog = false;      // also print the request log to stderr
     bool keepLog = true;       // keep the lines for logLines() (off for long load runs)
-    int threads = 16;
+    int threads = 64;
 };
 
 class TestServer {
