@@ -169,17 +169,23 @@ void BM_ReadChapterRecords(benchmark::State& state)
 }
 BENCHMARK(BM_ReadChapterRecords)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean time of every run for the summary.
+// Keeps the mean time of each benchmark over its repetitions for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                auto& [sum, count] = m_runs[run.benchmark_name()];
+                sum += run.GetAdjustedRealTime();
+                times[run.benchmark_name()] = sum / ++count;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+
+private:
+    std::map<std::string, std::pair<double, int>> m_runs;
 };
 
 void reportMemory()
@@ -205,6 +211,11 @@ void reportMemory()
 
 int main(int argc, char** argv)
 {
+    // Keep freed memory in the heap: otherwise each 10 MB buffer goes back to the system
+    // and the next one costs page faults, which would measure the kernel rather than the
+    // readers (and favour whichever path allocates less inside the timed loop).
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
