@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace novel::server::testing {
 namespace {
@@ -277,7 +278,12 @@ TEST_F(ServiceHttp, LogHasOneLinePerRequestAndNoSecrets)
     std::string resetToken = link[1];
     m_client->get("resetPassword/" + resetToken);
 
+    // A line is written once its answer has left, so the last one may trail a little.
     auto lines = m_server->logLines();
+    for (int i = 0; i < 200 && lines.size() < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        lines = m_server->logLines();
+    }
     ASSERT_EQ(lines.size(), 5u) << "register, login, save, forgotPassword, reset page";
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("hunter22"), std::string::npos) << line;
