@@ -105,3 +105,16 @@ TEST(Splash, FadeTakesHalfASecondEvenFromFullTransparency)
     world->seconds(0.2);
     EXPECT_EQ(world->scene(), "Main_IntroMovie");
 }
+
+TEST(IntroMovie, AMovieThatCannotPlayDoesNotHoldThePlayer)
+{
+    novel::testing::TempFolder content;
+    content.write("StreamingAssets/intro.webm", "not a movie");
+    WorldOptions options;
+    options.content = content.path();
+    auto world = freshWorld(options);
+    ASSERT_TRUE(world->start("Main_IntroMovie"));
+    world->frames(2);
+    EXPECT_EQ(Prefs::getInt("movieHasPlayed", 0), 1);
+    EXPECT_EQ(world->scene(), "Main_PlayerName"); // via the main menu, as no name is stored
+}
