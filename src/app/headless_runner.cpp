@@ -5,6 +5,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
+#include "engine/net/http.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render_backend.h"
@@ -101,8 +102,12 @@ void HeadlessRunner::emit(const std::string& jsonLine)
 
 void HeadlessRunner::stepFrames(long frames)
 {
-    for (long i = 0; i < frames && !m_quit; ++i)
+    for (long i = 0; i < frames && !m_quit; ++i) {
+        // Frames here take no wall time, so each waits for the answers to what was sent
+        // before it: a run against a service plays the same every time.
+        engine::Http::finishAll(engine::Http::kTransferTimeLimit + std::chrono::seconds(1));
         m_engine.step(m_options.dt);
+    }
     m_out.flush();
 }
 

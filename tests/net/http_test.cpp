@@ -146,6 +146,21 @@ TEST_F(HttpTest, FiftyEightTransfersInFlightAllComplete)
     EXPECT_EQ(server.requests().size(), 58u);
 }
 
+TEST_F(HttpTest, FinishAllWaitsForEveryAnswerOrTheLimit)
+{
+    testnet::LoopbackServer server([](const testnet::Recorded&) { return testnet::Reply{200, "ok"}; });
+    auto a = Http::get(server.url() + "/a");
+    auto b = Http::get(server.url() + "/b");
+    EXPECT_TRUE(Http::finishAll(std::chrono::seconds(10)));
+    EXPECT_TRUE(a->succeeded());
+    EXPECT_TRUE(b->succeeded());
+
+    testnet::SilentServer silent;
+    auto hanging = Http::get(silent.url() + "/");
+    EXPECT_FALSE(Http::finishAll(std::chrono::milliseconds(200)));
+    EXPECT_FALSE(hanging->isDone());
+}
+
 TEST_F(HttpTest, CancelAllFailsWhatIsInFlight)
 {
     testnet::SilentServer silent;

@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -28,6 +29,7 @@ public:
 
     HttpRequestRef start(const std::string& url, const std::string* formBody, const std::vector<std::string>& headers);
     void poll();
+    bool finishAll(std::chrono::milliseconds limit);
     int inFlight() const { return int(m_transfers.size()); }
     void cancelAll();
 
@@ -196,6 +198,20 @@ void HttpDriver::poll()
     }
 }
 
+bool HttpDriver::finishAll(std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    poll();
+    while (!m_transfers.empty()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        curl_multi_poll(m_multi, nullptr, 0, int(std::min<long long>(left.count(), 100)), nullptr);
+        poll();
+    }
+    return true;
+}
+
 void HttpDriver::cancelAll()
 {
     for (auto& [easy, transfer] : m_transfers) {
@@ -228,6 +244,8 @@ HttpRequestRef Http::get(const std::string& url, const std::vector<std::string>&
 HttpRequestRef Http::failedRequest(std::string error) { return detail::HttpDriver::failedRequest(std::move(error)); }
 
 void Http::poll() { detail::HttpDriver::instance().poll(); }
+
+bool Http::finishAll(std::chrono::milliseconds limit) { return detail::HttpDriver::instance().finishAll(limit); }
 
 int Http::inFlight() { return detail::HttpDriver::instance().inFlight(); }
 

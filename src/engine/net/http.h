@@ -39,6 +39,10 @@ public:
     // Advances every transfer and completes the finished ones.
     static void poll();
     static int inFlight();
+    // Waits (blocking) until every transfer in flight has completed or `limit` has
+    // passed; true when none is left. For the headless runner, whose frames take no
+    // wall time: there an answer arrives in the frame after its request, every run.
+    static bool finishAll(std::chrono::milliseconds limit);
     // Fails every transfer in flight with "cancelled" and releases the client.
     static void cancelAll();
 
