@@ -1,3 +1,7 @@
+// Index:
+//   seriesFields, sceneFields, optionFields   element name -> field tables
+//   ChapterFileReader                          series, scene and option records
+//   readChapterFile                            the walk over the root's series containers
 #include "core/chapter_reader.h"
 
 #include "core/field_table.h"

@@ -1,3 +1,7 @@
+// Index:
+//   create, loadXml, loadMain, placed      building the loader and reading files
+//   GetChapter, loadChapter, destroy...    the current chapter
+//   GetScene and the series lookups        the current scene, on the current chapter
 #include "core/game_data_loader.h"
 
 #include "core/chapter_reader.h"
