@@ -149,6 +149,11 @@ void Game_PlayController::update()
         typewriterStep();
     if (engine().input().getKeyUp(engine::Key::Escape))
         ClickMenu();
+    // Releasing Space does what a tap on the scene does (an open panel keeps it off, as
+    // it keeps taps). On release, so a held key does not also pass the end screen, which
+    // leaves while Space is held.
+    if (engine().input().getKeyUp(engine::Key::Space) && !isPanelsOpen())
+        ScreenTapTrigger();
 }
 
 void Game_PlayController::lateUpdate()

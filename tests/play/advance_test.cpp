@@ -1,6 +1,7 @@
 // The advance loop: starting from the saved position, saving after every scene, the
 // tap while printing, fades that delay the save, the end of a chapter, and where play
 // starts when nothing is saved.
+#include "engine/core/input.h"
 #include "play/play_fixture.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,19 @@ TEST(PlayAdvance, PanelOpenStopsTheAdvance)
     w.play().ClickMenu();
     w.play().moveSceneForward();
     EXPECT_EQ(w.sceneId(), 65514);
+}
+
+TEST(PlayAdvance, SpaceAdvancesLikeATapButNotThroughAPanel)
+{
+    PlayWorld w({chapter43()});
+    w.startAt(43, 301, 65514);
+    w.finishLine();
+    w.world->keyPress(engine::Key::Space);
+    EXPECT_EQ(w.sceneId(), 65515);
+    w.finishLine();
+    w.play().ClickMenu();
+    w.world->keyPress(engine::Key::Space);
+    EXPECT_EQ(w.sceneId(), 65515);
 }
 
 } // namespace
