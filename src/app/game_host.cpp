@@ -30,6 +30,8 @@ GameHost::GameHost(const HostOptions& options)
 
 GameHost::~GameHost()
 {
+    // The cloud upload started at quit gets a moment to reach the service.
+    engine::Http::finishAll(std::chrono::seconds(3));
     engine::Http::cancelAll();
     engine::Platform::setOperatingSystemOverride(std::nullopt);
     engine::Prefs::close();

@@ -245,6 +245,22 @@ TEST(AccountPanel, LoginLogoutRoundTrip)
     EXPECT_EQ(p.world->events().find(kToken), std::string::npos);
 }
 
+TEST(AccountPanel, UploadStartedAtQuitReachesTheService)
+{
+    FakeService service;
+    {
+        PanelWorld p(service.server.url());
+        p.openMenu();
+        engine::Prefs::setInt("id", 42);
+        engine::Prefs::setInt("TomaruRow2Col3", 1);
+        p.world->script("quit");
+        EXPECT_TRUE(service.server.requests().empty()) << "nothing answered yet: the frames have stopped";
+    }
+    auto sent = service.server.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(testnet::decodeForm(sent[0].body)[2], std::make_pair(std::string("key"), std::string("TomaruRow2Col3")));
+}
+
 TEST(AccountPanel, FailedLoginKeepsTheFormAndEmptiesOnlyThePassword)
 {
     FakeService service;
