@@ -11,26 +11,41 @@
 #include "menus/menu_back_button.h"
 #include "menus/menu_builder.h"
 
+#include <algorithm>
+
 namespace novel {
 
 namespace {
 
 std::string cellSuffix(int row, int col) { return "Row" + std::to_string(row) + "Col" + std::to_string(col); }
 
-// Grid placement shared by the playable and the coming grids.
-constexpr float kCellWidth = 352, kCellHeight = 198, kGap = 28, kTop = 200;
+// Grid placement shared by the playable and the coming grids: cells of 16:9, as wide as
+// the view allows.
+struct GridLayout {
+    static constexpr float kGap = 28, kTop = 200;
+    float cellWidth, cellHeight;
 
-engine::Vec2 cellPosition(int row, int col)
-{
-    float width = kGalleryCols * kCellWidth + (kGalleryCols - 1) * kGap;
-    return {-width / 2 + kCellWidth / 2 + float(col - 1) * (kCellWidth + kGap),
-            kTop + float(row - 1) * (kCellHeight + kGap)};
-}
+    explicit GridLayout(const engine::Engine& e)
+    {
+        engine::Vec2 screen = e.screenSize();
+        float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
+        cellWidth = std::min(352.f, (canvasWidth - 160 - (kGalleryCols - 1) * kGap) / kGalleryCols);
+        cellHeight = cellWidth * 9 / 16;
+    }
+    engine::Vec2 size() const { return {cellWidth, cellHeight}; }
+    float width() const { return kGalleryCols * cellWidth + (kGalleryCols - 1) * kGap; }
+    float height() const { return kGalleryRows * cellHeight + (kGalleryRows - 1) * kGap; }
+    engine::Vec2 position(int row, int col) const
+    {
+        return {-width() / 2 + cellWidth / 2 + float(col - 1) * (cellWidth + kGap),
+                kTop + float(row - 1) * (cellHeight + kGap)};
+    }
+};
 
-engine::Object& lockedTile(engine::Object& parent, std::string name, engine::Vec2 position)
+engine::Object& lockedTile(engine::Object& parent, std::string name, const GridLayout& layout, int row, int col)
 {
     auto& o = parent.createChild(std::move(name));
-    o.addComponent<engine::RectTransform>().place({0.5f, 0.f}, position, {kCellWidth, kCellHeight});
+    o.addComponent<engine::RectTransform>().place({0.5f, 0.f}, layout.position(row, col), layout.size());
     o.addComponent<engine::Image>().setPicture(engine::loadPictureResource("Art/gallery_locked"));
     return o;
 }
@@ -108,23 +123,24 @@ void buildGalleryGridScene(engine::Engine& e, const GalleryGridRow& grid)
     auto& c = menu::controllerObject(e, "Main_" + std::string(grid.route) + "_ImageController")
                   .addComponent<GalleryGridController>(grid);
     menu::title(canvas, std::string(grid.route) + "'s Pictures");
-    menu::panel(canvas, "GridPanel", {0.5f, 0.f}, {0, kTop - 40},
-                {kGalleryCols * (kCellWidth + kGap) + kGap + 20, kGalleryRows * (kCellHeight + kGap) + 60});
+    GridLayout layout(e);
+    menu::panel(canvas, "GridPanel", {0.5f, 0.f}, {0, GridLayout::kTop - 40},
+                {layout.width() + 80, layout.height() + 80});
 
     for (int r = 1; r <= kGalleryRows; ++r)
         for (int col = 1; col <= kGalleryCols; ++col) {
             int number = (r - 1) * kGalleryCols + col;
             auto& cell = c.cells[std::size_t(number - 1)];
             std::string suffix = cellSuffix(r, col);
-            cell.closed = &lockedTile(canvas, suffix + "Closed", cellPosition(r, col));
+            cell.closed = &lockedTile(canvas, suffix + "Closed", layout, r, col);
 
             auto& open = canvas.createChild(suffix + "Open");
-            open.addComponent<engine::RectTransform>().place({0.5f, 0.f}, cellPosition(r, col), {kCellWidth, kCellHeight});
+            open.addComponent<engine::RectTransform>().place({0.5f, 0.f}, layout.position(r, col), layout.size());
             auto& thumbnail = open.addComponent<engine::Image>();
             thumbnail.color = engine::Color::white();
             thumbnail.preserveAspect = true;
             menu::button(open, "OnClickImage" + std::to_string(number), "", {0.5f, 0.5f}, {0, 0},
-                         [&c, number] { c.OnClickImage(number); }, {kCellWidth, kCellHeight}, 36, engine::Color::clear());
+                         [&c, number] { c.OnClickImage(number); }, layout.size(), 36, engine::Color::clear());
             open.setActive(false);
             cell.open = &open;
         }
@@ -137,9 +153,10 @@ void buildComingGalleryScene(engine::Engine& e, std::string_view scene)
     std::string route(scene.substr(5, scene.size() - 5 - 6)); // "Main_<route>_Image"
     auto& c = menu::controllerObject(e, "Main_" + route + "_ImageController").addComponent<ComingGalleryController>();
     menu::title(canvas, route + "'s Pictures");
+    GridLayout layout(e);
     for (int r = 1; r <= kGalleryRows; ++r)
         for (int col = 1; col <= kGalleryCols; ++col)
-            lockedTile(canvas, cellSuffix(r, col) + "Closed", cellPosition(r, col));
+            lockedTile(canvas, cellSuffix(r, col) + "Closed", layout, r, col);
     menu::label(canvas, "ComingSoon", route + "'s story is coming soon.", {0.5f, 1.f}, {0, -50}, {1200, 70}, 44,
                 engine::TextAlign::Center, menu_style::kGold);
     menu::backButton(canvas, [&c] { c.onBackClick(); });

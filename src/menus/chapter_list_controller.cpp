@@ -1,14 +1,20 @@
 #include "menus/chapter_list_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "menus/chapter_start.h"
 #include "menus/menu_back_button.h"
 #include "menus/menu_builder.h"
+#include "menus/scroll_clip.h"
 #include "menus/story_index.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace novel {
 
@@ -47,6 +53,20 @@ std::string fallbackTitle(std::string_view handler)
     return "Chapter " + std::string(handler.substr(std::min(handler.size(), prefix.size())));
 }
 
+// "Chapter 17: Steps" reads "17. Steps" on a button of the list.
+std::string buttonTitle(const std::string& title)
+{
+    constexpr std::string_view word = "Chapter ";
+    if (!title.starts_with(word))
+        return title;
+    std::size_t digits = word.size();
+    while (digits < title.size() && title[digits] >= '0' && title[digits] <= '9')
+        ++digits;
+    if (digits == word.size() || title.compare(digits, 2, ": ") != 0)
+        return title;
+    return title.substr(word.size(), digits - word.size()) + ". " + title.substr(digits + 2);
+}
+
 }
 
 void ChapterListController::start()
@@ -81,25 +101,48 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
     auto& c = menu::controllerObject(e, scene + "Controller").addComponent<ChapterListController>(list);
     menu::title(canvas, std::string(list.route) + " - " + listName(list.kind));
 
+    // The buttons sit in a scroll view: on a wide view the whole list fits, on a
+    // narrow one it scrolls.
     Vec2 screen = e.screenSize();
     float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
-    constexpr int columns = 4;
-    float cellWidth = std::min(440.f, (canvasWidth - 120) / columns - 16);
-    float gridWidth = columns * (cellWidth + 16) - 16;
-    constexpr float cellHeight = 92, rowStep = 102, top = 170;
+    const int columns = canvasWidth >= 1800 ? 4 : 3;
+    constexpr float gap = 16, top = 150, inset = 8;
+    float cellWidth = std::min(440.f, (canvasWidth - 120) / float(columns) - gap);
+    // Every cell as tall as the longest title needs, two lines at least.
+    std::vector<std::string> titles;
+    float cellHeight = 100;
+    for (const auto& b : list.buttons) {
+        titles.push_back(buttonTitle(StoryIndex::chapterTitle(b.chapterId, fallbackTitle(b.handler))));
+        cellHeight = std::max(cellHeight, engine::TextMeasure::preferredHeight(titles.back(), 36, cellWidth - 2 * inset)
+                                              + 2 * inset);
+    }
+    const float rowStep = cellHeight + 8;
+    float gridWidth = float(columns) * (cellWidth + gap) - gap;
+    auto cellX = [&](int col) { return -gridWidth / 2 + cellWidth / 2 + float(col) * (cellWidth + gap); };
+
+    auto& scroll = canvas.createChild("ChapterScroll");
+    scroll.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, top}, {gridWidth + 40, 1080 - top - 24});
+    scroll.addComponent<engine::Image>().color = engine::Color::clear();
+    auto& content = scroll.createChild("Content");
+    auto& contentRect = content.addComponent<engine::RectTransform>();
+    auto& view = scroll.addComponent<engine::ScrollView>();
+    view.content = &content;
+    auto& clip = scroll.addComponent<ScrollClip>();
 
     int index = 0;
-    for (const auto& b : list.buttons) {
+    for (std::size_t i = 0; i < list.buttons.size(); ++i) {
+        const auto& b = list.buttons[i];
         if (isEnding(b.handler))
             continue;
         int col = index % columns, row = index / columns;
         ++index;
-        std::string text = StoryIndex::chapterTitle(b.chapterId, fallbackTitle(b.handler));
-        menu::button(canvas, std::string(b.handler), text, {0.5f, 0.f},
-                     {-gridWidth / 2 + cellWidth / 2 + col * (cellWidth + 16), top + row * rowStep},
-                     [&c, h = b.handler] { c.onChapterButton(h); }, {cellWidth, cellHeight}, 36,
-                     b.handler == "OnClickPrologue" ? menu_style::kButtonAccent : menu_style::kButton);
+        auto& button = menu::button(content, std::string(b.handler), titles[i], {0.5f, 0.f},
+                                    {cellX(col), float(row) * rowStep}, [&c, h = b.handler] { c.onChapterButton(h); },
+                                    {cellWidth, cellHeight}, 36,
+                                    b.handler == "OnClickPrologue" ? menu_style::kButtonAccent : menu_style::kButton);
+        clip.items.push_back(&button.object());
     }
+    float contentHeight = float((index + columns - 1) / columns) * rowStep;
 
     if (list.hasEndingButtons) {
         // The endings sit in their own row; they stay hidden until the list starts.
@@ -113,21 +156,27 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
             {"NormalEnding", kNormal, &c.NormalEnding},
             {"BadEnding", kBad, &c.BadEnding},
         };
-        float rowY = top + float((index + columns - 1) / columns) * rowStep + 14;
-        float x = -(cellWidth + 16);
+        float rowY = contentHeight + 12;
+        int col = 0;
+        float x0 = columns == 4 ? (cellX(0) + cellX(1)) / 2 : cellX(0);
         for (const auto& ending : endings) {
-            auto& holder = canvas.createChild(ending.object);
-            holder.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {x, rowY}, {cellWidth, cellHeight});
+            auto& holder = content.createChild(ending.object);
+            holder.addComponent<engine::RectTransform>().place(
+                {0.5f, 0.f}, {x0 + float(col) * (cellWidth + gap), rowY}, {cellWidth, cellHeight});
             int chapterId = chapterForButton(list, ending.handler);
-            menu::button(holder, std::string(ending.handler),
-                         StoryIndex::chapterTitle(chapterId, fallbackTitle(ending.handler)), {0.5f, 0.5f},
-                         {0, 0}, [&c, h = ending.handler] { c.onChapterButton(h); }, {cellWidth, cellHeight}, 36,
-                         menu_style::kButtonAccent);
+            auto& button = menu::button(holder, std::string(ending.handler),
+                                        buttonTitle(StoryIndex::chapterTitle(chapterId, fallbackTitle(ending.handler))),
+                                        {0.5f, 0.5f}, {0, 0}, [&c, h = ending.handler] { c.onChapterButton(h); },
+                                        {cellWidth, cellHeight}, 36, menu_style::kButtonAccent);
+            clip.items.push_back(&button.object());
             holder.setActive(false);
             *ending.field = &holder;
-            x += cellWidth + 16;
+            ++col;
         }
+        contentHeight = rowY + cellHeight;
     }
+    contentRect.place({0.5f, 0.f}, {0, 0}, {gridWidth, contentHeight});
+
     if (list.buttons.empty())
         menu::label(canvas, "ComingSoon", "These chapters are coming soon.", {0.5f, 0.5f}, {0, 0}, {1200, 80}, 48,
                     engine::TextAlign::Center, menu_style::kSubtleText);

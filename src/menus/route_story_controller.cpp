@@ -63,20 +63,20 @@ void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
     c.goBackSceneName = std::string(route.storyScene);
 
     menu::title(canvas, std::string(route.route) + "'s Stories");
-    auto& card = menu::panel(canvas, "StoryPanel", {0.5f, 0.5f}, {0, 50}, {820, 780});
+    auto& card = menu::panel(canvas, "StoryPanel", {0.5f, 0.5f}, {0, 50}, {980, 780});
     float y = 50;
     // A button the table hides leaves no gap in the column.
     auto add = [&](const char* handler, std::string text, void (RouteStoryController::*action)(),
                    StoryButtonState state, engine::Color color = menu_style::kButton) -> engine::Object& {
         auto& b = menu::button(card, handler, std::move(text), {0.5f, 0.f}, {0, y}, [&c, action] { (c.*action)(); },
-                               {720, 104}, 40, color);
+                               {900, 104}, 40, color);
         if (state == StoryButtonState::Shown)
             y += 130;
         return b.object();
     };
     if (route.firstChapterId != 0)
         add("OnClickMainChapter1",
-            "Chapter 1: " + StoryIndex::chapterTitle(route.firstChapterId, "The first chapter"),
+            StoryIndex::chapterTitle(route.firstChapterId, "Chapter 1"),
             &RouteStoryController::OnClickMainChapter1, StoryButtonState::Shown, menu_style::kButtonAccent);
     if (route.mainStory != StoryButtonState::Absent)
         c.MainStoryButton = &add("OnClickMainStoryOpen", "Main Story", &RouteStoryController::OnClickMainStoryOpen, route.mainStory);
@@ -88,7 +88,7 @@ void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
         c.SecretButton = &add("OnClickSecretPlay", "Secret Ending", &RouteStoryController::OnClickSecretPlay, route.secret);
     if (route.mainStory != StoryButtonState::Shown)
         menu::label(card, "ComingSoon", std::string(route.route) + "'s story is coming soon.", {0.5f, 1.f}, {0, -60},
-                    {740, 70}, 40, engine::TextAlign::Center, menu_style::kSubtleText);
+                    {900, 70}, 40, engine::TextAlign::Center, menu_style::kSubtleText);
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }
 
