@@ -56,6 +56,10 @@ void load()
         engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " is not JSON (at byte " +
                               std::to_string(e.byte) + ")");
         return;
+    } catch (const nlohmann::json::exception&) {
+        // Well-formed but unreadable, such as a number too large for a double.
+        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " holds a number out of range");
+        return;
     }
     if (!doc.is_object()) {
         engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " is not a JSON object");

@@ -51,6 +51,10 @@ public:
         } catch (const nlohmann::json::parse_error& e) {
             out.error = describeParseError(e.byte, json.size());
             return out;
+        } catch (const nlohmann::json::exception&) {
+            // Well-formed but unreadable, such as a number too large for a double.
+            out.error = "the answer holds a number out of range";
+            return out;
         }
         auto array = doc.find("array");
         if (!doc.is_object() || array == doc.end() || !array->is_array()) {

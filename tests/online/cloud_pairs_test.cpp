@@ -71,6 +71,8 @@ TEST(VellixJsonHelper, AnswersThatAreNoArrayYieldNothing)
         {"", 0, true, 0},
         {"<html>Service Unavailable</html>", 0, true, 0},
         {"[{\"key\":\"k\",\"value\":\"v\"}", 0, true, 0},
+        {"[1e999]", 0, true, 0},
+        {R"([{"key":"k","value":4444e444}])", 0, true, 0},
     };
     for (const Case& c : cases) {
         auto read = Vellix_JsonHelper::readJsonArray<Vellix_KeyValue>(c.answer);

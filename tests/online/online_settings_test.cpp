@@ -56,6 +56,7 @@ TEST_F(OnlineSettingsTest, BrokenOrMissingFileLeavesOnlineOffWithOneLine)
         {nullptr, "[OnlineSettings]: Resources/game_settings.json not found; online features are off"},
         {"{\"serviceUrl\": ", "[OnlineSettings]: Resources/game_settings.json is not JSON (at byte 16)"},
         {"[]", "[OnlineSettings]: Resources/game_settings.json is not a JSON object"},
+        {"{\"serviceUrl\": 1e999}", "[OnlineSettings]: Resources/game_settings.json holds a number out of range"},
         {"{\"serviceUrl\": 5}", "[OnlineSettings]: Resources/game_settings.json: \"serviceUrl\" is not a text"},
     };
     for (const Case& c : cases) {
