@@ -177,3 +177,38 @@ TEST(Settings, ButtonsAndSlidersWriteTheirKeys)
     EXPECT_FLOAT_EQ(Prefs::getFloat("VolumeLevel"), 0.8f);
     EXPECT_FLOAT_EQ(Prefs::getFloat("DialogAlpha"), 0.3f);
 }
+
+TEST(MainMenu, ALoggedInPlayerUploadsAtOnceAndDownloadsTwoSecondsLater)
+{
+    auto saved = novel::MainMenuController::accountHooks();
+    int uploads = 0, downloads = 0;
+    auto& hooks = novel::MainMenuController::accountHooks();
+    hooks.startUpload = [&](novel::MainMenuController&) { ++uploads; };
+    hooks.LoadPlayerStateOnline = [&](novel::MainMenuController&) { ++downloads; };
+
+    for (bool leaveEarly : {false, true}) {
+        SCOPED_TRACE(leaveEarly ? "leaving after one second" : "staying");
+        uploads = downloads = 0;
+        auto world = freshWorld();
+        storeName("Aki", "Mori");
+        Prefs::setInt("id", 17);
+        ASSERT_TRUE(world->start("Main_Menu"));
+        world->frames(1);
+        EXPECT_EQ(uploads, 1);
+        world->seconds(1.0);
+        if (leaveEarly) {
+            ASSERT_TRUE(world->click("onStartGameClick"));
+        }
+        world->seconds(1.2);
+        EXPECT_EQ(downloads, leaveEarly ? 0 : 1);
+    }
+
+    uploads = downloads = 0;
+    auto world = freshWorld();
+    storeName("Aki", "Mori");
+    Prefs::setInt("id", 0);
+    ASSERT_TRUE(world->start("Main_Menu"));
+    world->seconds(2.5);
+    EXPECT_EQ(uploads + downloads, 0);
+    novel::MainMenuController::accountHooks() = saved;
+}
