@@ -223,12 +223,12 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
     // One fast-forward button in three looks; the one for the present speed is shown.
     const Vec2 at {-30 - size.x - 20, 30};
     c.fastForwardStep1 =
-        &play::addButton(hud, "clickFastForwardStep1", "Skip >", {1, 0}, at, size, [&c] { c.clickFastForwardStep1(); })
+        &play::addButton(hud, "clickFastForwardStep1", "Skip", {1, 0}, at, size, [&c] { c.clickFastForwardStep1(); })
              .object();
     c.fastForwardStep2 =
-        &play::addButton(hud, "clickFastForwardStep2", "Skip >>", {1, 0}, at, size, [&c] { c.clickFastForwardStep2(); })
+        &play::addButton(hud, "clickFastForwardStep2", "Skip x2", {1, 0}, at, size, [&c] { c.clickFastForwardStep2(); })
              .object();
-    c.fastForwardStep3 = &play::addButton(hud, "clickFastForwardStep3", "Skip >>>", {1, 0}, at, size,
+    c.fastForwardStep3 = &play::addButton(hud, "clickFastForwardStep3", "Skip x3", {1, 0}, at, size,
                                           [&c] { c.clickFastForwardStep3(); })
                               .object();
     c.fastForwardStep2->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
