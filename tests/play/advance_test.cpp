@@ -149,6 +149,19 @@ TEST(PlayAdvance, PanelOpenStopsTheAdvance)
     EXPECT_EQ(w.sceneId(), 65514);
 }
 
+TEST(PlayAdvance, MissingChapterFileShowsNothingAndLeavesThroughTheEndingScreen)
+{
+    PlayWorld w({{44, {{312, {{65524, "Here."}}}}}});
+    std::filesystem::remove(w.content().path() / "Resources/XML/chapter_44.xml");
+    w.startAt(44, 312, 65524);
+    EXPECT_EQ(w.sceneId(), 0);
+    w.tap();
+    w.tap();
+    w.world->frames(1);
+    EXPECT_EQ(w.world->scene(), "Game_Play_Ending");
+    EXPECT_EQ(engine::Prefs::getString("End_Game_Redirect"), "Main_Sorei_Story");
+}
+
 TEST(PlayAdvance, SpaceAdvancesLikeATapButNotThroughAPanel)
 {
     PlayWorld w({chapter43()});
