@@ -1,6 +1,7 @@
 #include "menus/main_help_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/menu_back_button.h"
@@ -36,6 +37,9 @@ void page(engine::Object& canvas, const char* heading, const char* body)
     auto& text = menu::label(card, "HelpText", body, {0.5f, 0.f}, {0, 40}, {1380, 600}, menu_style::kSmallTextSize,
                              engine::TextAlign::TopLeft);
     text.object().addComponent<TextFitter>();
+    // The panel wraps the page.
+    card.getComponent<engine::RectTransform>()->sizeDelta.y =
+        engine::TextMeasure::preferredHeight(body, menu_style::kSmallTextSize, 1380) + 80;
 }
 
 constexpr const char* kControls =

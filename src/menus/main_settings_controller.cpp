@@ -9,6 +9,7 @@
 #include "menus/menu_back_button.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_scene_names.h"
+#include "menus/slider_fill.h"
 #include "menus/system_services.h"
 
 #include <array>
@@ -85,8 +86,28 @@ engine::Slider& sliderRow(engine::Object& parent, const char* name, const char* 
                 engine::TextAlign::Left);
     auto& o = parent.createChild(name);
     o.addComponent<engine::RectTransform>().place({0.f, 0.f}, {480, y + 15}, {1060, 40});
-    o.addComponent<engine::Image>().color = engine::Color::rgb(120, 110, 160);
+    o.addComponent<engine::Image>().color = engine::Color::rgb(70, 66, 104);
     auto& slider = o.addComponent<engine::Slider>();
+    // The fill and the handle take no taps, so a tap anywhere on the bar sets the value.
+    auto& fill = o.createChild("Fill");
+    auto& fillRect = fill.addComponent<engine::RectTransform>();
+    fillRect.anchorMin = {0, 0};
+    fillRect.anchorMax = {0, 1};
+    fillRect.sizeDelta = {0, 0};
+    auto& fillImage = fill.addComponent<engine::Image>();
+    fillImage.color = menu_style::kGold;
+    fillImage.raycastTarget = false;
+    auto& handle = o.createChild("Handle");
+    auto& handleRect = handle.addComponent<engine::RectTransform>();
+    handleRect.place({0, 0.5f}, {0, 0}, {28, 64});
+    handleRect.pivot = {0.5f, 0.5f};
+    auto& handleImage = handle.addComponent<engine::Image>();
+    handleImage.color = menu_style::kText;
+    handleImage.raycastTarget = false;
+    auto& shown = o.addComponent<SliderFill>();
+    shown.slider = &slider;
+    shown.fill = &fillRect;
+    shown.handle = &handleRect;
     return slider;
 }
 

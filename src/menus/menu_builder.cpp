@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/picture.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -128,7 +129,11 @@ engine::Label& label(engine::Object& parent, std::string name, std::string text,
 
 engine::Label& title(engine::Object& parent, std::string text, float y)
 {
-    return label(parent, "Title", std::move(text), {0.5f, 0.f}, {0, y}, {1400, 90}, menu_style::kTitleSize,
+    // A dark plate behind the heading keeps it readable on light artwork too.
+    float width = std::min(1500.f, engine::TextMeasure::width(text, menu_style::kTitleSize) + 90);
+    auto& plate = panel(parent, "TitlePlate", {0.5f, 0.f}, {0, y - 6}, {width, 100}, engine::Color::rgb(14, 16, 32, 0.72f));
+    plate.getComponent<engine::Image>()->raycastTarget = false;
+    return label(plate, "Title", std::move(text), {0.5f, 0.5f}, {0, 0}, {width - 40, 90}, menu_style::kTitleSize,
                  engine::TextAlign::Center, menu_style::kGold);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "menus/chapter_start.h"
 #include "menus/menu_back_button.h"
 #include "menus/menu_builder.h"
@@ -63,8 +64,8 @@ void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
     c.goBackSceneName = std::string(route.storyScene);
 
     menu::title(canvas, std::string(route.route) + "'s Stories");
-    auto& card = menu::panel(canvas, "StoryPanel", {0.5f, 0.5f}, {0, 50}, {980, 780});
-    float y = 50;
+    auto& card = menu::panel(canvas, "StoryPanel", {0.5f, 0.f}, {0, 170}, {980, 780});
+    float y = 40;
     // A button the table hides leaves no gap in the column.
     auto add = [&](const char* handler, std::string text, void (RouteStoryController::*action)(),
                    StoryButtonState state, engine::Color color = menu_style::kButton) -> engine::Object& {
@@ -86,9 +87,13 @@ void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
         c.EpilogueButton = &add("OnClickEpilogueOpen", "Epilogue", &RouteStoryController::OnClickEpilogueOpen, route.epilogue);
     if (route.secret != StoryButtonState::Absent)
         c.SecretButton = &add("OnClickSecretPlay", "Secret Ending", &RouteStoryController::OnClickSecretPlay, route.secret);
-    if (route.mainStory != StoryButtonState::Shown)
-        menu::label(card, "ComingSoon", std::string(route.route) + "'s story is coming soon.", {0.5f, 1.f}, {0, -60},
+    if (route.mainStory != StoryButtonState::Shown) {
+        menu::label(card, "ComingSoon", std::string(route.route) + "'s story is coming soon.", {0.5f, 0.f}, {0, y + 10},
                     {900, 70}, 40, engine::TextAlign::Center, menu_style::kSubtleText);
+        y += 110;
+    }
+    // The panel ends below its last shown row.
+    card.getComponent<engine::RectTransform>()->sizeDelta.y = y + 14;
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }
 
