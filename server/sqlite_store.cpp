@@ -108,7 +108,6 @@ public:
         exec("PRAGMA journal_mode = WAL");
         exec("PRAGMA synchronous = NORMAL");
         exec("PRAGMA wal_autocheckpoint = 0");
-        exec("PRAGMA journal_size_limit = 67108864");
         exec("PRAGMA foreign_keys = ON");
         if (createSchema)
             exec(kSchema);
@@ -272,6 +271,7 @@ SqliteStore::SqliteStore(const std::string& path, int readers)
     m_writer = std::make_unique<SqliteConnection>(path, true);
     for (int i = 0; i < std::max(1, readers); ++i)
         m_idleReaders.push_back(std::make_unique<SqliteConnection>(path, false));
+    sqlite3_wal_hook(m_writer->handle(), &SqliteStore::onWalCommit, this);
     m_checkpointer = std::make_unique<SqliteConnection>(path, false);
     m_checkpointThread = std::thread([this] { checkpointLoop(); });
 }
@@ -288,16 +288,58 @@ SqliteStore::~SqliteStore()
     sqlite3_wal_checkpoint_v2(m_checkpointer->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
+namespace {
+
+constexpr auto kQuietBeforeCheckpoint = std::chrono::milliseconds(50);
+constexpr auto kQuietBeforeTruncate = std::chrono::seconds(1);
+// How long a truncating checkpoint may hold writers back waiting for readers.
+constexpr int kCheckpointBusyMs = 20;
+
+std::int64_t steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+int SqliteStore::onWalCommit(void* store, sqlite3*, const char*, int pages)
+{
+    auto* self = static_cast<SqliteStore*>(store);
+    self->m_walPages = pages;
+    self->m_lastCommitNs = steadyNanoseconds();
+    return SQLITE_OK;
+}
+
 void SqliteStore::checkpointLoop()
 {
+    sqlite3_busy_timeout(m_checkpointer->handle(), kCheckpointBusyMs);
+    std::int64_t lastTruncateNs = 0;
     std::unique_lock lock(m_checkpointMutex);
     while (!m_stopping) {
-        m_checkpointWake.wait_for(lock, std::chrono::milliseconds(200));
+        m_checkpointWake.wait_for(lock, kQuietBeforeCheckpoint);
         if (m_stopping)
             break;
+        int pages = m_walPages;
+        std::int64_t lastCommit = m_lastCommitNs;
+        std::int64_t quietNs = steadyNanoseconds() - lastCommit;
+        int mode = -1;
+        // No mode that blocks writers while copying: under unbroken load the log grows,
+        // and the first pause copies it back and lets the next write start it afresh.
+        if (quietNs > std::chrono::nanoseconds(kQuietBeforeTruncate).count() && lastTruncateNs < lastCommit)
+            mode = SQLITE_CHECKPOINT_TRUNCATE; // give the disk space back once things are calm
+        else if (pages > 0 && quietNs > std::chrono::nanoseconds(kQuietBeforeCheckpoint).count())
+            mode = SQLITE_CHECKPOINT_PASSIVE; // copies what it can, holding up no one
+        if (mode < 0)
+            continue;
         lock.unlock();
-        // Passive: copies what it can without holding up writers or readers.
-        sqlite3_wal_checkpoint_v2(m_checkpointer->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int logFrames = 0;
+        int copiedFrames = 0;
+        int result = sqlite3_wal_checkpoint_v2(m_checkpointer->handle(), nullptr, mode, &logFrames, &copiedFrames);
+        if (result == SQLITE_OK && logFrames == copiedFrames)
+            m_walPages.compare_exchange_strong(pages, 0);
+        if (result == SQLITE_OK && mode == SQLITE_CHECKPOINT_TRUNCATE)
+            lastTruncateNs = steadyNanoseconds();
         lock.lock();
     }
 }

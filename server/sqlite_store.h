@@ -3,15 +3,19 @@
 // one writer in at a time, so writes share one connection under a lock while reads use
 // a small pool of their own connections and never wait for a writer. Checkpoints (the
 // copy of the write-ahead log into the database file, with its disk flush) run on a
-// thread of their own, so no request waits for the disk.
+// thread of their own, in the pauses between bursts of writes (the game sends its
+// saves in bursts); after a calm second the log file is cut back to nothing.
 #include "store.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+struct sqlite3;
 
 namespace novel::server {
 
@@ -44,6 +48,7 @@ private:
     void returnReader(std::unique_ptr<SqliteConnection> connection);
 
     void checkpointLoop();
+    static int onWalCommit(void* store, ::sqlite3* db, const char* name, int pages);
 
     std::unique_ptr<SqliteConnection> m_writer;
     std::unique_ptr<SqliteConnection> m_checkpointer;
@@ -51,6 +56,8 @@ private:
     std::mutex m_checkpointMutex;
     std::condition_variable m_checkpointWake;
     bool m_stopping = false;
+    std::atomic<int> m_walPages{0};
+    std::atomic<std::int64_t> m_lastCommitNs{0};
     std::mutex m_writerMutex;
     std::vector<std::unique_ptr<SqliteConnection>> m_idleReaders;
     std::mutex m_readersMutex;
