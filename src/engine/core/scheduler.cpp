@@ -76,8 +76,10 @@ std::uint64_t Scheduler::start(const void* owner, Task task)
     auto& ref = *state;
     m_routines.push_back(std::move(state));
     resume(ref);
+    // Read before sweeping: a routine that ended in its first step is freed there.
+    std::uint64_t id = ref.finished || ref.killed ? 0 : ref.id;
     sweep();
-    return ref.finished || ref.killed ? 0 : ref.id;
+    return id;
 }
 
 void Scheduler::resume(RoutineState& state)
