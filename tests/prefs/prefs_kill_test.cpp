@@ -111,7 +111,12 @@ TEST(PrefsKillTest, EveryReturnedWriteSurvivesSigkill)
         }
         ::close(fds[0]);
 
-        ASSERT_EQ(integrityCheck(folder / "prefs.sqlite3"), "ok") << "round " << rounds;
+        // A child killed before it created the file leaves none: nothing to check yet.
+        auto file = folder / "prefs.sqlite3";
+        if (std::filesystem::exists(file))
+            ASSERT_EQ(integrityCheck(file), "ok") << "round " << rounds;
+        else
+            ASSERT_TRUE(lastReturned.empty()) << "round " << rounds << ": writes returned but no store file exists";
         ASSERT_TRUE(Prefs::open(folder.path())) << "round " << rounds;
         // The write after the last reported one may or may not have landed.
         int inFlight = last + 1;
