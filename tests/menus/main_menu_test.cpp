@@ -180,18 +180,22 @@ TEST(Settings, ButtonsAndSlidersWriteTheirKeys)
 
 TEST(MainMenu, ALoggedInPlayerUploadsAtOnceAndDownloadsTwoSecondsLater)
 {
-    auto saved = novel::MainMenuController::accountHooks();
     int uploads = 0, downloads = 0;
-    auto& hooks = novel::MainMenuController::accountHooks();
-    hooks.startUpload = [&](novel::MainMenuController&) { ++uploads; };
-    hooks.LoadPlayerStateOnline = [&](novel::MainMenuController&) { ++downloads; };
+    // Each world installs the account panel's hooks; these count instead.
+    auto countingWorld = [&](int id) {
+        auto world = freshWorld();
+        auto& hooks = novel::MainMenuController::accountHooks();
+        hooks.startUpload = [&](novel::MainMenuController&) { ++uploads; };
+        hooks.LoadPlayerStateOnline = [&](novel::MainMenuController&) { ++downloads; };
+        storeName("Aki", "Mori");
+        Prefs::setInt("id", id);
+        uploads = downloads = 0;
+        return world;
+    };
 
     for (bool leaveEarly : {false, true}) {
         SCOPED_TRACE(leaveEarly ? "leaving after one second" : "staying");
-        uploads = downloads = 0;
-        auto world = freshWorld();
-        storeName("Aki", "Mori");
-        Prefs::setInt("id", 17);
+        auto world = countingWorld(17);
         ASSERT_TRUE(world->start("Main_Menu"));
         world->frames(1);
         EXPECT_EQ(uploads, 1);
@@ -203,12 +207,9 @@ TEST(MainMenu, ALoggedInPlayerUploadsAtOnceAndDownloadsTwoSecondsLater)
         EXPECT_EQ(downloads, leaveEarly ? 0 : 1);
     }
 
-    uploads = downloads = 0;
-    auto world = freshWorld();
-    storeName("Aki", "Mori");
-    Prefs::setInt("id", 0);
+    auto world = countingWorld(0);
     ASSERT_TRUE(world->start("Main_Menu"));
     world->seconds(2.5);
     EXPECT_EQ(uploads + downloads, 0);
-    novel::MainMenuController::accountHooks() = saved;
+    novel::MainMenuController::accountHooks() = {};
 }
