@@ -90,8 +90,9 @@ void buildMainMenuScene(engine::Engine& e)
     c.twitterLink = links.twitterLink;
     c.infoLink = links.infoLink;
 
-    auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.5f}, {110, 40}, {660, 720});
-    menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 36}, {600, 60},
+    // Both columns start below the game's name, which the artwork carries.
+    auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.f}, {110, 262}, {660, 650});
+    menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26}, {600, 60},
                 menu_style::kSmallTextSize, engine::TextAlign::Center, menu_style::kSubtleText);
     struct Entry {
         const char* handler;
@@ -105,12 +106,12 @@ void buildMainMenuScene(engine::Engine& e)
         {"onHelpClick", "Help", &MainMenuController::onHelpClick},
         {"onQuitClick", "Quit", &MainMenuController::onQuitClick},
     };
-    float y = 130;
+    float y = 106;
     for (const auto& entry : entries) {
         menu::button(column, entry.handler, entry.text, {0.5f, 0.f}, {0, y}, [&c, a = entry.action] { (c.*a)(); },
-                     {560, 100}, 44, entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent
+                     {560, 92}, 44, entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent
                                                                                            : menu_style::kButton);
-        y += 116;
+        y += 104;
     }
 
     // Outside links along the bottom; an address left empty hides its button.
@@ -135,7 +136,7 @@ void buildMainMenuScene(engine::Engine& e)
     }
 
     auto& account = canvas.createChild("AccountPanel");
-    account.addComponent<engine::RectTransform>().place({1.f, 0.5f}, {-110, 40}, {720, 760});
+    account.addComponent<engine::RectTransform>().place({1.f, 0.f}, {-110, 262}, {720, 680});
     c.AccountPanel = &account;
     if (MainMenuController::accountHooks().build)
         MainMenuController::accountHooks().build(account, c);
