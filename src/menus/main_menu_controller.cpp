@@ -12,6 +12,8 @@
 #include "menus/outside_links.h"
 #include "menus/system_services.h"
 
+#include <algorithm>
+
 namespace novel {
 
 MainMenuController::AccountHooks& MainMenuController::accountHooks()
@@ -91,8 +93,14 @@ void buildMainMenuScene(engine::Engine& e)
     c.infoLink = links.infoLink;
 
     // Both columns start below the game's name, which the artwork carries.
-    auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.f}, {110, 262}, {660, 650});
-    menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26}, {600, 60},
+    // On a narrow view the columns move to the edges and the menu column narrows, so
+    // that the account panel keeps its width.
+    Vec2 screen = e.screenSize();
+    float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
+    bool narrow = canvasWidth < 1800;
+    float margin = narrow ? 50 : 110, columnWidth = narrow ? 560 : 660;
+    auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.f}, {margin, 262}, {columnWidth, 650});
+    menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26}, {columnWidth - 40, 60},
                 menu_style::kSmallTextSize, engine::TextAlign::Center, menu_style::kSubtleText);
     struct Entry {
         const char* handler;
@@ -109,7 +117,7 @@ void buildMainMenuScene(engine::Engine& e)
     float y = 106;
     for (const auto& entry : entries) {
         menu::button(column, entry.handler, entry.text, {0.5f, 0.f}, {0, y}, [&c, a = entry.action] { (c.*a)(); },
-                     {560, 92}, 44, entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent
+                     {columnWidth - 100, 92}, 44, entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent
                                                                                            : menu_style::kButton);
         y += 104;
     }
@@ -127,7 +135,7 @@ void buildMainMenuScene(engine::Engine& e)
         {"onYoutubeClick", "Videos", c.youtubeLink, &MainMenuController::onYoutubeClick},
         {"onFacebookClick", "Community", c.facebookLink, &MainMenuController::onFacebookClick},
     };
-    float x = 110;
+    float x = margin;
     for (const auto& link : linkRow) {
         auto& b = menu::button(canvas, link.handler, link.text, {0.f, 1.f}, {x, -40}, [&c, a = link.action] { (c.*a)(); },
                                {300, 80}, menu_style::kSmallTextSize);
@@ -136,7 +144,7 @@ void buildMainMenuScene(engine::Engine& e)
     }
 
     auto& account = canvas.createChild("AccountPanel");
-    account.addComponent<engine::RectTransform>().place({1.f, 0.f}, {-110, 262}, {720, 680});
+    account.addComponent<engine::RectTransform>().place({1.f, 0.f}, {-margin, 262}, {720, 680});
     c.AccountPanel = &account;
     if (MainMenuController::accountHooks().build)
         MainMenuController::accountHooks().build(account, c);
