@@ -89,6 +89,9 @@ void GalleryGridController::openImage(int row, int col, bool isOpen)
             auto* controller = GameController::find(engine());
             if (image && !image->picture && controller && background != 0)
                 image->setPicture(controller->getBackgroundSprite(std::to_string(background)));
+            // Without its picture the cell is a plain dark tile rather than a white block.
+            if (image && !image->picture)
+                image->color = menu_style::kButton;
         }
     } else {
         if (cell.closed)

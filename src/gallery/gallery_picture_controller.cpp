@@ -16,6 +16,11 @@ void GalleryPictureController::start()
     auto* controller = GameController::find(engine());
     if (Picture && controller && m_picture.backgroundImageId != 0)
         Picture->setPicture(controller->getBackgroundSprite(std::to_string(m_picture.backgroundImageId)));
+    if (Picture && !Picture->picture) {
+        Picture->color = engine::Color::clear();
+        if (Missing)
+            Missing->setActive(true);
+    }
 }
 
 void GalleryPictureController::update()
@@ -41,6 +46,10 @@ void buildGalleryPictureScene(engine::Engine& e, const GalleryPicture& picture)
     image.preserveAspect = true;
     image.raycastTarget = false;
     c.Picture = &image;
+    auto& missing = menu::label(canvas, "PictureMissing", "This picture is not available.", {0.5f, 0.5f}, {0, 0},
+                                {1200, 80}, 44, engine::TextAlign::Center, menu_style::kSubtleText);
+    missing.object().setActive(false);
+    c.Missing = &missing.object();
     // The whole view is the control that goes back.
     menu::button(canvas, "OnScreenClick", "", {0.5f, 0.5f}, {0, 0}, [&c] { c.OnScreenClick(); }, {4000, 1080}, 36,
                  engine::Color::clear());

@@ -16,6 +16,7 @@ public:
     explicit GalleryPictureController(const GalleryPicture& picture) : m_picture(picture) {}
 
     engine::Image* Picture = nullptr;
+    engine::Object* Missing = nullptr; // shown instead when the picture cannot be had
 
     void start() override;
     void update() override;
