@@ -4,7 +4,8 @@
 //
 // - HTTPS with certificate and host verification. Plain http only to a loopback
 //   address (127.0.0.0/8, localhost, [::1]), never through a proxy; any other address
-//   fails at once with one log line and leaves nothing on the wire.
+//   fails at once with one log line and leaves nothing on the wire, and so does a
+//   host under .invalid (such names never resolve).
 // - Redirects are not followed. Time limits: connect 10 s, whole transfer 30 s.
 // - Form bodies and headers are never logged (they carry passwords and tokens).
 // Main thread only.

@@ -92,6 +92,12 @@ UrlVerdict checkRequestUrl(std::string_view url)
         verdict.reason = "credentials in the address are not sent";
         return verdict;
     }
+    // Names under .invalid never resolve: fail at once instead of waiting for the resolver.
+    std::string lowerHost = lower(host);
+    if (lowerHost == "invalid" || (lowerHost.size() > 8 && lowerHost.ends_with(".invalid"))) {
+        verdict.reason = "the host name is reserved as invalid";
+        return verdict;
+    }
     if (scheme == "https") {
         verdict.allowed = true;
         return verdict;
