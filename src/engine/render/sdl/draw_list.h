@@ -1,0 +1,46 @@
+#pragma once
+// One frame as a flat list of drawing commands in window pixels (origin top-left, y
+// down), in the order they are painted. The window and the offscreen renderer paint
+// the same list, and two lists with the same signature paint the same picture, which
+// is how the window knows it need not present again.
+#include "engine/core/math.h"
+#include "engine/render/picture_ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DrawCommand {
+    enum class Kind {
+        Fill,    // a plain rectangle
+        Disc,    // an ellipse filling `rect`
+        Picture, // `picture` stretched over `rect`
+        Text,    // one line of `text`: `rect.x` is the anchor, `rect.y` the top
+        Clip,    // later commands are clipped to `rect` (`clipped`) or to nothing
+    };
+    Kind kind = Kind::Fill;
+    Rect rect;
+    Color color = Color::white(); // multiplies the picture or text; alpha included
+    float angle = 0;              // degrees clockwise on screen, about the rect's centre
+    bool flipX = false;
+    bool flipY = false;
+    bool clipped = false;
+    float align = 0; // Text: 0 starts at the anchor, 0.5 centres on it, 1 ends at it
+    int pixelSize = 0; // Text: font size in pixels
+    PictureRef picture;
+    std::string text;
+};
+
+struct DrawList {
+    Vec2 screenSize;
+    Color background = Color::black();
+    std::vector<DrawCommand> commands;
+
+    // Equal for lists that paint the same pixels (pictures compared by identity, so a
+    // list must stay alive while the next one is compared with it).
+    std::uint64_t signature() const;
+};
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/render/sdl/offscreen_backend.h"
+
+#include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
+#include "engine/render/picture.h"
+#include "engine/render/sdl/draw_list_builder.h"
+#include "engine/render/sdl/sdl_painter.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace engine {
+
+OffscreenBackend::OffscreenBackend() = default;
+
+OffscreenBackend::~OffscreenBackend() { release(); }
+
+void OffscreenBackend::release()
+{
+    m_painter.reset();
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_surface)
+        SDL_FreeSurface(m_surface);
+    m_renderer = nullptr;
+    m_surface = nullptr;
+}
+
+void OffscreenBackend::render(Engine& engine)
+{
+    m_last = buildDrawList(engine);
+    ++m_frames;
+}
+
+bool OffscreenBackend::prepare(int width, int height)
+{
+    if (m_surface && m_surface->w == width && m_surface->h == height)
+        return true;
+    release();
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (m_surface)
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_renderer) {
+        DebugLog::log(std::string("Offscreen renderer could not start: ") + SDL_GetError());
+        release();
+        return false;
+    }
+    m_painter = std::make_unique<SdlPainter>(m_renderer);
+    return true;
+}
+
+PictureRef OffscreenBackend::capture()
+{
+    int width = int(std::lround(m_last.screenSize.x)), height = int(std::lround(m_last.screenSize.y));
+    if (m_frames == 0 || width <= 0 || height <= 0) {
+        DebugLog::log("Nothing has been rendered yet");
+        return nullptr;
+    }
+    if (!prepare(width, height))
+        return nullptr;
+    m_painter->paint(m_last);
+    return m_painter->readPixels(width, height);
+}
+
+bool OffscreenBackend::screenshot(const std::filesystem::path& file)
+{
+    PictureRef frame = capture();
+    return frame && savePng(*frame, file);
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Renders without a display: SDL's software renderer on a surface the size of the
+// engine's view. Each frame keeps its draw list; the pixels are painted only when a
+// screenshot asks for them, so a long headless run costs no drawing.
+#include "engine/render/render_backend.h"
+#include "engine/render/sdl/draw_list.h"
+
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class SdlPainter;
+
+class OffscreenBackend final : public RenderBackend {
+public:
+    OffscreenBackend();
+    ~OffscreenBackend() override;
+    OffscreenBackend(const OffscreenBackend&) = delete;
+    OffscreenBackend& operator=(const OffscreenBackend&) = delete;
+
+    void render(Engine& engine) override;
+    bool screenshot(const std::filesystem::path& file) override;
+    // The last rendered frame, painted now; null (and one log line) when it cannot be.
+    PictureRef capture();
+    long frames() const { return m_frames; }
+
+private:
+    bool prepare(int width, int height);
+    void release();
+
+    DrawList m_last;
+    long m_frames = 0;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlPainter> m_painter;
+};
+
+} // namespace engine

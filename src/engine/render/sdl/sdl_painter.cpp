@@ -1,0 +1,160 @@
+#include "engine/render/sdl/sdl_painter.h"
+
+#include "engine/render/picture.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+Uint8 channel(float v) { return Uint8(std::lround(clamp01(v) * 255)); }
+
+// A white texture of `size` pixels whose alpha covers a disc (`round`) or everything.
+SDL_Texture* makeShape(SDL_Renderer* renderer, int size, bool round)
+{
+    std::vector<std::uint8_t> pixels(std::size_t(size) * size * 4, 255);
+    if (round) {
+        float radius = size / 2.f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float d = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
+                pixels[(std::size_t(y) * size + x) * 4 + 3] = channel(radius - d + 0.5f);
+            }
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!t)
+        return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), size * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_FRect toSdl(Rect r) { return {r.x, r.y, r.width, r.height}; }
+
+void modulate(SDL_Texture* t, Color c)
+{
+    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t, channel(c.a));
+}
+
+} // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer)
+    : m_renderer(renderer)
+    , m_pictures(renderer)
+    , m_texts(renderer)
+    , m_white(makeShape(renderer, 4, false))
+    , m_disc(makeShape(renderer, 96, true))
+{
+}
+
+SdlPainter::~SdlPainter()
+{
+    if (m_white)
+        SDL_DestroyTexture(m_white);
+    if (m_disc)
+        SDL_DestroyTexture(m_disc);
+}
+
+void SdlPainter::paint(const DrawList& list)
+{
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, channel(list.background.r), channel(list.background.g),
+                           channel(list.background.b), 255);
+    SDL_RenderClear(m_renderer);
+    for (const DrawCommand& c : list.commands) {
+        switch (c.kind) {
+        case DrawCommand::Kind::Fill:
+            fill(c);
+            break;
+        case DrawCommand::Kind::Disc:
+            textured(m_disc, false, c);
+            break;
+        case DrawCommand::Kind::Picture:
+            if (auto* t = m_pictures.get(c.picture))
+                textured(t->texture, t->opaque, c);
+            break;
+        case DrawCommand::Kind::Text:
+            text(c);
+            break;
+        case DrawCommand::Kind::Clip:
+            clip(c);
+            break;
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_pictures.sweep();
+    m_texts.endFrame();
+}
+
+void SdlPainter::fill(const DrawCommand& c)
+{
+    if (c.angle != 0) {
+        textured(m_white, false, c);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, channel(c.color.r), channel(c.color.g), channel(c.color.b), channel(c.color.a));
+    SDL_FRect r = toSdl(c.rect);
+    SDL_RenderFillRectF(m_renderer, &r);
+}
+
+void SdlPainter::textured(SDL_Texture* texture, bool opaque, const DrawCommand& c)
+{
+    if (!texture)
+        return;
+    modulate(texture, c.color);
+    SDL_SetTextureBlendMode(texture, opaque && c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FRect r = toSdl(c.rect);
+    int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (c.angle == 0 && flip == 0)
+        SDL_RenderCopyF(m_renderer, texture, nullptr, &r);
+    else
+        SDL_RenderCopyExF(m_renderer, texture, nullptr, &r, c.angle, nullptr, SDL_RendererFlip(flip));
+}
+
+void SdlPainter::text(const DrawCommand& c)
+{
+    const auto* t = m_texts.get(c.text, c.pixelSize);
+    if (!t)
+        return;
+    modulate(t->texture, c.color);
+    // Whole pixels keep the glyphs sharp; the anchor holds if the drawn width differs.
+    float x = c.rect.x + c.align * (c.rect.width - float(t->width));
+    SDL_Rect r {int(std::lround(x)), int(std::lround(c.rect.y)), t->width, t->height};
+    SDL_RenderCopy(m_renderer, t->texture, nullptr, &r);
+}
+
+void SdlPainter::clip(const DrawCommand& c)
+{
+    if (!c.clipped) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    int left = int(std::floor(c.rect.x)), top = int(std::floor(c.rect.y));
+    int right = int(std::ceil(c.rect.x + c.rect.width)), bottom = int(std::ceil(c.rect.y + c.rect.height));
+    SDL_Rect r {left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+PictureRef SdlPainter::readPixels(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+    SDL_Rect all {0, 0, width, height};
+    if (SDL_RenderReadPixels(m_renderer, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0)
+        return nullptr;
+    // The frame is opaque; what the renderer left in the alpha channel is not a picture's alpha.
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    return std::make_shared<Picture>("screenshot", width, height, std::move(pixels));
+}
+
+} // namespace engine

@@ -1,0 +1,246 @@
+// The window and its events.
+//
+//   Window::open    video, window, renderer (accelerated with vsync, else software)
+//   Window::pump    waits for and drains the event queue
+//   Window::handle  one event: pointer, touch, wheel, keys, text, paste, window changes
+#include "engine/render/sdl/window.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/ui/event_system.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+std::optional<Key> keyFor(SDL_Keycode code)
+{
+    switch (code) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    case SDLK_q: return Key::Q;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_F12: return Key::F12;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Typing is off until a field is edited, so keys do not reach an input method.
+    SDL_StopTextInput();
+    return std::unique_ptr<Window>(new Window(window, renderer));
+}
+
+Window::Window(SDL_Window* window, SDL_Renderer* renderer)
+    : m_window(window)
+    , m_renderer(renderer)
+    , m_backend(std::make_unique<WindowBackend>(renderer))
+{
+}
+
+Window::~Window()
+{
+    m_backend.reset();
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 Window::size() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return {float(w), float(h)};
+}
+
+int Window::refreshRate() const
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+const char* Window::rendererName() const
+{
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(m_renderer, &info) == 0 ? info.name : "unknown";
+}
+
+void Window::setTextInput(bool on)
+{
+    if (on == m_textInput)
+        return;
+    m_textInput = on;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+Vec2 Window::toPixels(float windowX, float windowY) const
+{
+    // Window coordinates and drawable pixels differ on high-density displays.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    Vec2 pixels = size();
+    float sx = ww > 0 ? pixels.x / float(ww) : 1.f, sy = wh > 0 ? pixels.y / float(wh) : 1.f;
+    return {windowX * sx, windowY * sy};
+}
+
+WindowEvents Window::pump(Engine& engine, int timeoutMs)
+{
+    WindowEvents out;
+    SDL_Event event;
+    if (timeoutMs > 0 && SDL_WaitEventTimeout(&event, timeoutMs))
+        handle(event, engine, out);
+    while (SDL_PollEvent(&event))
+        handle(event, engine, out);
+    return out;
+}
+
+void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
+{
+    Input& input = engine.input();
+    out.any = true;
+    switch (e.type) {
+    case SDL_QUIT:
+        out.closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            Vec2 s = size();
+            engine.setScreenSize(int(s.x), int(s.y));
+            m_backend->invalidate();
+            break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+            m_backend->invalidate();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        m_backend->invalidate();
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        m_backend->invalidate(true);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break; // touches are reported as themselves
+        m_pointer = toPixels(float(e.motion.x), float(e.motion.y));
+        input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            break;
+        m_pointer = toPixels(float(e.button.x), float(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
+        input.reportPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up, m_pointer, 0});
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        float lines = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+        if (lines != 0)
+            input.reportPointer({PointerEvent::Type::Wheel, m_pointer, lines});
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Only the first finger down acts as the pointer until it lifts.
+        if (e.type == SDL_FINGERDOWN && !m_finger)
+            m_finger = e.tfinger.fingerId;
+        if (!m_finger || *m_finger != e.tfinger.fingerId)
+            break;
+        Vec2 s = size();
+        m_pointer = {e.tfinger.x * s.x, e.tfinger.y * s.y};
+        if (e.type == SDL_FINGERDOWN) {
+            input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
+            input.reportPointer({PointerEvent::Type::Down, m_pointer, 0});
+        } else if (e.type == SDL_FINGERMOTION) {
+            input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
+        } else {
+            input.reportPointer({PointerEvent::Type::Up, m_pointer, 0});
+            m_finger.reset();
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && engine.ui().focus()) {
+            if (char* clip = SDL_GetClipboardText()) {
+                input.reportText(clip);
+                SDL_free(clip);
+            }
+        }
+        auto key = keyFor(e.key.keysym.sym);
+        if (!key)
+            break;
+        if (e.key.repeat) {
+            // Held Backspace keeps erasing; other keys count once.
+            if (*key == Key::Backspace && engine.ui().focus()) {
+                input.reportKey(Key::Backspace, false);
+                input.reportKey(Key::Backspace, true);
+            }
+            break;
+        }
+        input.reportKey(*key, down);
+        if (down && *key == Key::F12)
+            out.screenshotRequested = true;
+        break;
+    }
+    case SDL_TEXTINPUT:
+        input.reportText(e.text.text);
+        break;
+    default:
+        out.any = e.type != SDL_POLLSENTINEL;
+        break;
+    }
+}
+
+} // namespace engine

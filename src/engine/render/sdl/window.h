@@ -1,0 +1,68 @@
+#pragma once
+// The game's window: SDL video, a resizable window with a vsync'd renderer and its
+// render backend, and the translation of the window's events into the engine's input
+// (pointer and touch in window pixels, keys, typed and pasted text, view size).
+#include "engine/core/math.h"
+#include "engine/render/sdl/window_backend.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+    std::string title;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+};
+
+// What one pump brought in, beyond what went to the engine's input.
+struct WindowEvents {
+    bool any = false;            // at least one event came: run the next frame at once
+    bool closeRequested = false; // the window was closed, or the process asked to stop
+    bool screenshotRequested = false; // F12
+};
+
+class Window {
+public:
+    // The window, or null and the reason in `error` (no display, no renderer).
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The drawable size in pixels.
+    Vec2 size() const;
+    // The display's refresh rate in Hz (60 when it is not known).
+    int refreshRate() const;
+    const char* rendererName() const;
+    WindowBackend& backend() { return *m_backend; }
+
+    // Waits up to `timeoutMs` for an event (0: takes only what is pending), then reports
+    // every pending event to `engine`.
+    WindowEvents pump(Engine& engine, int timeoutMs);
+    // Text input (and the input method) on while a field is being edited.
+    void setTextInput(bool on);
+
+private:
+    Window(SDL_Window* window, SDL_Renderer* renderer);
+    void handle(const SDL_Event& event, Engine& engine, WindowEvents& out);
+    Vec2 toPixels(float windowX, float windowY) const;
+
+    SDL_Window* m_window;
+    SDL_Renderer* m_renderer;
+    std::unique_ptr<WindowBackend> m_backend;
+    Vec2 m_pointer;
+    std::optional<long long> m_finger; // the one touch that acts as the pointer
+    bool m_textInput = false;
+};
+
+} // namespace engine

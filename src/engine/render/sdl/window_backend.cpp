@@ -1,0 +1,73 @@
+#include "engine/render/sdl/window_backend.h"
+
+#include "engine/core/debug_log.h"
+#include "engine/core/engine.h"
+#include "engine/render/picture.h"
+#include "engine/render/sdl/draw_list_builder.h"
+#include "engine/render/sdl/sdl_painter.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+WindowBackend::WindowBackend(SDL_Renderer* renderer)
+    : m_renderer(renderer)
+    , m_painter(std::make_unique<SdlPainter>(renderer))
+{
+}
+
+WindowBackend::~WindowBackend() = default;
+
+void WindowBackend::invalidate(bool texturesLost)
+{
+    m_valid = false;
+    if (texturesLost)
+        m_painter = std::make_unique<SdlPainter>(m_renderer);
+}
+
+void WindowBackend::render(Engine& engine)
+{
+    engine.takeDirty();
+    // The new list is compared while the shown one still holds its pictures, so a
+    // picture's address cannot have been reused in between.
+    DrawList next = buildDrawList(engine);
+    std::uint64_t signature = next.signature();
+    m_presentedLast = !m_valid || signature != m_shownSignature;
+    m_shown = std::move(next);
+    m_shownSignature = signature;
+    if (m_presentedLast)
+        present();
+}
+
+void WindowBackend::present()
+{
+    m_painter->paint(m_shown);
+    SDL_RenderPresent(m_renderer);
+    m_valid = true;
+    ++m_presented;
+}
+
+PictureRef WindowBackend::capture()
+{
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || m_presented == 0) {
+        DebugLog::log("Nothing has been drawn in the window yet");
+        return nullptr;
+    }
+    // The presented buffer cannot be read back: paint the shown frame again, read it
+    // before presenting, and present it so the window keeps showing the same.
+    m_painter->paint(m_shown);
+    PictureRef frame = m_painter->readPixels(width, height);
+    SDL_RenderPresent(m_renderer);
+    if (!frame)
+        DebugLog::log(std::string("The window's pixels could not be read: ") + SDL_GetError());
+    return frame;
+}
+
+bool WindowBackend::screenshot(const std::filesystem::path& file)
+{
+    PictureRef frame = capture();
+    return frame && savePng(*frame, file);
+}
+
+} // namespace engine

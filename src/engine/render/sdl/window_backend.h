@@ -1,0 +1,48 @@
+#pragma once
+// Draws the engine's tree into a window's renderer. A frame that would paint exactly
+// what the window already shows is neither painted nor presented, so an unchanging
+// screen costs almost nothing.
+#include "engine/render/render_backend.h"
+#include "engine/render/sdl/draw_list.h"
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlPainter;
+
+class WindowBackend final : public RenderBackend {
+public:
+    explicit WindowBackend(SDL_Renderer* renderer);
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    void render(Engine& engine) override;
+    bool screenshot(const std::filesystem::path& file) override;
+    // What the window shows, painted again and read back; null when unreadable.
+    PictureRef capture();
+
+    // Whether the last rendered frame was presented (something on screen changed).
+    bool presentedLastFrame() const { return m_presentedLast; }
+    long presentedFrames() const { return m_presented; }
+    // The window lost its contents (exposed, or the renderer was reset): present the
+    // next frame whatever it holds. `texturesLost` also drops every texture.
+    void invalidate(bool texturesLost = false);
+
+private:
+    void present();
+
+    SDL_Renderer* m_renderer;
+    std::unique_ptr<SdlPainter> m_painter;
+    DrawList m_shown;
+    std::uint64_t m_shownSignature = 0;
+    bool m_valid = false;
+    bool m_presentedLast = false;
+    long m_presented = 0;
+};
+
+} // namespace engine
