@@ -106,7 +106,7 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
     Vec2 screen = e.screenSize();
     float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
     const int columns = canvasWidth >= 1800 ? 4 : 3;
-    constexpr float gap = 16, top = 150, inset = 8;
+    constexpr float gap = 16, top = 184, inset = 8;
     float cellWidth = std::min(440.f, (canvasWidth - 120) / float(columns) - gap);
     // Every cell as tall as the longest title needs, two lines at least.
     std::vector<std::string> titles;
@@ -116,12 +116,12 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
         cellHeight = std::max(cellHeight, engine::TextMeasure::preferredHeight(titles.back(), 36, cellWidth - 2 * inset)
                                               + 2 * inset);
     }
-    const float rowStep = cellHeight + 8;
+    const float rowStep = cellHeight + 6;
     float gridWidth = float(columns) * (cellWidth + gap) - gap;
     auto cellX = [&](int col) { return -gridWidth / 2 + cellWidth / 2 + float(col) * (cellWidth + gap); };
 
     auto& scroll = canvas.createChild("ChapterScroll");
-    scroll.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, top}, {gridWidth + 40, 1080 - top - 24});
+    scroll.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, top}, {gridWidth + 40, 1080 - top - 40});
     scroll.addComponent<engine::Image>().color = engine::Color::clear();
     auto& content = scroll.createChild("Content");
     auto& contentRect = content.addComponent<engine::RectTransform>();
@@ -156,7 +156,7 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
             {"NormalEnding", kNormal, &c.NormalEnding},
             {"BadEnding", kBad, &c.BadEnding},
         };
-        float rowY = contentHeight + 12;
+        float rowY = contentHeight + 6;
         int col = 0;
         float x0 = columns == 4 ? (cellX(0) + cellX(1)) / 2 : cellX(0);
         for (const auto& ending : endings) {
@@ -176,6 +176,10 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
         contentHeight = rowY + cellHeight;
     }
     contentRect.place({0.5f, 0.f}, {0, 0}, {gridWidth, contentHeight});
+    auto& hint = menu::label(canvas, "MoreBelow", "More below: scroll down", {1.f, 1.f}, {-40, -4}, {520, 44}, 36,
+                             engine::TextAlign::Right, menu_style::kGold);
+    hint.object().setActive(false);
+    clip.moreBelow = &hint.object();
 
     if (list.buttons.empty())
         menu::label(canvas, "ComingSoon", "These chapters are coming soon.", {0.5f, 0.5f}, {0, 0}, {1200, 80}, 48,

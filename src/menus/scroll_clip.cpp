@@ -11,6 +11,7 @@ void ScrollClip::clip()
     if (!own)
         return;
     engine::Rect view = own->worldRect();
+    bool hiddenBelow = false;
     for (auto* item : items) {
         auto* rect = item->getComponent<engine::RectTransform>();
         if (!rect)
@@ -19,7 +20,10 @@ void ScrollClip::clip()
         bool inside = r.y >= view.y - 0.5f && r.y + r.height <= view.y + view.height + 0.5f;
         if (item->activeSelf() != inside)
             item->setActive(inside);
+        hiddenBelow = hiddenBelow || r.y + r.height > view.y + view.height + 0.5f;
     }
+    if (moreBelow && moreBelow->activeSelf() != hiddenBelow)
+        moreBelow->setActive(hiddenBelow);
 }
 
 } // namespace novel

@@ -11,6 +11,7 @@ namespace novel {
 class ScrollClip : public engine::Component {
 public:
     std::vector<engine::Object*> items;
+    engine::Object* moreBelow = nullptr; // shown while items below the viewport are hidden
 
     void start() override { clip(); }
     void lateUpdate() override { clip(); }
