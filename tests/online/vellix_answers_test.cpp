@@ -60,7 +60,7 @@ TEST(VellixAnswers, LoginAnswerReadsProfileAndToken)
 
 TEST(VellixAnswers, LoginAnswerThatIsNoJsonObjectHasNoProfile)
 {
-    for (const char* text : {"", "not json", "[1,2]", "42", "{\"userid\":", "true"})
+    for (const char* text : {"", "not json", "[1,2]", "42", "{\"userid\":", "true", "{\"userid\":1e999}"})
         EXPECT_FALSE(VellixAnswers::readLogin(text).profile) << text;
 }
 
