@@ -100,29 +100,32 @@ class SqliteConnection {
 public:
     SqliteConnection(const std::string& path, bool createSchema)
     {
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK)
-            fail("cannot open the database");
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 5000);
-        exec("PRAGMA journal_mode = WAL");
-        exec("PRAGMA synchronous = NORMAL");
-        exec("PRAGMA wal_autocheckpoint = 0");
-        exec("PRAGMA foreign_keys = ON");
-        if (createSchema)
-            exec(kSchema);
-        for (std::size_t i = 0; i < kSql.size(); ++i) {
-            if (sqlite3_prepare_v3(m_db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr) != SQLITE_OK)
-                fail("cannot prepare a statement");
+        // sqlite3_open_v2 hands out a handle even when it fails, and a throwing
+        // constructor runs no destructor: release here whatever was opened.
+        try {
+            int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+            if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK)
+                fail("cannot open the database");
+            sqlite3_extended_result_codes(m_db, 1);
+            sqlite3_busy_timeout(m_db, 5000);
+            exec("PRAGMA journal_mode = WAL");
+            exec("PRAGMA synchronous = NORMAL");
+            exec("PRAGMA wal_autocheckpoint = 0");
+            exec("PRAGMA foreign_keys = ON");
+            if (createSchema)
+                exec(kSchema);
+            for (std::size_t i = 0; i < kSql.size(); ++i) {
+                if (sqlite3_prepare_v3(m_db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr)
+                    != SQLITE_OK)
+                    fail("cannot prepare a statement");
+            }
+        } catch (...) {
+            release();
+            throw;
         }
     }
 
-    ~SqliteConnection()
-    {
-        for (sqlite3_stmt* statement : m_statements)
-            sqlite3_finalize(statement);
-        sqlite3_close_v2(m_db);
-    }
+    ~SqliteConnection() { release(); }
 
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -147,6 +150,13 @@ public:
     }
 
 private:
+    void release()
+    {
+        for (sqlite3_stmt* statement : m_statements)
+            sqlite3_finalize(statement);
+        sqlite3_close_v2(m_db);
+    }
+
     sqlite3* m_db = nullptr;
     std::array<sqlite3_stmt*, kSql.size()> m_statements{};
 };

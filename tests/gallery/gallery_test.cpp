@@ -72,14 +72,15 @@ TEST(GalleryGrid, AnOpenCellShowsTheThumbnailOfItsPicture)
     Prefs::setInt("TomaruRow1Col2", 1);
     ASSERT_TRUE(world->start("Main_Tomaru_Image"));
     world->frames(1);
-    auto* thumbnail = world->find("Row1Col2Open")->getComponent<engine::Image>();
-    ASSERT_TRUE(thumbnail->picture);
+    // Kept by value: the grid's objects go with its scene.
+    auto thumbnail = world->find("Row1Col2Open")->getComponent<engine::Image>()->picture;
+    ASSERT_TRUE(thumbnail);
     ASSERT_TRUE(world->click("OnClickImage2"));
     EXPECT_EQ(world->scene(), "Gallery_Tomaru_8");
     world->frames(1);
     auto* picture = world->find("Picture")->getComponent<engine::Image>();
     ASSERT_TRUE(picture->picture);
-    EXPECT_EQ(picture->picture, thumbnail->picture);
+    EXPECT_EQ(picture->picture, thumbnail);
 }
 
 TEST(GalleryGrid, TheTwelfthButtonOfSoreiAndTomaruDoesNothing)
