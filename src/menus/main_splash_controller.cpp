@@ -1,11 +1,9 @@
 #include "menus/main_splash_controller.h"
 
 #include "core/name.h"
-#include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_scene_names.h"
