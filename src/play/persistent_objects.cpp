@@ -1,5 +1,7 @@
 #include "play/persistent_objects.h"
 
+#include "online/vellix_json_helper.h"
+
 #include "core/game_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -17,6 +19,7 @@ void addPersistentObjects(engine::Engine& engine)
     controller.setTag(std::string(GameController::kTag));
     controller.addComponent<Vellix_L_Authenticate>();
     controller.addComponent<Vellix_L_SaveState>();
+    controller.addComponent<Vellix_JsonHelper>();
     controller.addComponent<GameController>();
 
     engine::Object& music = engine.createObject("MusicController");
