@@ -123,7 +123,13 @@ int WindowHost::run()
         const auto period = std::chrono::duration<double>(1.0 / window->refreshRate());
         Clock::time_point lastFrame = Clock::now(), frameStart = lastFrame;
         std::optional<double> firstShownMs;
-        double cpuAtStart = cpuSeconds();
+        // The second half of a measuring run shows the settled screen.
+        struct Mark {
+            double wall, cpu;
+            long presented;
+        };
+        std::optional<Mark> halfway;
+        Mark started {seconds(Clock::now() - launched), cpuSeconds(), 0};
         long stepped = 0;
         bool busy = true;
         while (status == 0) {
@@ -155,16 +161,30 @@ int WindowHost::run()
                 break;
             window->setTextInput(e.ui().focus() != nullptr);
             busy = window->backend().presentedLastFrame() || events.any;
-            if (m_measure && firstShownMs && seconds(Clock::now() - launched) >= m_measure->seconds)
-                break;
+            if (m_measure) {
+                double wall = seconds(Clock::now() - launched);
+                if (!halfway && wall >= m_measure->seconds / 2)
+                    halfway = Mark {wall, cpuSeconds(), window->backend().presentedFrames()};
+                if (firstShownMs && wall >= m_measure->seconds)
+                    break;
+            }
         }
         if (m_measure) {
-            double wall = seconds(Clock::now() - launched), cpu = cpuSeconds() - cpuAtStart;
-            std::fprintf(stderr,
-                         "window: renderer %s; first frame shown %.1f ms after start; %ld frames stepped, %ld "
-                         "presented; CPU %.3f s over %.2f s (%.2f%% of a core)\n",
-                         window->rendererName(), firstShownMs.value_or(-1), stepped, window->backend().presentedFrames(),
-                         cpu, wall, wall > 0 ? 100 * cpu / wall : 0);
+            double wall = seconds(Clock::now() - launched), cpu = cpuSeconds();
+            std::fprintf(stderr, "window: renderer %s; first frame shown %.1f ms after start; %ld frames stepped, %ld presented",
+                         window->rendererName(), firstShownMs.value_or(-1), stepped, window->backend().presentedFrames());
+            auto report = [&](const char* what, Mark from, Mark to) {
+                long frames = to.presented - from.presented;
+                std::fprintf(stderr, "; %s: CPU %.3f s over %.2f s (%.2f%% of a core), %ld frames presented (%.2f ms CPU each)",
+                             what, to.cpu - from.cpu, to.wall - from.wall, 100 * (to.cpu - from.cpu) / (to.wall - from.wall),
+                             frames, frames > 0 ? 1000 * (to.cpu - from.cpu) / double(frames) : 0.0);
+            };
+            Mark ended {wall, cpu, window->backend().presentedFrames()};
+            if (halfway && wall > halfway->wall && halfway->wall > started.wall) {
+                report("first half", started, *halfway);
+                report("second half", *halfway, ended);
+            }
+            std::fprintf(stderr, "\n");
         }
         e.setBackend(nullptr);
     }

@@ -50,17 +50,24 @@ bool OffscreenBackend::prepare(int width, int height)
     return true;
 }
 
-PictureRef OffscreenBackend::capture()
+bool OffscreenBackend::paint()
 {
     int width = int(std::lround(m_last.screenSize.x)), height = int(std::lround(m_last.screenSize.y));
     if (m_frames == 0 || width <= 0 || height <= 0) {
         DebugLog::log("Nothing has been rendered yet");
-        return nullptr;
+        return false;
     }
     if (!prepare(width, height))
-        return nullptr;
+        return false;
     m_painter->paint(m_last);
-    return m_painter->readPixels(width, height);
+    return true;
+}
+
+PictureRef OffscreenBackend::capture()
+{
+    if (!paint())
+        return nullptr;
+    return m_painter->readPixels(m_surface->w, m_surface->h);
 }
 
 bool OffscreenBackend::screenshot(const std::filesystem::path& file)

@@ -25,6 +25,8 @@ public:
     bool screenshot(const std::filesystem::path& file) override;
     // The last rendered frame, painted now; null (and one log line) when it cannot be.
     PictureRef capture();
+    // Paints the last rendered frame without reading it back; false when it cannot.
+    bool paint();
     long frames() const { return m_frames; }
 
 private:

@@ -1,0 +1,123 @@
+// The offscreen renderer draws the probe scene's pictures, colours, text and controls
+// on the pixels they belong to, and screenshots write those pixels; no display needed.
+#include "probe_scene.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/debug_log.h"
+#include "engine/render/sdl/offscreen_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using engine::Color;
+
+namespace {
+
+struct Probe {
+    const char* what;
+    int x, y;
+    Color expected;
+};
+
+::testing::AssertionResult near(const engine::Picture& frame, const Probe& p, int tolerance = 3)
+{
+    const std::uint8_t* px = frame.pixel(p.x, p.y);
+    int want[3] = {int(std::lround(p.expected.r * 255)), int(std::lround(p.expected.g * 255)),
+                   int(std::lround(p.expected.b * 255))};
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(px[c]) - want[c]) > tolerance)
+            return ::testing::AssertionFailure() << p.what << " at (" << p.x << "," << p.y << "): got " << int(px[0]) << ","
+                                                 << int(px[1]) << "," << int(px[2]) << " want " << want[0] << ","
+                                                 << want[1] << "," << want[2];
+    return ::testing::AssertionSuccess();
+}
+
+struct Offscreen : ::testing::Test {
+    engine::Engine engine;
+    engine::OffscreenBackend backend;
+
+    void SetUp() override
+    {
+        engine.setBackend(&backend);
+        probe::start(engine);
+        engine.step(1.0 / 60);
+    }
+    void TearDown() override { engine.setBackend(nullptr); }
+};
+
+} // namespace
+
+TEST_F(Offscreen, DrawsEveryElementWhereItBelongs)
+{
+    const Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1), white(1, 1, 1), bg = probe::kBackground;
+    const Probe probes[] = {
+        {"background", 5, 5, bg},
+        {"sprite, left half", 85, 100, red},
+        {"sprite, right half", 115, 100, green},
+        {"beside the sprite", 75, 100, bg},
+        {"above the sprite", 100, 86, bg},
+        {"mirrored sprite, left half", 85, 200, green},
+        {"mirrored sprite, right half", 115, 200, red},
+        {"higher sorting order on top", 190, 100, blue},
+        {"image, left half", 205, 30, red},
+        {"image, right half", 235, 30, green},
+        {"fitted image, left", 265, 40, red},
+        {"fitted image leaves its rectangle's top", 265, 24, bg},
+        {"half transparent white", 220, 70, Color::rgb(132, 137, 142)},
+        {"pressed button tint", 340, 30, Color::rgb(200, 200, 200)},
+        {"group of alpha 0", 340, 70, bg},
+        {"scroll content inside the view", 340, 180, red},
+        {"scroll content clipped below the view", 340, 230, bg},
+        {"slider fill", 40, 255, Color::rgb(128, 128, 192)},
+        {"slider track past the value", 150, 255, Color::rgb(0, 0, 128)},
+        {"label glyph centred", 240, 120, white},
+        {"label left of its centred glyph", 210, 120, bg},
+    };
+    engine::PictureRef frame = backend.capture();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width(), probe::kWidth);
+    ASSERT_EQ(frame->height(), probe::kHeight);
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(*frame, p));
+}
+
+TEST_F(Offscreen, ShowsTheLastRenderedFrame)
+{
+    // A change shows only once a frame has rendered it.
+    engine.findObject("Veil")->setActive(false);
+    ASSERT_TRUE(near(*backend.capture(), {"veil before the frame", 220, 70, Color::rgb(132, 137, 142)}));
+    engine.step(1.0 / 60);
+    EXPECT_TRUE(near(*backend.capture(), {"veil gone", 220, 70, probe::kBackground}));
+
+    // A picture dropped by everyone is not drawn from a stale texture.
+    engine.findObject("Picture")->getComponent<engine::Image>()->setPicture(probe::plain(Color(0, 0, 1), 4));
+    engine.step(1.0 / 60);
+    EXPECT_TRUE(near(*backend.capture(), {"replaced picture", 205, 30, Color(0, 0, 1)}));
+}
+
+TEST_F(Offscreen, ScreenshotWritesThePixelsAsPng)
+{
+    auto file = std::filesystem::path(::testing::TempDir()) / "offscreen_probe.png";
+    ASSERT_TRUE(backend.screenshot(file));
+    auto bytes = engine::readWholeFile(file);
+    ASSERT_TRUE(bytes);
+    auto span = std::as_bytes(std::span(bytes->data(), bytes->size()));
+    engine::PictureRef decoded = engine::decodePng("shot", span);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(near(*decoded, {"sprite in the file", 85, 100, Color(1, 0, 0)}, 0));
+
+    engine::LogCapture log;
+    EXPECT_FALSE(backend.screenshot(std::filesystem::path(::testing::TempDir()) / "no_such_folder" / "x.png"));
+    EXPECT_TRUE(log.containsPrefix("Picture could not be saved: "));
+}
+
+TEST(OffscreenBackend, NothingToSaveBeforeTheFirstFrame)
+{
+    engine::OffscreenBackend backend;
+    engine::LogCapture log;
+    EXPECT_FALSE(backend.screenshot(std::filesystem::path(::testing::TempDir()) / "never.png"));
+    EXPECT_EQ(log.lines().size(), 1u);
+}

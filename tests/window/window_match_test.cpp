@@ -1,0 +1,89 @@
+// The window shows the same picture as the offscreen renderer, and presents a frame
+// only when something on screen changed. Needs a display (CI runs it under xvfb-run).
+#include "probe_scene.h"
+
+#include "engine/render/sdl/offscreen_backend.h"
+#include "engine/render/sdl/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct Window : ::testing::Test {
+    engine::Engine engine;
+    std::unique_ptr<engine::Window> window;
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no DISPLAY: the window tests need an X display (run them under xvfb-run)";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        std::string error;
+        window = engine::Window::open({"probe", probe::kWidth, probe::kHeight, false}, error);
+        ASSERT_TRUE(window) << error;
+        engine::Vec2 size = window->size();
+        if (size.x != probe::kWidth || size.y != probe::kHeight)
+            GTEST_SKIP() << "the display gave the window " << size.x << "x" << size.y;
+        engine.setBackend(&window->backend());
+        probe::start(engine);
+    }
+    void TearDown() override { engine.setBackend(nullptr); }
+
+    void frame()
+    {
+        window->pump(engine, 0);
+        engine.step(1.0 / 60);
+    }
+};
+
+} // namespace
+
+TEST_F(Window, ShowsWhatTheOffscreenRendererDraws)
+{
+    frame();
+    engine::PictureRef shown = window->backend().capture();
+    ASSERT_TRUE(shown);
+
+    engine::OffscreenBackend offscreen;
+    engine.setBackend(&offscreen);
+    engine.step(1.0 / 60);
+    engine::PictureRef drawn = offscreen.capture();
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(shown->width(), drawn->width());
+    ASSERT_EQ(shown->height(), drawn->height());
+
+    // Renderers may round edges and glyph coverage differently; the picture is the same.
+    long differing = 0, total = long(shown->width()) * shown->height();
+    for (int y = 0; y < shown->height(); ++y)
+        for (int x = 0; x < shown->width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(shown->pixel(x, y)[c]) - int(drawn->pixel(x, y)[c])) > 24) {
+                    ++differing;
+                    break;
+                }
+    EXPECT_LT(differing, total / 100) << differing << " of " << total << " pixels differ";
+    EXPECT_EQ(shown->pixel(85, 100)[0], 255) << "the sprite's red half";
+}
+
+TEST_F(Window, PresentsOnlyFramesThatChange)
+{
+    frame();
+    long presented = window->backend().presentedFrames();
+    EXPECT_GE(presented, 1);
+    frame();
+    frame();
+    EXPECT_FALSE(window->backend().presentedLastFrame());
+    EXPECT_EQ(window->backend().presentedFrames(), presented);
+
+    engine.findObject("VolumeSlider")->getComponent<engine::Slider>()->setValueWithoutNotify(0.75f);
+    frame();
+    EXPECT_TRUE(window->backend().presentedLastFrame());
+    EXPECT_EQ(window->backend().presentedFrames(), presented + 1);
+
+    // A window that lost its contents shows the same frame again.
+    window->backend().invalidate();
+    frame();
+    EXPECT_TRUE(window->backend().presentedLastFrame());
+}
