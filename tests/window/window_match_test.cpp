@@ -2,6 +2,7 @@
 // only when something on screen changed. Needs a display (CI runs it under xvfb-run).
 #include "probe_scene.h"
 
+#include "app/engine_test_scene.h"
 #include "engine/render/sdl/offscreen_backend.h"
 #include "engine/render/sdl/window.h"
 
@@ -28,6 +29,7 @@ struct Window : ::testing::Test {
             GTEST_SKIP() << "the display gave the window " << size.x << "x" << size.y;
         engine.setBackend(&window->backend());
         probe::start(engine);
+        novel::registerEngineTestScene(engine.scenes());
     }
     void TearDown() override { engine.setBackend(nullptr); }
 
@@ -36,35 +38,45 @@ struct Window : ::testing::Test {
         window->pump(engine, 0);
         engine.step(1.0 / 60);
     }
+
+    // The frame the window shows and the one the offscreen renderer paints of the same
+    // tree. Renderers may round edges and glyph coverage differently; the picture is the same.
+    void expectSamePicture()
+    {
+        frame();
+        engine::PictureRef shown = window->backend().capture();
+        ASSERT_TRUE(shown);
+        engine::OffscreenBackend offscreen;
+        engine.setBackend(&offscreen);
+        engine.step(1.0 / 60);
+        engine.setBackend(&window->backend());
+        engine::PictureRef drawn = offscreen.capture();
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(shown->width(), drawn->width());
+        ASSERT_EQ(shown->height(), drawn->height());
+        long differing = 0, total = long(shown->width()) * shown->height();
+        for (int y = 0; y < shown->height(); ++y)
+            for (int x = 0; x < shown->width(); ++x)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(shown->pixel(x, y)[c]) - int(drawn->pixel(x, y)[c])) > 8) {
+                        ++differing;
+                        break;
+                    }
+        EXPECT_LT(differing, total / 200) << differing << " of " << total << " pixels differ";
+    }
 };
 
 } // namespace
 
 TEST_F(Window, ShowsWhatTheOffscreenRendererDraws)
 {
+    expectSamePicture();
+    EXPECT_EQ(window->backend().capture()->pixel(85, 100)[0], 255) << "the sprite's red half";
+
+    // Text, a slider and a button at the canvas's own scale.
+    engine.loadScene("EngineTest");
     frame();
-    engine::PictureRef shown = window->backend().capture();
-    ASSERT_TRUE(shown);
-
-    engine::OffscreenBackend offscreen;
-    engine.setBackend(&offscreen);
-    engine.step(1.0 / 60);
-    engine::PictureRef drawn = offscreen.capture();
-    ASSERT_TRUE(drawn);
-    ASSERT_EQ(shown->width(), drawn->width());
-    ASSERT_EQ(shown->height(), drawn->height());
-
-    // Renderers may round edges and glyph coverage differently; the picture is the same.
-    long differing = 0, total = long(shown->width()) * shown->height();
-    for (int y = 0; y < shown->height(); ++y)
-        for (int x = 0; x < shown->width(); ++x)
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(shown->pixel(x, y)[c]) - int(drawn->pixel(x, y)[c])) > 24) {
-                    ++differing;
-                    break;
-                }
-    EXPECT_LT(differing, total / 100) << differing << " of " << total << " pixels differ";
-    EXPECT_EQ(shown->pixel(85, 100)[0], 255) << "the sprite's red half";
+    expectSamePicture();
 }
 
 TEST_F(Window, PresentsOnlyFramesThatChange)

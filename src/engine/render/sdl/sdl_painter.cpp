@@ -36,6 +36,14 @@ SDL_Texture* makeShape(SDL_Renderer* renderer, int size, bool round)
 
 SDL_FRect toSdl(Rect r) { return {r.x, r.y, r.width, r.height}; }
 
+// Unturned rectangles cover whole pixels: every renderer then draws the same edges,
+// and shared edges of neighbours stay shared.
+SDL_FRect snapped(Rect r)
+{
+    float left = std::round(r.x), top = std::round(r.y);
+    return {left, top, std::round(r.x + r.width) - left, std::round(r.y + r.height) - top};
+}
+
 void modulate(SDL_Texture* t, Color c)
 {
     SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
@@ -101,8 +109,9 @@ void SdlPainter::fill(const DrawCommand& c)
     }
     SDL_SetRenderDrawBlendMode(m_renderer, c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, channel(c.color.r), channel(c.color.g), channel(c.color.b), channel(c.color.a));
-    SDL_FRect r = toSdl(c.rect);
-    SDL_RenderFillRectF(m_renderer, &r);
+    SDL_FRect r = snapped(c.rect);
+    if (r.w > 0 && r.h > 0)
+        SDL_RenderFillRectF(m_renderer, &r);
 }
 
 void SdlPainter::textured(SDL_Texture* texture, bool opaque, const DrawCommand& c)
@@ -111,7 +120,9 @@ void SdlPainter::textured(SDL_Texture* texture, bool opaque, const DrawCommand& 
         return;
     modulate(texture, c.color);
     SDL_SetTextureBlendMode(texture, opaque && c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect r = toSdl(c.rect);
+    SDL_FRect r = c.angle == 0 ? snapped(c.rect) : toSdl(c.rect);
+    if (r.w <= 0 || r.h <= 0)
+        return;
     int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.angle == 0 && flip == 0)
         SDL_RenderCopyF(m_renderer, texture, nullptr, &r);
