@@ -380,7 +380,8 @@ std::string paintMenuArt(FontSet& fonts, std::string_view name) {
     } else {
         paintPlace(c, name == "help_background" ? 1003 : name == "settings_background" ? 1012 : 1005);
     }
-    c.label(fonts, std::string(name), 26, 30, 670);
+    // Menu art carries no name tag: buttons sit in its corners, and unlike the story's
+    // pictures it never needs telling apart in a screenshot.
     return encodeOpaque(c);
 }
 
