@@ -66,6 +66,20 @@ struct Window : ::testing::Test {
     }
 };
 
+// The renderer used where there is no graphics driver; it repaints only what changed.
+struct SoftwareWindow : Window {
+    void SetUp() override
+    {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        Window::SetUp();
+    }
+    void TearDown() override
+    {
+        Window::TearDown();
+        unsetenv("SDL_RENDER_DRIVER");
+    }
+};
+
 } // namespace
 
 TEST_F(Window, ShowsWhatTheOffscreenRendererDraws)
@@ -98,4 +112,21 @@ TEST_F(Window, PresentsOnlyFramesThatChange)
     window->backend().invalidate();
     frame();
     EXPECT_TRUE(window->backend().presentedLastFrame());
+}
+
+TEST_F(SoftwareWindow, RepaintingWhatChangedLeavesTheSameFrame)
+{
+    ASSERT_STREQ(window->rendererName(), "software");
+    frame();
+    // Each change repaints a part of the window; what it shows is still the whole frame.
+    engine.findObject("VolumeSlider")->getComponent<engine::Slider>()->setValueWithoutNotify(0.9f);
+    frame();
+    engine.findObject("Block")->getComponent<engine::Label>()->setText("\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88");
+    frame();
+    engine.findObject("Veil")->setActive(false);
+    engine.findObject("Halves")->transform().setLocalPosition({-1.2f, 0.4f, 0});
+    frame();
+    engine.findObject("Block")->getComponent<engine::Label>()->setText("");
+    frame();
+    expectSamePicture();
 }

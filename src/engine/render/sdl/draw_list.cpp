@@ -1,6 +1,8 @@
 #include "engine/render/sdl/draw_list.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -61,6 +63,69 @@ std::uint64_t DrawList::signature() const
         h.bytes(c.text.data(), c.text.size());
     }
     return h.value();
+}
+
+bool samePaint(const DrawCommand& a, const DrawCommand& b)
+{
+    return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.angle == b.angle && a.flipX == b.flipX
+        && a.flipY == b.flipY && a.clipped == b.clipped && a.align == b.align && a.pixelSize == b.pixelSize
+        && a.picture == b.picture && a.text == b.text;
+}
+
+namespace {
+
+// Where a command may put pixels: glyphs reach past their line box and every edge is
+// rounded, so the box grows a little.
+Rect reach(const DrawCommand& c)
+{
+    Rect r = c.rect;
+    if (c.angle != 0) {
+        float radius = std::hypot(r.width, r.height) / 2;
+        Vec2 centre = r.center();
+        r = {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+    }
+    float pad = c.kind == DrawCommand::Kind::Text ? 2 + r.height * 0.5f : 2;
+    return {r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
+}
+
+Rect unite(Rect a, Rect b)
+{
+    if (a.width <= 0 || a.height <= 0)
+        return b;
+    float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    float right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+} // namespace
+
+Rect changedArea(const DrawList& before, const DrawList& after)
+{
+    Rect all {0, 0, after.screenSize.x, after.screenSize.y};
+    if (before.screenSize != after.screenSize || before.background != after.background)
+        return all;
+    const auto& a = before.commands;
+    const auto& b = after.commands;
+    std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t head = 0;
+    while (head < shorter && samePaint(a[head], b[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && samePaint(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
+        ++tail;
+    Rect changed;
+    for (const auto* list : {&a, &b})
+        for (std::size_t i = head; i + tail < list->size(); ++i) {
+            const DrawCommand& c = (*list)[i];
+            if (c.kind == DrawCommand::Kind::Clip)
+                return all;
+            changed = unite(changed, reach(c));
+        }
+    if (changed.width <= 0 || changed.height <= 0)
+        return {};
+    changed = changed.intersect(all);
+    float left = std::floor(changed.x), top = std::floor(changed.y);
+    return {left, top, std::ceil(changed.x + changed.width) - left, std::ceil(changed.y + changed.height) - top};
 }
 
 } // namespace engine

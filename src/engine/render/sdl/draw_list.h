@@ -43,4 +43,12 @@ struct DrawList {
     std::uint64_t signature() const;
 };
 
+// Whether the two commands paint the same (pictures compared by identity).
+bool samePaint(const DrawCommand& a, const DrawCommand& b);
+
+// The pixels that differ between two frames, rounded out to whole pixels: empty when
+// they paint the same, the whole view when the change cannot be bounded (another
+// size or background, a changed clip).
+Rect changedArea(const DrawList& before, const DrawList& after);
+
 } // namespace engine

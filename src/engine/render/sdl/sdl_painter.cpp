@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -69,14 +70,28 @@ SdlPainter::~SdlPainter()
         SDL_DestroyTexture(m_disc);
 }
 
-void SdlPainter::paint(const DrawList& list)
+void SdlPainter::paint(const DrawList& list, const Rect* area)
 {
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_area = area;
+    setClip(nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, channel(list.background.r), channel(list.background.g),
                            channel(list.background.b), 255);
-    SDL_RenderClear(m_renderer);
+    if (area) {
+        SDL_FRect r = toSdl(*area);
+        SDL_RenderFillRectF(m_renderer, &r);
+    } else {
+        SDL_RenderClear(m_renderer);
+    }
     for (const DrawCommand& c : list.commands) {
+        if (area && c.kind != DrawCommand::Kind::Clip && c.angle == 0) {
+            // Outside the painted part nothing changes; rotated ones are simply drawn.
+            Rect r = c.rect;
+            float pad = c.kind == DrawCommand::Kind::Text ? 2 + r.height : 2;
+            if (r.x - pad >= area->x + area->width || r.x + r.width + pad <= area->x
+                || r.y - pad >= area->y + area->height || r.y + r.height + pad <= area->y)
+                continue;
+        }
         switch (c.kind) {
         case DrawCommand::Kind::Fill:
             fill(c);
@@ -96,6 +111,7 @@ void SdlPainter::paint(const DrawList& list)
             break;
         }
     }
+    m_area = nullptr;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_pictures.sweep();
     m_texts.endFrame();
@@ -142,15 +158,27 @@ void SdlPainter::text(const DrawCommand& c)
     SDL_RenderCopy(m_renderer, t->texture, nullptr, &r);
 }
 
-void SdlPainter::clip(const DrawCommand& c)
+void SdlPainter::clip(const DrawCommand& c) { setClip(c.clipped ? &c.rect : nullptr); }
+
+void SdlPainter::setClip(const Rect* rect)
 {
-    if (!c.clipped) {
+    std::optional<Rect> limit;
+    if (rect && m_area)
+        limit = rect->intersect(*m_area);
+    else if (rect)
+        limit = *rect;
+    else if (m_area)
+        limit = *m_area;
+    if (!limit) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
-    int left = int(std::floor(c.rect.x)), top = int(std::floor(c.rect.y));
-    int right = int(std::ceil(c.rect.x + c.rect.width)), bottom = int(std::ceil(c.rect.y + c.rect.height));
-    SDL_Rect r {left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    int left = int(std::floor(limit->x)), top = int(std::floor(limit->y));
+    int right = int(std::ceil(limit->x + limit->width)), bottom = int(std::ceil(limit->y + limit->height));
+    // An empty clip would mean none to the renderer: one pixel off screen instead.
+    SDL_Rect r {left, top, right - left, bottom - top};
+    if (r.w <= 0 || r.h <= 0)
+        r = {-2, -2, 1, 1};
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 

@@ -17,8 +17,9 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Clears with the list's background and draws every command.
-    void paint(const DrawList& list);
+    // Clears with the list's background and draws every command; with `area`, only
+    // the pixels inside it (the rest keeps the last frame).
+    void paint(const DrawList& list, const Rect* area = nullptr);
     // The painted pixels (RGBA, rows top to bottom) as a picture; null if unreadable.
     PictureRef readPixels(int width, int height);
 
@@ -27,12 +28,14 @@ private:
     void textured(SDL_Texture* texture, bool opaque, const DrawCommand& c);
     void text(const DrawCommand& c);
     void clip(const DrawCommand& c);
+    void setClip(const Rect* rect);
 
     SDL_Renderer* m_renderer;
     PictureTextures m_pictures;
     TextTextures m_texts;
     SDL_Texture* m_white = nullptr; // a plain square, for rotated rectangles
     SDL_Texture* m_disc = nullptr;  // a smooth disc
+    const Rect* m_area = nullptr;   // the part being painted, if not all
 };
 
 } // namespace engine

@@ -8,12 +8,16 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace engine {
 
 WindowBackend::WindowBackend(SDL_Renderer* renderer)
     : m_renderer(renderer)
     , m_painter(std::make_unique<SdlPainter>(renderer))
 {
+    SDL_RendererInfo info;
+    m_keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 WindowBackend::~WindowBackend() = default;
@@ -33,15 +37,21 @@ void WindowBackend::render(Engine& engine)
     DrawList next = buildDrawList(engine);
     std::uint64_t signature = next.signature();
     m_presentedLast = !m_valid || signature != m_shownSignature;
-    m_shown = std::move(next);
+    if (!m_presentedLast)
+        return;
+    DrawList previous = std::exchange(m_shown, std::move(next));
     m_shownSignature = signature;
-    if (m_presentedLast)
-        present();
+    present(m_valid && m_keepsPixels ? &previous : nullptr);
 }
 
-void WindowBackend::present()
+void WindowBackend::present(const DrawList* previous)
 {
-    m_painter->paint(m_shown);
+    if (previous) {
+        Rect area = changedArea(*previous, m_shown);
+        m_painter->paint(m_shown, &area);
+    } else {
+        m_painter->paint(m_shown);
+    }
     SDL_RenderPresent(m_renderer);
     m_valid = true;
     ++m_presented;
@@ -54,11 +64,17 @@ PictureRef WindowBackend::capture()
         DebugLog::log("Nothing has been drawn in the window yet");
         return nullptr;
     }
-    // The presented buffer cannot be read back: paint the shown frame again, read it
-    // before presenting, and present it so the window keeps showing the same.
-    m_painter->paint(m_shown);
-    PictureRef frame = m_painter->readPixels(width, height);
-    SDL_RenderPresent(m_renderer);
+    PictureRef frame;
+    if (m_keepsPixels && m_valid) {
+        // The buffer still holds exactly what the window shows.
+        frame = m_painter->readPixels(width, height);
+    } else {
+        // A presented buffer cannot be read back: paint the shown frame again, read it
+        // before presenting, and present it so the window keeps showing the same.
+        m_painter->paint(m_shown);
+        frame = m_painter->readPixels(width, height);
+        SDL_RenderPresent(m_renderer);
+    }
     if (!frame)
         DebugLog::log(std::string("The window's pixels could not be read: ") + SDL_GetError());
     return frame;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the engine's tree into a window's renderer. A frame that would paint exactly
 // what the window already shows is neither painted nor presented, so an unchanging
-// screen costs almost nothing.
+// screen costs almost nothing. A software renderer keeps its pixels between frames,
+// so there only the part that changed is painted again.
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/draw_list.h"
 
@@ -34,13 +35,14 @@ public:
     void invalidate(bool texturesLost = false);
 
 private:
-    void present();
+    void present(const DrawList* previous);
 
     SDL_Renderer* m_renderer;
     std::unique_ptr<SdlPainter> m_painter;
     DrawList m_shown;
     std::uint64_t m_shownSignature = 0;
     bool m_valid = false;
+    bool m_keepsPixels = false; // the renderer's buffer holds the last frame
     bool m_presentedLast = false;
     long m_presented = 0;
 };
