@@ -29,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double kMaxFrameSeconds = 0.1;
 // While nothing changes on screen the game still steps this often, for its timers.
 constexpr int kIdleStepMs = 60;
+// Something that changes every few frames (a line printing) keeps the full rate; the
+// slow step starts once nothing changed and no input came for this long.
+constexpr double kSettleSeconds = 0.5;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -131,12 +134,12 @@ int WindowHost::run()
         std::optional<Mark> halfway;
         Mark started {seconds(Clock::now() - launched), cpuSeconds(), 0};
         long stepped = 0;
-        bool busy = true;
+        Clock::time_point lastActivity = Clock::now();
         while (status == 0) {
             // A changing screen runs at the display's rate (should vsync not wait); an
             // unchanging one waits for input, stepping now and then for the game's timers.
             int waitMs = kIdleStepMs;
-            if (busy) {
+            if (seconds(Clock::now() - lastActivity) < kSettleSeconds) {
                 double left = seconds(frameStart + std::chrono::duration_cast<Clock::duration>(period) - Clock::now());
                 waitMs = left > 0.001 ? int(left * 1000) : 0;
             }
@@ -160,7 +163,8 @@ int WindowHost::run()
             if (e.quitRequested())
                 break;
             window->setTextInput(e.ui().focus() != nullptr);
-            busy = window->backend().presentedLastFrame() || events.any;
+            if (window->backend().presentedLastFrame() || events.any)
+                lastActivity = Clock::now();
             if (m_measure) {
                 double wall = seconds(Clock::now() - launched);
                 if (!halfway && wall >= m_measure->seconds / 2)

@@ -9,21 +9,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
+// The window on the renderer it picks for itself, or on the one named by `driver`.
 struct Window : ::testing::Test {
     engine::Engine engine;
     std::unique_ptr<engine::Window> window;
+
+    virtual const char* driver() const { return nullptr; }
 
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no DISPLAY: the window tests need an X display (run them under xvfb-run)";
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (driver())
+            setenv("SDL_RENDER_DRIVER", driver(), 1);
         std::string error;
         window = engine::Window::open({"probe", probe::kWidth, probe::kHeight, false}, error);
+        if (!window && driver())
+            GTEST_SKIP() << "no " << driver() << " renderer here: " << error;
         ASSERT_TRUE(window) << error;
+        if (driver() && std::string_view(window->rendererName()) != driver())
+            GTEST_SKIP() << "asked for the " << driver() << " renderer, got " << window->rendererName();
         engine::Vec2 size = window->size();
         if (size.x != probe::kWidth || size.y != probe::kHeight)
             GTEST_SKIP() << "the display gave the window " << size.x << "x" << size.y;
@@ -31,7 +41,12 @@ struct Window : ::testing::Test {
         probe::start(engine);
         novel::registerEngineTestScene(engine.scenes());
     }
-    void TearDown() override { engine.setBackend(nullptr); }
+    void TearDown() override
+    {
+        engine.setBackend(nullptr);
+        window.reset();
+        unsetenv("SDL_RENDER_DRIVER");
+    }
 
     void frame()
     {
@@ -68,30 +83,28 @@ struct Window : ::testing::Test {
 
 // The renderer used where there is no graphics driver; it repaints only what changed.
 struct SoftwareWindow : Window {
-    void SetUp() override
-    {
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        Window::SetUp();
-    }
-    void TearDown() override
-    {
-        Window::TearDown();
-        unsetenv("SDL_RENDER_DRIVER");
-    }
+    const char* driver() const override { return "software"; }
+};
+
+struct OpenGlWindow : Window {
+    const char* driver() const override { return "opengl"; }
 };
 
 } // namespace
 
-TEST_F(Window, ShowsWhatTheOffscreenRendererDraws)
+void expectBothScenesMatch(Window& w)
 {
-    expectSamePicture();
-    EXPECT_EQ(window->backend().capture()->pixel(85, 100)[0], 255) << "the sprite's red half";
+    w.expectSamePicture();
+    EXPECT_EQ(w.window->backend().capture()->pixel(85, 100)[0], 255) << "the sprite's red half";
 
     // Text, a slider and a button at the canvas's own scale.
-    engine.loadScene("EngineTest");
-    frame();
-    expectSamePicture();
+    w.engine.loadScene("EngineTest");
+    w.frame();
+    w.expectSamePicture();
 }
+
+TEST_F(Window, ShowsWhatTheOffscreenRendererDraws) { expectBothScenesMatch(*this); }
+TEST_F(OpenGlWindow, ShowsWhatTheOffscreenRendererDraws) { expectBothScenesMatch(*this); }
 
 TEST_F(Window, PresentsOnlyFramesThatChange)
 {

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 
@@ -34,6 +35,26 @@ std::optional<Key> keyFor(SDL_Keycode code)
     }
 }
 
+// Whether the renderer is OpenGL rasterized on the CPU (as under a virtual display):
+// SDL's own software renderer, which repaints only what changed, costs far less then.
+bool rasterizesOnCpu(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
+        return false;
+    std::string_view name = info.name;
+    if (!name.starts_with("opengl"))
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* vendor = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!vendor)
+        return false;
+    std::string_view text = reinterpret_cast<const char*>(vendor);
+    return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos
+        || text.find("Software Rasterizer") != std::string_view::npos;
+}
+
 } // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error)
@@ -50,7 +71,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // The software renderer shows its frames straight through the window system, not
+    // through an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && !driverChosen && rasterizesOnCpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
