@@ -293,52 +293,17 @@ std::optional<Account> findAccount(PostgresConnection& connection, Pg which, Par
 
 } // namespace
 
-class PostgresStore::Lease {
-public:
-    Lease(PostgresStore& store, std::unique_ptr<PostgresConnection> connection)
-        : m_store(store), m_connection(std::move(connection))
-    {
-    }
-    ~Lease() { m_store.giveBack(std::move(m_connection)); }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    PostgresConnection& operator*() { return *m_connection; }
-    PostgresConnection* operator->() { return m_connection.get(); }
-
-private:
-    PostgresStore& m_store;
-    std::unique_ptr<PostgresConnection> m_connection;
-};
-
 PostgresStore::PostgresStore(const std::string& conninfo, int connections)
 {
     for (int i = 0; i < std::max(1, connections); ++i)
-        m_idle.push_back(std::make_unique<PostgresConnection>(conninfo, i == 0));
+        m_pool.add(std::make_unique<PostgresConnection>(conninfo, i == 0));
 }
 
 PostgresStore::~PostgresStore() = default;
 
-PostgresStore::Lease PostgresStore::lend()
-{
-    std::unique_lock lock(m_mutex);
-    m_returned.wait(lock, [&] { return !m_idle.empty(); });
-    auto connection = std::move(m_idle.back());
-    m_idle.pop_back();
-    return Lease(*this, std::move(connection));
-}
-
-void PostgresStore::giveBack(std::unique_ptr<PostgresConnection> connection)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_idle.push_back(std::move(connection));
-    }
-    m_returned.notify_one();
-}
-
 CreateAccountOutcome PostgresStore::createAccount(const NewAccount& account)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (findAccount(*connection, Pg::AccountByEmail, account.emailKey))
             return {CreateAccountResult::EmailTaken};
@@ -357,38 +322,38 @@ CreateAccountOutcome PostgresStore::createAccount(const NewAccount& account)
 
 std::optional<Account> PostgresStore::accountByUsername(std::string_view usernameKey)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     return findAccount(*connection, Pg::AccountByUsername, usernameKey);
 }
 
 std::optional<Account> PostgresStore::accountByEmail(std::string_view emailKey)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     return findAccount(*connection, Pg::AccountByEmail, emailKey);
 }
 
 std::optional<Account> PostgresStore::accountById(std::int64_t id)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     return findAccount(*connection, Pg::AccountById, id);
 }
 
 void PostgresStore::setPasswordHash(std::int64_t accountId, std::string_view passwordHash)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     connection->run(Pg::SetPasswordHash, {passwordHash, accountId});
 }
 
 void PostgresStore::addSession(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     if (connection->run(Pg::AddSession, {tokenDigest, accountId, expiresAt}).uniqueViolation())
         throw StoreError("postgresql: session could not be stored");
 }
 
 std::optional<std::int64_t> PostgresStore::sessionAccount(std::string_view tokenDigest, std::int64_t now)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     PgResult result = connection->run(Pg::SessionAccount, {tokenDigest, now});
     if (result.rows() == 0)
         return std::nullopt;
@@ -397,20 +362,20 @@ std::optional<std::int64_t> PostgresStore::sessionAccount(std::string_view token
 
 void PostgresStore::dropSessions(std::int64_t accountId)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     connection->run(Pg::DropSessions, {accountId});
 }
 
 void PostgresStore::addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     if (connection->run(Pg::AddResetToken, {tokenDigest, accountId, expiresAt}).uniqueViolation())
         throw StoreError("postgresql: reset token could not be stored");
 }
 
 std::optional<std::int64_t> PostgresStore::takeResetToken(std::string_view tokenDigest, std::int64_t now)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     PgResult result = connection->run(Pg::TakeResetToken, {tokenDigest});
     if (result.rows() == 0 || result.integer(0, 1) <= now)
         return std::nullopt;
@@ -420,7 +385,7 @@ std::optional<std::int64_t> PostgresStore::takeResetToken(std::string_view token
 SaveResult PostgresStore::saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key,
     std::string_view value, std::optional<std::int64_t> intValue, int maxKeys)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     PgResult result = connection->run(Pg::SaveValue, {accountId, gameId, key, value, intValue, maxKeys});
     switch (result.integer(0, 0)) {
     case 0: return SaveResult::Stored;
@@ -431,7 +396,7 @@ SaveResult PostgresStore::saveValue(std::int64_t accountId, std::int64_t gameId,
 
 std::vector<StoredPair> PostgresStore::values(std::int64_t accountId, std::int64_t gameId)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     PgResult result = connection->run(Pg::Values, {accountId, gameId});
     std::vector<StoredPair> pairs;
     pairs.reserve(static_cast<std::size_t>(result.rows()));
@@ -442,7 +407,7 @@ std::vector<StoredPair> PostgresStore::values(std::int64_t accountId, std::int64
 
 void PostgresStore::purgeExpired(std::int64_t now)
 {
-    auto connection = lend();
+    auto connection = m_pool.lend();
     connection->run(Pg::PurgeSessions, {now});
     connection->run(Pg::PurgeResetTokens, {now});
 }

@@ -2,11 +2,9 @@
 // PostgresStore: the store for several service instances sharing one database. Holds a
 // pool of connections, each with every statement prepared once; a connection that
 // breaks is reopened on its next use.
+#include "connection_pool.h"
 #include "store.h"
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,13 +34,7 @@ public:
     void purgeExpired(std::int64_t now) override;
 
 private:
-    class Lease;
-    Lease lend();
-    void giveBack(std::unique_ptr<PostgresConnection> connection);
-
-    std::vector<std::unique_ptr<PostgresConnection>> m_idle;
-    std::mutex m_mutex;
-    std::condition_variable m_returned;
+    ConnectionPool<PostgresConnection> m_pool;
 };
 
 } // namespace novel::server

@@ -254,23 +254,6 @@ std::optional<Account> findAccount(SqliteConnection& connection, Sql which, auto
 
 } // namespace
 
-// A reader connection borrowed from the pool for one operation.
-class SqliteStore::ReaderLease {
-public:
-    ReaderLease(SqliteStore& store, std::unique_ptr<SqliteConnection> connection)
-        : m_store(store), m_connection(std::move(connection))
-    {
-    }
-    ~ReaderLease() { m_store.returnReader(std::move(m_connection)); }
-    ReaderLease(const ReaderLease&) = delete;
-    ReaderLease& operator=(const ReaderLease&) = delete;
-    SqliteConnection& operator*() { return *m_connection; }
-
-private:
-    SqliteStore& m_store;
-    std::unique_ptr<SqliteConnection> m_connection;
-};
-
 SqliteStore::SqliteStore(const std::string& path, int readers)
 {
     std::filesystem::path file(path);
@@ -280,7 +263,7 @@ SqliteStore::SqliteStore(const std::string& path, int readers)
     }
     m_writer = std::make_unique<SqliteConnection>(path, true);
     for (int i = 0; i < std::max(1, readers); ++i)
-        m_idleReaders.push_back(std::make_unique<SqliteConnection>(path, false));
+        m_readers.add(std::make_unique<SqliteConnection>(path, false));
     sqlite3_wal_hook(m_writer->handle(), &SqliteStore::onWalCommit, this);
     m_checkpointer = std::make_unique<SqliteConnection>(path, false);
     m_checkpointThread = std::thread([this] { checkpointLoop(); });
@@ -354,24 +337,6 @@ void SqliteStore::checkpointLoop()
     }
 }
 
-SqliteStore::ReaderLease SqliteStore::lendReader()
-{
-    std::unique_lock lock(m_readersMutex);
-    m_readerReturned.wait(lock, [&] { return !m_idleReaders.empty(); });
-    auto connection = std::move(m_idleReaders.back());
-    m_idleReaders.pop_back();
-    return ReaderLease(*this, std::move(connection));
-}
-
-void SqliteStore::returnReader(std::unique_ptr<SqliteConnection> connection)
-{
-    {
-        std::lock_guard lock(m_readersMutex);
-        m_idleReaders.push_back(std::move(connection));
-    }
-    m_readerReturned.notify_one();
-}
-
 CreateAccountOutcome SqliteStore::createAccount(const NewAccount& account)
 {
     std::lock_guard lock(m_writerMutex);
@@ -391,19 +356,19 @@ CreateAccountOutcome SqliteStore::createAccount(const NewAccount& account)
 
 std::optional<Account> SqliteStore::accountByUsername(std::string_view usernameKey)
 {
-    auto reader = lendReader();
+    auto reader = m_readers.lend();
     return findAccount(*reader, Sql::AccountByUsername, usernameKey);
 }
 
 std::optional<Account> SqliteStore::accountByEmail(std::string_view emailKey)
 {
-    auto reader = lendReader();
+    auto reader = m_readers.lend();
     return findAccount(*reader, Sql::AccountByEmail, emailKey);
 }
 
 std::optional<Account> SqliteStore::accountById(std::int64_t id)
 {
-    auto reader = lendReader();
+    auto reader = m_readers.lend();
     return findAccount(*reader, Sql::AccountById, id);
 }
 
@@ -427,7 +392,7 @@ void SqliteStore::addSession(std::string_view tokenDigest, std::int64_t accountI
 
 std::optional<std::int64_t> SqliteStore::sessionAccount(std::string_view tokenDigest, std::int64_t now)
 {
-    auto reader = lendReader();
+    auto reader = m_readers.lend();
     Query query(*reader, Sql::SessionAccount);
     query.bind(1, tokenDigest).bind(2, now);
     if (!query.step())
@@ -487,7 +452,7 @@ SaveResult SqliteStore::saveValue(std::int64_t accountId, std::int64_t gameId, s
 
 std::vector<StoredPair> SqliteStore::values(std::int64_t accountId, std::int64_t gameId)
 {
-    auto reader = lendReader();
+    auto reader = m_readers.lend();
     Query query(*reader, Sql::Values);
     query.bind(1, accountId).bind(2, gameId);
     std::vector<StoredPair> pairs;

@@ -5,6 +5,7 @@
 // copy of the write-ahead log into the database file, with its disk flush) run on a
 // thread of their own, in the pauses between bursts of writes (the game sends its
 // saves in bursts); after a calm second the log file is cut back to nothing.
+#include "connection_pool.h"
 #include "store.h"
 
 #include <atomic>
@@ -43,10 +44,6 @@ public:
     void purgeExpired(std::int64_t now) override;
 
 private:
-    class ReaderLease;
-    ReaderLease lendReader();
-    void returnReader(std::unique_ptr<SqliteConnection> connection);
-
     void checkpointLoop();
     static int onWalCommit(void* store, ::sqlite3* db, const char* name, int pages);
 
@@ -59,9 +56,7 @@ private:
     std::atomic<int> m_walPages{0};
     std::atomic<std::int64_t> m_lastCommitNs{0};
     std::mutex m_writerMutex;
-    std::vector<std::unique_ptr<SqliteConnection>> m_idleReaders;
-    std::mutex m_readersMutex;
-    std::condition_variable m_readerReturned;
+    ConnectionPool<SqliteConnection> m_readers;
 };
 
 } // namespace novel::server
