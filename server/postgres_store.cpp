@@ -2,6 +2,8 @@
 // operations (accounts, sessions, reset tokens, key/value pairs).
 #include "postgres_store.h"
 
+#include "account_columns.h"
+
 #include <libpq-fe.h>
 
 #include <array>
@@ -28,8 +30,6 @@ enum class Pg {
     PurgeResetTokens,
     Count,
 };
-
-#define NOVEL_ACCOUNT_COLUMNS "id, username, email, password_hash, first_name, last_name, newsletter, user_group_id, created_at"
 
 constexpr std::array<const char*, static_cast<std::size_t>(Pg::Count)> kSql = {
     "INSERT INTO accounts (username, username_key, email, email_key, password_hash, first_name, last_name, "
@@ -268,27 +268,19 @@ private:
 
 namespace {
 
-Account readAccount(const PgResult& result)
-{
-    Account account;
-    account.id = result.integer(0, 0);
-    account.username = result.text(0, 1);
-    account.email = result.text(0, 2);
-    account.passwordHash = result.text(0, 3);
-    account.firstName = result.text(0, 4);
-    account.lastName = result.text(0, 5);
-    account.newsletter = static_cast<int>(result.integer(0, 6));
-    account.userGroupId = static_cast<int>(result.integer(0, 7));
-    account.createdAt = result.integer(0, 8);
-    return account;
-}
+// The first row of a result, as readAccount reads it.
+struct FirstRow {
+    const PgResult& result;
+    std::string text(int column) const { return result.text(0, column); }
+    std::int64_t integer(int column) const { return result.integer(0, column); }
+};
 
 std::optional<Account> findAccount(PostgresConnection& connection, Pg which, Param key)
 {
     PgResult result = connection.run(which, {key});
     if (result.rows() == 0)
         return std::nullopt;
-    return readAccount(result);
+    return readAccount(FirstRow{result});
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // operations (accounts, sessions, reset tokens, key/value pairs).
 #include "sqlite_store.h"
 
+#include "account_columns.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -29,8 +31,6 @@ enum class Sql {
     PurgeResetTokens,
     Count,
 };
-
-#define NOVEL_ACCOUNT_COLUMNS "id, username, email, password_hash, first_name, last_name, newsletter, user_group_id, created_at"
 
 constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kSql = {
     "INSERT INTO accounts (username, username_key, email, email_key, password_hash, first_name, last_name, "
@@ -208,8 +208,8 @@ public:
     bool violatedConstraint() const { return (m_lastError & 0xff) == SQLITE_CONSTRAINT; }
     int changes() { return sqlite3_changes(m_connection.handle()); }
 
-    std::int64_t integer(int column) { return sqlite3_column_int64(m_statement, column); }
-    std::string text(int column)
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    std::string text(int column) const
     {
         const unsigned char* data = sqlite3_column_text(m_statement, column);
         int size = sqlite3_column_bytes(m_statement, column);
@@ -227,21 +227,6 @@ private:
     sqlite3_stmt* m_statement;
     int m_lastError = SQLITE_OK;
 };
-
-Account readAccount(Query& query)
-{
-    Account account;
-    account.id = query.integer(0);
-    account.username = query.text(1);
-    account.email = query.text(2);
-    account.passwordHash = query.text(3);
-    account.firstName = query.text(4);
-    account.lastName = query.text(5);
-    account.newsletter = static_cast<int>(query.integer(6));
-    account.userGroupId = static_cast<int>(query.integer(7));
-    account.createdAt = query.integer(8);
-    return account;
-}
 
 std::optional<Account> findAccount(SqliteConnection& connection, Sql which, auto key)
 {
