@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 namespace engine {
@@ -55,6 +56,21 @@ bool rasterizesOnCpu(SDL_Renderer* renderer)
         || text.find("Software Rasterizer") != std::string_view::npos;
 }
 
+// Whether the machine has a graphics device to render with. Without one (a server, a
+// container) OpenGL is rasterized on the CPU, and trying it only costs start-up time.
+bool hasRenderDevice()
+{
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD"))
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error)
@@ -63,6 +79,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = SDL_GetError();
         return nullptr;
     }
+    // A fullscreen game stays up when another window takes the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
@@ -75,7 +93,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     // through an OpenGL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer = nullptr;
+    if (driverChosen || hasRenderDevice())
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer && !driverChosen && rasterizesOnCpu(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
