@@ -237,6 +237,18 @@ std::optional<Account> findAccount(SqliteConnection& connection, Sql which, auto
     return readAccount(query);
 }
 
+// Sessions and reset tokens go in alike; a row the constraints refuse is a failure of
+// the store, not an outcome the service acts on.
+void insertToken(SqliteConnection& writer, Sql which, std::string_view tokenDigest, std::int64_t accountId,
+    std::int64_t expiresAt, const char* kind)
+{
+    Query query(writer, which);
+    query.bind(1, tokenDigest).bind(2, accountId).bind(3, expiresAt);
+    query.step();
+    if (query.violatedConstraint())
+        throw StoreError(std::string("sqlite: ") + kind + " could not be stored");
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(const std::string& path, int readers)
@@ -368,11 +380,7 @@ void SqliteStore::setPasswordHash(std::int64_t accountId, std::string_view passw
 void SqliteStore::addSession(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt)
 {
     std::lock_guard lock(m_writerMutex);
-    Query query(*m_writer, Sql::AddSession);
-    query.bind(1, tokenDigest).bind(2, accountId).bind(3, expiresAt);
-    query.step();
-    if (query.violatedConstraint())
-        throw StoreError("sqlite: session could not be stored");
+    insertToken(*m_writer, Sql::AddSession, tokenDigest, accountId, expiresAt, "session");
 }
 
 std::optional<std::int64_t> SqliteStore::sessionAccount(std::string_view tokenDigest, std::int64_t now)
@@ -396,11 +404,7 @@ void SqliteStore::dropSessions(std::int64_t accountId)
 void SqliteStore::addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt)
 {
     std::lock_guard lock(m_writerMutex);
-    Query query(*m_writer, Sql::AddResetToken);
-    query.bind(1, tokenDigest).bind(2, accountId).bind(3, expiresAt);
-    query.step();
-    if (query.violatedConstraint())
-        throw StoreError("sqlite: reset token could not be stored");
+    insertToken(*m_writer, Sql::AddResetToken, tokenDigest, accountId, expiresAt, "reset token");
 }
 
 std::optional<std::int64_t> SqliteStore::takeResetToken(std::string_view tokenDigest, std::int64_t now)
