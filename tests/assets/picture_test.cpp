@@ -46,9 +46,42 @@ TEST(Picture, BadBytesGiveNoPictureAndOneLineNamingTheFile)
     for (auto& c : cases) {
         engine::LogCapture log;
         EXPECT_FALSE(engine::decodePng("Sprite3", c.bytes, "sprite_assets/Sprite3.png")) << c.what;
-        ASSERT_EQ(log.lines().size(), 1u) << c.what;
-        EXPECT_NE(log.lines()[0].find("sprite_assets/Sprite3.png"), std::string::npos) << log.lines()[0];
+        EXPECT_FALSE(engine::readPng("Sprite3", c.bytes, "sprite_assets/Sprite3.png")) << c.what;
+        ASSERT_EQ(log.lines().size(), 2u) << c.what;
+        for (const auto& line : log.lines())
+            EXPECT_NE(line.find("sprite_assets/Sprite3.png"), std::string::npos) << line;
     }
+}
+
+TEST(Picture, ReadPictureKnowsItsSizeAtOnceAndDecodesThePixelsWhenAsked)
+{
+    auto png = engine::encodePng(checker());
+    auto read = engine::readPng("Sprite7", png, "sprite_assets/Sprite7.png");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->width(), 2);
+    EXPECT_EQ(read->height(), 2);
+    auto original = checker();
+    EXPECT_EQ(std::vector<std::uint8_t>(read->pixels(), read->pixels() + 16),
+              std::vector<std::uint8_t>(original.pixels(), original.pixels() + 16));
+}
+
+TEST(Picture, ReadPictureWhoseImageDataIsBadIsReportedOnceWhenDecodedAndIsTransparent)
+{
+    // Whole chunks, so it reads; the image data inside is garbage.
+    auto png = engine::encodePng(checker());
+    std::string_view text(reinterpret_cast<const char*>(png.data()), png.size());
+    auto data = text.find("IDAT");
+    ASSERT_NE(data, std::string_view::npos);
+    for (std::size_t i = data + 4; i < png.size() - 12; ++i)
+        png[i] = std::byte {0xff};
+    engine::LogCapture log;
+    auto read = engine::readPng("Sprite8", png, "sprite_assets/Sprite8.png");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(read->pixel(1, 1)[3], 0);
+    EXPECT_EQ(read->pixel(0, 0)[3], 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("sprite_assets/Sprite8.png"), std::string::npos) << log.lines()[0];
 }
 
 } // namespace

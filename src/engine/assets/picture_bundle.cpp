@@ -56,7 +56,7 @@ PictureRef PictureBundle::load(std::string_view name)
         return nullptr;
     PictureRef picture;
     if (auto bytes = FileLayer::read(m_mountPoint + "/" + file->second))
-        picture = decodePng(std::string(name), *bytes, m_archive.filename().string() + "/" + file->second);
+        picture = readPng(std::string(name), std::move(*bytes), m_archive.filename().string() + "/" + file->second);
     else
         DebugLog::log("Picture could not be read: " + m_archive.filename().string() + "/" + file->second);
     m_cache.emplace(std::move(key), picture);

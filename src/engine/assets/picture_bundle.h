@@ -1,7 +1,8 @@
 #pragma once
 // The picture bundle: a zip archive (or a folder) of PNG files, opened once and read by
 // picture name ("Sprite12" is Sprite12.png, matched without regard to case, as names
-// are typed by hand in the story files). Each picture is decoded on first use and kept.
+// are typed by hand in the story files). Each picture is read on first use and kept; its
+// pixels are decoded when first drawn (readPng).
 #include "engine/render/picture_ref.h"
 
 #include <filesystem>

@@ -18,7 +18,7 @@ PictureRef loadPictureResource(std::string_view path)
         return found->second;
     PictureRef picture;
     if (auto file = Resources::loadBytes(path, {".png"}))
-        picture = decodePng(path, file->bytes, file->name);
+        picture = readPng(path, std::move(file->bytes), file->name);
     else
         DebugLog::log("Picture resource not found: " + std::string(path));
     cache.emplace(std::move(key), picture);

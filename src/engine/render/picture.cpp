@@ -18,35 +18,136 @@ Picture::Picture(std::string name, int width, int height, std::vector<std::uint8
            && "Picture: pixels must hold width * height RGBA quadruples");
 }
 
-PictureRef decodePng(std::string_view name, std::span<const std::byte> bytes, std::string_view source)
+Picture::Picture(std::string name, std::string source, int width, int height, std::vector<std::byte> png)
+    : m_name(std::move(name)), m_source(std::move(source)), m_width(width), m_height(height), m_png(std::move(png))
 {
-    auto refuse = [&](const char* why) {
-        DebugLog::log("Picture could not be decoded: " + std::string(source.empty() ? name : source) + " (" + why + ")");
-        return PictureRef();
-    };
-    if (bytes.empty())
-        return refuse("empty file");
+    assert(width > 0 && height > 0 && !m_png.empty() && "Picture: a PNG to decode later needs its size and bytes");
+}
+
+namespace {
+
+void logUndecodable(std::string_view file, std::string_view why)
+{
+    DebugLog::log("Picture could not be decoded: " + std::string(file) + " (" + std::string(why) + ")");
+}
+
+struct DecodedPixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::string error; // empty when decoded
+};
+
+DecodedPixels decodePixels(std::span<const std::byte> bytes)
+{
+    DecodedPixels out;
+    if (bytes.empty()) {
+        out.error = "empty file";
+        return out;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!stream)
-        return refuse(SDL_GetError());
+    if (!stream) {
+        out.error = SDL_GetError();
+        return out;
+    }
     // Only the PNG reader: a file of another kind under a .png name is not a picture.
     SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, "PNG");
-    if (!decoded)
-        return refuse(IMG_GetError());
+    if (!decoded) {
+        out.error = IMG_GetError();
+        return out;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
-    if (!rgba)
-        return refuse(SDL_GetError());
-    std::vector<std::uint8_t> pixels(std::size_t(rgba->w) * rgba->h * 4);
+    if (!rgba) {
+        out.error = SDL_GetError();
+        return out;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.pixels.resize(std::size_t(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + std::size_t(y) * rgba->w * 4,
+        std::memcpy(out.pixels.data() + std::size_t(y) * rgba->w * 4,
                     static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
                     std::size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
-    auto picture = std::make_shared<const Picture>(std::string(name), rgba->w, rgba->h, std::move(pixels));
     SDL_FreeSurface(rgba);
-    return picture;
+    return out;
+}
+
+std::uint32_t bigEndian32(std::span<const std::byte> bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8
+         | std::uint32_t(bytes[at + 3]);
+}
+
+// Walks the PNG's chunks without inflating anything: the size from the header, or why
+// the bytes are not a whole PNG.
+std::string pngSize(std::span<const std::byte> bytes, int& width, int& height)
+{
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.empty())
+        return "empty file";
+    if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, sizeof signature) != 0)
+        return "not a PNG file";
+    bool sawData = false;
+    for (std::size_t at = sizeof signature; at + 12 <= bytes.size();) {
+        std::uint32_t length = bigEndian32(bytes, at);
+        auto type = std::string_view(reinterpret_cast<const char*>(bytes.data()) + at + 4, 4);
+        if (length > bytes.size() - at - 12)
+            return "file cut short";
+        if (at == sizeof signature) {
+            if (type != "IHDR" || length != 13)
+                return "no PNG header";
+            std::uint32_t w = bigEndian32(bytes, at + 8), h = bigEndian32(bytes, at + 12);
+            // The decoder works in ints: a size beyond that is no picture it can read.
+            if (w == 0 || h == 0 || w > 0x7fff || h > 0x7fff)
+                return "picture size out of range";
+            width = int(w);
+            height = int(h);
+        }
+        if (type == "IDAT")
+            sawData = true;
+        if (type == "IEND")
+            return sawData ? std::string() : "no image data";
+        at += 12 + length;
+    }
+    return "file cut short";
+}
+
+} // namespace
+
+const std::vector<std::uint8_t>& Picture::decoded() const
+{
+    if (m_png.empty())
+        return m_pixels;
+    DecodedPixels d = decodePixels(m_png);
+    if (!d.error.empty() || d.width != m_width || d.height != m_height) {
+        logUndecodable(m_source.empty() ? m_name : m_source, d.error.empty() ? "size differs from its header" : d.error);
+        d.pixels.assign(std::size_t(m_width) * m_height * 4, 0);
+    }
+    m_pixels = std::move(d.pixels);
+    m_png = {};
+    return m_pixels;
+}
+
+PictureRef decodePng(std::string_view name, std::span<const std::byte> bytes, std::string_view source)
+{
+    DecodedPixels d = decodePixels(bytes);
+    if (!d.error.empty()) {
+        logUndecodable(source.empty() ? name : source, d.error);
+        return nullptr;
+    }
+    return std::make_shared<const Picture>(std::string(name), d.width, d.height, std::move(d.pixels));
+}
+
+PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source)
+{
+    int width = 0, height = 0;
+    if (std::string why = pngSize(bytes, width, height); !why.empty()) {
+        logUndecodable(source.empty() ? name : source, why);
+        return nullptr;
+    }
+    return std::make_shared<const Picture>(std::string(name), std::string(source), width, height, std::move(bytes));
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 // A decoded picture (RGBA8, straight alpha, rows top to bottom) kept in memory; the
 // window backend makes textures from it when it first draws it. PNG in and out.
+// A picture read with readPng keeps its PNG bytes and decodes them the first time its
+// pixels are asked for: headless play only asks for sizes, so it never pays for the
+// decoding nor holds the decoded pixels.
 #include "engine/render/picture_ref.h"
 
 #include <cstddef>
@@ -17,24 +20,37 @@ class Picture {
 public:
     // `pixels` holds width * height * 4 bytes.
     Picture(std::string name, int width, int height, std::vector<std::uint8_t> pixels);
+    // Pixels decoded from `png` on first use; `source` names the file in a log line.
+    Picture(std::string name, std::string source, int width, int height, std::vector<std::byte> png);
 
     const std::string& name() const { return m_name; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    const std::uint8_t* pixels() const { return m_pixels.data(); }
+    const std::uint8_t* pixels() const { return decoded().data(); }
     // The RGBA bytes of the pixel at (x, y), y counted from the top.
-    const std::uint8_t* pixel(int x, int y) const { return m_pixels.data() + (std::size_t(y) * m_width + x) * 4; }
+    const std::uint8_t* pixel(int x, int y) const { return decoded().data() + (std::size_t(y) * m_width + x) * 4; }
 
 private:
+    const std::vector<std::uint8_t>& decoded() const;
+
     std::string m_name;
+    std::string m_source;
     int m_width;
     int m_height;
-    std::vector<std::uint8_t> m_pixels;
+    // Decoded once on the main thread; the PNG bytes are dropped then.
+    mutable std::vector<std::uint8_t> m_pixels;
+    mutable std::vector<std::byte> m_png;
 };
 
 // The picture named `name` from a PNG file's bytes; null and one log line naming the
 // file (`source`, or the name when none is given) when the bytes are not a whole PNG.
 PictureRef decodePng(std::string_view name, std::span<const std::byte> bytes, std::string_view source = {});
+// The same picture with its decoding put off until its pixels are first used. The PNG's
+// chunks are checked now (signature, header, every chunk whole, image data, end), so a
+// file that is cut short or is no PNG gives null and one log line as with decodePng; if
+// the image data itself turns out bad when decoded, one log line then and transparent
+// pixels of the stated size.
+PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source = {});
 
 // The picture as PNG bytes; empty if encoding failed.
 std::vector<std::byte> encodePng(const Picture& picture);
