@@ -20,7 +20,9 @@ Object::~Object()
     m_children.clear();
     for (auto& c : m_components)
         m_engine.scheduler().stopAllOf(c.get());
+    m_lookups.clear();
     m_components.clear();
+    m_lookups.clear();
 }
 
 bool Object::activeInHierarchy() const
@@ -151,6 +153,7 @@ Component& Object::attach(std::unique_ptr<Component> component)
     component->m_started = false;
     auto& ref = *component;
     m_components.push_back(std::move(component));
+    m_lookups.clear();
     m_engine.componentAttached(ref);
     m_engine.markDirty();
     return ref;

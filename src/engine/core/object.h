@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -81,6 +83,11 @@ private:
     Object* m_parent = nullptr;
     std::vector<std::unique_ptr<Object>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    // What getComponent answered, by the type asked for (null when there was none). Hit
+    // tests and layout ask every object the same few questions many times a frame, and a
+    // dynamic_cast that fails compares type names. Components are only ever added (and
+    // all dropped at the end), so attach() and the destructor forget the answers.
+    mutable std::vector<std::pair<const std::type_info*, void*>> m_lookups;
 };
 
 template<class T, class... Args>
@@ -92,10 +99,18 @@ T& Object::addComponent(Args&&... args)
 template<class T>
 T* Object::getComponent() const
 {
+    // The same type can have two type_info objects across shared libraries; that only
+    // costs a second entry, since the answers are compared by address alone.
+    const std::type_info* asked = &typeid(T);
+    for (const auto& [type, answer] : m_lookups)
+        if (type == asked)
+            return static_cast<T*>(answer);
+    T* found = nullptr;
     for (auto& c : m_components)
-        if (auto* typed = dynamic_cast<T*>(c.get()))
-            return typed;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get())))
+            break;
+    m_lookups.emplace_back(asked, found);
+    return found;
 }
 
 template<class T>

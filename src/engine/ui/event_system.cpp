@@ -50,8 +50,11 @@ void topmost(Object& o, Vec2 point, Object*& best)
 {
     if (o.isDestroyed() || !o.activeSelf())
         return;
-    if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o) && CanvasGroup::effectiveBlocksRaycasts(o))
-        if (rt->worldRect().contains(point))
+    // Cheapest test first: the group test walks every ancestor, and is only needed for
+    // the few elements under the point (a full play screen is hit-tested several times
+    // for every tap).
+    if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o) && rt->worldRect().contains(point))
+        if (CanvasGroup::effectiveBlocksRaycasts(o))
             best = &o;
     for (auto& child : o.children())
         topmost(*child, point, best);
