@@ -7,7 +7,9 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -117,6 +119,25 @@ std::string ensureFolder(const std::filesystem::path& folder)
     return {};
 }
 
+// True when the store holds exactly this value (a float bit for bit, so -0 still
+// replaces 0).
+bool holds(PrefsStore& store, std::string_view key, const PrefValue& value)
+{
+    auto held = store.get(key);
+    if (!held || held->kind != value.kind)
+        return false;
+    switch (value.kind) {
+    case PrefKind::Int:
+        return held->intValue == value.intValue;
+    case PrefKind::Float:
+        return std::bit_cast<std::uint32_t>(held->floatValue) == std::bit_cast<std::uint32_t>(value.floatValue);
+    case PrefKind::Text:
+        return held->text == value.text;
+    default:
+        return false;
+    }
+}
+
 bool write(std::string_view key, const PrefValue& value)
 {
     if (auto why = refusal(key, value)) {
@@ -124,10 +145,14 @@ bool write(std::string_view key, const PrefValue& value)
         return false;
     }
     auto& s = state();
-    if (auto result = s.store->put(key, value); !result.ok) {
-        fileFailed(result.error);
-        s.store->put(key, value);
-    }
+    // Play saves its position after every scene, mostly with values the file holds
+    // already: those need no transaction (a read is far cheaper than a commit). The
+    // listeners still hear of every write.
+    if (!(s.onFile && holds(*s.store, key, value)))
+        if (auto result = s.store->put(key, value); !result.ok) {
+            fileFailed(result.error);
+            s.store->put(key, value);
+        }
     notify(key, value);
     return s.writesKept;
 }
