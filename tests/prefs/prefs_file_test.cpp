@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <sys/resource.h>
@@ -231,6 +232,25 @@ TEST_F(PrefsFileTest, SaveCopiesEveryWriteIntoTheMainFile)
     ASSERT_TRUE(Prefs::open(copy.path()));
     EXPECT_EQ(Prefs::getInt("movieHasPlayed"), 1);
     EXPECT_EQ(Prefs::getString("firstName"), "Aki");
+}
+
+TEST_F(PrefsFileTest, RewritingTheSameValueIsHeardAndOnlyAChangedValueReplacesIt)
+{
+    ASSERT_TRUE(Prefs::open(temp.path()));
+    std::vector<std::string> heard;
+    int handle = Prefs::addWriteListener([&](std::string_view key, const engine::PrefValue&) { heard.emplace_back(key); });
+    Prefs::setInt("SavedSceneId", 7);
+    Prefs::setInt("SavedSceneId", 7);
+    Prefs::setFloat("DialogAlpha", 0.0f);
+    Prefs::setFloat("DialogAlpha", -0.0f); // equal as numbers, but a different value to keep
+    Prefs::setString("SavedSceneId", "7"); // same digits, another kind
+    Prefs::removeWriteListener(handle);
+    EXPECT_EQ(heard.size(), 5u);
+    Prefs::close();
+    ASSERT_TRUE(Prefs::open(temp.path()));
+    EXPECT_EQ(Prefs::getString("SavedSceneId"), "7");
+    EXPECT_EQ(Prefs::getInt("SavedSceneId", -1), -1);
+    EXPECT_TRUE(std::signbit(Prefs::getFloat("DialogAlpha", 1.0f)));
 }
 
 TEST(DefaultDataFolder, FollowsXdgDataHomeThenHome)
