@@ -6,11 +6,10 @@
 #include <string>
 
 #include "canvas.h"
+#include "encoded_file.h"
 #include "ffmpeg_error.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -27,21 +26,6 @@ constexpr int kHeight = 360;
 constexpr int kFps = 24;
 constexpr int kFrames = 4 * kFps;
 
-struct OutputDeleter {
-    void operator()(AVFormatContext* format) const {
-        if (format && format->pb) avio_closep(&format->pb);
-        avformat_free_context(format);
-    }
-};
-struct CodecDeleter {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct ScaleDeleter {
     void operator()(SwsContext* scale) const { sws_freeContext(scale); }
 };
@@ -66,32 +50,14 @@ Canvas paintFrame(FontSet& fonts, int index) {
     return c;
 }
 
-void drain(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVPacket* packet, const std::string& name) {
-    for (;;) {
-        const int status = avcodec_receive_packet(codec, packet);
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return;
-        checkAv(status, name + ": encoding");
-        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-        packet->stream_index = stream->index;
-        checkAv(av_interleaved_write_frame(format, packet), name + ": writing");
-    }
-}
-
 } // namespace
 
 void writeIntroMovie(const ContentWriter& out) {
     const auto path = out.pathOf("StreamingAssets/intro.webm");
     std::filesystem::create_directories(path.parent_path());
-    const std::string name = path.string();
-    const AVCodec* encoder = avcodec_find_encoder_by_name("libvpx");
-    if (!encoder) throw std::runtime_error(name + ": FFmpeg has no libvpx (VP8) encoder");
-
-    AVFormatContext* rawFormat = nullptr;
-    checkAv(avformat_alloc_output_context2(&rawFormat, nullptr, "webm", name.c_str()), name + ": webm muxer");
-    std::unique_ptr<AVFormatContext, OutputDeleter> format(rawFormat);
-    format->flags |= AVFMT_FLAG_BITEXACT;
-
-    std::unique_ptr<AVCodecContext, CodecDeleter> codec(avcodec_alloc_context3(encoder));
+    EncodedFile file(path, "webm", "libvpx", "libvpx (VP8)");
+    const std::string& name = file.name();
+    AVCodecContext* codec = file.codec();
     codec->width = kWidth;
     codec->height = kHeight;
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -99,19 +65,9 @@ void writeIntroMovie(const ContentWriter& out) {
     codec->framerate = AVRational{kFps, 1};
     codec->gop_size = kFps * 2;
     codec->bit_rate = 700000;
-    codec->thread_count = 1;
-    codec->flags |= AV_CODEC_FLAG_BITEXACT;
-    if (format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(codec->priv_data, "deadline", "good", 0);
     av_opt_set(codec->priv_data, "cpu-used", "4", 0);
-    checkAv(avcodec_open2(codec.get(), encoder, nullptr), name + ": opening the encoder");
-
-    AVStream* stream = avformat_new_stream(format.get(), nullptr);
-    if (!stream) throw std::runtime_error(name + ": cannot add a stream");
-    checkAv(avcodec_parameters_from_context(stream->codecpar, codec.get()), name + ": stream parameters");
-    stream->time_base = codec->time_base;
-    checkAv(avio_open(&format->pb, name.c_str(), AVIO_FLAG_WRITE), name + ": opening");
-    checkAv(avformat_write_header(format.get(), nullptr), name + ": writing the header");
+    file.open();
 
     std::unique_ptr<SwsContext, ScaleDeleter> scale(sws_getContext(kWidth, kHeight, AV_PIX_FMT_RGBA, kWidth, kHeight,
                                                                    AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT,
@@ -122,7 +78,6 @@ void writeIntroMovie(const ContentWriter& out) {
     frame->width = kWidth;
     frame->height = kHeight;
     checkAv(av_frame_get_buffer(frame.get(), 0), name + ": frame buffer");
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
 
     FontSet fonts(NOVEL_CONTENT_FONT);
     for (int i = 0; i < kFrames; ++i) {
@@ -132,12 +87,9 @@ void writeIntroMovie(const ContentWriter& out) {
         const int stride[] = {kWidth * 4};
         sws_scale(scale.get(), source, stride, 0, kHeight, frame->data, frame->linesize);
         frame->pts = i;
-        checkAv(avcodec_send_frame(codec.get(), frame.get()), name + ": encoding");
-        drain(codec.get(), format.get(), stream, packet.get(), name);
+        file.write(frame.get());
     }
-    checkAv(avcodec_send_frame(codec.get(), nullptr), name + ": flushing");
-    drain(codec.get(), format.get(), stream, packet.get(), name);
-    checkAv(av_write_trailer(format.get()), name + ": writing the trailer");
+    file.finish();
 }
 
 } // namespace novel::content
