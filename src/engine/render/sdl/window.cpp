@@ -178,13 +178,26 @@ WindowEvents Window::pump(Engine& engine, int timeoutMs)
         handle(event, engine, out);
     while (SDL_PollEvent(&event))
         handle(event, engine, out);
+    flushMove(engine);
     return out;
+}
+
+void Window::flushMove(Engine& engine)
+{
+    if (m_pendingMove)
+        engine.input().reportPointer({PointerEvent::Type::Move, *m_pendingMove, 0});
+    m_pendingMove.reset();
 }
 
 void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
 {
     Input& input = engine.input();
     out.any = true;
+    // A burst of motion is one move (each is a hit test), reported before anything else
+    // the pointer does.
+    bool motion = e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION;
+    if (!motion)
+        flushMove(engine);
     switch (e.type) {
     case SDL_QUIT:
         out.closeRequested = true;
@@ -218,7 +231,7 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
         if (e.motion.which == SDL_TOUCH_MOUSEID)
             break; // touches are reported as themselves
         m_pointer = toPixels(float(e.motion.x), float(e.motion.y));
-        input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
+        m_pendingMove = m_pointer;
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -251,7 +264,7 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
             input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
             input.reportPointer({PointerEvent::Type::Down, m_pointer, 0});
         } else if (e.type == SDL_FINGERMOTION) {
-            input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
+            m_pendingMove = m_pointer;
         } else {
             input.reportPointer({PointerEvent::Type::Up, m_pointer, 0});
             m_finger.reset();

@@ -56,11 +56,13 @@ private:
     Window(SDL_Window* window, SDL_Renderer* renderer);
     void handle(const SDL_Event& event, Engine& engine, WindowEvents& out);
     Vec2 toPixels(float windowX, float windowY) const;
+    void flushMove(Engine& engine);
 
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
     std::unique_ptr<WindowBackend> m_backend;
     Vec2 m_pointer;
+    std::optional<Vec2> m_pendingMove;
     std::optional<long long> m_finger; // the one touch that acts as the pointer
     bool m_textInput = false;
 };
