@@ -8,7 +8,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#ifndef NOVEL_CONTENT_FONT
+#define NOVEL_CONTENT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
 namespace novel::content {
+
+std::string contentFontPath() { return NOVEL_CONTENT_FONT; }
 
 Colour mix(Colour a, Colour b, float t) {
     auto lerp = [t](std::uint8_t x, std::uint8_t y) {

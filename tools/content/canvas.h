@@ -20,6 +20,10 @@ Colour mix(Colour a, Colour b, float t);
 
 enum class Align { Left, Centre, Right };
 
+// The font the generated art is lettered in: the one the build found, else the
+// system's usual sans.
+std::string contentFontPath();
+
 // Opens the UI font once per size; closed when the set goes.
 class FontSet {
 public:

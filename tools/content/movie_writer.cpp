@@ -14,10 +14,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#ifndef NOVEL_CONTENT_FONT
-#define NOVEL_CONTENT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
-
 namespace novel::content {
 namespace {
 
@@ -79,7 +75,7 @@ void writeIntroMovie(const ContentWriter& out) {
     frame->height = kHeight;
     checkAv(av_frame_get_buffer(frame.get(), 0), name + ": frame buffer");
 
-    FontSet fonts(NOVEL_CONTENT_FONT);
+    FontSet fonts(contentFontPath());
     for (int i = 0; i < kFrames; ++i) {
         const Canvas picture = paintFrame(fonts, i);
         checkAv(av_frame_make_writable(frame.get()), name + ": frame");

@@ -19,10 +19,6 @@
 #include "png_writer.h"
 #include "zip_writer.h"
 
-#ifndef NOVEL_CONTENT_FONT
-#define NOVEL_CONTENT_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
-
 namespace novel::content {
 namespace {
 
@@ -421,7 +417,7 @@ void writePictures(const ContentWriter& out, const StorySet& story) {
     std::vector<std::future<void>> running;
     for (unsigned w = 0; w < workers; ++w)
         running.push_back(std::async(std::launch::async, [&, w] {
-            FontSet fonts(NOVEL_CONTENT_FONT);
+            FontSet fonts(contentFontPath());
             for (std::size_t i = w; i < jobs.size(); i += workers)
                 encoded[i] = jobs[i].portrait ? paintPortraitPng(fonts, jobs[i].id) : paintBackground(fonts, jobs[i].id);
         }));
@@ -431,7 +427,7 @@ void writePictures(const ContentWriter& out, const StorySet& story) {
     for (std::size_t i = 0; i < jobs.size(); ++i) zip.add(jobs[i].name, std::move(encoded[i]));
     out.write("StreamingAssets/AssetBundles/sprite_assets", zip.finish());
 
-    FontSet fonts(NOVEL_CONTENT_FONT);
+    FontSet fonts(contentFontPath());
     out.removeMatching("Resources/Art", "", ".png");
     for (std::string_view name : kMenuArt)
         out.write("Resources/Art/" + std::string(name) + ".png", paintMenuArt(fonts, name));
