@@ -9,6 +9,14 @@ namespace {
 // tables (all below 100000 for scenes and below 4000 for series), so they never clash.
 constexpr int kScenesPerChapter = 10000;
 constexpr int kSeriesPerChapter = 100;
+
+// Puts the stage's portrait into a scene's place of the same side.
+void place(StageSlotSpec& into, const Slot& from) {
+    into.imageID = from.imageId;
+    into.scaleImage = from.scale;
+    into.horizOff = from.horizontalOffset;
+    into.verticalOff = from.verticalOffset;
+}
 } // namespace
 
 ChapterBuilder::ChapterBuilder(int chapterId, int storyId, std::string title) {
@@ -96,18 +104,9 @@ SceneSpec& ChapterBuilder::add(std::string_view actor, std::string_view plate, s
     scene.dialogText = text;
     scene.backgroundImageID = stage_.background;
     scene.bckgrdMusicSoundID = stage_.music;
-    scene.stageLeftPosImageID = stage_.left.imageId;
-    scene.stageLeftPoScaleImage = stage_.left.scale;
-    scene.stageLeftPosHorizOff = stage_.left.horizontalOffset;
-    scene.stageLeftPosVerticalOff = stage_.left.verticalOffset;
-    scene.stageRightPosImageID = stage_.right.imageId;
-    scene.stageRightPosScaleImage = stage_.right.scale;
-    scene.stageRightPosHorizOff = stage_.right.horizontalOffset;
-    scene.stageRightPosVerticalOff = stage_.right.verticalOffset;
-    scene.stageCenterPosImageID = stage_.center.imageId;
-    scene.stageCenterPosScaleImage = stage_.center.scale;
-    scene.stageCenterPosHorizOff = stage_.center.horizontalOffset;
-    scene.stageCenterPosVerticalOff = stage_.center.verticalOffset;
+    place(scene.stageLeftPos, stage_.left);
+    place(scene.stageRightPos, stage_.right);
+    place(scene.stageCenterPos, stage_.center);
     scene.sceneDisplayOrder = static_cast<int>(series.scenes.size()) + 1;
     if (series.backgroundImageID == 0) series.backgroundImageID = stage_.background;
     series.scenes.push_back(std::move(scene));

@@ -143,7 +143,7 @@ void openDay(ChapterBuilder& b, const RoutePlan& r, int place, int music, bool w
     b.stage().music = music;
     b.clearPortraits();
     auto& first = b.noDialogue();
-    first.stageLeftPosEffect = "Fade-In";
+    first.stageLeftPos.effect = "Fade-In";
     first.effectSoundID = placeSound(place);
     b.narrate(placeNarration(place));
     if (withActivity) b.narrate(withName(pick(r.lines->activities, b.chapterId(), 0), r.who->plate));
@@ -226,11 +226,11 @@ ChapterSpec dayChapter(const RoutePlan& r, int chapterId, int storyId, int dayNu
 
     b.beginSeries(closingSeries, "Evening");
     b.centre(he, Mood::Calm);
-    b.narrate("The afternoon slips away while you work side by side.").stageRightPosEffect = "Fade-In";
+    b.narrate("The afternoon slips away while you work side by side.").stageRightPos.effect = "Fade-In";
     b.stage().background = dayNumber % 2 ? kBeach : kHarbour;
     b.stage().music = kMusicEvening;
     b.centre(he, Mood::Smile);
-    b.say(he, pick(lines.closings, chapterId, 0)).stageLeftPosEffect = "Fade-In";
+    b.say(he, pick(lines.closings, chapterId, 0)).stageLeftPos.effect = "Fade-In";
     b.clearPortraits();
     b.playerThought(pick(playerThoughts(), chapterId, 1)).effectSoundID = kSoundWaves;
     b.setNext(next.seriesId, next.chapterId);
@@ -325,10 +325,10 @@ ChapterSpec festivalFinale(const RoutePlan& r, int chapterId, int storyId, int d
     b.beginSeries(decisive, "Summer's end", "route-end");
     b.clearPortraits();
     b.stage().music = kMusicEvening;
-    b.narrate("The festival is over. Summer is almost over too.").stageRightPosEffect = "Fade-In";
+    b.narrate("The festival is over. Summer is almost over too.").stageRightPos.effect = "Fade-In";
     b.stage().background = kStation;
     b.narrate("A week later, your suitcase stands packed by the door of the lantern shop.")
-        .stageLeftPosEffect = "Fade-In";
+        .stageLeftPos.effect = "Fade-In";
     b.pinNextScene(routeEndScene);
     b.playerThought("Before I go, there is one person I need to see.");
     return b.finish();
@@ -523,7 +523,7 @@ ChapterSpec prologue(int storyId) {
     b.stage().background = kStation;
     b.stage().music = kMusicHarbour;
     auto& first = b.noDialogue();
-    first.stageLeftPosEffect = "Fade-In";
+    first.stageLeftPos.effect = "Fade-In";
     first.effectSoundID = kSoundSteps;
     b.narrate("The little train stops with a sigh. Beyond the platform, the sea glitters all the way to the sky.");
     b.playerThought("So this is Umikaze. Grandma's town. My town, for one summer.");
@@ -559,9 +559,9 @@ ChapterSpec prologue(int storyId) {
     b.say(kHirune, hiruneLines().openings[0]);
     b.clearPortraits();
     b.stage().music = kMusicEvening;
-    b.narrate("The first evening comes down gently, violet over the bay.").stageRightPosEffect = "Fade-In";
+    b.narrate("The first evening comes down gently, violet over the bay.").stageRightPos.effect = "Fade-In";
     b.stage().background = kBeach;
-    b.narrate("Tomorrow, Grandma says, you can spend the day wherever you like.").stageLeftPosEffect = "Fade-In";
+    b.narrate("Tomorrow, Grandma says, you can spend the day wherever you like.").stageLeftPos.effect = "Fade-In";
     b.setNext(choice);
 
     b.beginSeries(choice, "Where to tomorrow?");

@@ -390,7 +390,7 @@ PictureIds picturesNamedBy(const StorySet& story) {
             if (series.backgroundImageID != 0) backgrounds.insert(series.backgroundImageID);
             for (const auto& scene : series.scenes) {
                 if (scene.backgroundImageID != 0) backgrounds.insert(scene.backgroundImageID);
-                for (int id : {scene.stageLeftPosImageID, scene.stageRightPosImageID, scene.stageCenterPosImageID})
+                for (int id : {scene.stageLeftPos.imageID, scene.stageRightPos.imageID, scene.stageCenterPos.imageID})
                     if (id != 0) portraits.insert(id);
             }
         }

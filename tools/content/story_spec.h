@@ -1,11 +1,24 @@
 // The demo story as the generator builds it, before it is written out as XML.
-// Field names follow the elements of the story files one to one.
+// Field names follow the elements of the story files one to one; a scene's three
+// portrait places share one struct, its fields named as the elements are after the
+// place ("stageLeftPos" + "Effect").
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace novel::content {
+
+struct StageSlotSpec {
+    int imageID = 0;
+    float opacity = 1.0f;
+    std::string effect;
+    int fadeOutSeconds = 0;
+    int fadeInSeconds = 0;
+    float scaleImage = 1.0f;
+    float horizOff = 0.0f;
+    float verticalOff = 0.0f;
+};
 
 struct SceneSpec {
     int sceneID = 0;
@@ -19,30 +32,9 @@ struct SceneSpec {
     int dialogPrintSpeed = 30;
     bool autoSkipToNextDialog = false;
     int backgroundImageID = 0;
-    int stageLeftPosImageID = 0;
-    float stageLeftPosOpacity = 1.0f;
-    std::string stageLeftPosEffect;
-    int stageLeftPosFadeOutSeconds = 0;
-    int stageLeftPosFadeInSeconds = 0;
-    float stageLeftPoScaleImage = 1.0f;
-    float stageLeftPosHorizOff = 0.0f;
-    float stageLeftPosVerticalOff = 0.0f;
-    int stageRightPosImageID = 0;
-    float stageRightPosOpacity = 1.0f;
-    std::string stageRightPosEffect;
-    int stageRightPosFadeOutSeconds = 0;
-    int stageRightPosFadeInSeconds = 0;
-    float stageRightPosScaleImage = 1.0f;
-    float stageRightPosHorizOff = 0.0f;
-    float stageRightPosVerticalOff = 0.0f;
-    int stageCenterPosImageID = 0;
-    float stageCenterPosOpacity = 1.0f;
-    std::string stageCenterPosEffect;
-    int stageCenterPosFadeOutSeconds = 0;
-    int stageCenterPosFadeInSeconds = 0;
-    float stageCenterPosScaleImage = 0.8f;
-    float stageCenterPosHorizOff = 0.0f;
-    float stageCenterPosVerticalOff = 0.0f;
+    StageSlotSpec stageLeftPos;
+    StageSlotSpec stageRightPos;
+    StageSlotSpec stageCenterPos{0, 1.0f, {}, 0, 0, 0.8f, 0.0f, 0.0f};
     int sceneDisplayOrder = 0;
     int bckgrdMusicSoundID = 0;
     int effectSoundID = 0;

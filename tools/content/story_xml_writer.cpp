@@ -64,6 +64,20 @@ private:
     int depth_ = 0;
 };
 
+// The elements of one portrait place, each named after the place. The scale element is
+// named apart: the story files spell the left one "stageLeftPoScaleImage".
+void writeSlot(XmlOut& xml, std::string_view place, std::string_view scaleElement, const StageSlotSpec& slot) {
+    const auto element = [place](std::string_view field) { return std::string(place).append(field); };
+    xml.number(element("ImageID"), slot.imageID);
+    xml.number(element("Opacity"), slot.opacity);
+    xml.text(element("Effect"), slot.effect);
+    xml.number(element("FadeOutSeconds"), slot.fadeOutSeconds);
+    xml.number(element("FadeInSeconds"), slot.fadeInSeconds);
+    xml.number(scaleElement, slot.scaleImage);
+    xml.number(element("HorizOff"), slot.horizOff);
+    xml.number(element("VerticalOff"), slot.verticalOff);
+}
+
 void writeScene(XmlOut& xml, const SceneSpec& s) {
     xml.open("scene");
     xml.number("sceneID", s.sceneID);
@@ -77,30 +91,9 @@ void writeScene(XmlOut& xml, const SceneSpec& s) {
     xml.number("dialogPrintSpeed", s.dialogPrintSpeed);
     xml.flag("autoSkipToNextDialog", s.autoSkipToNextDialog);
     xml.number("backgroundImageID", s.backgroundImageID);
-    xml.number("stageLeftPosImageID", s.stageLeftPosImageID);
-    xml.number("stageLeftPosOpacity", s.stageLeftPosOpacity);
-    xml.text("stageLeftPosEffect", s.stageLeftPosEffect);
-    xml.number("stageLeftPosFadeOutSeconds", s.stageLeftPosFadeOutSeconds);
-    xml.number("stageLeftPosFadeInSeconds", s.stageLeftPosFadeInSeconds);
-    xml.number("stageLeftPoScaleImage", s.stageLeftPoScaleImage);
-    xml.number("stageLeftPosHorizOff", s.stageLeftPosHorizOff);
-    xml.number("stageLeftPosVerticalOff", s.stageLeftPosVerticalOff);
-    xml.number("stageRightPosImageID", s.stageRightPosImageID);
-    xml.number("stageRightPosOpacity", s.stageRightPosOpacity);
-    xml.text("stageRightPosEffect", s.stageRightPosEffect);
-    xml.number("stageRightPosFadeOutSeconds", s.stageRightPosFadeOutSeconds);
-    xml.number("stageRightPosFadeInSeconds", s.stageRightPosFadeInSeconds);
-    xml.number("stageRightPosScaleImage", s.stageRightPosScaleImage);
-    xml.number("stageRightPosHorizOff", s.stageRightPosHorizOff);
-    xml.number("stageRightPosVerticalOff", s.stageRightPosVerticalOff);
-    xml.number("stageCenterPosImageID", s.stageCenterPosImageID);
-    xml.number("stageCenterPosOpacity", s.stageCenterPosOpacity);
-    xml.text("stageCenterPosEffect", s.stageCenterPosEffect);
-    xml.number("stageCenterPosFadeOutSeconds", s.stageCenterPosFadeOutSeconds);
-    xml.number("stageCenterPosFadeInSeconds", s.stageCenterPosFadeInSeconds);
-    xml.number("stageCenterPosScaleImage", s.stageCenterPosScaleImage);
-    xml.number("stageCenterPosHorizOff", s.stageCenterPosHorizOff);
-    xml.number("stageCenterPosVerticalOff", s.stageCenterPosVerticalOff);
+    writeSlot(xml, "stageLeftPos", "stageLeftPoScaleImage", s.stageLeftPos);
+    writeSlot(xml, "stageRightPos", "stageRightPosScaleImage", s.stageRightPos);
+    writeSlot(xml, "stageCenterPos", "stageCenterPosScaleImage", s.stageCenterPos);
     xml.number("sceneDisplayOrder", s.sceneDisplayOrder);
     xml.number("bckgrdMusicSoundID", s.bckgrdMusicSoundID);
     xml.number("effectSoundID", s.effectSoundID);
