@@ -1,6 +1,7 @@
 #include "engine/audio/audio_decoding.h"
 
 #include "engine/audio/ogg_integrity.h"
+#include "engine/platform/ffmpeg_library.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,7 +21,7 @@ namespace {
 std::string errorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ffmpeg().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -66,14 +67,14 @@ struct Decoder {
 
     ~Decoder()
     {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        swr_free(&resampler);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        ffmpeg().av_frame_free(&frame);
+        ffmpeg().av_packet_free(&packet);
+        ffmpeg().swr_free(&resampler);
+        ffmpeg().avcodec_free_context(&codec);
+        ffmpeg().avformat_close_input(&format);
         if (io)
-            av_freep(&io->buffer);
-        avio_context_free(&io);
+            ffmpeg().av_freep(&io->buffer);
+        ffmpeg().avio_context_free(&io);
     }
 };
 
@@ -92,54 +93,56 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
             return DecodedAudio {summary->vorbisSeconds, {}};
     }
 
+    if (!ffmpegLoaded())
+        return fail(std::string("no audio decoder (FFmpeg is not loaded)"));
     // Damaged files are reported by the caller in one line; the libraries stay quiet.
-    av_log_set_level(AV_LOG_QUIET);
+    ffmpeg().av_log_set_level(AV_LOG_QUIET);
     Decoder d;
     d.reader.bytes = bytes;
     constexpr int bufferSize = 32768;
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
-    d.io = avio_alloc_context(buffer, bufferSize, 0, &d.reader, &MemoryReader::read, nullptr, &MemoryReader::seek);
-    d.format = avformat_alloc_context();
+    auto* buffer = static_cast<std::uint8_t*>(ffmpeg().av_malloc(bufferSize));
+    d.io = ffmpeg().avio_alloc_context(buffer, bufferSize, 0, &d.reader, &MemoryReader::read, nullptr, &MemoryReader::seek);
+    d.format = ffmpeg().avformat_alloc_context();
     if (!d.io || !d.format)
         return fail(std::string("out of memory"));
     d.format->pb = d.io;
-    if (int code = avformat_open_input(&d.format, nullptr, nullptr, nullptr); code < 0)
+    if (int code = ffmpeg().avformat_open_input(&d.format, nullptr, nullptr, nullptr); code < 0)
         return fail("not an audio file: " + errorText(code));
-    if (int code = avformat_find_stream_info(d.format, nullptr); code < 0)
+    if (int code = ffmpeg().avformat_find_stream_info(d.format, nullptr); code < 0)
         return fail("unreadable: " + errorText(code));
     const AVCodec* codecType = nullptr;
-    int stream = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codecType, 0);
+    int stream = ffmpeg().av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codecType, 0);
     if (stream < 0 || !codecType)
         return fail(std::string("no audio stream"));
-    d.codec = avcodec_alloc_context3(codecType);
-    if (!d.codec || avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar) < 0
-        || avcodec_open2(d.codec, codecType, nullptr) < 0)
+    d.codec = ffmpeg().avcodec_alloc_context3(codecType);
+    if (!d.codec || ffmpeg().avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar) < 0
+        || ffmpeg().avcodec_open2(d.codec, codecType, nullptr) < 0)
         return fail(std::string("no decoder for its audio"));
     if (d.codec->sample_rate <= 0)
         return fail(std::string("no sample rate"));
 
     if (target) {
         AVChannelLayout outLayout;
-        av_channel_layout_default(&outLayout, target->channels);
-        int code = swr_alloc_set_opts2(&d.resampler, &outLayout, AV_SAMPLE_FMT_S16, target->rate, &d.codec->ch_layout,
+        ffmpeg().av_channel_layout_default(&outLayout, target->channels);
+        int code = ffmpeg().swr_alloc_set_opts2(&d.resampler, &outLayout, AV_SAMPLE_FMT_S16, target->rate, &d.codec->ch_layout,
                                        d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&outLayout);
-        if (code < 0 || swr_init(d.resampler) < 0)
+        ffmpeg().av_channel_layout_uninit(&outLayout);
+        if (code < 0 || ffmpeg().swr_init(d.resampler) < 0)
             return fail(std::string("cannot convert its samples"));
     }
 
-    d.packet = av_packet_alloc();
-    d.frame = av_frame_alloc();
+    d.packet = ffmpeg().av_packet_alloc();
+    d.frame = ffmpeg().av_frame_alloc();
     DecodedAudio out;
     std::int64_t sourceSamples = 0;
     auto convert = [&](const AVFrame* frame) -> bool {
-        int room = swr_get_out_samples(d.resampler, frame ? frame->nb_samples : 0);
+        int room = ffmpeg().swr_get_out_samples(d.resampler, frame ? frame->nb_samples : 0);
         if (room <= 0)
             return true;
         std::size_t old = out.samples.size();
         out.samples.resize(old + std::size_t(room) * target->channels);
         auto* output = reinterpret_cast<std::uint8_t*>(out.samples.data() + old);
-        int got = swr_convert(d.resampler, &output, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+        int got = ffmpeg().swr_convert(d.resampler, &output, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
                               frame ? frame->nb_samples : 0);
         if (got < 0)
             return false;
@@ -148,35 +151,35 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
     };
     auto drain = [&]() -> std::optional<std::string> {
         for (;;) {
-            int code = avcodec_receive_frame(d.codec, d.frame);
+            int code = ffmpeg().avcodec_receive_frame(d.codec, d.frame);
             if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
                 return std::nullopt;
             if (code < 0)
                 return "damaged audio: " + errorText(code);
             sourceSamples += d.frame->nb_samples;
             bool ok = !target || convert(d.frame);
-            av_frame_unref(d.frame);
+            ffmpeg().av_frame_unref(d.frame);
             if (!ok)
                 return std::string("cannot convert its samples");
         }
     };
     for (;;) {
-        int code = av_read_frame(d.format, d.packet);
+        int code = ffmpeg().av_read_frame(d.format, d.packet);
         if (code == AVERROR_EOF)
             break;
         if (code < 0)
             return fail("damaged file: " + errorText(code));
         if (d.packet->stream_index == stream) {
-            code = avcodec_send_packet(d.codec, d.packet);
-            av_packet_unref(d.packet);
+            code = ffmpeg().avcodec_send_packet(d.codec, d.packet);
+            ffmpeg().av_packet_unref(d.packet);
             if (code < 0 && code != AVERROR(EAGAIN))
                 return fail("damaged audio: " + errorText(code));
             if (auto error = drain())
                 return fail(*error);
         } else
-            av_packet_unref(d.packet);
+            ffmpeg().av_packet_unref(d.packet);
     }
-    avcodec_send_packet(d.codec, nullptr);
+    ffmpeg().avcodec_send_packet(d.codec, nullptr);
     if (auto error = drain())
         return fail(*error);
     if (target && !convert(nullptr))

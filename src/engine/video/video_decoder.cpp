@@ -1,6 +1,7 @@
 #include "engine/video/video_decoder.h"
 
 #include "engine/core/debug_log.h"
+#include "engine/platform/ffmpeg_library.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -19,7 +20,7 @@ namespace {
 std::string errorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ffmpeg().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -47,12 +48,12 @@ struct VideoDecoder::State {
 
     ~State()
     {
-        sws_freeContext(scaler);
-        av_frame_free(&pending);
-        av_frame_free(&shown);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        ffmpeg().sws_freeContext(scaler);
+        ffmpeg().av_frame_free(&pending);
+        ffmpeg().av_frame_free(&shown);
+        ffmpeg().av_packet_free(&packet);
+        ffmpeg().avcodec_free_context(&codec);
+        ffmpeg().avformat_close_input(&format);
     }
 
     double secondsOf(const AVFrame* frame) const
@@ -70,24 +71,26 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
         DebugLog::log("Movie could not be opened: " + file.string() + " (" + why + ")");
         return std::unique_ptr<VideoDecoder>();
     };
+    if (!ffmpegLoaded())
+        return refuse("no movie decoder (FFmpeg is not loaded)");
     // Damaged movies are reported in one line of our own; the libraries stay quiet.
-    av_log_set_level(AV_LOG_QUIET);
+    ffmpeg().av_log_set_level(AV_LOG_QUIET);
     auto s = std::make_unique<State>();
     s->file = file;
-    if (int code = avformat_open_input(&s->format, file.c_str(), nullptr, nullptr); code < 0)
+    if (int code = ffmpeg().avformat_open_input(&s->format, file.c_str(), nullptr, nullptr); code < 0)
         return refuse(errorText(code));
-    if (int code = avformat_find_stream_info(s->format, nullptr); code < 0)
+    if (int code = ffmpeg().avformat_find_stream_info(s->format, nullptr); code < 0)
         return refuse(errorText(code));
     const AVCodec* codecType = nullptr;
-    s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codecType, 0);
+    s->stream = ffmpeg().av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codecType, 0);
     if (s->stream < 0 || !codecType)
         return refuse("no video stream");
     AVStream* stream = s->format->streams[s->stream];
-    s->codec = avcodec_alloc_context3(codecType);
-    if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0)
+    s->codec = ffmpeg().avcodec_alloc_context3(codecType);
+    if (!s->codec || ffmpeg().avcodec_parameters_to_context(s->codec, stream->codecpar) < 0)
         return refuse("no decoder for its video");
     s->codec->thread_count = 0; // as many as the machine has
-    if (avcodec_open2(s->codec, codecType, nullptr) < 0)
+    if (ffmpeg().avcodec_open2(s->codec, codecType, nullptr) < 0)
         return refuse("no decoder for its video");
     if (s->codec->width <= 0 || s->codec->height <= 0)
         return refuse("no picture size");
@@ -98,13 +101,13 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
         s->containerDuration = double(stream->duration) * s->timeBase;
     else if (s->format->duration != AV_NOPTS_VALUE && s->format->duration > 0)
         s->containerDuration = double(s->format->duration) / AV_TIME_BASE;
-    s->packet = av_packet_alloc();
-    s->shown = av_frame_alloc();
-    s->pending = av_frame_alloc();
+    s->packet = ffmpeg().av_packet_alloc();
+    s->shown = ffmpeg().av_frame_alloc();
+    s->pending = ffmpeg().av_frame_alloc();
     if (!s->packet || !s->shown || !s->pending)
         return refuse("out of memory");
 
-    AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+    AVRational rate = ffmpeg().av_guess_frame_rate(s->format, stream, nullptr);
     double frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 25.0;
     int width = s->codec->width, height = s->codec->height;
 
@@ -116,7 +119,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
         return refuse("no frame could be decoded");
     // The first frame is on screen from the start, whatever its time stamp.
     State& st = *decoder->m_state;
-    av_frame_move_ref(st.shown, st.pending);
+    ffmpeg().av_frame_move_ref(st.shown, st.pending);
     st.shownTime = std::max(0.0, st.pendingTime);
     st.hasPending = false;
     decoder->decodeNext();
@@ -133,7 +136,7 @@ bool VideoDecoder::decodeNext()
     State& s = *m_state;
     s.hasPending = false;
     while (!s.endOfFrames) {
-        int code = avcodec_receive_frame(s.codec, s.pending);
+        int code = ffmpeg().avcodec_receive_frame(s.codec, s.pending);
         if (code == 0) {
             double stamp = s.secondsOf(s.pending);
             // Without a time stamp a frame follows the one before it.
@@ -154,21 +157,21 @@ bool VideoDecoder::decodeNext()
             s.endOfFrames = true;
             break;
         }
-        code = av_read_frame(s.format, s.packet);
+        code = ffmpeg().av_read_frame(s.format, s.packet);
         if (code < 0) {
             s.endOfInput = true;
-            avcodec_send_packet(s.codec, nullptr);
+            ffmpeg().avcodec_send_packet(s.codec, nullptr);
             continue;
         }
         if (s.packet->stream_index == s.stream) {
-            code = avcodec_send_packet(s.codec, s.packet);
+            code = ffmpeg().avcodec_send_packet(s.codec, s.packet);
             if (code < 0 && code != AVERROR(EAGAIN) && code != AVERROR_INVALIDDATA) {
                 DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + errorText(code) + ")");
                 s.endOfInput = true;
-                avcodec_send_packet(s.codec, nullptr);
+                ffmpeg().avcodec_send_packet(s.codec, nullptr);
             }
         }
-        av_packet_unref(s.packet);
+        ffmpeg().av_packet_unref(s.packet);
     }
     return false;
 }
@@ -180,8 +183,8 @@ void VideoDecoder::advance(double dt)
     State& s = *m_state;
     m_time += dt;
     while (s.hasPending && s.pendingTime <= m_time) {
-        av_frame_unref(s.shown);
-        av_frame_move_ref(s.shown, s.pending);
+        ffmpeg().av_frame_unref(s.shown);
+        ffmpeg().av_frame_move_ref(s.shown, s.pending);
         s.shownTime = s.pendingTime;
         s.converted = false;
         m_changed = true;
@@ -211,12 +214,12 @@ const std::uint8_t* VideoDecoder::frameRgba()
         return s.rgba.data();
     AVFrame* frame = s.shown;
     s.rgba.resize(std::size_t(m_width) * m_height * 4);
-    s.scaler = sws_getCachedContext(s.scaler, frame->width, frame->height, AVPixelFormat(frame->format), m_width,
+    s.scaler = ffmpeg().sws_getCachedContext(s.scaler, frame->width, frame->height, AVPixelFormat(frame->format), m_width,
                                     m_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (s.scaler) {
         std::uint8_t* planes[1] = {s.rgba.data()};
         int strides[1] = {m_width * 4};
-        sws_scale(s.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+        ffmpeg().sws_scale(s.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
     }
     s.converted = true;
     return s.rgba.data();
