@@ -79,6 +79,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
         error = SDL_GetError();
         return nullptr;
     }
+    // Drivers that show nothing are no display for a player.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        error = "the video driver '" + std::string(driver) + "' shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     // A fullscreen game stays up when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
