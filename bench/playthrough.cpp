@@ -19,6 +19,7 @@
 #include "app/headless_runner.h"
 #include "app/play_window.h"
 #include "app/script.h"
+#include "core/chapter_catalogue.h"
 #include "core/name.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
@@ -331,6 +332,10 @@ const Recording& recording(double dt)
         r.chapters = recorder.chaptersPlayed().size();
         for (const auto& problem : recorder.problems())
             std::fprintf(stderr, "playthrough: %s\n", problem.c_str());
+        // Every released chapter must have been on screen, or the walk missed a way in.
+        for (const auto& row : novel::kChapterCatalogue)
+            if (!recorder.chaptersPlayed().contains(row.chapterId))
+                std::fprintf(stderr, "playthrough: released chapter %d was never played\n", row.chapterId);
     }
     r.commands = parseLines(r.lines);
     if (!g_scriptOut.empty() && dt == kFrameSteps[1]) {
