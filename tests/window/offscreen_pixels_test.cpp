@@ -75,6 +75,10 @@ TEST_F(Offscreen, DrawsEveryElementWhereItBelongs)
         {"slider track past the value", 150, 255, Color::rgb(0, 0, 128)},
         {"label glyph centred", 240, 120, white},
         {"label left of its centred glyph", 210, 120, bg},
+        {"toggle box", 22, 22, Color::rgb(244, 238, 226)},
+        {"toggle check", 35, 35, Color::rgb(44, 48, 72)},
+        {"a field shows its own text, not its label's", 26, 73, Color::rgb(51, 51, 51)},
+        {"field text in its label's place and colour", 26, 113, white},
     };
     engine::PictureRef frame = backend.capture();
     ASSERT_TRUE(frame);

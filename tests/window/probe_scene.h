@@ -13,7 +13,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +64,9 @@ inline engine::Object& uiBox(engine::Object& parent, const char* name, Vec2 topL
 // transparent white block at (200..240, 60..80); a pressed button at (320..360, 20..40);
 // a hidden group at (320..360, 60..80); a scroll view (300..380, 150..210) over a
 // taller red block; a slider (20..220, 250..260) at a quarter; a label of one full
-// block centred in (200..280, 100..140).
+// block centred in (200..280, 100..140); a toggle that is on, without looks of its own,
+// at (20..50, 20..50); two grey fields at (20..70, 60..86) and (20..70, 100..126), the
+// first empty with a full block in its own label, the second holding a full block.
 inline void build(engine::Engine& e)
 {
     using namespace engine;
@@ -123,6 +127,22 @@ inline void build(engine::Engine& e)
     label.fontSize = 30;
     label.alignment = TextAlign::Center;
     label.color = Color(1, 1, 1);
+
+    uiBox(canvasObject, "RegisterNotifications", {20, 20}, {30, 30}).addComponent<Toggle>().setIsOnWithoutNotify(true);
+    auto field = [&](const char* name, float top, const char* text, const char* labelText) {
+        auto& o = uiBox(canvasObject, name, {20, top}, {50, 26});
+        o.addComponent<Image>().color = Color::rgb(51, 51, 51);
+        o.addComponent<InputField>().setTextWithoutNotify(text);
+        auto& t = o.createChild("Text");
+        t.addComponent<RectTransform>().fill();
+        auto& l = t.addComponent<Label>();
+        l.text = labelText;
+        l.fontSize = 20;
+        l.alignment = TextAlign::Left;
+        l.color = Color(1, 1, 1);
+    };
+    field("EmptyField", 60, "", "\xE2\x96\x88");
+    field("FullField", 100, "\xE2\x96\x88", "");
 }
 
 // Boots `e` on the probe scene at the probe size.
