@@ -1,6 +1,7 @@
 #include "engine/audio/audio_decoding.h"
 
 #include "engine/audio/ogg_integrity.h"
+#include "engine/platform/ffmpeg_error.h"
 #include "engine/platform/ffmpeg_library.h"
 
 extern "C" {
@@ -17,13 +18,6 @@ extern "C" {
 namespace engine {
 
 namespace {
-
-std::string errorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    ffmpeg().av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // Reading position over the bytes of the file, for the demuxer.
 struct MemoryReader {
@@ -107,9 +101,9 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
         return fail(std::string("out of memory"));
     d.format->pb = d.io;
     if (int code = ffmpeg().avformat_open_input(&d.format, nullptr, nullptr, nullptr); code < 0)
-        return fail("not an audio file: " + errorText(code));
+        return fail("not an audio file: " + ffmpegErrorText(code));
     if (int code = ffmpeg().avformat_find_stream_info(d.format, nullptr); code < 0)
-        return fail("unreadable: " + errorText(code));
+        return fail("unreadable: " + ffmpegErrorText(code));
     const AVCodec* codecType = nullptr;
     int stream = ffmpeg().av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codecType, 0);
     if (stream < 0 || !codecType)
@@ -155,7 +149,7 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
             if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
                 return std::nullopt;
             if (code < 0)
-                return "damaged audio: " + errorText(code);
+                return "damaged audio: " + ffmpegErrorText(code);
             sourceSamples += d.frame->nb_samples;
             bool ok = !target || convert(d.frame);
             ffmpeg().av_frame_unref(d.frame);
@@ -168,12 +162,12 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
         if (code == AVERROR_EOF)
             break;
         if (code < 0)
-            return fail("damaged file: " + errorText(code));
+            return fail("damaged file: " + ffmpegErrorText(code));
         if (d.packet->stream_index == stream) {
             code = ffmpeg().avcodec_send_packet(d.codec, d.packet);
             ffmpeg().av_packet_unref(d.packet);
             if (code < 0 && code != AVERROR(EAGAIN))
-                return fail("damaged audio: " + errorText(code));
+                return fail("damaged audio: " + ffmpegErrorText(code));
             if (auto error = drain())
                 return fail(*error);
         } else

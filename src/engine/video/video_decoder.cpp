@@ -1,6 +1,7 @@
 #include "engine/video/video_decoder.h"
 
 #include "engine/core/debug_log.h"
+#include "engine/platform/ffmpeg_error.h"
 #include "engine/platform/ffmpeg_library.h"
 
 extern "C" {
@@ -14,17 +15,6 @@ extern "C" {
 #include <utility>
 
 namespace engine {
-
-namespace {
-
-std::string errorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    ffmpeg().av_strerror(code, text, sizeof text);
-    return text;
-}
-
-} // namespace
 
 struct VideoDecoder::State {
     std::filesystem::path file;
@@ -78,9 +68,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
     auto s = std::make_unique<State>();
     s->file = file;
     if (int code = ffmpeg().avformat_open_input(&s->format, file.c_str(), nullptr, nullptr); code < 0)
-        return refuse(errorText(code));
+        return refuse(ffmpegErrorText(code));
     if (int code = ffmpeg().avformat_find_stream_info(s->format, nullptr); code < 0)
-        return refuse(errorText(code));
+        return refuse(ffmpegErrorText(code));
     const AVCodec* codecType = nullptr;
     s->stream = ffmpeg().av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codecType, 0);
     if (s->stream < 0 || !codecType)
@@ -149,7 +139,7 @@ bool VideoDecoder::decodeNext()
             break;
         }
         if (code != AVERROR(EAGAIN)) {
-            DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + errorText(code) + ")");
+            DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + ffmpegErrorText(code) + ")");
             s.endOfFrames = true;
             break;
         }
@@ -166,7 +156,7 @@ bool VideoDecoder::decodeNext()
         if (s.packet->stream_index == s.stream) {
             code = ffmpeg().avcodec_send_packet(s.codec, s.packet);
             if (code < 0 && code != AVERROR(EAGAIN) && code != AVERROR_INVALIDDATA) {
-                DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + errorText(code) + ")");
+                DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + ffmpegErrorText(code) + ")");
                 s.endOfInput = true;
                 ffmpeg().avcodec_send_packet(s.codec, nullptr);
             }
