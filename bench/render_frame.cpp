@@ -1,10 +1,11 @@
 // One frame of the play screen while a line of dialogue prints, at 1280x720: the
 // game's frame with the draw list built (what the window does before it decides to
-// present), and the same with the frame painted by the software renderer (the window's
-// renderer where there is no graphics driver, and `--render`). When a line is out, a
-// tap starts the next one, so every measured frame prints.
+// present), the same with the changed part painted by the software renderer (what the
+// window does where there is no graphics driver), and with every pixel painted again.
+// When a line is out, a tap starts the next one, so every measured frame prints.
 #include "app/game_host.h"
 #include "engine/core/engine.h"
+#include "engine/core/event_stream.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/sdl/draw_list_builder.h"
 #include "engine/render/sdl/offscreen_backend.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -27,30 +29,48 @@ public:
         engine::Prefs::setString("firstName", "Ann");
         engine::Prefs::setString("lastName", "Lee");
         engine().setBackend(&m_backend);
+        m_listener = engine::EventStream::addListener([this](const nlohmann::ordered_json& event) {
+            if (event.value("event", "") == "line")
+                ++m_lines;
+        });
         m_host->start("Game_Play");
         for (int i = 0; i < 90; ++i)
             engine().step(1.0 / 60);
         tap();
     }
-    ~PlayScreen() { engine().setBackend(nullptr); }
+    ~PlayScreen()
+    {
+        engine::EventStream::removeListener(m_listener);
+        engine().setBackend(nullptr);
+    }
 
     engine::Engine& engine() { return m_host->engine(); }
     engine::OffscreenBackend& backend() { return m_backend; }
 
-    // One frame; a finished line (nothing changed on screen) is tapped on.
+    // One frame; a finished line (nothing changed on screen for a third of a second,
+    // longer than the typewriter ever waits between letters) is tapped on.
     void frame()
     {
         engine().step(1.0 / 60);
         std::uint64_t signature = engine::buildDrawList(engine()).signature();
-        if (signature == m_lastSignature)
-            tap();
+        m_unchanged = signature == m_lastSignature ? m_unchanged + 1 : 0;
         m_lastSignature = signature;
+        if (m_unchanged > 0 && m_unchanged % 20 == 0)
+            tap();
+        m_printing += m_unchanged < 20;
+        ++m_frames;
     }
+    // The share of frames that printed or showed a new line.
+    double printingShare() const { return m_frames ? double(m_printing) / double(m_frames) : 0; }
+    long lines() const { return m_lines; }
 
 private:
+    // Picks the first option when a choice is up, else taps the scene.
     void tap()
     {
-        auto* o = engine().findObject("ScreenTapTrigger");
+        auto* o = engine().findObject("Option1");
+        if (!o)
+            o = engine().findObject("ScreenTapTrigger");
         auto* control = o ? o->getComponent<engine::Selectable>() : nullptr;
         if (!control)
             return;
@@ -65,6 +85,9 @@ private:
     engine::OffscreenBackend m_backend;
     std::unique_ptr<novel::GameHost> m_host;
     std::uint64_t m_lastSignature = 0;
+    int m_unchanged = 0;
+    long m_printing = 0, m_frames = 0, m_lines = 0;
+    int m_listener = 0;
 };
 
 PlayScreen& playScreen()
@@ -78,6 +101,8 @@ void playFrameDrawList(benchmark::State& state)
     auto& screen = playScreen();
     for (auto _ : state)
         screen.frame();
+    state.counters["printing"] = screen.printingShare();
+    state.counters["lines"] = double(screen.lines());
 }
 BENCHMARK(playFrameDrawList)->Unit(benchmark::kMillisecond);
 
@@ -90,6 +115,16 @@ void playFramePaintedInSoftware(benchmark::State& state)
     }
 }
 BENCHMARK(playFramePaintedInSoftware)->Unit(benchmark::kMillisecond);
+
+void playFrameRepaintedWhole(benchmark::State& state)
+{
+    auto& screen = playScreen();
+    for (auto _ : state) {
+        screen.frame();
+        benchmark::DoNotOptimize(screen.backend().paint(true));
+    }
+}
+BENCHMARK(playFrameRepaintedWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -25,6 +25,7 @@ void OffscreenBackend::release()
         SDL_FreeSurface(m_surface);
     m_renderer = nullptr;
     m_surface = nullptr;
+    m_hasPainted = false;
 }
 
 void OffscreenBackend::render(Engine& engine)
@@ -50,7 +51,7 @@ bool OffscreenBackend::prepare(int width, int height)
     return true;
 }
 
-bool OffscreenBackend::paint()
+bool OffscreenBackend::paint(bool whole)
 {
     int width = int(std::lround(m_last.screenSize.x)), height = int(std::lround(m_last.screenSize.y));
     if (m_frames == 0 || width <= 0 || height <= 0) {
@@ -59,7 +60,14 @@ bool OffscreenBackend::paint()
     }
     if (!prepare(width, height))
         return false;
-    m_painter->paint(m_last);
+    if (m_hasPainted && !whole) {
+        Rect area = changedArea(m_painted, m_last);
+        m_painter->paint(m_last, &area);
+    } else {
+        m_painter->paint(m_last);
+    }
+    m_painted = m_last;
+    m_hasPainted = true;
     return true;
 }
 

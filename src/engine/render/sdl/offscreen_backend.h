@@ -1,7 +1,8 @@
 #pragma once
 // Renders without a display: SDL's software renderer on a surface the size of the
 // engine's view. Each frame keeps its draw list; the pixels are painted only when a
-// screenshot asks for them, so a long headless run costs no drawing.
+// screenshot asks for them, so a long headless run costs no drawing. The surface keeps
+// what was painted last, so painting again repaints only what changed since.
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/draw_list.h"
 
@@ -25,8 +26,9 @@ public:
     bool screenshot(const std::filesystem::path& file) override;
     // The last rendered frame, painted now; null (and one log line) when it cannot be.
     PictureRef capture();
-    // Paints the last rendered frame without reading it back; false when it cannot.
-    bool paint();
+    // Paints the last rendered frame without reading it back (`whole`: every pixel
+    // again); false when it cannot.
+    bool paint(bool whole = false);
     long frames() const { return m_frames; }
 
 private:
@@ -34,6 +36,8 @@ private:
     void release();
 
     DrawList m_last;
+    DrawList m_painted; // what the surface holds
+    bool m_hasPainted = false;
     long m_frames = 0;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
