@@ -10,6 +10,10 @@
 //                       playing every chapter not reached yet; then quit
 //   playthrough         replays the recorded script on a fresh game and counts the scenes
 //
+// A tap a frame is the fastest way through: the tap area counts a line showing fewer
+// than two characters as not started, so each tap shows the next scene at once, where
+// fast forward would type every line out and then wait 0.1 s.
+//
 // The script is recorded once per frame step and replayed as it stands, so what is timed
 // is exactly what `novel run --headless --script` plays. Pass
 // --playthrough_script=FILE to also write it out (its first lines say how to run it).
