@@ -2,7 +2,8 @@
 // game's frame with the draw list built (what the window does before it decides to
 // present), the same with the changed part painted by the software renderer (what the
 // window does where there is no graphics driver), and with every pixel painted again.
-// When a line is out, a tap starts the next one, so every measured frame prints.
+// When a line is out, a tap starts the next one, so every measured frame prints (a
+// fixed number of frames stays inside the first chapter).
 #include "app/game_host.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
@@ -104,7 +105,7 @@ void playFrameDrawList(benchmark::State& state)
     state.counters["printing"] = screen.printingShare();
     state.counters["lines"] = double(screen.lines());
 }
-BENCHMARK(playFrameDrawList)->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrameDrawList)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 void playFramePaintedInSoftware(benchmark::State& state)
 {
@@ -114,7 +115,7 @@ void playFramePaintedInSoftware(benchmark::State& state)
         benchmark::DoNotOptimize(screen.backend().paint());
     }
 }
-BENCHMARK(playFramePaintedInSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(playFramePaintedInSoftware)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 void playFrameRepaintedWhole(benchmark::State& state)
 {
@@ -124,7 +125,7 @@ void playFrameRepaintedWhole(benchmark::State& state)
         benchmark::DoNotOptimize(screen.backend().paint(true));
     }
 }
-BENCHMARK(playFrameRepaintedWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(playFrameRepaintedWhole)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 } // namespace
 
