@@ -18,7 +18,7 @@ namespace {
 struct WindowEvents : ::testing::Test {
     engine::Engine engine;
     std::unique_ptr<engine::Window> window;
-    int clicks = 0;
+    int clicks = 0, rowClicks = 0;
     engine::InputField* field = nullptr;
 
     void SetUp() override
@@ -36,6 +36,10 @@ struct WindowEvents : ::testing::Test {
             auto& f = probe::uiBox(canvas, "FirstName", {20, 150}, {160, 30});
             f.addComponent<engine::Image>();
             field = &f.addComponent<engine::InputField>();
+            // A row button at the top of the scroll view's content (300..380, 150..180).
+            auto& row = probe::uiBox(*e.findObject("Content"), "onRowClick", {0, 0}, {80, 30});
+            row.addComponent<engine::Image>();
+            row.addComponent<engine::Button>().addListener([this] { ++rowClicks; });
         });
         engine::Vec2 size = window->size();
         engine.setScreenSize(int(size.x), int(size.y));
@@ -142,6 +146,34 @@ TEST_F(WindowEvents, WheelScrollsTheViewUnderThePointer)
     frame();
     EXPECT_LT(view->verticalNormalizedPosition(), 1.f);
     EXPECT_GT(view->verticalNormalizedPosition(), 0.f);
+}
+
+TEST_F(WindowEvents, DraggingScrollsTheViewAndTapsNothing)
+{
+    auto* view = engine.findObject("Scroller")->getComponent<engine::ScrollView>();
+    click(340, 165);
+    frame();
+    EXPECT_EQ(rowClicks, 1) << "a press and release in place is a tap";
+
+    mouse(SDL_MOUSEMOTION, 340, 170);
+    mouse(SDL_MOUSEBUTTONDOWN, 340, 170);
+    frame();
+    mouse(SDL_MOUSEMOTION, 340, 160);
+    frame();
+    mouse(SDL_MOUSEMOTION, 340, 130);
+    frame();
+    mouse(SDL_MOUSEBUTTONUP, 340, 130);
+    frame();
+    EXPECT_EQ(rowClicks, 1) << "a drag is no tap";
+    // The content followed the pointer up by 40 of its 140 units of overflow.
+    EXPECT_NEAR(view->verticalNormalizedPosition(), 1 - 40.f / 140, 0.01f);
+
+    // Dragging down past the top stops there.
+    mouse(SDL_MOUSEBUTTONDOWN, 340, 160);
+    mouse(SDL_MOUSEMOTION, 340, 205);
+    mouse(SDL_MOUSEBUTTONUP, 340, 205);
+    frame();
+    EXPECT_EQ(view->verticalNormalizedPosition(), 1.f);
 }
 
 TEST_F(WindowEvents, TypedAndPastedTextGoesToTheFieldBeingEdited)

@@ -8,8 +8,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace engine {
@@ -108,6 +110,8 @@ void UiEventSystem::setFocus(InputField* field)
 
 void UiEventSystem::sceneChanged()
 {
+    m_dragView = nullptr;
+    m_dragging = false;
     m_pressed = nullptr;
     m_hovered = nullptr;
     m_focus = nullptr;
@@ -116,6 +120,10 @@ void UiEventSystem::sceneChanged()
 void UiEventSystem::pointerDown(Vec2 screen)
 {
     auto hit = hitTest(screen);
+    m_dragView = hit.scrollView;
+    m_dragOrigin = screen;
+    m_dragLast = hit.canvasPoint;
+    m_dragging = false;
     m_pressed = hit.control;
     if (m_focus && m_focus != static_cast<Selectable*>(hit.control) && !dynamic_cast<InputField*>(hit.control))
         setFocus(nullptr);
@@ -135,6 +143,8 @@ void UiEventSystem::pointerMove(Vec2 screen)
         if (m_hovered)
             m_hovered->setHovered(true);
     }
+    if (m_dragView)
+        dragScroll(screen);
     if (m_pressed) {
         Canvas* canvas = nullptr;
         if (auto* rt = m_pressed->getComponent<RectTransform>())
@@ -144,8 +154,37 @@ void UiEventSystem::pointerMove(Vec2 screen)
     }
 }
 
+void UiEventSystem::dragScroll(Vec2 screen)
+{
+    constexpr float kDragStart = 12; // canvas units the pointer moves before the content follows
+    auto* rt = m_dragView->getComponent<RectTransform>();
+    Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!canvas)
+        return;
+    Vec2 point = canvas->screenToCanvas(screen);
+    if (!m_dragging) {
+        Vec2 moved = point - canvas->screenToCanvas(m_dragOrigin);
+        if (std::hypot(moved.x, moved.y) < kDragStart)
+            return;
+        // A slider keeps its own drag.
+        if (dynamic_cast<Slider*>(m_pressed)) {
+            m_dragView = nullptr;
+            return;
+        }
+        m_dragging = true;
+        if (m_pressed)
+            m_pressed->setPressed(false);
+        m_pressed = nullptr;
+    }
+    // The content follows the pointer: dragging up shows what lies further down.
+    m_dragView->scrollBy(point.y - m_dragLast.y);
+    m_dragLast = point;
+}
+
 void UiEventSystem::pointerUp(Vec2 screen)
 {
+    m_dragView = nullptr;
+    m_dragging = false;
     Selectable* pressed = m_pressed;
     m_pressed = nullptr;
     if (!pressed)
@@ -173,6 +212,8 @@ void UiEventSystem::dropDestroyed()
         m_hovered = nullptr;
     if (gone(m_focus))
         m_focus = nullptr;
+    if (gone(m_dragView))
+        m_dragView = nullptr;
 }
 
 void UiEventSystem::dispatch()

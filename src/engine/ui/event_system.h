@@ -58,7 +58,15 @@ private:
     void pointerMove(Vec2 screen);
     void wheel(Vec2 screen, float lines);
 
+    void dragScroll(Vec2 screen);
+
     Engine& m_engine;
+    // A press on a scroll view drags its content once the pointer has moved far enough;
+    // the control under the press then gets no tap.
+    ScrollView* m_dragView = nullptr;
+    Vec2 m_dragOrigin;
+    Vec2 m_dragLast; // canvas units
+    bool m_dragging = false;
     Selectable* m_pressed = nullptr;
     Selectable* m_hovered = nullptr;
     InputField* m_focus = nullptr;
