@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "generated_content.h"
 
@@ -58,7 +59,8 @@ TEST(Generator, SettingsNameTheServiceTheMailDomainAndTheFourLinks) {
 }
 
 TEST(Generator, OnlyWritesTheRequestedParts) {
-    const auto root = std::filesystem::temp_directory_path() / "novel-content-test-only";
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("novel-content-test-only-" + std::to_string(::getpid())); // one per test process
     std::filesystem::remove_all(root);
     ASSERT_EQ(runGenerator("--out " + root.string() + " --only xml,settings"), 0);
     EXPECT_TRUE(std::filesystem::exists(root / "Resources/XML/main.xml"));
@@ -69,7 +71,8 @@ TEST(Generator, OnlyWritesTheRequestedParts) {
 }
 
 TEST(Generator, LeavesNoChapterOfAnEarlierStoryBehind) {
-    const auto root = std::filesystem::temp_directory_path() / "novel-content-test-stale";
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("novel-content-test-stale-" + std::to_string(::getpid())); // one per test process
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Resources/XML");
     std::ofstream(root / "Resources/XML/chapter_999.xml") << "<chapter/>";
