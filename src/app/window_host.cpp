@@ -137,9 +137,10 @@ int WindowHost::run()
         Clock::time_point lastActivity = Clock::now();
         while (status == 0) {
             // A changing screen runs at the display's rate (should vsync not wait); an
-            // unchanging one waits for input, stepping now and then for the game's timers.
+            // unchanging or hidden one waits for input, stepping now and then for the
+            // game's timers.
             int waitMs = kIdleStepMs;
-            if (seconds(Clock::now() - lastActivity) < kSettleSeconds) {
+            if (window->shown() && seconds(Clock::now() - lastActivity) < kSettleSeconds) {
                 double left = seconds(frameStart + std::chrono::duration_cast<Clock::duration>(period) - Clock::now());
                 waitMs = left > 0.001 ? int(left * 1000) : 0;
             }

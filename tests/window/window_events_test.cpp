@@ -225,3 +225,24 @@ TEST_F(WindowEvents, KeysF12AndClosingAreReported)
     push(quit);
     EXPECT_TRUE(frame().closeRequested);
 }
+
+TEST_F(WindowEvents, AMinimizedWindowPaintsNothingUntilItIsBack)
+{
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        push(e);
+    };
+    auto* slider = engine.findObject("VolumeSlider")->getComponent<engine::Slider>();
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    slider->setValueWithoutNotify(0.6f);
+    frame();
+    EXPECT_FALSE(window->shown());
+    EXPECT_FALSE(window->backend().presentedLastFrame());
+
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    frame();
+    EXPECT_TRUE(window->shown());
+    EXPECT_TRUE(window->backend().presentedLastFrame());
+}

@@ -215,13 +215,24 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
             out.closeRequested = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // A window shrunk to nothing keeps the layout it had.
             Vec2 s = size();
-            engine.setScreenSize(int(s.x), int(s.y));
+            if (s.x >= 1 && s.y >= 1)
+                engine.setScreenSize(int(s.x), int(s.y));
             m_backend->invalidate();
             break;
         }
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            m_shown = false;
+            m_backend->setShown(false);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            m_shown = true;
+            m_backend->setShown(true);
             m_backend->invalidate();
             break;
         default:

@@ -45,6 +45,8 @@ public:
     int refreshRate() const;
     const char* rendererName() const;
     WindowBackend& backend() { return *m_backend; }
+    // Whether any of the window can be seen (not minimized or hidden).
+    bool shown() const { return m_shown; }
 
     // Waits up to `timeoutMs` for an event (0: takes only what is pending), then reports
     // every pending event to `engine`.
@@ -65,6 +67,7 @@ private:
     std::optional<Vec2> m_pendingMove;
     std::optional<long long> m_finger; // the one touch that acts as the pointer
     bool m_textInput = false;
+    bool m_shown = true;
 };
 
 } // namespace engine

@@ -29,9 +29,20 @@ void WindowBackend::invalidate(bool texturesLost)
         m_painter = std::make_unique<SdlPainter>(m_renderer);
 }
 
+void WindowBackend::setShown(bool shown)
+{
+    if (shown && !m_shownOnScreen)
+        m_valid = false;
+    m_shownOnScreen = shown;
+}
+
 void WindowBackend::render(Engine& engine)
 {
     engine.takeDirty();
+    if (!m_shownOnScreen) {
+        m_presentedLast = false;
+        return;
+    }
     // The new list is compared while the shown one still holds its pictures, so a
     // picture's address cannot have been reused in between.
     DrawList next = buildDrawList(engine);

@@ -33,6 +33,8 @@ public:
     // The window lost its contents (exposed, or the renderer was reset): present the
     // next frame whatever it holds. `texturesLost` also drops every texture.
     void invalidate(bool texturesLost = false);
+    // A minimized or hidden window paints nothing; it presents again once shown.
+    void setShown(bool shown);
 
 private:
     void present(const DrawList* previous);
@@ -43,6 +45,7 @@ private:
     std::uint64_t m_shownSignature = 0;
     bool m_valid = false;
     bool m_keepsPixels = false; // the renderer's buffer holds the last frame
+    bool m_shownOnScreen = true;
     bool m_presentedLast = false;
     long m_presented = 0;
 };
