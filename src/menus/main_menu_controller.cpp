@@ -138,9 +138,10 @@ void buildMainMenuScene(engine::Engine& e)
     float x = margin;
     for (const auto& link : linkRow) {
         auto& b = menu::button(canvas, link.handler, link.text, {0.f, 1.f}, {x, -40}, [&c, a = link.action] { (c.*a)(); },
-                               {300, 80}, menu_style::kSmallTextSize);
+                               {224, 80}, menu_style::kSmallTextSize - 6);
         b.object().setActive(!link.url.empty());
-        x += 320;
+        // Narrow enough that the row ends left of the account panel when it opens.
+        x += 240;
     }
 
     auto& account = canvas.createChild("AccountPanel");

@@ -249,7 +249,9 @@ Figure figureOf(int id, std::string& mood) {
     }
 }
 
-void paintPortrait(Canvas& c, FontSet& fonts, int id) {
+// `tagged`: the story's portraits carry their id, so a screenshot tells which is up;
+// the route cards of the menus show a clean figure instead.
+void paintPortrait(Canvas& c, FontSet& fonts, int id, bool tagged = true) {
     std::string mood;
     const Figure f = figureOf(id, mood);
     const float w = static_cast<float>(c.width());
@@ -281,6 +283,8 @@ void paintPortrait(Canvas& c, FontSet& fonts, int id) {
         c.ellipse(w * 0.5f - 60, headY + 40, 20, 10, {240, 150, 150, 160});
         c.ellipse(w * 0.5f + 60, headY + 40, 20, 10, {240, 150, 150, 160});
     }
+    if (!tagged)
+        return;
     c.label(fonts, std::to_string(id), 64, c.width() / 2, 560, Align::Centre);
     c.label(fonts, std::string(f.name) + (mood.empty() ? "" : " · " + mood), 30, c.width() / 2, 660, Align::Centre);
 }
@@ -348,8 +352,8 @@ std::string paintMenuArt(FontSet& fonts, std::string_view name) {
         std::string mood;
         const Figure f = figureOf(kCardPortrait.at(name), mood);
         c.verticalGradient(mix(f.clothes, {255, 255, 255, 255}, 0.6f), f.clothes);
-        paintPortrait(c, fonts, kCardPortrait.at(name));
-        c.label(fonts, f.name, 48, c.width() / 2, 860, Align::Centre);
+        // The menu writes the character's name under the card itself.
+        paintPortrait(c, fonts, kCardPortrait.at(name), false);
         return encodeOpaque(c);
     }
     Canvas c(kBackgroundWidth, kBackgroundHeight, {0, 0, 0, 255});
