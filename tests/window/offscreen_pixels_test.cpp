@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -104,7 +106,7 @@ TEST_F(Offscreen, ShowsTheLastRenderedFrame)
 
 TEST_F(Offscreen, ScreenshotWritesThePixelsAsPng)
 {
-    auto file = std::filesystem::path(::testing::TempDir()) / "offscreen_probe.png";
+    auto file = std::filesystem::path(::testing::TempDir()) / ("offscreen_probe_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(backend.screenshot(file));
     auto bytes = engine::readWholeFile(file);
     ASSERT_TRUE(bytes);

@@ -234,6 +234,14 @@ TEST_F(WindowEvents, AMinimizedWindowPaintsNothingUntilItIsBack)
         e.window.event = what;
         push(e);
     };
+    // Let the display server's own first window events (shown, exposed, focus) arrive
+    // and drop them, so none of them lands after the pretended minimize.
+    for (int i = 0; i < 4; ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(25);
+    }
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    frame();
     auto* slider = engine.findObject("VolumeSlider")->getComponent<engine::Slider>();
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     slider->setValueWithoutNotify(0.6f);
