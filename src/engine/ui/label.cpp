@@ -17,6 +17,14 @@ void Label::setText(std::string value)
     engine().markDirty();
 }
 
+void Label::setWholeText(std::string value)
+{
+    if (value == wholeText)
+        return;
+    wholeText = std::move(value);
+    engine().markDirty();
+}
+
 float Label::preferredHeight() const
 {
     auto* rt = getComponent<RectTransform>();

@@ -92,6 +92,7 @@ struct TextStyle {
     TextAlign alignment = TextAlign::Left;
     Color color = kFieldTextColor;
     bool wrap = true;
+    const std::string* whole = nullptr; // the text being revealed, if it is laid out as that
 };
 
 class Builder {
@@ -235,7 +236,9 @@ private:
             if (image)
                 drawImage(*image, selectable, scaled(world, m_scale));
             if (label && !isFieldText(o, *label))
-                text(label->text, {label->fontSize, label->alignment, label->color.withAlpha(label->drawnAlpha()), label->wrap},
+                text(label->text,
+                     {label->fontSize, label->alignment, label->color.withAlpha(label->drawnAlpha()), label->wrap,
+                      label->wholeText.empty() ? nullptr : &label->wholeText},
                      world, local.width, k);
             if (field)
                 drawField(*field, world, k);
@@ -297,7 +300,8 @@ private:
         if (pixelSize < 1)
             return {};
         float wrapWidth = style.wrap ? layoutWidth : std::numeric_limits<float>::infinity();
-        TextLayout layout = TextMeasure::layout(utf8, style.fontSize, wrapWidth);
+        TextLayout layout = style.whole ? TextMeasure::reveal(*style.whole, utf8, style.fontSize, wrapWidth)
+                                        : TextMeasure::layout(utf8, style.fontSize, wrapWidth);
         Vec2 fraction = alignmentFractions(style.alignment);
         float lineHeight = layout.lineHeight * k.y * m_scale;
         float top = (world.y + (world.height - layout.height * k.y) * fraction.y) * m_scale;
