@@ -1,5 +1,7 @@
 #include "menus/menu_builder.h"
 
+#include "menus/cover_image.h"
+
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "menus/cover_image.h"
 #include "menus/cover_view.h"
 #include "menus/rotate.h"
 #include "menus/twinkle_star.h"
@@ -92,14 +95,8 @@ engine::Image& coverImage(engine::Object& parent, std::string_view art)
     auto& image = o.addComponent<engine::Image>();
     image.raycastTarget = false;
     image.setPicture(engine::loadPictureResource("Art/" + std::string(art)));
-    Vec2 screen = parent.engine().screenSize();
-    Vec2 canvas {1080.f * screen.x / std::max(1.f, screen.y), 1080.f};
-    Vec2 size = canvas;
-    if (image.picture && image.picture->width() > 0 && image.picture->height() > 0) {
-        float scale = std::max(canvas.x / float(image.picture->width()), canvas.y / float(image.picture->height()));
-        size = {float(image.picture->width()) * scale, float(image.picture->height()) * scale};
-    }
-    o.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, size);
+    o.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, menu_style::kLayoutArea);
+    o.addComponent<CoverImage>();
     return image;
 }
 

@@ -237,7 +237,7 @@ private:
                 drawImage(*image, selectable, scaled(world, m_scale));
             if (label && !isFieldText(o, *label))
                 text(label->text,
-                     {label->fontSize, label->alignment, label->color.withAlpha(label->drawnAlpha()), label->wrap,
+                     {label->shownFontSize(), label->alignment, label->color.withAlpha(label->drawnAlpha()), label->wrap,
                       label->wholeText.empty() ? nullptr : &label->wholeText},
                      world, local.width, k);
             if (field)
