@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "play/choice_highlight.h"
 #include "play/game_play_controller.h"
 #include "play/persistent_objects.h"
 #include "play/play_settings.h"
@@ -166,7 +167,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     c.MenuLog = &log;
 
     // The settings panel.
-    engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1180, 860}, "Settings");
+    engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1300, 860}, "Settings");
     engine::Object& card = *settings.findChild("Card");
     auto rowLabel = [&card](const std::string& name, const std::string& text, float top) {
         play::addLabel(card, name, text, look::bodyFontSize, TextAlign::Left, {0, 0}, {70, top}, {360, 70})
@@ -178,36 +179,44 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     rowLabel("TextAlphaCaption", "Text backdrop", 240);
     c.TextAlphaSlider = &play::addSlider(card, "TextAlphaSlider", {0, 0}, {450, 262}, {640, 26},
                                          [&c] { c.OnTextBackgroundChange(); });
+    // The same words as the main settings screen; the present choice is marked.
+    auto markRow = [&card](const char* name, std::function<float()> present) -> ChoiceHighlight& {
+        auto& highlight = card.createChild(name).addComponent<ChoiceHighlight>();
+        highlight.present = std::move(present);
+        highlight.normal = look::button;
+        highlight.marked = look::choiceMarked;
+        return highlight;
+    };
     rowLabel("TextSpeedCaption", "Text speed", 350);
-    const std::pair<const char*, const char*> speeds[] = {
-        {"ClickTextSpeed1", "Slow"}, {"ClickTextSpeed2", "Normal"}, {"ClickTextSpeed3", "Fast"}};
+    struct Choice {
+        const char* handler;
+        const char* caption;
+        void (Game_PlayController::*action)();
+        float value; // what the handler sets
+    };
+    static constexpr Choice speeds[] = {{"ClickTextSpeed1", "Slow", &Game_PlayController::ClickTextSpeed1, 30},
+                                        {"ClickTextSpeed2", "Normal", &Game_PlayController::ClickTextSpeed2, 35},
+                                        {"ClickTextSpeed3", "Fast", &Game_PlayController::ClickTextSpeed3, 60}};
+    ChoiceHighlight& speedMark = markRow("TextSpeedChoice", [&c] { return c.dialogSpeed; });
     float x = 450;
-    for (const auto& [name, caption] : speeds) {
-        std::string handler = name;
-        play::addButton(card, handler, caption, {0, 0}, {x, 345}, {200, 80}, [&c, handler] {
-            if (handler == "ClickTextSpeed1")
-                c.ClickTextSpeed1();
-            else if (handler == "ClickTextSpeed2")
-                c.ClickTextSpeed2();
-            else
-                c.ClickTextSpeed3();
-        });
+    for (const Choice& choice : speeds) {
+        auto& b = play::addButton(card, choice.handler, choice.caption, {0, 0}, {x, 345}, {200, 80},
+                                  [&c, a = choice.action] { (c.*a)(); });
+        speedMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
         x += 220;
     }
-    rowLabel("FontSizeCaption", "Font size", 470);
+    rowLabel("FontSizeCaption", "Text size", 470);
+    static constexpr Choice sizes[] = {{"ClickFontSize1", "Small", &Game_PlayController::ClickFontSize1, 40},
+                                       {"ClickFontSize2", "Medium", &Game_PlayController::ClickFontSize2, 44},
+                                       {"ClickFontSize3", "Large", &Game_PlayController::ClickFontSize3, 48},
+                                       {"ClickFontSize4", "Largest", &Game_PlayController::ClickFontSize4, 52}};
+    ChoiceHighlight& sizeMark = markRow("FontSizeChoice", [&c] { return float(c.currentFontSize); });
     x = 450;
-    for (int i = 1; i <= 4; ++i) {
-        std::string handler = "ClickFontSize" + std::to_string(i);
-        static constexpr const char* captions[] = {"40", "44", "48", "52"};
-        play::addButton(card, handler, captions[i - 1], {0, 0}, {x, 465}, {150, 80}, [&c, i] {
-            switch (i) {
-            case 1: c.ClickFontSize1(); break;
-            case 2: c.ClickFontSize2(); break;
-            case 3: c.ClickFontSize3(); break;
-            default: c.ClickFontSize4(); break;
-            }
-        });
-        x += 165;
+    for (const Choice& choice : sizes) {
+        auto& b = play::addButton(card, choice.handler, choice.caption, {0, 0}, {x, 465}, {180, 80},
+                                  [&c, a = choice.action] { (c.*a)(); });
+        sizeMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
+        x += 195;
     }
     play::addButton(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84},
                     [&c] { c.ClickCloseMenuSettings(); });

@@ -60,6 +60,7 @@ inline constexpr engine::Color dialogBackdrop = engine::Color::rgb(12, 14, 26); 
 inline constexpr engine::Color namePlate = engine::Color::rgb(92, 72, 140, 0.95f);
 inline constexpr engine::Color button = engine::Color::rgb(58, 64, 98, 0.95f);
 inline constexpr engine::Color accent = engine::Color::rgb(214, 170, 92);
+inline constexpr engine::Color choiceMarked = engine::Color::rgb(120, 78, 36, 0.96f); // the present setting's button
 inline constexpr engine::Color text = engine::Color::rgb(242, 240, 250);
 inline constexpr engine::Color mutedText = engine::Color::rgb(190, 192, 214);
 inline constexpr engine::Color cover = engine::Color::black();
