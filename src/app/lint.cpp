@@ -4,6 +4,8 @@
 #include "app/lint.h"
 
 #include "engine/assets/picture_bundle.h"
+#include "engine/render/text_layout.h"
+#include "play/play_settings.h"
 
 #include <map>
 #include <set>
@@ -42,6 +44,7 @@ public:
         checkMenuTables();
         checkAssets();
         checkReachability();
+        checkDialogueFits();
         return std::move(m_findings);
     }
 
@@ -341,6 +344,45 @@ private:
                 report(Severity::Warning, chapter.file, lineOf(&series),
                        "series " + std::to_string(series.sceneSeriesId) +
                            " is reached by no chapter start, ending, continuation or option");
+        });
+    }
+
+    // A line that overflows the dialogue box at the largest text size runs off its
+    // bottom. Measured with the real font in the box of the widest and of the narrowest
+    // common window shape; the canvas keeps 1920 x 1080 in the view and grows on the
+    // longer side, so its width is 1920 or more.
+    void checkDialogueFits()
+    {
+        struct Shape {
+            const char* name;
+            float aspect;
+        };
+        static constexpr Shape kShapes[] = {{"16:9", 16.f / 9}, {"4:3", 4.f / 3}};
+        const int size = play::largestFontSize;
+        forEachSeries([&](const ContentChapter& chapter, const SceneSeriesModel& series) {
+            if (!series._scenes)
+                return;
+            for (const auto& scene : *series._scenes) {
+                std::string text = scene->dialogText.value_or("");
+                if (text.empty() || text == "[NoDialogue]") // a scene shown without a line
+                    continue;
+                if (scene->dialogType.value_or("") == "speech")
+                    text = "\"" + text + "\"";
+                for (const Shape& shape : kShapes) {
+                    float canvasWidth = 1920.f * std::max(1.f, shape.aspect / (16.f / 9));
+                    engine::Vec2 box = play::look::dialogTextArea(canvasWidth);
+                    float height = engine::TextMeasure::preferredHeight(text, size, box.x);
+                    if (height > box.y) {
+                        int lines = int(height / engine::TextMeasure::lineHeight(size) + 0.5f);
+                        int room = int(box.y / engine::TextMeasure::lineHeight(size));
+                        report(Severity::Warning, chapter.file, lineOf(scene.get()),
+                               "scene " + std::to_string(scene->sceneID) + ": the line needs " + std::to_string(lines)
+                                   + " lines at the largest text size, the dialogue box at " + shape.name + " shows "
+                                   + std::to_string(room));
+                        break;
+                    }
+                }
+            }
         });
     }
 

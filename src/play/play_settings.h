@@ -36,6 +36,7 @@ inline constexpr float fadeSpeedFastForward = 0.5f;
 inline constexpr float dialogSpeedDefault = 35.0f; // characters per second until a speed is chosen
 inline constexpr int dialogueHistoryLimit = 60;
 inline constexpr int defaultFontSize = 48;
+inline constexpr int largestFontSize = 60; // the largest text size a settings screen offers
 inline constexpr float defaultDialogAlpha = 0.5f;
 inline constexpr float defaultVolume = 0.4f;
 
@@ -76,6 +77,12 @@ inline constexpr int titleFontSize = 44;
 inline constexpr int bodyFontSize = 34;
 inline constexpr engine::Vec2 hudButtonSize {180, 76};
 inline constexpr engine::Vec2 menuButtonSize {560, 96};
+
+// The box a line of dialogue is laid out in on a canvas `canvasWidth` units wide.
+inline constexpr engine::Vec2 dialogTextArea(float canvasWidth)
+{
+    return {canvasWidth - 2 * dialogMargin - 2 * dialogTextInset, dialogHeight - 2 * dialogTextInset};
+}
 } // namespace look
 
 } // namespace novel::play
