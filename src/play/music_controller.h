@@ -3,6 +3,7 @@
 // "MusicController") whose audio player carries the menu music across screens and
 // becomes the play screen's first music player. It also holds the two fade routines
 // the play screen's cross-fade runs. A later copy of its object removes itself.
+#include "core/persistent_objects.h"
 #include "engine/core/component.h"
 #include "engine/core/task.h"
 
@@ -17,7 +18,7 @@ namespace novel {
 
 class MusicController : public engine::Component {
 public:
-    static constexpr std::string_view kTag = "MusicController";
+    static constexpr std::string_view kTag = kMusicControllerTag;
 
     static MusicController* instance;
     static MusicController* Instance() { return instance; }
