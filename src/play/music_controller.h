@@ -21,15 +21,9 @@ public:
     static constexpr std::string_view kTag = kMusicControllerTag;
 
     static MusicController* instance;
-    static MusicController* Instance() { return instance; }
-    // The audio player of the object tagged "MusicController" in `engine`, or null.
-    static engine::AudioSource* findPlayer(engine::Engine& engine);
 
     void awake() override;
     void onDestroy() override;
-
-    // Kept for the screens that ask for a song by name; the music follows the scenes.
-    void changeSong(const std::string& clipName);
 
     // Starts the player at volume 0 and raises it by frame time / FadeTime each frame
     // until it reaches target_volume (the last step may pass it).
