@@ -7,12 +7,12 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
 #include "menus/slider_fill.h"
 #include "menus/system_services.h"
-#include "play/choice_highlight.h"
+#include "kit/choice_highlight.h"
 
 #include <array>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
 #include "menus/main_menu_controller.h"
-#include "menus/menu_style.h"
+#include "kit/menu_style.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +200,8 @@ TEST(MainMenu, ALoggedInPlayerUploadsAtOnceAndDownloadsTwoSecondsLater)
     auto countingWorld = [&](int id) {
         auto world = freshWorld();
         auto& hooks = novel::MainMenuController::accountHooks();
-        hooks.startUpload = [&](novel::MainMenuController&) { ++uploads; };
-        hooks.LoadPlayerStateOnline = [&](novel::MainMenuController&) { ++downloads; };
+        hooks.startUpload = [&](novel::AccountPanelHost&) { ++uploads; };
+        hooks.LoadPlayerStateOnline = [&](novel::AccountPanelHost&) { ++downloads; };
         storeName("Aki", "Mori");
         Prefs::setInt("id", id);
         uploads = downloads = 0;

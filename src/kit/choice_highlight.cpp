@@ -1,4 +1,4 @@
-#include "play/choice_highlight.h"
+#include "kit/choice_highlight.h"
 
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"

@@ -1,4 +1,4 @@
-#include "menus/cover_image.h"
+#include "kit/cover_image.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/picture.h"
