@@ -27,7 +27,8 @@ void ChoiceHighlight::refresh()
         if (!button)
             continue;
         engine::Color want = i == chosen ? marked : normal;
-        if (button->color.r != want.r || button->color.g != want.g || button->color.b != want.b || button->color.a != want.a) {
+        if (button->color.r != want.r || button->color.g != want.g || button->color.b != want.b ||
+            button->color.a != want.a) {
             button->color = want;
             engine().markDirty();
         }

@@ -19,9 +19,9 @@ namespace novel::testing {
 
 namespace {
 
-constexpr float kSlack = 1;          // canvas units a box may pass an edge by (rounding)
-constexpr float kMinOverlap = 2;     // both ways, for two boxes to count as lying over each other
-constexpr float kInvisible = 0.02f;  // alpha below which a thing is not seen
+constexpr float kSlack = 1;         // canvas units a box may pass an edge by (rounding)
+constexpr float kMinOverlap = 2;    // both ways, for two boxes to count as lying over each other
+constexpr float kInvisible = 0.02f; // alpha below which a thing is not seen
 
 struct Box {
     engine::Object* object;
@@ -57,15 +57,16 @@ const engine::Object* scrollAbove(const engine::Object& o)
 bool inField(const engine::Object& o) { return o.parent() && o.parent()->getComponent<engine::InputField>(); }
 
 // Where the lines of `label` are drawn, in canvas units; records a text too big for its box.
-engine::Rect textBox(const engine::Label& label, engine::Rect world, engine::Rect local, std::vector<std::string>& problems,
-                     const std::string& name)
+engine::Rect textBox(const engine::Label& label, engine::Rect world, engine::Rect local,
+                     std::vector<std::string>& problems, const std::string& name)
 {
-    float kx = local.width != 0 ? world.width / local.width : 1, ky = local.height != 0 ? world.height / local.height : 1;
+    float kx = local.width != 0 ? world.width / local.width : 1,
+          ky = local.height != 0 ? world.height / local.height : 1;
     float wrap = label.wrap ? local.width : std::numeric_limits<float>::infinity();
     engine::TextLayout layout = engine::TextMeasure::layout(label.text, label.shownFontSize(), wrap);
     if (layout.height > local.height + kSlack || layout.width > local.width + kSlack)
-        problems.push_back(name + ": \"" + label.text + "\" needs " + std::to_string(int(layout.width)) + "x"
-                           + std::to_string(int(layout.height)) + " in a box of " + describe(local));
+        problems.push_back(name + ": \"" + label.text + "\" needs " + std::to_string(int(layout.width)) + "x" +
+                           std::to_string(int(layout.height)) + " in a box of " + describe(local));
     int align = int(label.alignment);
     float fx = float(align % 3) / 2, fy = float(align / 3) / 2;
     float w = std::min(layout.width, local.width) * kx, h = std::min(layout.height, local.height) * ky;
@@ -82,7 +83,8 @@ void gather(engine::Object& o, std::vector<Box>& boxes, std::vector<std::string>
         const engine::Object* scroll = scrollAbove(o);
         auto* label = o.getComponent<engine::Label>();
         if (label && label->enabled() && !label->text.empty() && label->drawnAlpha() > kInvisible && !inField(o))
-            boxes.push_back({&o, textBox(*label, world, rt->rect(), problems, o.name()), "text \"" + label->text + "\"", scroll});
+            boxes.push_back(
+                {&o, textBox(*label, world, rt->rect(), problems, o.name()), "text \"" + label->text + "\"", scroll});
         auto* control = o.getComponent<engine::Selectable>();
         auto* image = o.getComponent<engine::Image>();
         if (control && control->enabled() && (!image || image->drawnAlpha() > kInvisible))
@@ -112,18 +114,19 @@ std::vector<std::string> layoutProblems(engine::Engine& engine, engine::Object* 
             continue;
         const engine::Rect& r = b.rect;
         if (r.x < -kSlack || r.y < -kSlack || r.x + r.width > view.x + kSlack || r.y + r.height > view.y + kSlack)
-            problems.push_back(b.object->name() + " (" + b.what + ") " + describe(r) + " is not inside the view "
-                               + describe({0, 0, view.x, view.y}));
+            problems.push_back(b.object->name() + " (" + b.what + ") " + describe(r) + " is not inside the view " +
+                               describe({0, 0, view.x, view.y}));
     }
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
             const Box &a = boxes[i], &b = boxes[j];
-            if (a.object == b.object || a.scroll != b.scroll || isAncestor(a.object, b.object) || isAncestor(b.object, a.object))
+            if (a.object == b.object || a.scroll != b.scroll || isAncestor(a.object, b.object) ||
+                isAncestor(b.object, a.object))
                 continue;
             engine::Rect both = a.rect.intersect(b.rect);
             if (both.width >= kMinOverlap && both.height >= kMinOverlap)
-                problems.push_back(a.object->name() + " (" + a.what + ") " + describe(a.rect) + " lies over "
-                                   + b.object->name() + " (" + b.what + ") " + describe(b.rect));
+                problems.push_back(a.object->name() + " (" + a.what + ") " + describe(a.rect) + " lies over " +
+                                   b.object->name() + " (" + b.what + ") " + describe(b.rect));
         }
     return problems;
 }

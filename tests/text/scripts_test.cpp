@@ -25,16 +25,11 @@ struct Sample {
 };
 
 const Sample kSamples[] = {
-    {"Latin", "Zoë Ångström, façade"},
-    {"Greek", "Καλημέρα, Ζωή"},
-    {"Cyrillic", "Привет, Дмитрий"},
-    {"Japanese", "森 健太「こんにちは、カタカナ」"},
-    {"Japanese in a Latin name", "Zoë秋"},
-    {"Chinese", "你好，世界。龍"},
-    {"Korean", "안녕하세요, 민준"},
-    {"Emoji", "Hi 🌸😀❤"},
-    {"Arabic", "مرحبا يا صديقي"},
-    {"Hebrew", "שלום עולם"},
+    {"Latin", "Zoë Ångström, façade"},     {"Greek", "Καλημέρα, Ζωή"},
+    {"Cyrillic", "Привет, Дмитрий"},       {"Japanese", "森 健太「こんにちは、カタカナ」"},
+    {"Japanese in a Latin name", "Zoë秋"}, {"Chinese", "你好，世界。龍"},
+    {"Korean", "안녕하세요, 민준"},        {"Emoji", "Hi 🌸😀❤"},
+    {"Arabic", "مرحبا يا صديقي"},          {"Hebrew", "שלום עולם"},
 };
 
 // Renders `text` in one label on a black 640x120 view, white at `fontSize`.
@@ -131,7 +126,9 @@ TEST(Scripts, RightToLeftRunsAreDrawnInReadingOrderFromTheRight)
         std::vector<std::string> drawn; // runs left to right
         std::vector<bool> rightToLeft;
     } cases[] = {
-        {"abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def", {"abc ", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", " def"}, {false, true, false}},
+        {"abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def",
+         {"abc ", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", " def"},
+         {false, true, false}},
         // A Hebrew line: its Latin word stays left to right, at the line's end on the left.
         {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc", {"abc", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D "}, {false, true}},
     };

@@ -111,17 +111,17 @@ struct Fonts {
     int acceptable(FcPattern* candidate, char32_t codepoint)
     {
         FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch
-            || !FcCharSetHasChar(charset, FcChar32(codepoint)))
+        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
+            !FcCharSetHasChar(charset, FcChar32(codepoint)))
             return -1;
         // Colour fonts hold bitmaps at fixed sizes; the text is drawn in one colour anyway.
         FcBool color = FcFalse;
         if (FcPatternGetBool(candidate, FC_COLOR, 0, &color) == FcResultMatch && color)
             return -1;
         FcChar8* format = nullptr;
-        if (FcPatternGetString(candidate, FC_FONTFORMAT, 0, &format) == FcResultMatch
-            && std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0
-            && std::strcmp(reinterpret_cast<const char*>(format), "CFF") != 0)
+        if (FcPatternGetString(candidate, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+            std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0 &&
+            std::strcmp(reinterpret_cast<const char*>(format), "CFF") != 0)
             return -1;
         FcChar8* file = nullptr;
         if (FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch)

@@ -40,9 +40,8 @@ std::vector<Codepoint> decode(std::string_view text)
 // Characters that are drawn with no glyph of their own: they join the run around them.
 bool needsNoGlyph(char32_t c)
 {
-    return c < 0x20 || c == 0x7F || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E)
-        || (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF
-        || (c >= 0xE0000 && c <= 0xE01EF);
+    return c < 0x20 || c == 0x7F || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+        (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || (c >= 0xE0000 && c <= 0xE01EF);
 }
 
 hb_script_t scriptOf(char32_t c) { return hb_unicode_script(hb_unicode_funcs_get_default(), hb_codepoint_t(c)); }
@@ -97,8 +96,8 @@ std::vector<Item> itemize(const std::vector<Codepoint>& cps)
             if (face < 0) // drawn as the UI font's missing-glyph box
                 face = current ? current->face : 0;
         }
-        bool sameRun = current && current->face == face && current->level == levels[i]
-                    && (shared || sharedScript(current->script) || current->script == script);
+        bool sameRun = current && current->face == face && current->level == levels[i] &&
+            (shared || sharedScript(current->script) || current->script == script);
         if (sameRun) {
             current->end = cps[i].end;
             if (!shared && sharedScript(current->script))
