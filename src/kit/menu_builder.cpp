@@ -184,7 +184,7 @@ MessageBoxParts messageBox(engine::Object& canvas, std::function<void()> onClose
     auto& box = canvas.createChild("MessageBox");
     box.addComponent<engine::RectTransform>().fill();
     box.addComponent<engine::Image>().color = engine::Color::rgb(0, 0, 0, 0.55f);
-    auto& card = panel(box, "MessagePanel", {0.5f, 0.5f}, {0, 0}, {1000, 420}, engine::Color::rgb(20, 22, 44, 0.97f));
+    auto& card = panel(box, "MessagePanel", {0.5f, 0.5f}, {0, 0}, {1000, 420}, engine::Color::rgb(20, 22, 44));
     MessageBoxParts parts;
     parts.box = &box;
     parts.title = &label(card, "MessageTitle", "", {0.5f, 0.f}, {0, 30}, {920, 70}, menu_style::kTitleSize,

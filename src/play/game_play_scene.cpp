@@ -75,6 +75,9 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
     rect.sizeDelta = {-2 * look::dialogMargin, look::dialogHeight};
     c.dialogContainer = &box;
 
+    // A fixed veil under the player's backdrop keeps the line readable on bright or busy
+    // art at any backdrop setting; the setting darkens it further.
+    play::addPanel(box, "DialogScrim", look::dialogBackdrop.withAlpha(look::dialogScrimAlpha)).raycastTarget = false;
     engine::Image& backdrop = play::addPanel(box, "DialogContainer", look::dialogBackdrop);
     backdrop.raycastTarget = false; // taps on the box reach the tap area
     c.DialogContainer = &backdrop;

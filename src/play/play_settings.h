@@ -67,6 +67,7 @@ inline constexpr engine::Color mutedText = engine::Color::rgb(190, 192, 214);
 inline constexpr engine::Color cover = engine::Color::black();
 inline constexpr engine::Color sliderTrack = engine::Color::rgb(90, 96, 140);
 
+inline constexpr float dialogScrimAlpha = 0.65f; // under the backdrop setting: text stays above 4.5:1 on white
 inline constexpr float dialogMargin = 60;     // left, right and bottom of the box
 inline constexpr float dialogHeight = 290;
 inline constexpr float dialogTextInset = 44;

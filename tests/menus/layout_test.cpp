@@ -32,6 +32,23 @@ TEST_P(MenuLayout, EveryScreenReadsWell)
     }
 }
 
+TEST(MenuLayoutResize, AScreenLaysItselfOutAgainWhenTheViewChangesShape)
+{
+    auto world = novel::testing::freshWorld();
+    novel::testing::storeName("Zoë秋", "Takahashi-Nakamura");
+    for (const char* scene : {"Main_Menu", "Main_Settings", "Main_CharacterChoose", "Main_Sorei_Chapters_Main"}) {
+        world->engine().setScreenSize(1920, 1080);
+        world->script(std::string("load ") + scene);
+        world->frames(2);
+        for (auto [width, height] : novel::testing::viewShapes()) {
+            world->engine().setScreenSize(width, height);
+            world->frames(2);
+            for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
+                ADD_FAILURE() << scene << " resized to " << width << "x" << height << ": " << problem;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout, ::testing::ValuesIn(novel::testing::viewShapes()),
                          [](const auto& shape) { return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second); });
 
