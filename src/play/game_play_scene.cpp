@@ -90,6 +90,7 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
     auto& titleLabel = title.addComponent<engine::Label>();
     titleLabel.alignment = TextAlign::Center;
     titleLabel.fontSize = play::defaultFontSize;
+    titleLabel.minFontSize = 24; // a long name shrinks to the plate rather than leaving it
     titleLabel.color = look::text;
     c.dialogTitle = &titleLabel;
 
