@@ -349,8 +349,7 @@ private:
 
     // A line that overflows the dialogue box at the largest text size runs off its
     // bottom. Measured with the real font in the box of the widest and of the narrowest
-    // common window shape; the canvas keeps 1920 x 1080 in the view and grows on the
-    // longer side, so its width is 1920 or more.
+    // common window shape.
     void checkDialogueFits()
     {
         struct Shape {
@@ -369,8 +368,7 @@ private:
                 if (scene->dialogType.value_or("") == "speech")
                     text = "\"" + text + "\"";
                 for (const Shape& shape : kShapes) {
-                    float canvasWidth = 1920.f * std::max(1.f, shape.aspect / (16.f / 9));
-                    engine::Vec2 box = play::look::dialogTextArea(canvasWidth);
+                    engine::Vec2 box = play::look::dialogTextArea(play::look::canvasWidth(shape.aspect));
                     float height = engine::TextMeasure::preferredHeight(text, size, box.x);
                     if (height > box.y) {
                         int lines = int(height / engine::TextMeasure::lineHeight(size) + 0.5f);

@@ -145,7 +145,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     c.MenuOptions = &menu;
 
     // The log panel: the lines read so far in a scroll view.
-    engine::Object& log = addMenuPanel(canvas, "MenuLog", {1240, 880}, "Log");
+    engine::Object& log = addMenuPanel(canvas, "MenuLog", {1160, 880}, "Log");
     engine::Object& logCard = *log.findChild("Card");
     engine::Object& scroller = logCard.createChild("dialogHistoryTextScroller");
     auto& scrollRect = scroller.addComponent<engine::RectTransform>();
@@ -171,17 +171,17 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     c.MenuLog = &log;
 
     // The settings panel.
-    engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1300, 860}, "Settings");
+    engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1160, 860}, "Settings");
     engine::Object& card = *settings.findChild("Card");
     auto rowLabel = [&card](const std::string& name, const std::string& text, float top) {
-        play::addLabel(card, name, text, look::bodyFontSize, TextAlign::Left, {0, 0}, {70, top}, {360, 70})
+        play::addLabel(card, name, text, look::bodyFontSize, TextAlign::Left, {0, 0}, {60, top}, {330, 70})
             .color = look::mutedText;
     };
     rowLabel("VolumeCaption", "Music volume", 130);
-    c.VolumeSlider = &play::addSlider(card, "VolumeSlider", {0, 0}, {450, 152}, {640, 26},
+    c.VolumeSlider = &play::addSlider(card, "VolumeSlider", {0, 0}, {400, 152}, {680, 26},
                                       [&c] { c.OnMusicVolumeChange(); });
     rowLabel("TextAlphaCaption", "Text backdrop", 240);
-    c.TextAlphaSlider = &play::addSlider(card, "TextAlphaSlider", {0, 0}, {450, 262}, {640, 26},
+    c.TextAlphaSlider = &play::addSlider(card, "TextAlphaSlider", {0, 0}, {400, 262}, {680, 26},
                                          [&c] { c.OnTextBackgroundChange(); });
     // The same words as the main settings screen; the present choice is marked.
     auto markRow = [&card](const char* name, std::function<float()> present) -> ChoiceHighlight& {
@@ -202,12 +202,12 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
                                         {"ClickTextSpeed2", "Normal", &Game_PlayController::ClickTextSpeed2, 35},
                                         {"ClickTextSpeed3", "Fast", &Game_PlayController::ClickTextSpeed3, 60}};
     ChoiceHighlight& speedMark = markRow("TextSpeedChoice", [&c] { return c.dialogSpeed; });
-    float x = 450;
+    float x = 400;
     for (const Choice& choice : speeds) {
-        auto& b = play::addButton(card, choice.handler, choice.caption, {0, 0}, {x, 345}, {200, 80},
+        auto& b = play::addButton(card, choice.handler, choice.caption, {0, 0}, {x, 345}, {220, 80},
                                   [&c, a = choice.action] { (c.*a)(); });
         speedMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
-        x += 220;
+        x += 230;
     }
     rowLabel("FontSizeCaption", "Text size", 470);
     static constexpr Choice sizes[] = {{"ClickFontSize1", "Small", &Game_PlayController::ClickFontSize1, 40},
@@ -215,12 +215,13 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
                                        {"ClickFontSize3", "Large", &Game_PlayController::ClickFontSize3, 48},
                                        {"ClickFontSize4", "Largest", &Game_PlayController::ClickFontSize4, 52}};
     ChoiceHighlight& sizeMark = markRow("FontSizeChoice", [&c] { return float(c.currentFontSize); });
-    x = 450;
+    x = 400;
     for (const Choice& choice : sizes) {
-        auto& b = play::addButton(card, choice.handler, choice.caption, {0, 0}, {x, 465}, {180, 80},
+        auto& b = play::addButton(card, choice.handler, choice.caption, {0, 0}, {x, 465}, {164, 80},
                                   [&c, a = choice.action] { (c.*a)(); });
+        b.object().findChild("Text")->getComponent<engine::Label>()->minFontSize = 26;
         sizeMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
-        x += 195;
+        x += 172;
     }
     play::addButton(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84},
                     [&c] { c.ClickCloseMenuSettings(); });
@@ -296,7 +297,7 @@ void buildGamePlayScene(engine::Engine& e)
     c.soundPlayer = &soundPlayer.addComponent<engine::AudioSource>();
 
     engine::Object& canvas = e.createObject("Canvas");
-    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::Canvas>().referenceResolution = look::canvasReference;
     canvas.addComponent<engine::RectTransform>();
 
     // The tap area: transparent, full screen, under everything else.
