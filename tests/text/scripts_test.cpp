@@ -133,7 +133,7 @@ TEST(Scripts, RightToLeftRunsAreDrawnInReadingOrderFromTheRight)
         {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D abc", {"abc", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D "}, {false, true}},
     };
     for (auto& c : cases) {
-        auto runs = engine::visualRuns(c.text);
+        auto runs = engine::visualRuns(c.text, engine::paragraphIsRightToLeft(c.text));
         std::vector<std::string> drawn;
         std::vector<bool> rtl;
         for (auto& r : runs) {
@@ -143,6 +143,38 @@ TEST(Scripts, RightToLeftRunsAreDrawnInReadingOrderFromTheRight)
         EXPECT_EQ(drawn, c.drawn) << c.text;
         EXPECT_EQ(rtl, c.rightToLeft) << c.text;
     }
+}
+
+TEST(Scripts, ARightToLeftParagraphStartsAtTheRightAndKeepsItsDirectionOnEveryLine)
+{
+    // Hebrew, then a Latin word that a narrow line may start with.
+    std::string paragraph =
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D Umikaze \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    float wrap = TextMeasure::width("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", 20) + 2;
+    auto layout = TextMeasure::layout(paragraph, 20, wrap);
+    ASSERT_GE(layout.lines.size(), 2u);
+    for (auto& line : layout.lines)
+        EXPECT_TRUE(line.rightToLeft) << line.text;
+    // "Umikaze שלום" on a line of its own still reads right to left: the Hebrew word first, at the right.
+    auto runs = engine::visualRuns("Umikaze \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", true);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].rightToLeft);
+    EXPECT_EQ(runs[1].text, "Umikaze");
+    EXPECT_FALSE(TextMeasure::layout("abc \xD7\xA9", 20, 0).lines[0].rightToLeft);
+
+    // Drawn in a start-aligned label, the line ends at the label's right edge.
+    TextFrame frame(paragraph, 20);
+    auto lit = frame.ink();
+    ASSERT_EQ(lit.size(), 640u * 120u);
+    int rightmost = 0, leftmost = 640;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (lit[std::size_t(y) * 640 + x]) {
+                rightmost = std::max(rightmost, x);
+                leftmost = std::min(leftmost, x);
+            }
+    EXPECT_GT(rightmost, 600);
+    EXPECT_GT(leftmost, 200);
 }
 
 TEST(Scripts, RunsChangeFaceOnlyWhereTheFontMust)

@@ -56,7 +56,7 @@ float measure(TTF_Font* font, int fontSize, std::string_view text)
         return 0;
     if (font) {
         int width = 0;
-        for (const TextRun& run : visualRuns(text))
+        for (const TextRun& run : visualRuns(text, paragraphIsRightToLeft(text)))
             width += runWidth(run, fontSize);
         return float(width);
     }
@@ -131,6 +131,7 @@ public:
 
     void paragraph(std::string_view text)
     {
+        m_rightToLeft = paragraphIsRightToLeft(text);
         if (m_wrapWidth <= 0 || !std::isfinite(m_wrapWidth)) {
             emit(text, 0);
             return;
@@ -188,7 +189,7 @@ private:
     void emit(std::string_view run, std::size_t start)
     {
         float width = measure(m_font, m_fontSize, run);
-        m_out.lines.push_back({std::string(run), width, m_paragraphStart + start});
+        m_out.lines.push_back({std::string(run), width, m_paragraphStart + start, m_rightToLeft});
         m_out.width = std::max(m_out.width, width);
     }
 
@@ -196,6 +197,7 @@ public:
     std::size_t m_paragraphStart = 0; // of the paragraph in the whole text
 
 private:
+    bool m_rightToLeft = false;
     TTF_Font* m_font;
     int m_fontSize;
     float m_wrapWidth;

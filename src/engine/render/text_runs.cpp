@@ -56,7 +56,7 @@ struct Item {
     hb_script_t script; // HB_SCRIPT_COMMON while only shared characters are in it
 };
 
-std::vector<int> embeddingLevels(const std::vector<Codepoint>& cps)
+std::vector<int> embeddingLevels(const std::vector<Codepoint>& cps, bool rightToLeft)
 {
     std::vector<FriBidiChar> chars;
     chars.reserve(cps.size());
@@ -68,7 +68,7 @@ std::vector<int> embeddingLevels(const std::vector<Codepoint>& cps)
     std::vector<FriBidiLevel> levels(chars.size());
     fribidi_get_bidi_types(chars.data(), length, types.data());
     fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
-    FriBidiParType direction = FRIBIDI_PAR_ON; // from the first strong character
+    FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
     std::vector<int> out(cps.size(), 0);
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0)
         return out;
@@ -77,9 +77,9 @@ std::vector<int> embeddingLevels(const std::vector<Codepoint>& cps)
     return out;
 }
 
-std::vector<Item> itemize(const std::vector<Codepoint>& cps)
+std::vector<Item> itemize(const std::vector<Codepoint>& cps, bool rightToLeft)
 {
-    std::vector<int> levels = embeddingLevels(cps);
+    std::vector<int> levels = embeddingLevels(cps, rightToLeft);
     std::vector<Item> items;
     for (std::size_t i = 0; i < cps.size(); ++i) {
         char32_t c = cps[i].value;
@@ -137,10 +137,20 @@ void reorder(std::vector<Item>& items)
 
 } // namespace
 
-std::vector<TextRun> visualRuns(std::string_view utf8)
+bool paragraphIsRightToLeft(std::string_view utf8)
+{
+    for (auto& c : decode(utf8)) {
+        FriBidiCharType type = fribidi_get_bidi_type(FriBidiChar(c.value));
+        if (FRIBIDI_IS_LETTER(type))
+            return FRIBIDI_IS_RTL(type);
+    }
+    return false;
+}
+
+std::vector<TextRun> visualRuns(std::string_view utf8, bool rightToLeft)
 {
     std::vector<Codepoint> cps = decode(utf8);
-    std::vector<Item> items = itemize(cps);
+    std::vector<Item> items = itemize(cps, rightToLeft);
     reorder(items);
     std::vector<TextRun> runs;
     runs.reserve(items.size());

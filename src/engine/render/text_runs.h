@@ -20,8 +20,13 @@ struct TextRun {
     char script[5] = "Zyyy"; // ISO 15924 tag for the shaper
 };
 
-// The runs of `utf8` (one line, no newline) in drawing order.
-std::vector<TextRun> visualRuns(std::string_view utf8);
+// The runs of `utf8` (one line, no newline) in drawing order, in a paragraph that runs
+// right to left when `rightToLeft` (a line of it may start with a word of the other
+// direction).
+std::vector<TextRun> visualRuns(std::string_view utf8, bool rightToLeft = false);
+
+// Whether a paragraph reads right to left: its first strong character does.
+bool paragraphIsRightToLeft(std::string_view utf8);
 
 // The face of `run` at `pixelSize`, set up for its direction and script; null when
 // the face cannot be opened.

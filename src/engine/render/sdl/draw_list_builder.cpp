@@ -334,16 +334,20 @@ private:
             const TextLine& line = layout.lines[i];
             // Measured at the drawn size, which the scaled canvas size only approximates.
             float width = TextMeasure::layout(line.text, pixelSize, 0).width;
-            end = {anchor + (1 - fraction.x) * width, lineTop};
+            // Start-aligned lines of a right-to-left paragraph start at the right.
+            float fx = line.rightToLeft && fraction.x == 0 ? 1 : fraction.x;
+            float lineAnchor = line.rightToLeft && fraction.x == 0 ? (world.x + world.width) * m_scale : anchor;
+            end = {lineAnchor + (1 - fx) * width, lineTop};
             if (line.text.empty() || lineTop + lineHeight <= area.y)
                 continue;
             DrawCommand c;
             c.kind = DrawCommand::Kind::Text;
-            c.rect = {anchor - fraction.x * width, lineTop, width, lineHeight};
+            c.rect = {lineAnchor - fx * width, lineTop, width, lineHeight};
             c.color = style.color;
-            c.align = fraction.x;
+            c.align = fx;
             c.pixelSize = pixelSize;
             c.text = line.text;
+            c.rightToLeft = line.rightToLeft;
             add(std::move(c));
         }
         return end;

@@ -19,7 +19,7 @@ constexpr std::size_t kMaxLines = 4096;
 
 // The line drawn run by run onto one surface, white on transparent: each run in its
 // face, shaped in its direction and script, on the UI font's baseline.
-SDL_Surface* renderLine(const std::string& utf8, int pixelSize)
+SDL_Surface* renderLine(const std::string& utf8, int pixelSize, bool rightToLeft)
 {
     TTF_Font* primary = FontCache::font(pixelSize);
     if (!primary)
@@ -31,7 +31,7 @@ SDL_Surface* renderLine(const std::string& utf8, int pixelSize)
     std::vector<Piece> pieces;
     int baseline = TTF_FontAscent(primary);
     int width = 0, height = TTF_FontHeight(primary);
-    for (const TextRun& run : visualRuns(utf8)) {
+    for (const TextRun& run : visualRuns(utf8, rightToLeft)) {
         TTF_Font* font = runFont(run, pixelSize);
         if (!font)
             continue;
@@ -69,9 +69,9 @@ TextTextures::~TextTextures()
             SDL_DestroyTexture(slot.texture.texture);
 }
 
-const TextTextures::Texture* TextTextures::get(const std::string& utf8, int pixelSize)
+const TextTextures::Texture* TextTextures::get(const std::string& utf8, int pixelSize, bool rightToLeft)
 {
-    Key key {utf8, pixelSize};
+    Key key {utf8, pixelSize, rightToLeft};
     if (auto found = m_slots.find(key); found != m_slots.end()) {
         found->second.lastUsed = m_frame;
         return found->second.texture.texture ? &found->second.texture : nullptr;
@@ -79,7 +79,7 @@ const TextTextures::Texture* TextTextures::get(const std::string& utf8, int pixe
     Slot slot;
     slot.lastUsed = m_frame;
     noteMissingGlyphs(utf8);
-    if (SDL_Surface* surface = renderLine(utf8, pixelSize)) {
+    if (SDL_Surface* surface = renderLine(utf8, pixelSize, rightToLeft)) {
         slot.texture.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
         slot.texture.width = surface->w;
         slot.texture.height = surface->h;

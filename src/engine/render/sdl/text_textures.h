@@ -27,7 +27,7 @@ public:
     TextTextures& operator=(const TextTextures&) = delete;
 
     // The line at `pixelSize`; null when it cannot be rendered (no font, too long).
-    const Texture* get(const std::string& utf8, int pixelSize);
+    const Texture* get(const std::string& utf8, int pixelSize, bool rightToLeft = false);
     // Characters drawn so far that no installed font has a glyph for (each logged once).
     const std::vector<char32_t>& missingGlyphs() const { return m_missing; }
     // Called once per painted frame: forgets lines unused this frame when over budget.
@@ -37,6 +37,7 @@ private:
     struct Key {
         std::string text;
         int pixelSize;
+        bool rightToLeft;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
