@@ -7,6 +7,7 @@
 #include "engine/render/text_layout.h"
 #include "play/play_settings.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -362,6 +363,9 @@ private:
             if (!series._scenes)
                 return;
             for (const auto& scene : *series._scenes) {
+                for (const auto* shown : {&scene->dialogText, &scene->actorDisplayName})
+                    if (shown->has_value())
+                        reportMissingGlyphs(chapter.file, lineOf(scene.get()), scene->sceneID, **shown);
                 std::string text = scene->dialogText.value_or("");
                 if (text.empty() || text == "[NoDialogue]") // a scene shown without a line
                     continue;
@@ -382,6 +386,17 @@ private:
                 }
             }
         });
+    }
+
+    // A character no installed font draws shows as a box.
+    void reportMissingGlyphs(const std::string& file, int line, int sceneId, const std::string& text)
+    {
+        for (char32_t c : engine::TextMeasure::missingGlyphs(text)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+            report(Severity::Warning, file, line,
+                   "scene " + std::to_string(sceneId) + ": no installed font has a glyph for " + code);
+        }
     }
 
     const StoryContent& m_content;

@@ -117,6 +117,12 @@ TEST(StoryLint, FindsEachKindOfFault)
              f.replace(c1, "<sceneID>1002</sceneID>", "<sceneID>1002</sceneID><dialogText>" + sentences(404) + "</dialogText>");
          },
          c1, 4, "scene 1002: the line needs", ContentFinding::Severity::Warning},
+        {"character no font has",
+         [&](Fixture& f) {
+             f.replace(c1, "<sceneID>1002</sceneID>",
+                       "<sceneID>1002</sceneID><actorDisplayName>Aki \xF3\xB0\x80\x80</actorDisplayName>");
+         },
+         c1, 4, "scene 1002: no installed font has a glyph for U+F0000", ContentFinding::Severity::Warning},
         {"unreached series",
          [&](Fixture& f) { f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>300</sceneSeriesId></s></sceneSerieses>"); },
          c2, 5, "series 300 is reached by no", ContentFinding::Severity::Warning},

@@ -304,6 +304,8 @@ float TextMeasure::preferredHeight(std::string_view utf8, int fontSize, float wr
 
 float TextMeasure::lineHeight(int fontSize) { return lineSkip(FontCache::font(fontSize), fontSize); }
 
+std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8) { return engine::missingGlyphs(validUtf8(utf8)); }
+
 float TextMeasure::width(std::string_view utf8, int fontSize)
 {
     return measure(FontCache::font(fontSize), fontSize, validUtf8(utf8));

@@ -36,6 +36,8 @@ public:
     static float preferredHeight(std::string_view utf8, int fontSize, float wrapWidth);
     static float lineHeight(int fontSize);
     static float width(std::string_view utf8, int fontSize);
+    // The characters of `utf8` that no installed font has a glyph for (drawn as boxes).
+    static std::vector<char32_t> missingGlyphs(std::string_view utf8);
 };
 
 // `text` with everything that is not well-formed UTF-8 removed: stray and truncated
