@@ -136,7 +136,7 @@ public:
                 m_changedAt = m_gameTime;
             }
             typeLine(screen);
-            bool settled = m_gameTime - m_changedAt >= kSettleSeconds && !m_typing && !m_engine.switchPending();
+            bool settled = m_gameTime - m_changedAt >= kSettleSeconds && !m_typing;
             if (settled && signature != m_shownSignature) {
                 showScreen(screen);
                 m_shownSignature = signature;

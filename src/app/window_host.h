@@ -4,17 +4,12 @@
 // on input while nothing on screen changes.
 #include "app/game_host.h"
 #include "app/terminal_front_end.h"
+#include "app/window_meter.h"
 
 #include <optional>
 #include <string>
 
 namespace novel {
-
-// For measuring the window: where to start and how long to run, with figures on stderr.
-struct WindowMeasure {
-    std::string startScene;  // empty: the first of the scene list
-    double seconds = 0;      // 0: stop once the first frame is shown
-};
 
 class WindowHost {
 public:
@@ -29,8 +24,5 @@ private:
     std::optional<WindowMeasure> m_measure;
     TerminalChoice m_terminal;
 };
-
-// A measuring run asked for by NOVEL_WINDOW_MEASURE="SECONDS[:SCENE]", if set and well formed.
-std::optional<WindowMeasure> windowMeasureFromEnvironment();
 
 } // namespace novel
