@@ -4,6 +4,7 @@
 #include "support/layout_check.h"
 
 #include "engine/core/engine.h"
+#include "kit/message_box_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,18 @@ TEST_P(MenuLayout, EveryScreenReadsWell)
         for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
             ADD_FAILURE() << scene << " at " << width << "x" << height << ": " << problem;
     }
+    // The message box over the main menu, with the longest message the game shows.
+    world->script("load Main_Menu");
+    world->frames(2);
+    for (auto* root : world->engine().roots())
+        if (auto* screen = root->getComponent<novel::MessageBoxScreen>())
+            screen->showMessage("Registration",
+                                "Registration failed for an unknown reason please contact Quendra Support.");
+    world->frames(1);
+    engine::Object* box = world->find("MessageBox");
+    ASSERT_TRUE(box && box->activeInHierarchy());
+    for (const std::string& problem : novel::testing::layoutProblems(world->engine(), box))
+        ADD_FAILURE() << "message box at " << width << "x" << height << ": " << problem;
 }
 
 TEST(MenuLayoutResize, AScreenLaysItselfOutAgainWhenTheViewChangesShape)
