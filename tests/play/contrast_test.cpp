@@ -121,5 +121,24 @@ TEST(Contrast, TextsStandOutFromWhatIsBehindThem)
     }
 }
 
+TEST(Contrast, EveryScreenTitleStandsOutFromItsArtwork)
+{
+    TestWorld world;
+    engine::OffscreenBackend backend;
+    world.engine().setBackend(&backend);
+    for (const auto& scene : world.engine().scenes().names()) {
+        if (!scene.starts_with("Main_") || scene == "Main_IntroMovie")
+            continue;
+        world.script("load " + scene);
+        world.frames(2);
+        engine::Object* o = world.find("Title");
+        auto* label = o ? o->getComponent<engine::Label>() : nullptr;
+        if (!label || !o->activeInHierarchy())
+            continue;
+        EXPECT_GE(worstContrast(world, backend, *label), 4.5) << scene << ": \"" << label->text << "\"";
+    }
+    world.engine().setBackend(nullptr);
+}
+
 } // namespace
 } // namespace novel::testing
