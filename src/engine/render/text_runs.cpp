@@ -10,6 +10,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -149,6 +150,14 @@ bool paragraphIsRightToLeft(std::string_view utf8)
 
 std::vector<TextRun> visualRuns(std::string_view utf8, bool rightToLeft)
 {
+    // Plain ASCII in a left-to-right paragraph is one run of the UI font: most lines are,
+    // and they are measured often while lines are broken.
+    if (!rightToLeft && std::all_of(utf8.begin(), utf8.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        TextRun run;
+        run.text = std::string(utf8);
+        std::memcpy(run.script, "Latn", 5);
+        return {run};
+    }
     std::vector<Codepoint> cps = decode(utf8);
     std::vector<Item> items = itemize(cps, rightToLeft);
     reorder(items);
