@@ -74,7 +74,7 @@ void MainMenuController::onQuitClick() { engine().quit(); }
 void buildMainMenuScene(engine::Engine& e)
 {
     using engine::Vec2;
-    auto& canvas = menu::buildScreen(e, {"menu_background", 24});
+    auto& canvas = menu::buildScreen(e, {"menu_background", 24, false, true});
     auto& c = menu::controllerObject(e, "MainMenuController").addComponent<MainMenuController>();
     c.menuSettingsScene = std::string(scene_names::kSettings);
     c.menuHelpScene = std::string(scene_names::kHelp);
