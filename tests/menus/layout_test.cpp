@@ -31,6 +31,16 @@ TEST_P(MenuLayout, EveryScreenReadsWell)
         for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
             ADD_FAILURE() << scene << " at " << width << "x" << height << ": " << problem;
     }
+    // The main menu with the account panel open beside the menu column.
+    world->script("load Main_Menu");
+    world->frames(2);
+    ASSERT_TRUE(world->click("OnClickLogin"));
+    world->frames(2);
+    engine::Object* panel = world->find("LoginPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
+        ADD_FAILURE() << "main menu with the account panel open at " << width << "x" << height << ": " << problem;
+
     // The message box over the main menu, with the longest message the game shows.
     world->script("load Main_Menu");
     world->frames(2);
