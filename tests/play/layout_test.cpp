@@ -42,7 +42,8 @@ TEST_P(PlayLayout, FitsTheView)
     WorldOptions options;
     options.width = GetParam().first;
     options.height = GetParam().second;
-    PlayWorld w({{43, {{301, {{65514, "Hello.", {{"actorDisplayName", "Grandma Chiyo"}}}}}}}}, options);
+    // A long name in two scripts on the name plate.
+    PlayWorld w({{43, {{301, {{65514, "Hello.", {{"actorDisplayName", "Zoë秋 Takahashi-Nakamura"}}}}}}}}, options);
     w.startAt(43, 301, 65514);
     w.world->frames(2);
     Game_PlayController& c = w.play();
