@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "menus/story_index.h"
+#include "state/play_position.h"
 
 namespace novel {
 
@@ -19,9 +20,7 @@ void navToGame(engine::Engine& engine, int chapterId, MusicOnStart music)
     auto chapter = controller ? controller->getChapterById(chapterId) : StoryIndex::chapter(chapterId);
     if (!chapter)
         engine::DebugLog::log("Menu: no chapter " + std::to_string(chapterId) + " in the story index");
-    engine::Prefs::setInt("SavedChapterId", chapterId);
-    engine::Prefs::setInt("SavedSceneSeriesId", chapter ? chapter->firstSceneSeriesId : 0);
-    engine::Prefs::setInt("SavedSceneId", chapter ? chapter->firstSceneId : 0);
+    savePlayPosition({chapterId, chapter ? chapter->firstSceneSeriesId : 0, chapter ? chapter->firstSceneId : 0});
     engine.loadScene("Game_Play");
 }
 

@@ -15,6 +15,7 @@
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
 #include "play/utf16_text.h"
+#include "state/play_position.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,9 +48,10 @@ void Game_PlayController::start()
     previousSceneId = previousSceneSeriesId = previousChapterId = 0;
     previousChapterRedirect.clear();
 
-    SavedChapterId = engine::Prefs::getInt("SavedChapterId", 0);
-    SavedSceneSeriesId = engine::Prefs::getInt("SavedSceneSeriesId", 0);
-    SavedSceneId = engine::Prefs::getInt("SavedSceneId", 0);
+    PlayPosition saved = savedPlayPosition();
+    SavedChapterId = saved.chapterId;
+    SavedSceneSeriesId = saved.sceneSeriesId;
+    SavedSceneId = saved.sceneId;
     resolveStartPosition();
     if (!CurrentChapter) {
         // No story could be read at all; the loader has logged where.
@@ -196,9 +198,8 @@ void Game_PlayController::ScreenTapTrigger()
 
 void Game_PlayController::updateScene()
 {
-    engine::Prefs::setInt("SavedChapterId", CurrentChapter->chapterId);
-    engine::Prefs::setInt("SavedSceneSeriesId", CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0);
-    engine::Prefs::setInt("SavedSceneId", CurrentScene->sceneID);
+    savePlayPosition({CurrentChapter->chapterId, CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0,
+                      CurrentScene->sceneID});
     gameStateTriggers->TriggerStatePreScene(*CurrentScene);
     if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {
         if (dialogContainer)
