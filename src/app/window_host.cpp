@@ -64,6 +64,11 @@ int runWithoutWindow(const HostOptions& options)
     engine::HeadlessBackend backend;
     host.engine().setBackend(&backend);
     HeadlessRunner runner(host, std::cout, {});
+    if (auto locked = host.openStore()) {
+        std::cerr << "novel: " << *locked << '\n';
+        host.engine().setBackend(nullptr);
+        return 1;
+    }
     ScriptCommand second;
     second.verb = ScriptVerb::Wait;
     second.number = 1;
@@ -113,6 +118,15 @@ int WindowHost::run()
     int status = 0;
     {
         GameHost game(m_options);
+        if (auto locked = game.openStore()) {
+            std::cerr << "novel: " << *locked << '\n';
+            // A measuring run has nobody to close the box.
+            if (!m_measure)
+                window->showError("The game is already running", *locked);
+            engine::AudioDevice::close();
+            engine::DebugLog::removeSink(logSink);
+            return 1;
+        }
         engine::Engine& e = game.engine();
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));

@@ -11,6 +11,7 @@
 #include "menus/menu_scene_names.h"
 #include "menus/outside_links.h"
 #include "menus/system_services.h"
+#include "state/saving_notice.h"
 
 #include <algorithm>
 
@@ -157,6 +158,7 @@ void buildMainMenuScene(engine::Engine& e)
     c.MessageBox = box.box;
     c.MessageTitle = box.title;
     c.MessageText = box.text;
+    addSavingNotice(canvas);
 }
 
 } // namespace novel

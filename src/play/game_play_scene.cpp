@@ -22,6 +22,7 @@
 #include "play/persistent_objects.h"
 #include "play/play_settings.h"
 #include "play/ui_parts.h"
+#include "state/saving_notice.h"
 
 namespace novel {
 
@@ -301,6 +302,7 @@ void buildGamePlayScene(engine::Engine& e)
     buildChoicePanel(canvas, c);
     buildMenus(canvas, c);
     buildHud(canvas, c);
+    addSavingNotice(canvas);
 }
 
 } // namespace novel

@@ -52,6 +52,8 @@ TestWorld::TestWorld(WorldOptions options)
     host.height = options.height;
     m_host = std::make_unique<GameHost>(host);
     m_runner = std::make_unique<HeadlessRunner>(*m_host, m_events, RunnerOptions {options.dt, {}});
+    if (auto locked = m_host->openStore())
+        throw std::runtime_error(*locked);
 }
 
 TestWorld::~TestWorld()
