@@ -29,7 +29,7 @@ SavingNotice& addSavingNotice(engine::Object& canvas)
     auto& notice = holder.addComponent<SavingNotice>();
 
     auto& panel = holder.createChild("SavingNoticePanel");
-    panel.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, 12}, {1200, 56});
+    panel.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, 12}, {1000, 52});
     auto& backdrop = panel.addComponent<engine::Image>();
     backdrop.color = engine::Color {0.45f, 0.08f, 0.08f, 0.85f};
     // A notice, not a control: taps go through to what is under it.
@@ -38,7 +38,7 @@ SavingNotice& addSavingNotice(engine::Object& canvas)
     auto& textObject = panel.createChild("SavingNoticeText");
     textObject.addComponent<engine::RectTransform>().fill(8);
     auto& label = textObject.addComponent<engine::Label>();
-    label.fontSize = 28;
+    label.fontSize = 26;
     label.alignment = engine::TextAlign::Center;
     label.color = engine::Color {1.f, 1.f, 1.f, 1.f};
     label.raycastTarget = false;

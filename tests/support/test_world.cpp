@@ -47,6 +47,8 @@ TestWorld::TestWorld(WorldOptions options)
     host.content = options.content.empty() ? demoContent() : options.content;
     if (options.persistentStore)
         host.data = m_data.path() / "data";
+    if (!options.data.empty())
+        host.data = options.data;
     host.operatingSystem = options.os;
     host.width = options.width;
     host.height = options.height;
