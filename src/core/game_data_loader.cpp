@@ -49,6 +49,10 @@ engine::Result<std::unique_ptr<StoryDocument>, StoryError> GameDataLoader::loadX
         StoryError error;
         error.file = std::string(fileName);
         error.message = "story file not found";
+        // A resource over the size limit is never read; say so rather than "not found".
+        if (auto size = engine::Resources::textSize(fileName); size && *size > engine::Resources::kMaxTextBytes)
+            error.message = "story file is " + std::to_string(*size) + " bytes, more than the limit of "
+                + std::to_string(engine::Resources::kMaxTextBytes >> 20) + " MiB";
         return engine::fail(std::move(error));
     }
     return StoryDocument::parse(std::string(fileName), std::move(*bytes), StoryDocument::Lines::Skip);
