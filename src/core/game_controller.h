@@ -58,6 +58,17 @@ public:
     // The chapter made current and loaded; null only when no loader can be built. A
     // chapter file that fails to read still yields its record (with what was read).
     std::shared_ptr<ChapterModel> getChapterById(int id);
+    // The record the index lists under `id`, without loading the chapter: titles and
+    // start positions for the menus. Null when the index lists none or cannot be read;
+    // builds the loader first when there is none yet.
+    std::shared_ptr<ChapterModel> findChapter(int id);
+    // True when the story index was read and does not list chapter `id` (not 0): there
+    // is no such chapter to play, wherever the id came from, and the game shows it as
+    // coming soon without touching the saved position.
+    bool lacksChapter(int id);
+    // The one way to such a chapter: one log line, "End_Game_Redirect" set to where the
+    // coming-soon screen returns, and the switch to it.
+    void showUnlistedChapter(int id, const std::string& returnScene);
     engine::PictureRef getActorSprite(std::string_view spriteName);
     engine::PictureRef getBackgroundSprite(std::string_view spriteName);
     std::shared_ptr<engine::AudioClip> getAudioClip(std::string_view audioClipName);

@@ -12,12 +12,17 @@ namespace novel {
 
 void navToGame(engine::Engine& engine, int chapterId, MusicOnStart music)
 {
+    auto* controller = GameController::find(engine);
+    if (controller && controller->lacksChapter(chapterId)) {
+        // Back to this menu from the coming-soon screen; the saved position stays.
+        controller->showUnlistedChapter(chapterId, engine.sceneName());
+        return;
+    }
     if (music == MusicOnStart::Reset)
         engine::Prefs::setInt("GameMusicPlaying", 0);
     // Asking the controller loads the chapter for play. The record's start position is
     // the chapter catalogue's either way.
-    auto* controller = GameController::find(engine);
-    auto chapter = controller ? controller->getChapterById(chapterId) : StoryIndex::chapter(chapterId);
+    auto chapter = controller ? controller->getChapterById(chapterId) : StoryIndex::chapter(engine, chapterId);
     if (!chapter)
         engine::DebugLog::log("Menu: no chapter " + std::to_string(chapterId) + " in the story index");
     savePlayPosition({chapterId, chapter ? chapter->firstSceneSeriesId : 0, chapter ? chapter->firstSceneId : 0});

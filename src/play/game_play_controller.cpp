@@ -52,6 +52,10 @@ void Game_PlayController::start()
     SavedChapterId = saved.chapterId;
     SavedSceneSeriesId = saved.sceneSeriesId;
     SavedSceneId = saved.sceneId;
+    if (gameController && SavedChapterId > 0 && gameController->lacksChapter(SavedChapterId)) {
+        gameController->showUnlistedChapter(SavedChapterId, "");
+        return;
+    }
     resolveStartPosition();
     if (!CurrentChapter) {
         // No story could be read at all; the loader has logged where.
@@ -239,7 +243,14 @@ void Game_PlayController::moveSceneForward()
     if (!loader)
         return;
     if (engine::Prefs::getInt("ForceRedirect", 0) > 0) {
-        if (auto chapter = gameController->getChapterById(engine::Prefs::getInt("ForceRedirectChapterId", 0)))
+        int forcedChapter = engine::Prefs::getInt("ForceRedirectChapterId", 0);
+        if (gameController->lacksChapter(forcedChapter)) {
+            resetForcedRedirect();
+            m_playing = false;
+            gameController->showUnlistedChapter(forcedChapter, CurrentChapter->returnScene.value_or(""));
+            return;
+        }
+        if (auto chapter = gameController->getChapterById(forcedChapter))
             CurrentChapter = chapter;
         auto current = loader->GetCurrentChapter();
         CurrentSceneSeries =
