@@ -1,7 +1,7 @@
 #include "menus/chapter_start.h"
 
 #include "core/chapter_model.h"
-#include "core/game_controller.h"
+#include "core/story_services.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
@@ -12,7 +12,7 @@ namespace novel {
 
 void navToGame(engine::Engine& engine, int chapterId, MusicOnStart music)
 {
-    auto* controller = GameController::find(engine);
+    auto* controller = StoryServices::find(engine);
     if (controller && controller->lacksChapter(chapterId)) {
         // Back to this menu from the coming-soon screen; the saved position stays.
         controller->showUnlistedChapter(chapterId, engine.sceneName());

@@ -1,17 +1,14 @@
 #include "menus/story_index.h"
 
 #include "core/chapter_model.h"
-#include "core/game_controller.h"
+#include "core/story_services.h"
 
 namespace novel {
 
 std::shared_ptr<ChapterModel> StoryIndex::chapter(engine::Engine& engine, int chapterId)
 {
-    // The live controller, not a later copy of its object that is about to go.
-    GameController* controller = GameController::instance;
-    if (!controller || &controller->engine() != &engine)
-        controller = GameController::find(engine);
-    return controller ? controller->findChapter(chapterId) : nullptr;
+    StoryServices* services = StoryServices::find(engine);
+    return services ? services->findChapter(chapterId) : nullptr;
 }
 
 std::string StoryIndex::chapterTitle(engine::Engine& engine, int chapterId, const std::string& fallback)

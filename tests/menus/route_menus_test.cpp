@@ -2,7 +2,7 @@
 // show, and the play position each one stores.
 #include "menu_world.h"
 
-#include "core/game_controller.h"
+#include "app/game_controller.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/label.h"

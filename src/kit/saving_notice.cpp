@@ -1,4 +1,4 @@
-#include "state/saving_notice.h"
+#include "kit/saving_notice.h"
 
 #include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
