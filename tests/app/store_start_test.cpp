@@ -29,11 +29,22 @@ TEST(StoreStart, ASecondGameOnTheSameDataFolderSaysSoAndExits)
               std::string::npos)
         << error;
 
-    novel::testing::NovelProcess second(runArgs(temp.path()), "quit\n");
-    auto run = second.finish();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("another game is already running"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out.find("\"scene\""), std::string::npos) << "the second game must not start";
+    // Headless, and as the player starts it: in a window where there is a display (a
+    // measuring run, which shows no box that nobody would close), else in the terminal.
+    const std::vector<std::vector<std::string>> ways = {
+        runArgs(temp.path()),
+        {"play", "--content", NOVEL_TEST_CONTENT_DIR, "--data", temp.path().string()},
+    };
+    ::setenv("NOVEL_WINDOW_MEASURE", "1", 1);
+    for (const auto& args : ways) {
+        SCOPED_TRACE(args[0]);
+        novel::testing::NovelProcess second(args, "quit\n");
+        auto run = second.finish();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("another game is already running"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("\"scene\""), std::string::npos) << "the second game must not start";
+    }
+    ::unsetenv("NOVEL_WINDOW_MEASURE");
 
     // Once the first game is gone, the folder is free again.
     held.reset();
