@@ -178,4 +178,20 @@ TEST(BundleLimits, OversizeMembersAndPicturesAreRefusedBeforeTheyAreInflated)
     }
 }
 
+TEST(ResourceLimits, AnOversizeResourceIsNotReadAndItsSizeIsLogged)
+{
+    TempFolder folder;
+    auto clip = folder.write("Resources/AudioClips/AudioClip9.ogg", "");
+    // Sparse: it takes no disk, and nothing of it is ever read.
+    std::filesystem::resize_file(clip, engine::Resources::kMaxResourceBytes + 1);
+    engine::Resources::setContentRoot(folder.path());
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Resources::loadBytes("AudioClips/AudioClip9", {".ogg"}));
+    engine::Resources::setContentRoot("content");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("AudioClips/AudioClip9.ogg is 67108865 bytes, more than the limit of 64 MiB"),
+              std::string::npos)
+        << log.lines()[0];
+}
+
 } // namespace
