@@ -157,6 +157,7 @@ int runCommandLine(int argc, char** argv)
             return 1;
         }
         int status = runner.run(std::get<std::vector<ScriptCommand>>(parsed));
+        host.shutDown();
         host.engine().setBackend(nullptr);
         return status;
     }

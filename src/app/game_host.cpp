@@ -28,10 +28,19 @@ GameHost::GameHost(const HostOptions& options)
 
 GameHost::~GameHost()
 {
+    shutDown();
+    engine::Platform::setOperatingSystemOverride(std::nullopt);
+}
+
+void GameHost::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
     // The cloud upload started at quit gets a moment to reach the service.
     engine::Http::finishAll(std::chrono::seconds(3));
     engine::Http::cancelAll();
-    engine::Platform::setOperatingSystemOverride(std::nullopt);
+    // Closing hands writes still held in memory to the file a last time.
     engine::Prefs::close();
 }
 

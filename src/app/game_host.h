@@ -37,6 +37,9 @@ public:
     // Locks the data folder and opens the store in it (or a store in memory without
     // one). The error when another game holds the folder; the game must not start.
     std::optional<std::string> openStore();
+    // Lets the last transfers finish and closes the store; done by the destructor too,
+    // but called while the log is still being shown, so that what closing says is seen.
+    void shutDown();
     // The first scene of the scene list.
     std::string firstScene() const;
     bool start(const std::string& scene);
@@ -44,6 +47,7 @@ public:
 private:
     std::optional<std::filesystem::path> m_data;
     std::optional<engine::DataFolderLock> m_lock;
+    bool m_shutDown = false;
     engine::Engine m_engine;
 };
 
