@@ -1,12 +1,14 @@
 // A game killed at any moment of play leaves a saved position that play really
 // reached: the chapter, series and scene of one scene, never a mix of two. The game
-// runs as a child process tapping through the demo story and is killed at random
-// points, many times over the same data folder; each round resumes where the last
-// one was saved.
+// runs as a child process tapping through a story whose every scene is a series of its
+// own, alternately in two chapters (so every save changes all three ids), and is killed
+// at random points, many times over the same data folder; each round resumes where the
+// last one was saved.
 #include "core/game_data_loader.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/prefs.h"
 #include "novel_process.h"
+#include "play/play_fixture.h"
 #include "prefs/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -51,18 +53,43 @@ std::vector<Position> savedPositions(const std::string& out)
     return saved;
 }
 
+// Series 5000 + i holds scene 70000 + i, in chapter 43 for an even i and 44 for an odd
+// one; each continues with the next, and the last with the first, so play never ends.
+std::vector<novel::testing::FChapter> alternatingChapters()
+{
+    constexpr int count = 40;
+    std::vector<novel::testing::FChapter> chapters = {{43, {}}, {44, {}}};
+    for (int i = 0; i < count; ++i) {
+        int next = (i + 1) % count;
+        chapters[i % 2].series.push_back({5000 + i, {{70000 + i, "Line " + std::to_string(i) + "."}}, 5000 + next,
+                                          next % 2 ? 44 : 43});
+    }
+    return chapters;
+}
+
 TEST(SavedPositionKill, EveryStoredPositionIsOneScenePlayReached)
 {
     testing_support::TempFolder data;
-    std::filesystem::path content = NOVEL_TEST_CONTENT_DIR;
+    novel::testing::TempFolder contentFolder;
+    auto chapters = alternatingChapters();
+    contentFolder.write("Resources/XML/main.xml", novel::testing::indexFile(chapters));
+    for (const auto& c : chapters)
+        contentFolder.write("Resources/XML/chapter_" + std::to_string(c.id) + ".xml", novel::testing::chapterFile(c));
+    std::filesystem::path content = contentFolder.path();
     auto loader = novel::GameDataLoader::create([&](std::string_view path) {
         return engine::readWholeFile(content / "Resources" / (std::string(path) + ".xml"));
     });
     ASSERT_TRUE(loader.ok());
 
-    std::string script = "set firstName text Kim\nset lastName text Lee\n";
-    for (int i = 0; i < 4000; ++i)
-        script += "click ScreenTapTrigger\nclick Option1\nframes 1\n";
+    std::string taps;
+    for (int i = 0; i < 20000; ++i)
+        taps += "click ScreenTapTrigger\n";
+    const std::string names = "set firstName text Kim\nset lastName text Lee\n";
+    // Until a round has saved a position, each one starts at the first scene.
+    const std::string unsaved = names + "set SavedChapterId int 43\nset SavedSceneSeriesId int 5000\n"
+        + "set SavedSceneId int 70000\n" + taps;
+    const std::string resumed = names + taps;
+    bool saved = false;
 
     unsigned seed = std::random_device {}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -76,7 +103,7 @@ TEST(SavedPositionKill, EveryStoredPositionIsOneScenePlayReached)
         ++rounds;
         novel::testing::NovelProcess game({"run", "--headless", "--content", content.string(), "--data",
                                            data.path().string(), "--start", "Game_Play", "--script", "-"},
-                                          script);
+                                          saved ? resumed : unsaved);
         auto run = game.finish(std::chrono::microseconds(killAfterMicros(random)));
         // A round that played to the end of its script before the kill still saved.
         if (run.killed)
@@ -94,6 +121,7 @@ TEST(SavedPositionKill, EveryStoredPositionIsOneScenePlayReached)
             ASSERT_TRUE(heard.empty()) << "round " << rounds << ": positions were saved but none is stored";
             continue;
         }
+        saved = true;
         // The last position may have landed after its events were written out.
         if (!heard.count(stored))
             ++killedBetweenReports;
