@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include "app/game_host.h"
+#include "app/story_reload.h"
 #include "engine/core/component.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <istream>
 #include <ostream>
 
 namespace novel {
@@ -133,16 +135,76 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& script)
     for (; first < script.size() && script[first].verb == ScriptVerb::Set; ++first)
         applySet(script[first]);
 
-    std::string start = m_options.startScene.empty() ? m_host.firstScene() : m_options.startScene;
-    if (!m_host.start(start)) {
-        emit(dumpLine({{"event", "error"}, {"text", "no scene named '" + start + "'"}}));
+    if (!begin())
         return 2;
-    }
     for (std::size_t i = first; i < script.size() && !m_quit; ++i)
         if (!execute(script[i]))
             break;
     m_out.flush();
-    return 0;
+    return status();
+}
+
+bool HeadlessRunner::begin()
+{
+    StartScene start = applyPlayStart(m_options.start, m_host.firstScene());
+    if (start.error.empty() && !m_host.start(start.scene))
+        start.error = "no scene named '" + start.scene + "'";
+    if (!start.error.empty()) {
+        emit(dumpLine({{"event", "error"}, {"text", start.error}}));
+        m_out.flush();
+        return false;
+    }
+    return true;
+}
+
+int HeadlessRunner::runLines(std::istream& in, std::ostream& err, const std::string& shownName)
+{
+    bool started = false;
+    std::string line;
+    for (int lineNumber = 1; !m_quit && std::getline(in, line); ++lineNumber) {
+        auto parsed = parseScriptLine(line, lineNumber);
+        if (auto* bad = std::get_if<ScriptError>(&parsed)) {
+            err << "novel: " << shownName << ":" << bad->line << ": " << bad->message << '\n';
+            return 2;
+        }
+        auto* command = std::get_if<ScriptCommand>(&parsed);
+        if (!command)
+            continue;
+        if (!started && command->verb == ScriptVerb::Set) {
+            applySet(*command);
+            continue;
+        }
+        if (!started) {
+            if (!begin())
+                return 2;
+            started = true;
+        }
+        if (!execute(*command))
+            break;
+    }
+    if (!started && !begin())
+        return 2;
+    m_out.flush();
+    return status();
+}
+
+void HeadlessRunner::commandFailed(const ScriptCommand& c, const std::string& text)
+{
+    emit(dumpLine({{"event", "error"}, {"line", c.line}, {"text", text}}));
+    m_failed = true;
+}
+
+void HeadlessRunner::reload()
+{
+    json event = {{"event", "reload"}};
+    if (auto error = reloadRunningStory(m_engine)) {
+        event["ok"] = false;
+        event["error"] = error->describe();
+    } else {
+        event["ok"] = true;
+    }
+    emit(dumpLine(event));
+    stepFrames(1);
 }
 
 void HeadlessRunner::refused(const std::string& name, const std::string& reason)
@@ -246,7 +308,7 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
         break;
     case ScriptVerb::Screenshot:
         if (!m_engine.backend() || !m_engine.backend()->screenshot(c.name))
-            emit(dumpLine({{"event", "error"}, {"line", c.line}, {"text", "screenshot " + c.name + " was not written"}}));
+            commandFailed(c, "screenshot " + c.name + " was not written (it needs --render and a folder that exists)");
         break;
     case ScriptVerb::Prefs: {
         json values = json::object();
@@ -255,12 +317,15 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
         emit(dumpLine({{"event", "prefs"}, {"values", values}}));
         break;
     }
+    case ScriptVerb::Reload:
+        reload();
+        break;
     case ScriptVerb::Quit:
         m_engine.quit();
         break;
     }
     m_out.flush();
-    return !m_quit;
+    return !m_quit && (!m_failed || m_options.keepGoing);
 }
 
 void HeadlessRunner::inspect(const std::string& name)

@@ -1,6 +1,7 @@
 #pragma once
 // The entry points that depend on the render backends: the window and the offscreen renderer.
 #include "app/game_host.h"
+#include "app/play_start.h"
 #include "engine/render/render_backend.h"
 
 #include <memory>
@@ -9,7 +10,7 @@
 namespace novel {
 
 // Plays in a window until the player quits; the exit status.
-int playInWindow(const HostOptions& options, bool fullscreen);
+int playInWindow(const HostOptions& options, bool fullscreen, const PlayStart& start = {});
 // The headless backend, or with `render` an offscreen one whose screenshots work.
 std::unique_ptr<engine::RenderBackend> makeHeadlessBackend(engine::Engine& engine, bool render);
 

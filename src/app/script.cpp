@@ -59,20 +59,12 @@ struct LineParser {
 
 }
 
-ParsedScript parseScript(std::string_view source)
+ParsedLine parseScriptLine(std::string_view raw, int lineNumber)
 {
-    std::vector<ScriptCommand> commands;
-    int lineNumber = 0;
-    std::size_t start = 0;
-    while (start <= source.size()) {
-        auto end = source.find('\n', start);
-        std::string_view raw = source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? source.size() + 1 : end + 1;
-        ++lineNumber;
-
+    {
         std::string_view text = trim(raw);
         if (text.empty() || text.front() == '#')
-            continue;
+            return std::monostate {};
         LineParser p {lineNumber, text, {}};
         ScriptCommand c;
         c.line = lineNumber;
@@ -113,7 +105,7 @@ ParsedScript parseScript(std::string_view source)
                 if (auto key = engine::keyFromName(keyName))
                     c.key = *key;
                 else
-                    p.error = "unknown key '" + std::string(keyName) + "' (Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12)";
+                    p.error = "unknown key '" + std::string(keyName) + "' (Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12, F5)";
             }
             c.name = std::string(keyName);
             p.noMore(verb);
@@ -156,15 +148,32 @@ ParsedScript parseScript(std::string_view source)
                     p.error = "kind '" + std::string(kind) + "' is not int, float or text";
                 }
             }
-        } else if (verb == "prefs" || verb == "quit") {
-            c.verb = verb == "prefs" ? ScriptVerb::Prefs : ScriptVerb::Quit;
+        } else if (verb == "prefs" || verb == "quit" || verb == "reload") {
+            c.verb = verb == "prefs" ? ScriptVerb::Prefs : verb == "quit" ? ScriptVerb::Quit : ScriptVerb::Reload;
             p.noMore(verb);
         } else {
             p.error = "unknown command '" + std::string(verb) + "'";
         }
         if (!p.error.empty())
             return ScriptError {lineNumber, p.error.starts_with("unknown command") ? p.error : std::string(verb) + ": " + p.error};
-        commands.push_back(std::move(c));
+        return c;
+    }
+}
+
+ParsedScript parseScript(std::string_view source)
+{
+    std::vector<ScriptCommand> commands;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= source.size()) {
+        auto end = source.find('\n', start);
+        std::string_view raw = source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? source.size() + 1 : end + 1;
+        auto parsed = parseScriptLine(raw, ++lineNumber);
+        if (auto* bad = std::get_if<ScriptError>(&parsed))
+            return *bad;
+        if (auto* command = std::get_if<ScriptCommand>(&parsed))
+            commands.push_back(std::move(*command));
     }
     return commands;
 }

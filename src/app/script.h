@@ -3,7 +3,7 @@
 //
 //   frames N | wait SECONDS | click NAME | key down|up|press KEY | type NAME TEXT
 //   slide NAME VALUE | toggle NAME on|off | set KEY int|float|text VALUE | load SCENE
-//   inspect NAME | screenshot FILE.png | prefs | quit
+//   inspect NAME | screenshot FILE.png | prefs | reload | quit
 #include "engine/core/input.h"
 
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace novel {
 
-enum class ScriptVerb { Frames, Wait, Click, Key, Type, Slide, Toggle, Set, Load, Inspect, Screenshot, Prefs, Quit };
+enum class ScriptVerb { Frames, Wait, Click, Key, Type, Slide, Toggle, Set, Load, Inspect, Screenshot, Prefs, Reload, Quit };
 enum class KeyAction { Down, Up, Press };
 enum class SetKind { Int, Float, Text };
 
@@ -40,5 +40,9 @@ struct ScriptError {
 using ParsedScript = std::variant<std::vector<ScriptCommand>, ScriptError>;
 
 ParsedScript parseScript(std::string_view source);
+
+// One line: nothing (blank or a comment), a command, or the error naming the line.
+using ParsedLine = std::variant<std::monostate, ScriptCommand, ScriptError>;
+ParsedLine parseScriptLine(std::string_view line, int lineNumber);
 
 } // namespace novel

@@ -68,6 +68,10 @@ const ContentChapter* StoryContent::chapter(int chapterId) const
 
 std::shared_ptr<SceneSeriesModel> StoryContent::series(int chapterId, int seriesId) const
 {
+    if (m_seriesIndexed) {
+        auto it = m_seriesByKey.find(seriesKey(chapterId, seriesId));
+        return it == m_seriesByKey.end() ? nullptr : it->second;
+    }
     const ContentChapter* c = chapter(chapterId);
     if (!c || !c->record->_sceneSeries)
         return nullptr;
@@ -75,6 +79,16 @@ std::shared_ptr<SceneSeriesModel> StoryContent::series(int chapterId, int series
         if (s->sceneSeriesId == seriesId)
             return s;
     return nullptr;
+}
+
+void StoryContent::indexSeries()
+{
+    m_seriesByKey.clear();
+    for (const auto& [chapterId, entry] : chapters)
+        if (entry.record->_sceneSeries)
+            for (const auto& s : *entry.record->_sceneSeries)
+                m_seriesByKey.try_emplace(seriesKey(chapterId, s->sceneSeriesId), s);
+    m_seriesIndexed = true;
 }
 
 StoryContent readStoryContent(const std::filesystem::path& contentDir)
@@ -132,6 +146,7 @@ StoryContent readStoryContent(const std::filesystem::path& contentDir)
             addError(content, e.file, e.line, e.message);
         }
     }
+    content.indexSeries();
     return content;
 }
 

@@ -6,6 +6,7 @@
 #include "app/window_host.h"
 
 #include "app/headless_runner.h"
+#include "app/live_reload.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
 #include "engine/render/headless/headless_backend.h"
@@ -92,9 +93,10 @@ std::optional<WindowMeasure> windowMeasureFromEnvironment()
     return measure;
 }
 
-WindowHost::WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure)
+WindowHost::WindowHost(HostOptions options, bool fullscreen, PlayStart start, std::optional<WindowMeasure> measure)
     : m_options(std::move(options))
     , m_fullscreen(fullscreen)
+    , m_start(std::move(start))
     , m_measure(std::move(measure))
 {
 }
@@ -118,11 +120,18 @@ int WindowHost::run()
         e.setScreenSize(int(size.x), int(size.y));
         e.setBackend(&window->backend());
 
-        std::string first = m_measure && !m_measure->startScene.empty() ? m_measure->startScene : game.firstScene();
-        if (!game.start(first)) {
-            std::cerr << "novel: no scene named '" << first << "'\n";
+        PlayStart start = m_start;
+        if (m_measure && !m_measure->startScene.empty())
+            start.scene = m_measure->startScene;
+        StartScene first = applyPlayStart(start, game.firstScene());
+        if (!first.error.empty()) {
+            std::cerr << "novel: " << first.error << '\n';
+            status = 2;
+        } else if (!game.start(first.scene)) {
+            std::cerr << "novel: no scene named '" << first.scene << "'\n";
             status = 2;
         }
+        LiveReload live(e, m_options.content);
         const auto period = std::chrono::duration<double>(1.0 / window->refreshRate());
         Clock::time_point lastFrame = Clock::now(), frameStart = lastFrame;
         std::optional<double> firstShownMs;
@@ -154,6 +163,7 @@ int WindowHost::run()
             lastFrame = frameStart;
             e.step(dt);
             ++stepped;
+            live.afterFrame();
             if (!firstShownMs && window->backend().presentedFrames() > 0)
                 firstShownMs = seconds(Clock::now() - launched) * 1000;
             if (events.screenshotRequested) {
