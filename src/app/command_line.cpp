@@ -160,6 +160,7 @@ int runCommandLine(int argc, char** argv)
 
     if (*helpCommand) {
         if (helpTopic.empty()) {
+            app.clear(); // the whole program's help, not the help command's own
             std::cout << app.help("", CLI::AppFormatMode::All);
             return 0;
         }

@@ -70,6 +70,25 @@ class GraphWriter {
 public:
     GraphWriter(const StoryContent& content, const GraphFilter& filter) : m_content(content), m_filter(filter) {}
 
+    // A route named as the menus name it is the index route holding the chapter its story
+    // menu starts, so that route:NAME draws what route:ID draws. None for a route the
+    // index has no chapter of (an announced one).
+    std::optional<int> indexRouteNamed(const std::string& name) const
+    {
+        std::set<int> menuChapters;
+        for (const auto& menu : kStoryMenus)
+            if (lower(menu.route) == lower(name))
+                for (int id : {menu.firstChapterId, menu.secretChapterId})
+                    if (id != 0)
+                        menuChapters.insert(id);
+        for (const auto& route : m_content.game.routes)
+            for (const auto& story : route->stories)
+                for (const auto& chapter : story->chapters)
+                    if (menuChapters.count(chapter->chapterId))
+                        return route->routeId;
+        return std::nullopt;
+    }
+
     engine::Result<std::string, std::string> write()
     {
         selectChapters();
@@ -100,9 +119,11 @@ private:
         std::set<int> wanted;
         if (m_filter.chapterId) {
             wanted.insert(*m_filter.chapterId);
-        } else if (m_filter.routeId) {
+        } else if (auto routeId = m_filter.routeId ? m_filter.routeId
+                                  : m_filter.route ? indexRouteNamed(*m_filter.route)
+                                                   : std::nullopt) {
             for (const auto& route : m_content.game.routes)
-                if (route->routeId == *m_filter.routeId)
+                if (route->routeId == *routeId)
                     for (const auto& story : route->stories)
                         for (const auto& chapter : story->chapters)
                             wanted.insert(chapter->chapterId);

@@ -171,3 +171,59 @@ TEST(StoryLint, DemoContentIsClean)
 }
 
 } // namespace
+
+namespace {
+
+// A story in progress: the catalogue names chapters that are not written yet, and the
+// menus and endings that lead into them.
+TEST(StoryLint, AbsentCatalogueChaptersAreOneSummaryInAStoryInProgress)
+{
+    struct Case {
+        const char* name;
+        int extraCatalogueRows; // beyond the two chapters the story holds
+        bool partialAsked;
+        bool summarised;
+    };
+    const Case cases[] = {
+        {"under a quarter listed: partial by itself", 7, false, true},
+        {"a quarter listed: partial only when asked", 6, false, false},
+        {"asked for", 1, true, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        Fixture fixture;
+        for (int i = 0; i < c.extraCatalogueRows; ++i)
+            fixture.catalogue.push_back({30 + i, 3000 + i, 30000 + i, "Main_Sorei_Story", false});
+        fixture.buttons.push_back({"OnClickChapter2", 30}); // a menu button into an absent chapter
+        fixture.routeEnds[0].bad = {30001, 3000, 30};       // an ending in an absent chapter
+        fixture.replace("Resources/XML/chapter_1.xml", "<nextSeriesID>101", "<nextSeriesID>999"); // a real fault
+        fixture.writeTo(folder);
+        auto findings = novel::lintStory(novel::readStoryContent(folder.path()), fixture.tables(),
+                                         novel::LintOptions {c.partialAsked});
+        int aboutAbsent = 0, summaries = 0;
+        bool realFault = false;
+        for (const auto& f : findings) {
+            aboutAbsent += f.message.find("chapter 30 ") != std::string::npos ||
+                                   f.message.find("chapter 30,") != std::string::npos
+                               ? 1
+                               : 0;
+            summaries += f.message.starts_with("story in progress: ") ? 1 : 0;
+            realFault = realFault || f.message.find("continues with series 999") != std::string::npos;
+        }
+        EXPECT_TRUE(realFault) << c.name << "\n" << describe(findings);
+        EXPECT_EQ(summaries, c.summarised ? 1 : 0) << c.name << "\n" << describe(findings);
+        if (c.summarised) {
+            EXPECT_EQ(aboutAbsent, 0) << c.name << "\n" << describe(findings);
+            for (const auto& f : findings)
+                if (f.message.starts_with("story in progress: "))
+                    EXPECT_NE(f.message.find(std::to_string(c.extraCatalogueRows) + " of " +
+                                             std::to_string(c.extraCatalogueRows + 2) + " catalogue chapter(s) are absent (30"),
+                              std::string::npos)
+                        << f.message;
+        } else {
+            EXPECT_GE(aboutAbsent, 3) << c.name << "\n" << describe(findings); // the row, the button, the ending
+        }
+    }
+}
+
+} // namespace
