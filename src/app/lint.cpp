@@ -3,6 +3,8 @@
 //   lintStory, runLint   entry points
 #include "app/lint.h"
 
+#include "app/media_lint.h"
+
 #include "engine/assets/picture_bundle.h"
 
 #include <algorithm>
@@ -49,6 +51,7 @@ public:
         checkTriggerTables();
         checkMenuTables();
         checkAssets();
+        lintMedia(m_content.contentDir, m_findings);
         checkReachability();
         reportAbsentChapters();
         return std::move(m_findings);
