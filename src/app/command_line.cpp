@@ -6,6 +6,7 @@
 #include "app/headless_runner.h"
 #include "app/play_window.h"
 #include "app/script.h"
+#include "app/story_test_runner.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/render/headless/headless_backend.h"
@@ -125,6 +126,8 @@ int runCommandLine(int argc, char** argv)
     addStart(*runCommand, runStart, "first scene (default: the first of the scene list)");
     runCommand->add_flag("--render", render, "draw offscreen so that screenshot works");
     runCommand->add_flag("--keep-going", keepGoing, "go on after a command fails (the run still exits 1)");
+    std::string coverageOut;
+    runCommand->add_option("--coverage-out", coverageOut, "write the scenes and options the run reached (JSON)");
 
     std::string lintContent;
     LintOptions lintOptions;
@@ -140,9 +143,20 @@ int runCommandLine(int argc, char** argv)
     graphCommand->add_option("-o,--output", graphOut, "FILE.dot or FILE.svg (default: DOT on standard output)");
     graphCommand->add_option("--only", graphFilter, "one chapter (chapter:ID) or route (route:ID or route:NAME)");
 
+    StoryTestOptions testOptions;
+    std::string testContent;
+    std::vector<std::string> testPaths;
+    auto* testCommand = app.add_subcommand("test", "run the story's test scripts (*.novel-test), several at once");
+    testCommand->add_option("--content", testContent, "content folder")->required();
+    testCommand->add_option("PATHS", testPaths, "test scripts or folders of them (default: CONTENT/tests)");
+    testCommand->add_option("--jobs", testOptions.jobs, "tests run at once (default: one per processor)")
+        ->check(CLI::Range(1, 256));
+    testCommand->add_option("--coverage", testOptions.coverageFile, "write story coverage: FILE.json or FILE.html");
+    testCommand->add_option("--junit", testOptions.junitFile, "write a JUnit XML report: FILE.xml");
+
     std::string helpTopic;
     auto* helpCommand = app.add_subcommand("help", "show the options of every command, or of one");
-    helpCommand->add_option("COMMAND", helpTopic, "play, run, lint, graph or help");
+    helpCommand->add_option("COMMAND", helpTopic, "play, run, lint, graph, test or help");
 
     try {
         app.parse(argc, argv);
@@ -150,7 +164,7 @@ int runCommandLine(int argc, char** argv)
         // --help shows every command with its options, not only their names.
         if (e.get_exit_code() == int(CLI::ExitCodes::Success) && dynamic_cast<const CLI::CallForHelp*>(&e) &&
             !app.got_subcommand(playCommand) && !app.got_subcommand(runCommand) && !app.got_subcommand(lintCommand) &&
-            !app.got_subcommand(graphCommand) && !app.got_subcommand(helpCommand)) {
+            !app.got_subcommand(graphCommand) && !app.got_subcommand(testCommand) && !app.got_subcommand(helpCommand)) {
             std::cout << app.help("", CLI::AppFormatMode::All);
             return 0;
         }
@@ -164,12 +178,12 @@ int runCommandLine(int argc, char** argv)
             std::cout << app.help("", CLI::AppFormatMode::All);
             return 0;
         }
-        for (auto* command : {playCommand, runCommand, lintCommand, graphCommand, helpCommand})
+        for (auto* command : {playCommand, runCommand, lintCommand, graphCommand, testCommand, helpCommand})
             if (command->get_name() == helpTopic) {
                 std::cout << command->help();
                 return 0;
             }
-        return fail("no command named '" + helpTopic + "' (play, run, lint, graph, help)");
+        return fail("no command named '" + helpTopic + "' (play, run, lint, graph, test, help)");
     }
 
     if (*runCommand) {
@@ -195,10 +209,20 @@ int runCommandLine(int argc, char** argv)
         GameHost host(*options);
         auto backend = makeHeadlessBackend(host.engine(), render);
         host.engine().setBackend(backend.get());
-        HeadlessRunner runner(host, std::cout, {dt, runStart, keepGoing});
+        HeadlessRunner runner(host, std::cout, {dt, runStart, keepGoing, coverageOut});
         int status = scriptPath == "-" ? runner.runLines(std::cin, std::cerr, "<stdin>") : runner.run(commands);
         host.engine().setBackend(nullptr);
         return status;
+    }
+    if (*testCommand) {
+        testOptions.content = testContent;
+        for (const auto& path : testPaths)
+            testOptions.paths.emplace_back(path);
+        std::error_code error;
+        testOptions.program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error)
+            return fail("cannot find the novel program to run the tests with");
+        return runStoryTests(testOptions, std::cout, std::cerr);
     }
     if (*lintCommand)
         return runLint(lintContent, std::cout, LintTables::game(), lintOptions);

@@ -57,6 +57,62 @@ struct LineParser {
     }
 };
 
+// A title: "quoted" (may hold spaces, or be empty), * for any, or one word.
+std::optional<std::string> titleWord(LineParser& p, bool& ok)
+{
+    ok = true;
+    p.rest = trim(p.rest);
+    if (p.rest.starts_with('"')) {
+        auto close = p.rest.find('"', 1);
+        if (close == std::string_view::npos) {
+            ok = false;
+            return std::nullopt;
+        }
+        std::string title(p.rest.substr(1, close - 1));
+        p.rest = trim(p.rest.substr(close + 1));
+        return title;
+    }
+    auto word = p.word("a title (* for any) and a text");
+    if (word == "*")
+        return std::nullopt;
+    return std::string(word);
+}
+
+// Takes a trailing "within N taps [S seconds]" or "within S seconds" off `rest`.
+bool takeBounds(std::string_view& rest, UntilBounds& bounds, std::string& error)
+{
+    auto at = rest.rfind("within ");
+    if (at == std::string_view::npos || (at > 0 && rest[at - 1] != ' '))
+        return true;
+    std::string_view tail = rest.substr(at + 7);
+    std::string_view before = trim(rest.substr(0, at));
+    UntilBounds parsed;
+    bool any = false;
+    while (!tail.empty()) {
+        auto number = nextWord(tail);
+        auto unit = nextWord(tail);
+        if (unit == "tap" || unit == "taps") {
+            if (!parseNumber(number, parsed.taps) || parsed.taps < 0) {
+                error = "tap bound '" + std::string(number) + "' is not a whole number";
+                return false;
+            }
+        } else if (unit == "s" || unit == "second" || unit == "seconds") {
+            if (!parseNumber(number, parsed.seconds) || !(parsed.seconds >= 0) || !std::isfinite(parsed.seconds)) {
+                error = "seconds bound '" + std::string(number) + "' is not a number";
+                return false;
+            }
+        } else {
+            return true; // not a bound after all: part of the text
+        }
+        any = true;
+    }
+    if (any) {
+        bounds = parsed;
+        rest = before;
+    }
+    return true;
+}
+
 }
 
 ParsedLine parseScriptLine(std::string_view raw, int lineNumber)
@@ -147,6 +203,80 @@ ParsedLine parseScriptLine(std::string_view raw, int lineNumber)
                 } else {
                     p.error = "kind '" + std::string(kind) + "' is not int, float or text";
                 }
+            }
+        } else if (verb == "play") {
+            c.verb = ScriptVerb::Play;
+            auto chapter = p.word("a chapter id");
+            if (p.error.empty() && (!parseNumber(chapter, c.count) || c.count <= 0))
+                p.error = "chapter '" + std::string(chapter) + "' is not an id";
+            if (p.error.empty() && !p.rest.empty()) {
+                auto series = p.word("a series and a scene id");
+                auto scene = p.word("a scene id");
+                if (p.error.empty() && (!parseNumber(series, c.intValue) || !parseNumber(scene, c.number) || c.intValue <= 0 ||
+                                        c.number <= 0))
+                    p.error = "series and scene must be ids";
+            }
+            p.noMore(verb);
+        } else if (verb == "expect") {
+            c.verb = ScriptVerb::Expect;
+            auto kind = p.word("line, options, scene, pref, inspect or message");
+            bool ok = true;
+            if (kind == "line" || kind == "message") {
+                c.expectKind = kind == "line" ? ExpectKind::Line : ExpectKind::Message;
+                c.title = titleWord(p, ok);
+                if (!ok)
+                    p.error = "the title's closing quote is missing";
+                c.text = std::string(p.rest);
+                if (p.error.empty() && c.text.empty())
+                    p.error = "expects a text after the title";
+            } else if (kind == "options") {
+                c.expectKind = ExpectKind::Options;
+                std::string_view list = p.rest;
+                while (true) {
+                    auto bar = list.find('|');
+                    c.items.emplace_back(trim(list.substr(0, bar)));
+                    if (bar == std::string_view::npos)
+                        break;
+                    list.remove_prefix(bar + 1);
+                }
+                if (p.rest.empty())
+                    p.error = "expects the options, TEXT|TEXT|...";
+            } else if (kind == "scene") {
+                c.expectKind = ExpectKind::Scene;
+                c.name = p.word("a scene name");
+                p.noMore("expect scene");
+            } else if (kind == "pref") {
+                c.expectKind = ExpectKind::Pref;
+                c.name = p.word("a key and a value");
+                c.text = std::string(p.rest);
+            } else if (kind == "inspect") {
+                c.expectKind = ExpectKind::Inspect;
+                c.name = p.word("an object, a field and a value");
+                c.field = p.word("a field and a value");
+                c.text = std::string(p.rest);
+            } else if (p.error.empty()) {
+                p.error = "'" + std::string(kind) + "' is not line, options, scene, pref, inspect or message";
+            }
+        } else if (verb == "until") {
+            c.verb = ScriptVerb::Until;
+            auto kind = p.word("line, scene or options");
+            const bool bounded = p.error.empty() && takeBounds(p.rest, c.bounds, p.error);
+            if (!bounded) {
+                // the error says what is wrong
+            } else if (kind == "line") {
+                c.expectKind = ExpectKind::Line;
+                c.text = std::string(p.rest);
+                if (c.text.empty())
+                    p.error = "expects a text";
+            } else if (kind == "scene") {
+                c.expectKind = ExpectKind::Scene;
+                c.name = p.word("a scene name");
+                p.noMore("until scene");
+            } else if (kind == "options") {
+                c.expectKind = ExpectKind::Options;
+                p.noMore("until options");
+            } else if (p.error.empty()) {
+                p.error = "'" + std::string(kind) + "' is not line, scene or options";
             }
         } else if (verb == "prefs" || verb == "quit" || verb == "reload") {
             c.verb = verb == "prefs" ? ScriptVerb::Prefs : verb == "quit" ? ScriptVerb::Quit : ScriptVerb::Reload;
