@@ -379,8 +379,9 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
             commandFailed(c, start.error);
             break;
         }
+        // The switch happens at the end of the first frame, the play screen starts in the second.
         m_engine.loadScene(start.scene);
-        stepFrames(1);
+        stepFrames(2);
         break;
     }
     case ScriptVerb::Expect:

@@ -85,6 +85,9 @@ private:
     // Steps frames until `done` holds or `seconds` of game time pass.
     template<class Done>
     bool waitFor(Done done, double seconds);
+    // Taps on, a few times at most, until `done` holds, as a player reads on.
+    template<class Done>
+    bool advanceTo(Done done);
     // Taps the play screen's or an end screen's tap area, if one is up; then lets a
     // tenth of a second pass. False when there was nothing to tap.
     bool tapOn();

@@ -19,9 +19,11 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// How long an expectation waits, without tapping, for a line, choice or message to come
-// (through a fade, say); `until` has its own bounds.
+// How far an expectation goes for the next line or choice, as a player would: a tap to
+// finish the line being typed and one to go on, through a fade; `until` has its own
+// bounds. A message is only waited for.
 constexpr double kExpectWaitSeconds = 2.0;
+constexpr long kExpectTaps = 4;
 constexpr double kTapGapSeconds = 0.1;
 
 // TEXT, or a prefix when it ends in '*'.
@@ -79,6 +81,15 @@ bool HeadlessRunner::waitFor(Done done, double seconds)
     return done();
 }
 
+template<class Done>
+bool HeadlessRunner::advanceTo(Done done)
+{
+    for (long taps = 0; !done() && taps < kExpectTaps && !m_quit; ++taps)
+        if (!waitFor(done, kTapGapSeconds * 3))
+            tapOn();
+    return waitFor(done, kExpectWaitSeconds);
+}
+
 bool HeadlessRunner::tapOn()
 {
     for (const char* area : {"ScreenTapTrigger", "OnSrceenTap"}) {
@@ -116,8 +127,12 @@ void HeadlessRunner::expect(const ScriptCommand& c)
         auto& cursor = line ? m_lineCursor : m_messageCursor;
         const std::string what = line ? "line " : "message ";
         const std::string expected = what + (c.title ? inQuotes(*c.title) : "*") + " " + inQuotes(c.text);
-        if (!waitFor([&] { return cursor < shown.size(); }, kExpectWaitSeconds)) {
-            expectFailed(c, expected, "no " + what + "shown");
+        const std::size_t offers = m_offers.size();
+        const bool came = line ? advanceTo([&] { return cursor < shown.size() || m_offers.size() > offers; })
+                               : waitFor([&] { return cursor < shown.size(); }, kExpectWaitSeconds);
+        if (!came || cursor >= shown.size()) {
+            expectFailed(c, expected,
+                         came ? "a choice was offered: options " + joined(m_offers.back()) : "no " + what + "shown");
             return;
         }
         const Shown& next = shown[cursor++];
@@ -127,8 +142,14 @@ void HeadlessRunner::expect(const ScriptCommand& c)
     }
     case ExpectKind::Options: {
         const std::string expected = "options " + joined(c.items);
-        if (!waitFor([&] { return m_offerCursor < m_offers.size(); }, kExpectWaitSeconds)) {
-            expectFailed(c, expected, "no choice offered");
+        m_lineCursor = m_lines.size(); // lines typed out before the choice are passed over
+        const std::size_t lines = m_lines.size();
+        const bool came = advanceTo([&] { return m_offerCursor < m_offers.size() || m_lines.size() > lines; });
+        if (!came || m_offerCursor >= m_offers.size()) {
+            expectFailed(c, expected,
+                         came ? "line " + inQuotes(m_lines.back().title) + " " + inQuotes(m_lines.back().text) +
+                                    " shown instead"
+                              : "no choice offered");
             return;
         }
         const auto& offered = m_offers[m_offerCursor++];

@@ -1,7 +1,7 @@
 // The three programs from the outside: exit statuses (0 success, 1 the work failed, 2 bad
 // usage), help on standard output, and a headless run driven line by line through a
 // pipe while the story changes on disk.
-#include "support/test_world.h"
+#include "run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +19,11 @@ namespace {
 
 using novel::testing::TempFolder;
 
-const std::string kBin = std::string(NOVEL_BINARY_DIR) + "/bin/";
+using novel::testing::Finished;
+using novel::testing::readFile;
+using novel::testing::runShell;
 
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Finished {
-    int status = -1;
-    std::string out, err;
-};
-
-Finished runShell(const std::string& command, const TempFolder& scratch)
-{
-    const auto out = scratch.path() / "stdout", err = scratch.path() / "stderr";
-    int raw = std::system((command + " >" + out.string() + " 2>" + err.string() + " </dev/null").c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
-}
+const std::string kBin = novel::testing::kProgramFolder;
 
 TEST(CommandLine, ExitStatusesAndWhereHelpGoes)
 {
