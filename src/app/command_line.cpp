@@ -5,6 +5,7 @@
 #include "app/lint.h"
 #include "app/headless_runner.h"
 #include "app/play_window.h"
+#include "app/terminal_front_end.h"
 #include "app/script.h"
 #include "app/story_test_runner.h"
 #include "engine/assets/resources.h"
@@ -108,6 +109,10 @@ int runCommandLine(int argc, char** argv)
     addCommon(*playCommand, play);
     playCommand->add_flag("--fullscreen", fullscreen, "fill the screen");
     addStart(*playCommand, playStart, "open the window at this scene (default: the first of the scene list)");
+    bool inTerminal = false, noTyping = false, sound = false;
+    playCommand->add_flag("--text", inTerminal, "play in the terminal, as text (also when no display can be opened)");
+    playCommand->add_flag("--no-typing", noTyping, "in the terminal, show each line at once");
+    playCommand->add_flag("--sound", sound, "in the terminal, play the music and sounds too");
 
     CommonOptions run;
     bool headless = false, render = false, keepGoing = false;
@@ -233,7 +238,9 @@ int runCommandLine(int argc, char** argv)
     auto options = hostOptions(play, error);
     if (!options)
         return fail(error);
-    return playInWindow(*options, fullscreen, playStart);
+    if (inTerminal)
+        return playInTerminal(*options, playStart.scene, TerminalChoice {!noTyping, sound});
+    return playInWindow(*options, fullscreen, playStart, TerminalChoice {!noTyping, sound});
 }
 
 } // namespace novel

@@ -38,8 +38,9 @@ bool parseNumber(std::string_view text, T& out)
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// What one line's parse sees: the words after the verb, and the first fault found.
 struct LineParser {
-    int line;
+    std::string_view verb;
     std::string_view rest;
     std::string error;
 
@@ -50,22 +51,135 @@ struct LineParser {
             error = std::string("expects ") + what;
         return w;
     }
-    void noMore(std::string_view verb)
+    void noMore()
     {
         if (!rest.empty() && error.empty())
             error = "unexpected '" + std::string(rest) + "' after " + std::string(verb);
     }
 };
 
-// A title: "quoted" (may hold spaces, or be empty), * for any, or one word.
-std::optional<std::string> titleWord(LineParser& p, bool& ok)
+void parseFrames(LineParser& p, ScriptCommand& c)
 {
-    ok = true;
+    auto n = p.word("a frame count");
+    if (p.error.empty() && (!parseNumber(n, c.count) || c.count < 0))
+        p.error = "frame count '" + std::string(n) + "' is not a whole number of 0 or more";
+    p.noMore();
+}
+
+void parseWait(LineParser& p, ScriptCommand& c)
+{
+    auto n = p.word("a number of seconds");
+    if (p.error.empty() && (!parseNumber(n, c.number) || !(c.number >= 0) || !std::isfinite(c.number)))
+        p.error = "seconds '" + std::string(n) + "' is not a number of 0 or more";
+    p.noMore();
+}
+
+// Verbs that take one name and nothing else; `what` says what kind of name.
+template<const char* What>
+void parseOneName(LineParser& p, ScriptCommand& c)
+{
+    c.name = p.word(What);
+    p.noMore();
+}
+constexpr char kAName[] = "a name";
+constexpr char kASceneName[] = "a scene name";
+constexpr char kAFileName[] = "a file name";
+
+void parseKey(LineParser& p, ScriptCommand& c)
+{
+    auto action = p.word("down, up or press");
+    auto keyName = p.word("a key");
+    if (p.error.empty()) {
+        if (action == "down")
+            c.keyAction = KeyAction::Down;
+        else if (action == "up")
+            c.keyAction = KeyAction::Up;
+        else if (action == "press")
+            c.keyAction = KeyAction::Press;
+        else
+            p.error = "key action '" + std::string(action) + "' is not down, up or press";
+    }
+    if (p.error.empty()) {
+        if (auto key = engine::keyFromName(keyName))
+            c.key = *key;
+        else
+            p.error = "unknown key '" + std::string(keyName) +
+                      "' (Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12, F5)";
+    }
+    c.name = std::string(keyName);
+    p.noMore();
+}
+
+void parseType(LineParser& p, ScriptCommand& c)
+{
+    c.name = p.word("a field name and a text");
+    c.text = std::string(p.rest);
+}
+
+void parseSlide(LineParser& p, ScriptCommand& c)
+{
+    c.name = p.word("a slider name and a value");
+    auto v = p.word("a value");
+    if (p.error.empty() && (!parseNumber(v, c.number) || !std::isfinite(c.number)))
+        p.error = "slider value '" + std::string(v) + "' is not a number";
+    p.noMore();
+}
+
+void parseToggle(LineParser& p, ScriptCommand& c)
+{
+    c.name = p.word("a toggle name and on or off");
+    auto v = p.word("on or off");
+    if (p.error.empty() && v != "on" && v != "off")
+        p.error = "toggle state '" + std::string(v) + "' is not on or off";
+    c.on = v == "on";
+    p.noMore();
+}
+
+void parseSet(LineParser& p, ScriptCommand& c)
+{
+    c.name = p.word("a key, a kind and a value");
+    auto kind = p.word("a kind (int, float or text)");
+    c.text = std::string(p.rest);
+    if (!p.error.empty())
+        return;
+    if (kind == "int") {
+        c.setKind = SetKind::Int;
+        if (!parseNumber(std::string_view(c.text), c.intValue))
+            p.error = "value '" + c.text + "' is not a 32-bit integer";
+    } else if (kind == "float") {
+        c.setKind = SetKind::Float;
+        if (!parseNumber(std::string_view(c.text), c.floatValue))
+            p.error = "value '" + c.text + "' is not a float";
+    } else if (kind == "text") {
+        c.setKind = SetKind::Text;
+    } else {
+        p.error = "kind '" + std::string(kind) + "' is not int, float or text";
+    }
+}
+
+void parsePlay(LineParser& p, ScriptCommand& c)
+{
+    auto chapter = p.word("a chapter id");
+    if (p.error.empty() && (!parseNumber(chapter, c.count) || c.count <= 0))
+        p.error = "chapter '" + std::string(chapter) + "' is not an id";
+    if (p.error.empty() && !p.rest.empty()) {
+        auto series = p.word("a series and a scene id");
+        auto scene = p.word("a scene id");
+        if (p.error.empty() && (!parseNumber(series, c.intValue) || !parseNumber(scene, c.number) || c.intValue <= 0 ||
+                                c.number <= 0))
+            p.error = "series and scene must be ids";
+    }
+    p.noMore();
+}
+
+// A title: "quoted" (may hold spaces, or be empty), * for any, or one word.
+std::optional<std::string> parseTitle(LineParser& p)
+{
     p.rest = trim(p.rest);
     if (p.rest.starts_with('"')) {
         auto close = p.rest.find('"', 1);
         if (close == std::string_view::npos) {
-            ok = false;
+            p.error = "the title's closing quote is missing";
             return std::nullopt;
         }
         std::string title(p.rest.substr(1, close - 1));
@@ -76,6 +190,46 @@ std::optional<std::string> titleWord(LineParser& p, bool& ok)
     if (word == "*")
         return std::nullopt;
     return std::string(word);
+}
+
+void parseExpect(LineParser& p, ScriptCommand& c)
+{
+    auto kind = p.word("line, options, scene, pref, inspect or message");
+    if (!p.error.empty())
+        return;
+    if (kind == "line" || kind == "message") {
+        c.expectKind = kind == "line" ? ExpectKind::Line : ExpectKind::Message;
+        c.title = parseTitle(p);
+        c.text = std::string(p.rest);
+        if (p.error.empty() && c.text.empty())
+            p.error = "expects a text after the title";
+    } else if (kind == "options") {
+        c.expectKind = ExpectKind::Options;
+        if (p.rest.empty())
+            p.error = "expects the options, TEXT|TEXT|...";
+        for (std::string_view list = p.rest; !p.rest.empty();) {
+            auto bar = list.find('|');
+            c.items.emplace_back(trim(list.substr(0, bar)));
+            if (bar == std::string_view::npos)
+                break;
+            list.remove_prefix(bar + 1);
+        }
+    } else if (kind == "scene") {
+        c.expectKind = ExpectKind::Scene;
+        c.name = p.word("a scene name");
+        p.noMore();
+    } else if (kind == "pref") {
+        c.expectKind = ExpectKind::Pref;
+        c.name = p.word("a key and a value");
+        c.text = std::string(p.rest);
+    } else if (kind == "inspect") {
+        c.expectKind = ExpectKind::Inspect;
+        c.name = p.word("an object, a field and a value");
+        c.field = p.word("a field and a value");
+        c.text = std::string(p.rest);
+    } else {
+        p.error = "'" + std::string(kind) + "' is not line, options, scene, pref, inspect or message";
+    }
 }
 
 // Takes a trailing "within N taps [S seconds]" or "within S seconds" off `rest`.
@@ -113,181 +267,84 @@ bool takeBounds(std::string_view& rest, UntilBounds& bounds, std::string& error)
     return true;
 }
 
+void parseUntil(LineParser& p, ScriptCommand& c)
+{
+    auto kind = p.word("line, scene or options");
+    if (!p.error.empty() || !takeBounds(p.rest, c.bounds, p.error))
+        return;
+    if (kind == "line") {
+        c.expectKind = ExpectKind::Line;
+        c.text = std::string(p.rest);
+        if (c.text.empty())
+            p.error = "expects a text";
+    } else if (kind == "scene") {
+        c.expectKind = ExpectKind::Scene;
+        c.name = p.word("a scene name");
+        p.noMore();
+    } else if (kind == "options") {
+        c.expectKind = ExpectKind::Options;
+        p.noMore();
+    } else {
+        p.error = "'" + std::string(kind) + "' is not line, scene or options";
+    }
 }
+
+void parseNothingMore(LineParser& p, ScriptCommand&) { p.noMore(); }
+
+// One row a verb: its word, what it becomes and how the rest of its line reads.
+struct VerbRow {
+    std::string_view word;
+    ScriptVerb verb;
+    void (*parse)(LineParser&, ScriptCommand&);
+};
+
+constexpr VerbRow kVerbs[] = {
+    {"frames", ScriptVerb::Frames, parseFrames},
+    {"wait", ScriptVerb::Wait, parseWait},
+    {"click", ScriptVerb::Click, parseOneName<kAName>},
+    {"key", ScriptVerb::Key, parseKey},
+    {"type", ScriptVerb::Type, parseType},
+    {"slide", ScriptVerb::Slide, parseSlide},
+    {"toggle", ScriptVerb::Toggle, parseToggle},
+    {"set", ScriptVerb::Set, parseSet},
+    {"load", ScriptVerb::Load, parseOneName<kASceneName>},
+    {"inspect", ScriptVerb::Inspect, parseOneName<kAName>},
+    {"screenshot", ScriptVerb::Screenshot, parseOneName<kAFileName>},
+    {"prefs", ScriptVerb::Prefs, parseNothingMore},
+    {"quit", ScriptVerb::Quit, parseNothingMore},
+    {"reload", ScriptVerb::Reload, parseNothingMore},
+    {"play", ScriptVerb::Play, parsePlay},
+    {"expect", ScriptVerb::Expect, parseExpect},
+    {"until", ScriptVerb::Until, parseUntil},
+};
+
+const VerbRow* findVerb(std::string_view word)
+{
+    for (const VerbRow& row : kVerbs)
+        if (row.word == word)
+            return &row;
+    return nullptr;
+}
+
+} // namespace
 
 ParsedLine parseScriptLine(std::string_view raw, int lineNumber)
 {
-    {
-        std::string_view text = trim(raw);
-        if (text.empty() || text.front() == '#')
-            return std::monostate {};
-        LineParser p {lineNumber, text, {}};
-        ScriptCommand c;
-        c.line = lineNumber;
-        auto verb = nextWord(p.rest);
-
-        if (verb == "frames") {
-            auto n = p.word("a frame count");
-            if (p.error.empty() && (!parseNumber(n, c.count) || c.count < 0))
-                p.error = "frame count '" + std::string(n) + "' is not a whole number of 0 or more";
-            c.verb = ScriptVerb::Frames;
-            p.noMore(verb);
-        } else if (verb == "wait") {
-            auto n = p.word("a number of seconds");
-            if (p.error.empty() && (!parseNumber(n, c.number) || !(c.number >= 0) || !std::isfinite(c.number)))
-                p.error = "seconds '" + std::string(n) + "' is not a number of 0 or more";
-            c.verb = ScriptVerb::Wait;
-            p.noMore(verb);
-        } else if (verb == "click" || verb == "inspect" || verb == "load" || verb == "screenshot") {
-            c.verb = verb == "click" ? ScriptVerb::Click : verb == "inspect" ? ScriptVerb::Inspect
-                   : verb == "load" ? ScriptVerb::Load : ScriptVerb::Screenshot;
-            c.name = p.word(verb == "screenshot" ? "a file name" : verb == "load" ? "a scene name" : "a name");
-            p.noMore(verb);
-        } else if (verb == "key") {
-            c.verb = ScriptVerb::Key;
-            auto action = p.word("down, up or press");
-            auto keyName = p.word("a key");
-            if (p.error.empty()) {
-                if (action == "down")
-                    c.keyAction = KeyAction::Down;
-                else if (action == "up")
-                    c.keyAction = KeyAction::Up;
-                else if (action == "press")
-                    c.keyAction = KeyAction::Press;
-                else
-                    p.error = "key action '" + std::string(action) + "' is not down, up or press";
-            }
-            if (p.error.empty()) {
-                if (auto key = engine::keyFromName(keyName))
-                    c.key = *key;
-                else
-                    p.error = "unknown key '" + std::string(keyName) + "' (Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12, F5)";
-            }
-            c.name = std::string(keyName);
-            p.noMore(verb);
-        } else if (verb == "type") {
-            c.verb = ScriptVerb::Type;
-            c.name = p.word("a field name and a text");
-            c.text = std::string(p.rest);
-        } else if (verb == "slide") {
-            c.verb = ScriptVerb::Slide;
-            c.name = p.word("a slider name and a value");
-            auto v = p.word("a value");
-            if (p.error.empty() && (!parseNumber(v, c.number) || !std::isfinite(c.number)))
-                p.error = "slider value '" + std::string(v) + "' is not a number";
-            p.noMore(verb);
-        } else if (verb == "toggle") {
-            c.verb = ScriptVerb::Toggle;
-            c.name = p.word("a toggle name and on or off");
-            auto v = p.word("on or off");
-            if (p.error.empty() && v != "on" && v != "off")
-                p.error = "toggle state '" + std::string(v) + "' is not on or off";
-            c.on = v == "on";
-            p.noMore(verb);
-        } else if (verb == "set") {
-            c.verb = ScriptVerb::Set;
-            c.name = p.word("a key, a kind and a value");
-            auto kind = p.word("a kind (int, float or text)");
-            c.text = std::string(p.rest);
-            if (p.error.empty()) {
-                if (kind == "int") {
-                    c.setKind = SetKind::Int;
-                    if (!parseNumber(std::string_view(c.text), c.intValue))
-                        p.error = "value '" + c.text + "' is not a 32-bit integer";
-                } else if (kind == "float") {
-                    c.setKind = SetKind::Float;
-                    if (!parseNumber(std::string_view(c.text), c.floatValue))
-                        p.error = "value '" + c.text + "' is not a float";
-                } else if (kind == "text") {
-                    c.setKind = SetKind::Text;
-                } else {
-                    p.error = "kind '" + std::string(kind) + "' is not int, float or text";
-                }
-            }
-        } else if (verb == "play") {
-            c.verb = ScriptVerb::Play;
-            auto chapter = p.word("a chapter id");
-            if (p.error.empty() && (!parseNumber(chapter, c.count) || c.count <= 0))
-                p.error = "chapter '" + std::string(chapter) + "' is not an id";
-            if (p.error.empty() && !p.rest.empty()) {
-                auto series = p.word("a series and a scene id");
-                auto scene = p.word("a scene id");
-                if (p.error.empty() && (!parseNumber(series, c.intValue) || !parseNumber(scene, c.number) || c.intValue <= 0 ||
-                                        c.number <= 0))
-                    p.error = "series and scene must be ids";
-            }
-            p.noMore(verb);
-        } else if (verb == "expect") {
-            c.verb = ScriptVerb::Expect;
-            auto kind = p.word("line, options, scene, pref, inspect or message");
-            bool ok = true;
-            if (kind == "line" || kind == "message") {
-                c.expectKind = kind == "line" ? ExpectKind::Line : ExpectKind::Message;
-                c.title = titleWord(p, ok);
-                if (!ok)
-                    p.error = "the title's closing quote is missing";
-                c.text = std::string(p.rest);
-                if (p.error.empty() && c.text.empty())
-                    p.error = "expects a text after the title";
-            } else if (kind == "options") {
-                c.expectKind = ExpectKind::Options;
-                std::string_view list = p.rest;
-                while (true) {
-                    auto bar = list.find('|');
-                    c.items.emplace_back(trim(list.substr(0, bar)));
-                    if (bar == std::string_view::npos)
-                        break;
-                    list.remove_prefix(bar + 1);
-                }
-                if (p.rest.empty())
-                    p.error = "expects the options, TEXT|TEXT|...";
-            } else if (kind == "scene") {
-                c.expectKind = ExpectKind::Scene;
-                c.name = p.word("a scene name");
-                p.noMore("expect scene");
-            } else if (kind == "pref") {
-                c.expectKind = ExpectKind::Pref;
-                c.name = p.word("a key and a value");
-                c.text = std::string(p.rest);
-            } else if (kind == "inspect") {
-                c.expectKind = ExpectKind::Inspect;
-                c.name = p.word("an object, a field and a value");
-                c.field = p.word("a field and a value");
-                c.text = std::string(p.rest);
-            } else if (p.error.empty()) {
-                p.error = "'" + std::string(kind) + "' is not line, options, scene, pref, inspect or message";
-            }
-        } else if (verb == "until") {
-            c.verb = ScriptVerb::Until;
-            auto kind = p.word("line, scene or options");
-            const bool bounded = p.error.empty() && takeBounds(p.rest, c.bounds, p.error);
-            if (!bounded) {
-                // the error says what is wrong
-            } else if (kind == "line") {
-                c.expectKind = ExpectKind::Line;
-                c.text = std::string(p.rest);
-                if (c.text.empty())
-                    p.error = "expects a text";
-            } else if (kind == "scene") {
-                c.expectKind = ExpectKind::Scene;
-                c.name = p.word("a scene name");
-                p.noMore("until scene");
-            } else if (kind == "options") {
-                c.expectKind = ExpectKind::Options;
-                p.noMore("until options");
-            } else if (p.error.empty()) {
-                p.error = "'" + std::string(kind) + "' is not line, scene or options";
-            }
-        } else if (verb == "prefs" || verb == "quit" || verb == "reload") {
-            c.verb = verb == "prefs" ? ScriptVerb::Prefs : verb == "quit" ? ScriptVerb::Quit : ScriptVerb::Reload;
-            p.noMore(verb);
-        } else {
-            p.error = "unknown command '" + std::string(verb) + "'";
-        }
-        if (!p.error.empty())
-            return ScriptError {lineNumber, p.error.starts_with("unknown command") ? p.error : std::string(verb) + ": " + p.error};
-        return c;
-    }
+    std::string_view text = trim(raw);
+    if (text.empty() || text.front() == '#')
+        return std::monostate {};
+    LineParser p {{}, text, {}};
+    p.verb = nextWord(p.rest);
+    const VerbRow* row = findVerb(p.verb);
+    if (!row)
+        return ScriptError {lineNumber, "unknown command '" + std::string(p.verb) + "'"};
+    ScriptCommand c;
+    c.line = lineNumber;
+    c.verb = row->verb;
+    row->parse(p, c);
+    if (!p.error.empty())
+        return ScriptError {lineNumber, std::string(p.verb) + ": " + p.error};
+    return c;
 }
 
 ParsedScript parseScript(std::string_view source)

@@ -1,6 +1,6 @@
 #include "app/story_reload.h"
 
-#include "core/game_controller.h"
+#include "app/game_controller.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 

@@ -5,22 +5,18 @@
 // changes.
 #include "app/game_host.h"
 #include "app/play_start.h"
+#include "app/terminal_front_end.h"
+#include "app/window_meter.h"
 
 #include <optional>
 #include <string>
 
 namespace novel {
 
-// For measuring the window: where to start and how long to run, with figures on stderr.
-struct WindowMeasure {
-    std::string startScene;  // empty: the first of the scene list
-    double seconds = 0;      // 0: stop once the first frame is shown
-};
-
 class WindowHost {
 public:
     WindowHost(HostOptions options, bool fullscreen, PlayStart start = {},
-               std::optional<WindowMeasure> measure = std::nullopt);
+               std::optional<WindowMeasure> measure = std::nullopt, TerminalChoice terminal = {});
     // Runs until the player quits or the window closes; the exit status.
     int run();
 
@@ -29,9 +25,7 @@ private:
     bool m_fullscreen;
     PlayStart m_start;
     std::optional<WindowMeasure> m_measure;
+    TerminalChoice m_terminal;
 };
-
-// A measuring run asked for by NOVEL_WINDOW_MEASURE="SECONDS[:SCENE]", if set and well formed.
-std::optional<WindowMeasure> windowMeasureFromEnvironment();
 
 } // namespace novel
