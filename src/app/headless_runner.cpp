@@ -277,6 +277,8 @@ void HeadlessRunner::click(const ScriptCommand& c)
     input.reportPointer({engine::PointerEvent::Type::Move, *point.screen, 0});
     input.reportPointer({engine::PointerEvent::Type::Down, *point.screen, 0});
     input.reportPointer({engine::PointerEvent::Type::Up, *point.screen, 0});
+    // A choice clicked is a choice answered: the next `until options` waits for another.
+    m_offerCursor = m_offers.size();
     if (c.name.starts_with("Option") && m_engine.sceneName() == "Game_Play") {
         int button = std::atoi(c.name.c_str() + 6);
         if (button > 0)

@@ -169,7 +169,8 @@ void HeadlessRunner::expect(const ScriptCommand& c)
         for (const auto& [key, value] : engine::Prefs::all())
             if (key == c.name)
                 actual = prefText(value);
-        if (!actual || !valueMatches(c.text, *actual))
+        // "absent" expects the key not to be stored at all.
+        if (actual ? !valueMatches(c.text, *actual) : c.text != "absent")
             expectFailed(c, "pref " + c.name + " " + c.text, "pref " + c.name + " " + actual.value_or("absent"));
         return;
     }

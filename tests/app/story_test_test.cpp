@@ -226,3 +226,25 @@ TEST(StoryTest, RunnerGivesTheSameLinesSideBySideCoverageAndJUnit)
 }
 
 } // namespace
+
+namespace {
+
+// The demo's own story tests pass and reach every option of the story.
+TEST(StoryTest, DemoTestsPassAndCoverEveryOption)
+{
+    const std::filesystem::path demo = NOVEL_TEST_CONTENT_DIR;
+    if (!std::filesystem::exists(demo / "tests"))
+        GTEST_SKIP() << "no demo content with its tests in " << demo;
+    TempFolder folder;
+    const std::string json = (folder.path() / "coverage.json").string();
+    auto done = runShell(novel::testing::kProgramFolder + "novel test --content " + demo.string() + " --coverage " + json,
+                         folder);
+    EXPECT_EQ(done.status, 0) << done.out << done.err;
+    EXPECT_NE(done.out.find(" passed, 0 failed"), std::string::npos) << done.out;
+    auto report = nlohmann::json::parse(readFile(json));
+    const auto& options = report["totals"]["options"];
+    EXPECT_GT(options["total"].get<int>(), 0);
+    EXPECT_EQ(options["reached"], options["total"]) << report["totals"].dump();
+}
+
+} // namespace
