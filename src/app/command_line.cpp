@@ -147,6 +147,8 @@ int runCommandLine(int argc, char** argv)
     graphCommand->add_option("--content", graphContent, "content folder")->required();
     graphCommand->add_option("-o,--output", graphOut, "FILE.dot or FILE.svg (default: DOT on standard output)");
     graphCommand->add_option("--only", graphFilter, "one chapter (chapter:ID) or route (route:ID or route:NAME)");
+    std::string graphCoverage;
+    graphCommand->add_option("--coverage", graphCoverage, "colour by what story tests reached (novel test --coverage FILE.json)");
 
     StoryTestOptions testOptions;
     std::string testContent;
@@ -232,7 +234,7 @@ int runCommandLine(int argc, char** argv)
     if (*lintCommand)
         return runLint(lintContent, std::cout, LintTables::game(), lintOptions);
     if (*graphCommand)
-        return runGraph(graphContent, graphOut, graphFilter, std::cout, std::cerr);
+        return runGraph(graphContent, graphOut, graphFilter, std::cout, std::cerr, graphCoverage);
 
     std::string error;
     auto options = hostOptions(play, error);

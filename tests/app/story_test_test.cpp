@@ -211,6 +211,24 @@ TEST(StoryTest, RunnerGivesTheSameLinesSideBySideCoverageAndJUnit)
     }
     EXPECT_EQ(cases, 3);
 
+    // The graph coloured by the same report: 302 reached through Left, 303 and Right not.
+    auto graph = runShell(novel::testing::kProgramFolder + "novel graph --content " + (folder.path() / "content").string() +
+                              " --coverage " + json,
+                          folder);
+    EXPECT_EQ(graph.status, 0) << graph.err;
+    EXPECT_NE(graph.out.find("s43_302 [label=\"series 302\\n1 scene\", style=\"rounded,filled\", fillcolor=palegreen]"),
+              std::string::npos)
+        << graph.out;
+    EXPECT_NE(graph.out.find("s43_303 [label=\"series 303\\n2 scenes\", style=\"rounded,filled\", fillcolor=mistyrose]"),
+              std::string::npos);
+    EXPECT_NE(graph.out.find("s43_301 -> s43_302 [label=\"Left\", color=forestgreen"), std::string::npos);
+    EXPECT_NE(graph.out.find("s43_301 -> s43_303 [label=\"Right\", color=firebrick"), std::string::npos);
+    auto notAReport = runShell(novel::testing::kProgramFolder + "novel graph --content " +
+                                   (folder.path() / "content").string() + " --coverage " + xml,
+                               folder);
+    EXPECT_EQ(notAReport.status, 2);
+    EXPECT_NE(notAReport.err.find("is not a coverage report"), std::string::npos) << notAReport.err;
+
     // One named test alone, and the HTML page.
     const std::string html = (folder.path() / "coverage.html").string();
     auto one = runShell(base + " " + content + "/start.novel-test --coverage " + html, folder);
