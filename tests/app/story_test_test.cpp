@@ -9,6 +9,8 @@
 
 #include <regex>
 
+#include <unistd.h>
+
 namespace {
 
 using novel::testing::readFile;
@@ -263,6 +265,71 @@ TEST(StoryTest, DemoTestsPassAndCoverEveryOption)
     const auto& options = report["totals"]["options"];
     EXPECT_GT(options["total"].get<int>(), 0);
     EXPECT_EQ(options["reached"], options["total"]) << report["totals"].dump();
+}
+
+} // namespace
+
+namespace {
+
+// A browser on PATH (Debian's chromium), or the one NOVEL_CHROMIUM names.
+std::string findChromium()
+{
+    if (const char* set = std::getenv("NOVEL_CHROMIUM"); set && *set)
+        return set;
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        for (const char* name : {"chromium", "chromium-browser"})
+            if (access((std::filesystem::path(folder) / name).c_str(), X_OK) == 0)
+                return (std::filesystem::path(folder) / name).string();
+    return {};
+}
+
+// The coverage page of the demo's tests in a real browser: it loads without errors,
+// shows the totals, and its picture is the README's (written to build/docs/).
+TEST(CoveragePage, LoadsInABrowserAndShowsTheTotals)
+{
+    const std::string chromium = findChromium();
+    if (chromium.empty())
+        GTEST_SKIP() << "no chromium on PATH (Debian's chromium package), nor NOVEL_CHROMIUM";
+    const std::filesystem::path demo = NOVEL_TEST_CONTENT_DIR;
+    if (!std::filesystem::exists(demo / "tests"))
+        GTEST_SKIP() << "no demo content with its tests in " << demo;
+    TempFolder folder;
+    const std::string html = (folder.path() / "coverage.html").string(), json = (folder.path() / "coverage.json").string();
+    const std::string novel = novel::testing::kProgramFolder + "novel test --content " + demo.string();
+    ASSERT_EQ(runShell(novel + " --coverage " + html, folder).status, 0);
+    ASSERT_EQ(runShell(novel + " --coverage " + json, folder).status, 0);
+    auto totals = nlohmann::json::parse(readFile(json))["totals"];
+
+    // The flags keep a headless browser off the network and away from the user's profile;
+    // it refuses to start as root without --no-sandbox.
+    std::string browser = chromium + " --headless --disable-gpu --disable-quic --no-first-run"
+                                     " --disable-background-networking --disable-component-update --disable-sync"
+                                     " --hide-scrollbars --enable-logging=stderr --v=0 --user-data-dir=" +
+                          (folder.path() / "profile").string();
+    if (geteuid() == 0)
+        browser += " --no-sandbox";
+    auto dom = runShell(browser + " --dump-dom file://" + html, folder);
+    ASSERT_EQ(dom.status, 0) << dom.err;
+    EXPECT_EQ(dom.err.find("CONSOLE"), std::string::npos) << "the page logged to the console:\n" << dom.err;
+    EXPECT_EQ(dom.err.find("Uncaught"), std::string::npos) << dom.err;
+    for (const char* part : {"chapters", "series", "scenes", "options"}) {
+        const auto& count = totals[part];
+        const std::string shown = std::to_string(count["reached"].get<int>()) + " / " +
+                                  std::to_string(count["total"].get<int>());
+        EXPECT_NE(dom.out.find("<td>" + std::string(part) + "</td>"), std::string::npos) << part;
+        EXPECT_NE(dom.out.find(shown), std::string::npos) << part << " " << shown;
+    }
+    EXPECT_NE(dom.out.find("Route 1"), std::string::npos);
+
+    const std::filesystem::path picture = std::filesystem::path(NOVEL_BINARY_DIR) / "docs" / "story-coverage.png";
+    std::filesystem::create_directories(picture.parent_path());
+    auto shot = runShell(browser + " --window-size=1100,1300 --screenshot=" + picture.string() + " file://" + html, folder);
+    ASSERT_EQ(shot.status, 0) << shot.err;
+    const std::string png = readFile(picture);
+    ASSERT_GT(png.size(), 10000u) << "a page with tables and bars, not a blank one";
+    EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
 } // namespace
