@@ -1,12 +1,16 @@
 // The story lint on one chapter of 12,500, 25,000 and 50,000 series, each continuing to
 // the next and offering a choice that jumps two ahead, so that every series is looked
 // up several times. The time per series stays flat when lookups are constant-time;
-// Google Benchmark's fitted complexity (reported as O(N)) shows the growth.
+// Google Benchmark's fitted complexity (reported as O(N)) shows the growth. Then a
+// 100,000-series chapter read and linted whole, beside the game loading it.
 #include "app/lint.h"
+#include "core/game_data_loader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -59,6 +63,38 @@ void BM_LintSeries(benchmark::State& state)
         benchmark::Counter(double(series), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LintSeries)->Arg(12500)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
+
+const novel::ChapterCatalogueRow kCatalogue[] = {{1, 1, 100001, "", true}};
+
+void BM_LintWholeChapter(benchmark::State& state)
+{
+    LintFolder folder(int(state.range(0)));
+    novel::LintTables tables {};
+    tables.catalogue = kCatalogue;
+    for (auto _ : state) {
+        auto findings = novel::lintStory(novel::readStoryContent(folder.root), tables);
+        benchmark::DoNotOptimize(findings);
+    }
+}
+BENCHMARK(BM_LintWholeChapter)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What the game does with the same files: the index, then the chapter made current.
+void BM_GameLoadsChapter(benchmark::State& state)
+{
+    LintFolder folder(int(state.range(0)));
+    auto source = [&](std::string_view path) -> std::optional<std::string> {
+        std::ifstream in(folder.root / "Resources" / (std::string(path) + ".xml"), std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (auto _ : state) {
+        auto loader = novel::GameDataLoader::create(source);
+        auto chapter = loader.value()->GetChapter(1);
+        benchmark::DoNotOptimize(chapter);
+    }
+}
+BENCHMARK(BM_GameLoadsChapter)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
