@@ -148,8 +148,10 @@ engine::Result<void, StoryError> GameController::reloadStory()
 
 void GameController::reloadPictures()
 {
-    if (auto bundle = engine::PictureBundle::open(engine::Resources::streamingAssetsPath() / "AssetBundles/sprite_assets"))
-        assets = std::move(bundle);
+    // The old bundle goes first: a second open of the same archive would share its
+    // mount, and with it the archive as it was.
+    assets.reset();
+    assets = engine::PictureBundle::open(engine::Resources::streamingAssetsPath() / "AssetBundles/sprite_assets");
 }
 
 std::shared_ptr<ChapterModel> GameController::getChapterById(int id)

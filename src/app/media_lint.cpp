@@ -188,6 +188,46 @@ private:
         return std::string(declaration.substr(quote + 1, close - quote - 1));
     }
 
+    // The offset of the first byte that breaks UTF-8, or npos. Most story files are
+    // UTF-8, and checked here without a conversion: iconv would copy every byte.
+    static std::size_t firstBadUtf8(std::string_view text, bool& cutShort)
+    {
+        cutShort = false;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        for (std::size_t i = 0; i < size;) {
+            const unsigned char lead = bytes[i];
+            if (lead < 0x80) {
+                ++i;
+                continue;
+            }
+            std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                               : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+            if (length == 0)
+                return i;
+            if (i + length > size) {
+                cutShort = true;
+                return i;
+            }
+            for (std::size_t k = 1; k < length; ++k)
+                if ((bytes[i + k] & 0xc0) != 0x80)
+                    return i;
+            // Overlong three- and four-byte forms, surrogates and code points past U+10FFFF.
+            const unsigned char second = bytes[i + 1];
+            if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second > 0x9f) || (lead == 0xf0 && second < 0x90) ||
+                (lead == 0xf4 && second > 0x8f))
+                return i;
+            i += length;
+        }
+        return std::string_view::npos;
+    }
+
+    static bool isUtf8(std::string encoding)
+    {
+        std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
+        return encoding == "utf-8" || encoding == "utf8";
+    }
+
     void checkTextEncoding()
     {
         for (const auto& file : filesIn(m_content / "Resources" / "XML", ".xml")) {
@@ -195,6 +235,15 @@ private:
             if (!text)
                 continue; // the story read reports it
             const std::string encoding = declaredEncoding(*text);
+            if (isUtf8(encoding)) {
+                bool cutShort = false;
+                if (auto offset = firstBadUtf8(*text, cutShort); offset != std::string_view::npos)
+                    error(file.string(), lineAt(*text, offset),
+                          "byte " + std::to_string(offset) + " is not " + encoding +
+                              " text, the encoding the file declares" +
+                              (cutShort ? " (the file ends inside a character)" : ""));
+                continue;
+            }
             iconv_t convert = iconv_open("UTF-8", encoding.c_str());
             if (convert == iconv_t(-1)) {
                 error(file.string(), 1, "the file declares the encoding \"" + encoding + "\", which is not known");

@@ -140,6 +140,10 @@ StoryContent readStoryContent(const std::filesystem::path& contentDir)
             addError(content, entry.file, 0, "the chapter file cannot be read");
             continue;
         }
+        // At most about one record (series, scene or option) in every 64 bytes of a chapter.
+        std::error_code sizeUnknown;
+        if (auto bytes = std::filesystem::file_size(path, sizeUnknown); !sizeUnknown)
+            content.positions.reserve(std::size_t(bytes / 64));
         auto read = readChapterFile(*doc, chapterId, *entry.record, &content.positions);
         if (!read) {
             const auto& e = read.error();

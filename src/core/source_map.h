@@ -9,6 +9,8 @@ namespace novel {
 class SourceMap {
 public:
     void note(const void* record, int line) { m_lines[record] = line; }
+    // Room for `records` more, so that a large file fills the map without rehashing.
+    void reserve(std::size_t records) { m_lines.reserve(m_lines.size() + records); }
     // 0 when the record was not noted.
     int lineOf(const void* record) const
     {
