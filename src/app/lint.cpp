@@ -19,15 +19,18 @@ namespace {
 
 using Severity = ContentFinding::Severity;
 
+// Where a record was read. The file is the chapter's own shown path, which the content
+// keeps for as long as the lint runs: one a record, copies of it were most of the work.
 struct Place {
-    std::string file;
+    std::string_view file;
     int line = 0;
     int chapterId = 0;
 };
 
 std::string where(const Place& place)
 {
-    return place.line > 0 ? place.file + ":" + std::to_string(place.line) : place.file;
+    std::string file(place.file);
+    return place.line > 0 ? file + ":" + std::to_string(place.line) : file;
 }
 
 class StoryLint {
@@ -58,11 +61,11 @@ public:
     }
 
 private:
-    void report(Severity severity, const std::string& file, int line, std::string message)
+    void report(Severity severity, std::string_view file, int line, std::string message)
     {
-        m_findings.push_back({severity, file, line, std::move(message)});
+        m_findings.push_back({severity, std::string(file), line, std::move(message)});
     }
-    void error(const std::string& file, int line, std::string message)
+    void error(std::string_view file, int line, std::string message)
     {
         report(Severity::Error, file, line, std::move(message));
     }
