@@ -241,7 +241,7 @@ int runCommandLine(int argc, char** argv)
     if (!options)
         return fail(error);
     if (inTerminal)
-        return playInTerminal(*options, playStart.scene, TerminalChoice {!noTyping, sound});
+        return playInTerminal(*options, playStart, TerminalChoice {!noTyping, sound});
     return playInWindow(*options, fullscreen, playStart, TerminalChoice {!noTyping, sound});
 }
 

@@ -66,7 +66,10 @@ int WindowHost::run()
     auto window = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen}, error);
     if (!window) {
         std::cerr << "novel: no display to open a window on (" << error << "); playing in the terminal\n";
-        return playInTerminal(m_options, m_measure ? m_measure->startScene : m_start.scene, m_terminal);
+        PlayStart start = m_start;
+        if (m_measure && !m_measure->startScene.empty())
+            start.scene = m_measure->startScene;
+        return playInTerminal(m_options, start, m_terminal);
     }
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
     engine::AudioDevice::open();
