@@ -105,6 +105,56 @@ void GameController::describe(nlohmann::ordered_json& out) const
     out["assets"] = assets != nullptr;
 }
 
+namespace {
+
+// A file cut off part way (as an editor may leave it while saving) is a failure here,
+// where the game itself would read what comes before the fault.
+engine::Result<void, StoryError> requireWhole(const GameDataLoader& loader, std::string_view fileName)
+{
+    auto doc = loader.loadXml(fileName);
+    if (!doc)
+        return engine::fail(doc.error());
+    if (!(*doc)->wellFormed()) {
+        StoryError error;
+        error.file = std::string(fileName);
+        error.line = (*doc)->faultLine();
+        error.message = "the XML is broken here (" + (*doc)->faultDescription() + ")";
+        return engine::fail(std::move(error));
+    }
+    return {};
+}
+
+} // namespace
+
+engine::Result<void, StoryError> GameController::reloadStory()
+{
+    auto created = GameDataLoader::create(textSource);
+    if (!created)
+        return engine::fail(created.error());
+    std::unique_ptr<GameDataLoader> fresh = std::move(created.value());
+    NOVEL_TRY(requireWhole(*fresh, GameDataLoader::kIndexFileName));
+    const int chapterId = gameDataLoader && gameDataLoader->GetCurrentChapter()
+                              ? gameDataLoader->GetCurrentChapter()->chapterId
+                              : 0;
+    if (chapterId > 0 && fresh->findChapter(chapterId)) {
+        NOVEL_TRY(requireWhole(*fresh, GameDataLoader::chapterFileName(chapterId)));
+        NOVEL_TRY(fresh->loadChapter(chapterId));
+        if (auto scene = gameDataLoader->GetCurrentScene(); scene && scene->sceneID > 0)
+            fresh->loadScene(scene->sceneID);
+    }
+    gameDataLoader = std::move(fresh);
+    engine::DebugLog::log("Story reloaded");
+    return {};
+}
+
+void GameController::reloadPictures()
+{
+    // The old bundle goes first: a second open of the same archive would share its
+    // mount, and with it the archive as it was.
+    assets.reset();
+    assets = engine::PictureBundle::open(engine::Resources::streamingAssetsPath() / "AssetBundles/sprite_assets");
+}
+
 std::shared_ptr<ChapterModel> GameController::getChapterById(int id)
 {
     if (!gameDataLoader && !buildLoader())

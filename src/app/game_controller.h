@@ -67,6 +67,13 @@ public:
     std::shared_ptr<engine::AudioClip> getAudioClip(std::string_view audioClipName) override;
     std::vector<std::shared_ptr<ChapterModel>> GetChaptersInStory(int storyId) const override;
 
+    // Reads the story again while the game runs: the index and the current chapter
+    // (current scene kept when the chapter still holds it). Either file failing to read,
+    // or being cut off part way, keeps everything as it was and says where.
+    engine::Result<void, StoryError> reloadStory();
+    // Opens the picture bundle again, so that changed pictures show from their next use.
+    void reloadPictures();
+
     void Authenticate(const Vellix_Login& credentials);
     void HandleOnAuthenticated(const Vellix_Profile& profile, const Vellix_Login& credential, AuthState authState,
                                bool is_steam);

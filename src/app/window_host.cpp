@@ -6,6 +6,7 @@
 //   screenshotPath      where F12 writes
 #include "app/window_host.h"
 
+#include "app/live_reload.h"
 #include "app/window_meter.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
@@ -48,9 +49,11 @@ std::filesystem::path screenshotPath(const HostOptions& options)
 
 } // namespace
 
-WindowHost::WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure, TerminalChoice terminal)
+WindowHost::WindowHost(HostOptions options, bool fullscreen, PlayStart start, std::optional<WindowMeasure> measure,
+                       TerminalChoice terminal)
     : m_options(std::move(options))
     , m_fullscreen(fullscreen)
+    , m_start(std::move(start))
     , m_measure(std::move(measure))
     , m_terminal(terminal)
 {
@@ -63,7 +66,10 @@ int WindowHost::run()
     auto window = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen}, error);
     if (!window) {
         std::cerr << "novel: no display to open a window on (" << error << "); playing in the terminal\n";
-        return playInTerminal(m_options, m_measure ? m_measure->startScene : std::string(), m_terminal);
+        PlayStart start = m_start;
+        if (m_measure && !m_measure->startScene.empty())
+            start.scene = m_measure->startScene;
+        return playInTerminal(m_options, start, m_terminal);
     }
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
     engine::AudioDevice::open();
@@ -84,11 +90,18 @@ int WindowHost::run()
         e.setScreenSize(int(size.x), int(size.y));
         e.setBackend(&window->backend());
 
-        std::string first = m_measure && !m_measure->startScene.empty() ? m_measure->startScene : game.firstScene();
-        if (!game.start(first)) {
-            std::cerr << "novel: no scene named '" << first << "'\n";
+        PlayStart start = m_start;
+        if (m_measure && !m_measure->startScene.empty())
+            start.scene = m_measure->startScene;
+        StartScene first = applyPlayStart(start, game.firstScene());
+        if (!first.error.empty()) {
+            std::cerr << "novel: " << first.error << '\n';
+            status = 2;
+        } else if (!game.start(first.scene)) {
+            std::cerr << "novel: no scene named '" << first.scene << "'\n";
             status = 2;
         }
+        LiveReload live(e, m_options.content);
         const auto period = std::chrono::duration<double>(1.0 / window->refreshRate());
         Clock::time_point lastFrame = Clock::now(), frameStart = lastFrame;
         WindowMeter meter(m_measure, launched);
@@ -111,6 +124,7 @@ int WindowHost::run()
             double dt = std::min(seconds(frameStart - lastFrame), kMaxFrameSeconds);
             lastFrame = frameStart;
             e.step(dt);
+            live.afterFrame();
             bool measured = meter.stepped(window->backend().presentedFrames());
             if (events.screenshotRequested) {
                 auto file = screenshotPath(m_options);

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, keyCount> keyNames {
-    "Escape", "Space", "LeftControl", "RightControl", "Q", "Return", "Backspace", "Tab", "F12"};
+    "Escape", "Space", "LeftControl", "RightControl", "Q", "Return", "Backspace", "Tab", "F12", "F5"};
 static_assert(keyNames.size() == keyCount, "every key has a name");
 }
 

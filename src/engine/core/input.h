@@ -15,7 +15,7 @@
 
 namespace engine {
 
-enum class Key { Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12, Count };
+enum class Key { Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12, F5, Count };
 constexpr std::size_t keyCount = std::size_t(Key::Count);
 std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);

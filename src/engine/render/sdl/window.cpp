@@ -32,6 +32,7 @@ std::optional<Key> keyFor(SDL_Keycode code)
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_TAB: return Key::Tab;
     case SDLK_F12: return Key::F12;
+    case SDLK_F5: return Key::F5;
     default: return std::nullopt;
     }
 }
