@@ -316,7 +316,8 @@ void buildGamePlayScene(engine::Engine& e)
     buildChoicePanel(canvas, c);
     buildMenus(canvas, c);
     buildHud(canvas, c);
-    addSavingNotice(canvas);
+    // Under the row of play buttons, which an upright view brings to the middle.
+    addSavingNotice(canvas, 30 + look::hudButtonSize.y + 16);
 }
 
 } // namespace novel
