@@ -20,6 +20,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "kit/choice_highlight.h"
+#include "kit/saving_notice.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
 #include "play/ui_parts.h"
@@ -316,6 +317,7 @@ void buildGamePlayScene(engine::Engine& e)
     buildChoicePanel(canvas, c);
     buildMenus(canvas, c);
     buildHud(canvas, c);
+    addSavingNotice(canvas);
 }
 
 } // namespace novel
