@@ -104,6 +104,30 @@ TEST(Typewriter, WordsStayWhereTheWholeLinePutsThem)
     EXPECT_GT(checked, 10);
 }
 
+TEST(Typewriter, ALineTooLongForTheBoxPrintsSmallerAtOneSize)
+{
+    std::string line;
+    while (line.size() < 404)
+        line += "The lanterns sway above the harbour road. ";
+    line.resize(404);
+    PlayWorld w({{43, {{301, {{65514, line}}}}}});
+    w.startAt(43, 301, 65514);
+    Game_PlayController& c = w.play();
+    c.ClickFontSize4();
+    c.setDialog();
+    auto* rt = c.dialogSay->getComponent<engine::RectTransform>();
+    int first = 0;
+    while (!c.bDialogIsFinished) {
+        w.world->frames(1);
+        int size = c.dialogSay->shownFontSize();
+        if (first == 0)
+            first = size;
+        ASSERT_EQ(size, first) << "the size changed while the line printed";
+    }
+    EXPECT_LT(first, c.dialogSay->fontSize);
+    EXPECT_LE(c.dialogSay->preferredHeight(), rt->rect().height) << "the whole line fits the box";
+}
+
 TEST(Typewriter, EmptyLineFinishesOnItsFirstStep)
 {
     PlayWorld w({{43, {{301, {{65514, ""}}}}}});
