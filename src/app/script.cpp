@@ -113,7 +113,7 @@ ParsedScript parseScript(std::string_view source)
                 if (auto key = engine::keyFromName(keyName))
                     c.key = *key;
                 else
-                    p.error = "unknown key '" + std::string(keyName) + "' (Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12)";
+                    p.error = "unknown key '" + std::string(keyName) + "' (" + engine::keyNameList() + ")";
             }
             c.name = std::string(keyName);
             p.noMore(verb);

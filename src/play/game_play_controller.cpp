@@ -10,10 +10,16 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/platform/speech.h"
+#include "state/pref_catalogue.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
+#include "play/read_scenes.h"
 #include "play/utf16_text.h"
 
 #include <nlohmann/json.hpp>
@@ -85,6 +91,11 @@ void Game_PlayController::start()
         crossFadeSpeed = fastForwardSpeed == 1 ? fadeSpeedPlaying : fadeSpeedFastForward;
     }
     gameStateTriggers = std::make_unique<GameStateTriggers>(*this);
+    readScenes = std::make_unique<ReadScenes>();
+    shownLines.clear();
+    rollbackDepth = 0;
+    setAutoForward(false);
+    engine::Speech::setEnabled(catalogueInt(PrefKey::SelfVoicing) != 0);
     setVolume(engine::Prefs::getFloat("VolumeLevel", 0.4f));
     int resumeMusic = engine::Prefs::getInt("GameMusicPlaying", 0);
     m_playing = true;
@@ -154,6 +165,12 @@ void Game_PlayController::update()
     // leaves while Space is held.
     if (engine().input().getKeyUp(engine::Key::Space) && !isPanelsOpen())
         ScreenTapTrigger();
+    // Outside the panels the arrows step through the lines; inside, they move the focus.
+    engine().ui().setArrowNavigation(isPanelsOpen());
+    if (m_playing)
+        readerKeys();
+    if (m_playing)
+        readingUpdate();
 }
 
 void Game_PlayController::lateUpdate()
@@ -175,6 +192,9 @@ void Game_PlayController::describe(nlohmann::ordered_json& out) const
     out["points"] = gameStateTriggers ? gameStateTriggers->gamePointManager.totalPoints() : 0;
     out["endOfStory"] = sceneIsEndOfGame;
     out["chapterOver"] = gameHasEnded;
+    out["auto"] = autoForward;
+    out["rollbackDepth"] = rollbackDepth;
+    out["read"] = sceneWasRead;
 }
 
 void Game_PlayController::ScreenTapTrigger()
@@ -184,6 +204,12 @@ void Game_PlayController::ScreenTapTrigger()
         return;
     if (gameHasEnded) {
         endGame(previousChapterRedirect);
+        return;
+    }
+    setAutoForward(false);
+    // Reading on from a line stepped back to shows the line that followed it.
+    if (rollbackDepth > 0) {
+        rollForward();
         return;
     }
     if (fastForwardSpeed > 1)
@@ -200,6 +226,7 @@ void Game_PlayController::updateScene()
     engine::Prefs::setInt("SavedSceneSeriesId", CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0);
     engine::Prefs::setInt("SavedSceneId", CurrentScene->sceneID);
     gameStateTriggers->TriggerStatePreScene(*CurrentScene);
+    noteSceneRead();
     if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {
         if (dialogContainer)
             dialogContainer->setActive(false);
@@ -214,11 +241,16 @@ void Game_PlayController::updateScene()
     setCenterActor();
     setRightActor();
     setLeftActor();
+    recordShownLine();
 }
 
 void Game_PlayController::moveSceneForward()
 {
     if (!m_playing)
+        return;
+    // A line stepped back to moves on only by the reader's own step forward (a pending
+    // fast-forward or auto step must not run the story on from there).
+    if (rollbackDepth > 0)
         return;
     gameStateTriggers->flagEndOfRoute(CurrentScene->sceneID);
     if (sceneIsEndOfGame)
@@ -257,6 +289,7 @@ void Game_PlayController::moveSceneForward()
     if (CurrentScene->sceneID > 0) {
         if (gameStateTriggers->flagEndOfStory(CurrentScene->sceneID, false)) {
             stopFastForward();
+            setAutoForward(false);
             sceneIsEndOfGame = true;
         }
         if (fadeOut)
@@ -267,6 +300,7 @@ void Game_PlayController::moveSceneForward()
     }
     if (fastForwardSpeed > 1)
         clickFastForwardStep3();
+    setAutoForward(false);
     if (!gameStateTriggers->flagEndOfStory(previousSceneId, true))
         gameHasEnded = true;
 }

@@ -115,6 +115,8 @@ void UiEventSystem::sceneChanged()
     m_pressed = nullptr;
     m_hovered = nullptr;
     m_focus = nullptr;
+    m_keyFocus = nullptr;
+    m_arrowNavigation = true;
 }
 
 void UiEventSystem::pointerDown(Vec2 screen)
@@ -212,6 +214,8 @@ void UiEventSystem::dropDestroyed()
         m_hovered = nullptr;
     if (gone(m_focus))
         m_focus = nullptr;
+    if (gone(m_keyFocus))
+        m_keyFocus = nullptr;
     if (gone(m_dragView))
         m_dragView = nullptr;
 }
@@ -243,9 +247,14 @@ void UiEventSystem::dispatch()
             m_focus->appendText(typed);
         if (m_focus && input.getKeyDown(Key::Backspace))
             m_focus->backspace();
-        if (m_focus && input.getKeyDown(Key::Return))
-            m_focus->endEdit();
+        if (m_focus && input.getKeyDown(Key::Return)) {
+            InputField* field = m_focus;
+            field->endEdit();
+            field->submit();
+            return;
+        }
     }
+    dispatchKeys();
 }
 
 UiEventSystem::TapPoint UiEventSystem::tapPointFor(Selectable& control) const
