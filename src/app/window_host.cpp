@@ -8,6 +8,7 @@
 #include "app/headless_runner.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
+#include "engine/platform/speech.h"
 #include "engine/render/headless/headless_backend.h"
 #include "engine/render/sdl/window.h"
 #include "engine/ui/event_system.h"
@@ -117,6 +118,8 @@ int WindowHost::run()
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));
         e.setBackend(&window->backend());
+        e.setFullscreen(m_fullscreen);
+        engine::Speech::useSystemVoice();
 
         std::string first = m_measure && !m_measure->startScene.empty() ? m_measure->startScene : game.firstScene();
         if (!game.start(first)) {
@@ -164,6 +167,7 @@ int WindowHost::run()
             if (e.quitRequested())
                 break;
             window->setTextInput(e.ui().focus() != nullptr);
+            window->setFullscreen(e.fullscreen());
             if (window->backend().presentedLastFrame() || events.any)
                 lastActivity = Clock::now();
             if (m_measure) {
@@ -192,6 +196,7 @@ int WindowHost::run()
             std::fprintf(stderr, "\n");
         }
         e.setBackend(nullptr);
+        engine::Speech::shutdown();
     }
     engine::AudioDevice::close();
     engine::DebugLog::removeSink(logSink);

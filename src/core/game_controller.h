@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace engine {
+class Selectable;
 class AudioClip;
 class PictureBundle;
 }
@@ -51,6 +52,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+
+    // F11, Alt+Return and the settings' toggle: the whole screen or the window, stored.
+    void toggleFullscreen();
+    // What self-voicing reads for a control: a field's text, else its first caption.
+    static std::string spokenText(const engine::Selectable& control);
     void onDestroy() override;
     void onApplicationQuit() override;
     void describe(nlohmann::ordered_json& out) const override;

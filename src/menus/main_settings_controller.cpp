@@ -5,7 +5,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/platform/speech.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "core/game_controller.h"
+#include "state/pref_catalogue.h"
 #include "menus/menu_back_button.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_scene_names.h"
@@ -26,12 +30,23 @@ void MainSettingsController::start()
         VolumeSlider->setValueWithoutNotify(engine::Prefs::getFloat("VolumeLevel", 0.5f));
     if (TextAlphaSlider)
         TextAlphaSlider->setValueWithoutNotify(engine::Prefs::getFloat("DialogAlpha", 0.5f));
+    if (AutoForwardDelaySlider)
+        AutoForwardDelaySlider->setValueWithoutNotify(catalogueFloat(PrefKey::AutoForwardDelay));
+    if (SkipUnreadToggle)
+        SkipUnreadToggle->setIsOnWithoutNotify(catalogueInt(PrefKey::SkipUnread) != 0);
+    if (SelfVoicingToggle)
+        SelfVoicingToggle->setIsOnWithoutNotify(engine::Speech::enabled());
+    if (FullscreenToggle)
+        FullscreenToggle->setIsOnWithoutNotify(engine().fullscreen());
 }
 
 void MainSettingsController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
+    // F11 and Alt+Return change the mode from anywhere; the toggle shows it.
+    if (FullscreenToggle && FullscreenToggle->isOn() != engine().fullscreen())
+        FullscreenToggle->setIsOnWithoutNotify(engine().fullscreen());
 }
 
 void MainSettingsController::ClickTextSpeed1() { engine::Prefs::setFloat("DialogSpeed", 30); }
@@ -49,6 +64,29 @@ void MainSettingsController::OnMusicVolumeChange(float value)
 }
 
 void MainSettingsController::OnTextBackgroundChange(float value) { engine::Prefs::setFloat("DialogAlpha", value); }
+
+void MainSettingsController::OnAutoForwardDelayChange(float value)
+{
+    setCatalogueFloat(PrefKey::AutoForwardDelay, value);
+}
+
+void MainSettingsController::OnSkipUnreadChange(bool on) { setCatalogueInt(PrefKey::SkipUnread, on ? 1 : 0); }
+
+void MainSettingsController::OnSelfVoicingChange(bool on)
+{
+    setCatalogueInt(PrefKey::SelfVoicing, on ? 1 : 0);
+    engine::Speech::setEnabled(on);
+    if (SelfVoicingCaption)
+        SelfVoicingCaption->setText(on && !engine::Speech::available() ? "Speech is unavailable" : "Read text aloud");
+}
+
+void MainSettingsController::OnFullscreenChange(bool on)
+{
+    if (on == engine().fullscreen())
+        return;
+    if (GameController* game = GameController::find(engine()))
+        game->toggleFullscreen();
+}
 
 void MainSettingsController::OnClickChangePlayerName()
 {
@@ -111,6 +149,40 @@ engine::Slider& sliderRow(engine::Object& parent, const char* name, const char* 
     return slider;
 }
 
+// A check box and its caption; the box's mark follows the toggle however it is set.
+class CheckMark : public engine::Component {
+public:
+    engine::Toggle* toggle = nullptr;
+    engine::Image* mark = nullptr;
+    void lateUpdate() override
+    {
+        if (toggle && mark)
+            mark->color = toggle->isOn() ? menu_style::kGold : engine::Color::clear();
+    }
+};
+
+engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* caption, engine::Vec2 at,
+                          engine::Label** captionLabel = nullptr)
+{
+    auto& o = parent.createChild(name);
+    o.addComponent<engine::RectTransform>().place({0.f, 0.f}, at, {60, 60});
+    o.addComponent<engine::Image>().color = engine::Color::rgb(70, 66, 104);
+    auto& toggle = o.addComponent<engine::Toggle>();
+    auto& markObject = o.createChild("Checkmark");
+    markObject.addComponent<engine::RectTransform>().fill(12);
+    auto& mark = markObject.addComponent<engine::Image>();
+    mark.raycastTarget = false;
+    mark.color = engine::Color::clear();
+    auto& follower = o.addComponent<CheckMark>();
+    follower.toggle = &toggle;
+    follower.mark = &mark;
+    auto& label = menu::label(parent, std::string(name) + "Label", caption, {0.f, 0.f}, {at.x + 76, at.y - 5},
+                              {320, 70}, 32, engine::TextAlign::Left);
+    if (captionLabel)
+        *captionLabel = &label;
+    return toggle;
+}
+
 }
 
 void buildSettingsScene(engine::Engine& e)
@@ -132,12 +204,22 @@ void buildSettingsScene(engine::Engine& e)
         {"ClickFontSize3", "Large", &MainSettingsController::ClickFontSize3},
         {"ClickFontSize4", "Largest", &MainSettingsController::ClickFontSize4},
     }};
-    choiceRow(card, c, "Text speed", 60, speeds);
-    choiceRow(card, c, "Text size", 200, sizes);
-    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 360);
+    choiceRow(card, c, "Text speed", 40, speeds);
+    choiceRow(card, c, "Text size", 150, sizes);
+    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 270);
     c.VolumeSlider->addListener([&c](float v) { c.OnMusicVolumeChange(v); });
-    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 480);
+    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 360);
     c.TextAlphaSlider->addListener([&c](float v) { c.OnTextBackgroundChange(v); });
+    c.AutoForwardDelaySlider = &sliderRow(card, "AutoForwardDelaySlider", "Auto pause", 450);
+    c.AutoForwardDelaySlider->addListener([&c](float v) { c.OnAutoForwardDelayChange(v); });
+    // The row starts where the other rows' controls do, so it stays in a 4:3 view.
+    menu::label(card, "ReadingLabel", "Reading", {0.f, 0.f}, {60, 540}, {420, 70}, 40, engine::TextAlign::Left);
+    c.SkipUnreadToggle = &toggleRow(card, "SkipUnreadToggle", "Skip unread text", {480, 545});
+    c.SkipUnreadToggle->addListener([&c](bool on) { c.OnSkipUnreadChange(on); });
+    c.SelfVoicingToggle = &toggleRow(card, "SelfVoicingToggle", "Read text aloud", {880, 545}, &c.SelfVoicingCaption);
+    c.SelfVoicingToggle->addListener([&c](bool on) { c.OnSelfVoicingChange(on); });
+    c.FullscreenToggle = &toggleRow(card, "FullscreenToggle", "Fullscreen", {1240, 545});
+    c.FullscreenToggle->addListener([&c](bool on) { c.OnFullscreenChange(on); });
     menu::button(card, "OnClickChangePlayerName", "Change player name", {0.5f, 1.f}, {0, -60},
                  [&c] { c.OnClickChangePlayerName(); }, {620, 96});
     menu::backButton(canvas, [&c] { c.onBackClick(); });

@@ -22,6 +22,8 @@ void EndScreenController::start()
     if (musicPlayer) {
         musicPlayer->setClip(musicClip);
         musicPlayer->setLoop(true);
+        // The player may still hold the volume a play-screen fade left it at.
+        musicPlayer->setVolume(engine::Prefs::getFloat("VolumeLevel", 0.5f));
         musicPlayer->play();
     }
 }

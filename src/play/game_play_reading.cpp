@@ -90,7 +90,11 @@ void Game_PlayController::OnSelfVoicingChange(bool on)
 {
     setCatalogueInt(PrefKey::SelfVoicing, on ? 1 : 0);
     engine::Speech::setEnabled(on);
-    if (on && !engine::Speech::available())
+    const bool unavailable = on && !engine::Speech::available();
+    if (SelfVoicingToggle)
+        if (engine::Object* caption = SelfVoicingToggle->object().findChild("Caption"))
+            caption->getComponent<engine::Label>()->setText(unavailable ? "Speech is unavailable" : "Read text aloud");
+    if (unavailable)
         showSkipCaption("Speech is unavailable on this system");
 }
 

@@ -58,6 +58,8 @@ public:
     float wheel() const { return m_wheel; }
     bool shiftHeld() const { return getKey(Key::LeftShift) || getKey(Key::RightShift); }
     bool controlHeld() const { return getKey(Key::LeftControl) || getKey(Key::RightControl); }
+    // The platform's "back" action: Escape or a pad's B, once per press.
+    bool backPressed() const { return getKeyDown(Key::Escape) || getKeyDown(Key::PadB); }
     bool altHeld() const { return getKey(Key::LeftAlt) || getKey(Key::RightAlt); }
 
     // Taken by the UI event system once per frame.
