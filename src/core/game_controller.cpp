@@ -54,6 +54,14 @@ void GameController::awake()
     engine().ui().setKeyFocusListener([](engine::Selectable& control) { engine::Speech::say(spokenText(control)); });
 }
 
+void GameController::setSelfVoicing(bool on)
+{
+    engine::Speech::setEnabled(on);
+    setCatalogueInt(PrefKey::SelfVoicing, on ? 1 : 0);
+    if (on)
+        engine::Speech::say(engine::Speech::available() ? "Reading aloud" : "Speech is unavailable");
+}
+
 void GameController::toggleFullscreen()
 {
     const bool on = !engine().fullscreen();
@@ -111,6 +119,9 @@ void GameController::update()
     }
     if (input.getKeyDown(engine::Key::F11) || (input.altHeld() && input.getKeyDown(engine::Key::Return)))
         toggleFullscreen();
+    // V switches reading aloud, except while a field takes the typing.
+    if (input.getKeyDown(engine::Key::V) && !engine().ui().focus())
+        setSelfVoicing(!engine::Speech::enabled());
     m_escapeHeld = input.getKey(engine::Key::Escape) ? m_escapeHeld + engine().clock().deltaTime() : 0;
     if (m_escapeHeld >= kEscapeQuitSeconds) {
         m_escapeHeld = 0;

@@ -55,6 +55,8 @@ public:
 
     // F11, Alt+Return and the settings' toggle: the whole screen or the window, stored.
     void toggleFullscreen();
+    // The V key and the settings' toggles: reading aloud on or off, stored.
+    void setSelfVoicing(bool on);
     // What self-voicing reads for a control: a field's text, else its first caption.
     static std::string spokenText(const engine::Selectable& control);
     void onDestroy() override;

@@ -338,8 +338,6 @@ void Game_PlayController::readerKeys()
         return;
     if (pressed({Key::A, Key::PadX}))
         clickAutoForward();
-    if (pressed({Key::V}))
-        OnSelfVoicingChange(!engine::Speech::enabled());
     if (shown(GameOptionsPanel))
         for (Key key : {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6, Key::Digit7,
                         Key::Digit8, Key::Digit9})

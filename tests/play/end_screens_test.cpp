@@ -47,6 +47,21 @@ TEST(EndScreen, PlaysTheMenuTrackAndLeavesOnSpace)
     EXPECT_EQ(w.world->scene(), "Main_Tomaru_Story");
 }
 
+TEST(EndScreen, PlaysTheMenuTrackAtTheMenuVolumeWhateverPlayLeft)
+{
+    for (const char* scene : {"Game_Play_Ending", "Game_Play_ComingSoon"}) {
+        SCOPED_TRACE(scene);
+        PlayWorld w({{44, {{312, {{65524}}}}}});
+        engine::Prefs::setFloat("VolumeLevel", 0.7f);
+        w.world->start(scene);
+        engine::AudioSource* player = MusicController::findPlayer(w.world->engine());
+        ASSERT_NE(player, nullptr);
+        player->setVolume(0); // where a play-screen fade leaves it
+        w.world->frames(1);
+        EXPECT_FLOAT_EQ(player->volume(), 0.7f);
+    }
+}
+
 TEST(EndScreen, FinishingAStoryEndsOnItsMenu)
 {
     PlayWorld w({{44, {{312, {{67593, "Last but one."}, {67594, "Happily ever after."}}}}}});

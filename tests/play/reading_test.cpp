@@ -366,7 +366,9 @@ TEST(SelfVoicing, EachNewLineIsSpokenWhileOn)
     w.world->keyPress(Key::V);
     w.advance();
     const std::string events = w.world->events();
-    EXPECT_EQ(count(events, "\"event\":\"speech\""), 1) << events;
+    // Switching on says so; then only the line shown while on is read.
+    EXPECT_EQ(count(events, "\"event\":\"speech\""), 2) << events;
+    EXPECT_NE(events.find(R"({"event":"speech","text":"Reading aloud"})"), std::string::npos);
     EXPECT_NE(events.find(R"({"event":"speech","text":"Two."})"), std::string::npos);
     EXPECT_EQ(w.prefInt("SelfVoicing"), 0);
 }
