@@ -13,6 +13,7 @@
 #include "menus/menu_back_button.h"
 #include "menus/menu_builder.h"
 #include "menus/menu_scene_names.h"
+#include "menus/menu_text_scale.h"
 #include "menus/slider_fill.h"
 #include "menus/system_services.h"
 
@@ -64,6 +65,16 @@ void MainSettingsController::OnMusicVolumeChange(float value)
 }
 
 void MainSettingsController::OnTextBackgroundChange(float value) { engine::Prefs::setFloat("DialogAlpha", value); }
+
+void MainSettingsController::setMenuTextSize(int step)
+{
+    setCatalogueInt(PrefKey::MenuTextSize, step);
+    MenuTextScale::refresh(engine());
+}
+
+void MainSettingsController::ClickMenuTextSize1() { setMenuTextSize(0); }
+void MainSettingsController::ClickMenuTextSize2() { setMenuTextSize(1); }
+void MainSettingsController::ClickMenuTextSize3() { setMenuTextSize(2); }
 
 void MainSettingsController::OnAutoForwardDelayChange(float value)
 {
@@ -177,7 +188,7 @@ engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* 
     follower.toggle = &toggle;
     follower.mark = &mark;
     auto& label = menu::label(parent, std::string(name) + "Label", caption, {0.f, 0.f}, {at.x + 76, at.y - 5},
-                              {320, 70}, 32, engine::TextAlign::Left);
+                              {300, 70}, 32, engine::TextAlign::Left);
     if (captionLabel)
         *captionLabel = &label;
     return toggle;
@@ -192,7 +203,7 @@ void buildSettingsScene(engine::Engine& e)
     c.goBackSceneName = std::string(scene_names::kSettings);
 
     menu::title(canvas, "Settings");
-    auto& card = menu::panel(canvas, "SettingsPanel", {0.5f, 0.5f}, {0, 40}, {1640, 800});
+    auto& card = menu::panel(canvas, "SettingsPanel", {0.5f, 0.5f}, {0, 60}, {1640, 840});
     static constexpr std::array<Choice, 3> speeds {{
         {"ClickTextSpeed1", "Slow", &MainSettingsController::ClickTextSpeed1},
         {"ClickTextSpeed2", "Normal", &MainSettingsController::ClickTextSpeed2},
@@ -204,23 +215,29 @@ void buildSettingsScene(engine::Engine& e)
         {"ClickFontSize3", "Large", &MainSettingsController::ClickFontSize3},
         {"ClickFontSize4", "Largest", &MainSettingsController::ClickFontSize4},
     }};
-    choiceRow(card, c, "Text speed", 40, speeds);
-    choiceRow(card, c, "Text size", 150, sizes);
-    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 270);
+    static constexpr std::array<Choice, 3> menuSizes {{
+        {"ClickMenuTextSize1", "Small", &MainSettingsController::ClickMenuTextSize1},
+        {"ClickMenuTextSize2", "Normal", &MainSettingsController::ClickMenuTextSize2},
+        {"ClickMenuTextSize3", "Large", &MainSettingsController::ClickMenuTextSize3},
+    }};
+    choiceRow(card, c, "Text speed", 30, speeds);
+    choiceRow(card, c, "Dialogue size", 130, sizes);
+    choiceRow(card, c, "Text size", 230, menuSizes);
+    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 335);
     c.VolumeSlider->addListener([&c](float v) { c.OnMusicVolumeChange(v); });
-    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 360);
+    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 415);
     c.TextAlphaSlider->addListener([&c](float v) { c.OnTextBackgroundChange(v); });
-    c.AutoForwardDelaySlider = &sliderRow(card, "AutoForwardDelaySlider", "Auto pause", 450);
+    c.AutoForwardDelaySlider = &sliderRow(card, "AutoForwardDelaySlider", "Auto pause", 495);
     c.AutoForwardDelaySlider->addListener([&c](float v) { c.OnAutoForwardDelayChange(v); });
     // The row starts where the other rows' controls do, so it stays in a 4:3 view.
-    menu::label(card, "ReadingLabel", "Reading", {0.f, 0.f}, {60, 540}, {420, 70}, 40, engine::TextAlign::Left);
-    c.SkipUnreadToggle = &toggleRow(card, "SkipUnreadToggle", "Skip unread text", {480, 545});
+    menu::label(card, "ReadingLabel", "Reading", {0.f, 0.f}, {60, 580}, {420, 70}, 40, engine::TextAlign::Left);
+    c.SkipUnreadToggle = &toggleRow(card, "SkipUnreadToggle", "Skip unread text", {480, 585});
     c.SkipUnreadToggle->addListener([&c](bool on) { c.OnSkipUnreadChange(on); });
-    c.SelfVoicingToggle = &toggleRow(card, "SelfVoicingToggle", "Read text aloud", {880, 545}, &c.SelfVoicingCaption);
+    c.SelfVoicingToggle = &toggleRow(card, "SelfVoicingToggle", "Read text aloud", {860, 585}, &c.SelfVoicingCaption);
     c.SelfVoicingToggle->addListener([&c](bool on) { c.OnSelfVoicingChange(on); });
-    c.FullscreenToggle = &toggleRow(card, "FullscreenToggle", "Fullscreen", {1240, 545});
+    c.FullscreenToggle = &toggleRow(card, "FullscreenToggle", "Fullscreen", {1240, 585});
     c.FullscreenToggle->addListener([&c](bool on) { c.OnFullscreenChange(on); });
-    menu::button(card, "OnClickChangePlayerName", "Change player name", {0.5f, 1.f}, {0, -60},
+    menu::button(card, "OnClickChangePlayerName", "Change player name", {0.5f, 1.f}, {0, -40},
                  [&c] { c.OnClickChangePlayerName(); }, {620, 96});
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }

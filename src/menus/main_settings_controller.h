@@ -39,12 +39,18 @@ public:
     void ClickFontSize4();
     void OnMusicVolumeChange(float value);
     void OnTextBackgroundChange(float value);
+    void ClickMenuTextSize1();
+    void ClickMenuTextSize2();
+    void ClickMenuTextSize3();
     void OnAutoForwardDelayChange(float value);
     void OnSkipUnreadChange(bool on);
     void OnSelfVoicingChange(bool on);
     void OnFullscreenChange(bool on);
     void OnClickChangePlayerName();
     void onBackClick();
+
+private:
+    void setMenuTextSize(int step);
 };
 
 void buildSettingsScene(engine::Engine& e);

@@ -1,5 +1,7 @@
 #include "menus/menu_builder.h"
 
+#include "menus/menu_text_scale.h"
+
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "menus/cover_view.h"
+#include "menus/menu_text_scale.h"
 #include "menus/rotate.h"
 #include "menus/twinkle_star.h"
 #include "play/persistent_objects.h"
@@ -83,6 +86,7 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
     auto& canvasObject = e.createObject("Canvas");
     canvasObject.addComponent<engine::Canvas>();
     canvasObject.addComponent<engine::RectTransform>();
+    canvasObject.addComponent<MenuTextScale>();
     return canvasObject;
 }
 

@@ -23,7 +23,7 @@ enum class PrefKey {
     HappyEndStarted, NormalEndStarted, BadEndStarted, GalleryCell, // families, one key per route prefix
     GameCurrentChapterId, GameCurrentSceneId, GameFastForwardSpeed, GameDialogFontSize, GameDialogOpacity,
     GameSoundVolume,
-    AutoForwardDelay, SkipUnread, ReadScenes, Fullscreen, SelfVoicing,
+    AutoForwardDelay, SkipUnread, ReadScenes, Fullscreen, SelfVoicing, MenuTextSize,
     Count
 };
 
@@ -140,6 +140,8 @@ inline constexpr std::array<PrefCatalogueRow, static_cast<std::size_t>(PrefKey::
      "1 while the window fills the screen"},
     {PrefKey::SelfVoicing, "SelfVoicing", PrefEntryKind::Int, intDefault(0), PrefGroup::Reading,
      "1: each new line and the focused control are read aloud"},
+    {PrefKey::MenuTextSize, "MenuTextSize", PrefEntryKind::Int, intDefault(1), PrefGroup::Reading,
+     "size of the menus' text: 0 small, 1 as built, 2 large (the dialogue's size is FontSize)"},
 }};
 
 constexpr bool catalogueFollowsEnum()

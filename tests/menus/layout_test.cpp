@@ -23,20 +23,24 @@ bool isMenuScene(const std::string& name) { return name.starts_with("Main_") || 
 
 }
 
+// At each step of the menus' text size too: a larger step must not break a layout.
 TEST(MenuLayout, TextsFitAndControlsStayInTheView)
 {
+    for (int textSize : {1, 0, 2})
     for (auto [width, height] : {std::pair {1280, 720}, std::pair {1440, 1080}}) {
         novel::testing::WorldOptions options;
         options.width = width;
         options.height = height;
         auto world = novel::testing::freshWorld(options);
         novel::testing::storeName("Aki", "Mori");
+        engine::Prefs::setInt("MenuTextSize", textSize);
         for (const auto& scene : world->engine().scenes().names()) {
             if (!isMenuScene(scene) || scene == "Main_IntroMovie")
                 continue;
-            SCOPED_TRACE(scene + " at " + std::to_string(width) + "x" + std::to_string(height));
+            SCOPED_TRACE(scene + " at " + std::to_string(width) + "x" + std::to_string(height) + ", text size " +
+                         std::to_string(textSize));
             world->script("load " + scene);
-            world->frames(1);
+            world->frames(2);
             std::vector<engine::Object*> objects;
             for (auto* root : world->engine().roots())
                 collect(*root, objects);
@@ -58,4 +62,31 @@ TEST(MenuLayout, TextsFitAndControlsStayInTheView)
             }
         }
     }
+}
+
+TEST(MenuLayout, TextSizeStepsScaleTheMenuLabels)
+{
+    auto world = novel::testing::freshWorld();
+    novel::testing::storeName("Aki", "Mori");
+    ASSERT_TRUE(world->start("Main_Settings"));
+    world->frames(2);
+    auto size = [&](const char* name) { return world->find(name)->getComponent<engine::Label>()->fontSize; };
+    const int built = size("Text speed");
+    ASSERT_TRUE(world->click("ClickMenuTextSize3"));
+    world->frames(1);
+    EXPECT_EQ(engine::Prefs::getInt("MenuTextSize"), 2);
+    EXPECT_GT(size("Text speed"), built);
+    ASSERT_TRUE(world->click("ClickMenuTextSize1"));
+    world->frames(1);
+    EXPECT_LT(size("Text speed"), built);
+    // The next screen is built at the chosen size.
+    world->script("load Main_Menu");
+    world->frames(2);
+    const int small = world->find("onStartGameClick")->findChild("Text")->getComponent<engine::Label>()->fontSize;
+    ASSERT_TRUE(world->click("onSettingsClick"));
+    world->frames(2);
+    ASSERT_TRUE(world->click("ClickMenuTextSize2"));
+    world->script("load Main_Menu");
+    world->frames(2);
+    EXPECT_LT(small, world->find("onStartGameClick")->findChild("Text")->getComponent<engine::Label>()->fontSize);
 }
