@@ -46,6 +46,9 @@ bool Game_PlayController::displayGameOptions()
         items.push_back(shown[n - 1]->optionName.value_or(""));
     }
     engine::EventStream::emit({{"event", "options"}, {"items", items}});
+    // Keys and a pad's d-pad start on the first option.
+    if (engine::Object* first = GameOptionsPanel ? GameOptionsPanel->findChild("Option1") : nullptr)
+        engine().ui().setKeyFocusHint(first->getComponent<engine::Button>());
     return true;
 }
 

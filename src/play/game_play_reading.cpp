@@ -343,18 +343,20 @@ void Game_PlayController::readerKeys()
                         Key::Digit8, Key::Digit9})
             if (input.getKeyDown(key))
                 pickOption(engine::digitOf(key));
-    if (pressed({Key::PageUp, Key::Left, Key::PadLeftShoulder}) || input.wheel() > 0)
+    // With a choice up the arrows move between its options; the other keys still step.
+    const bool arrowsStep = !shown(GameOptionsPanel);
+    if (pressed({Key::PageUp, Key::PadLeftShoulder}) || (arrowsStep && pressed({Key::Left})) || input.wheel() > 0)
         rollBack();
-    else if (pressed({Key::PageDown, Key::Right, Key::PadRightShoulder}) || input.wheel() < 0) {
+    else if (pressed({Key::PageDown, Key::PadRightShoulder}) || (arrowsStep && pressed({Key::Right})) ||
+             input.wheel() < 0) {
         if (rollbackDepth > 0)
             rollForward();
         else if (!shown(GameOptionsPanel))
             ScreenTapTrigger();
     }
-    // Return and the pad's A read on like a tap, unless a control has the keyboard focus
-    // (then they press that control).
-    if (!focusTaken && !isPanelsOpen() && !input.altHeld() &&
-        (input.getKeyUp(Key::Return) || input.getKeyUp(Key::PadA)))
+    // Return and the pad's A read on like a tap, unless they pressed a focused control.
+    if (!focusTaken && !engine().ui().activateKeyTaken() && !isPanelsOpen() && !input.altHeld() &&
+        (input.getKeyDown(Key::Return) || input.getKeyDown(Key::PadA)))
         ScreenTapTrigger();
 }
 

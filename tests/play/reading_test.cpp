@@ -1,6 +1,8 @@
 // The reader's controls on the play screen: auto forward, read text and skipping,
 // rollback over lines and choices, the keys that pick, read on and step back.
 #include "engine/core/input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/toggle.h"
 #include "play/game_state_triggers.h"
 #include "play/play_fixture.h"
@@ -340,6 +342,27 @@ TEST(ReaderKeys, PadButtonsReadStepBackOpenTheMenuAndToggleAuto)
     EXPECT_FALSE(w.play().autoForward);
     w.world->keyPress(Key::PadB);
     EXPECT_FALSE(w.play().MenuOptions->activeSelf());
+}
+
+TEST(ReaderKeys, AChoiceIsMadeWithTheDpadAndAOrTheArrowsAndReturn)
+{
+    for (bool pad : {true, false}) {
+        SCOPED_TRACE(pad ? "pad" : "keyboard");
+        PlayWorld w(choiceStory());
+        w.startAt(44, 312, 65525);
+        w.finishLine();
+        w.world->keyPress(pad ? Key::PadA : Key::Return);
+        ASSERT_TRUE(w.play().GameOptionsPanel->activeSelf());
+        w.world->frames(1); // the arrows move the focus from the frame after the panel opened
+        // The focus starts on the first option, then moves to the second.
+        for (int i = 0; i < 2; ++i)
+            w.world->keyPress(pad ? Key::PadDown : Key::Right);
+        ASSERT_NE(w.world->engine().ui().keyFocus(), nullptr);
+        EXPECT_EQ(w.world->engine().ui().keyFocus()->object().name(), "Option2");
+        EXPECT_EQ(w.sceneId(), 65525); // Right moved the focus, not the story
+        w.world->keyPress(pad ? Key::PadA : Key::Return);
+        EXPECT_EQ(w.sceneId(), 65540);
+    }
 }
 
 TEST(ReaderKeys, InspectShowsAutoRollbackDepthAndRead)

@@ -116,6 +116,7 @@ void UiEventSystem::sceneChanged()
     m_hovered = nullptr;
     m_focus = nullptr;
     m_keyFocus = nullptr;
+    m_keyFocusHint = nullptr;
     m_arrowNavigation = true;
 }
 
@@ -216,13 +217,15 @@ void UiEventSystem::dropDestroyed()
         m_focus = nullptr;
     if (gone(m_keyFocus))
         m_keyFocus = nullptr;
+    if (gone(m_keyFocusHint))
+        m_keyFocusHint = nullptr;
     if (gone(m_dragView))
         m_dragView = nullptr;
 }
 
 void UiEventSystem::dispatch()
 {
-
+    m_activateKeyTaken = false;
     for (auto& e : m_engine.input().takePointerEvents()) {
         switch (e.type) {
         case PointerEvent::Type::Down:
@@ -249,6 +252,7 @@ void UiEventSystem::dispatch()
             m_focus->backspace();
         if (m_focus && input.getKeyDown(Key::Return)) {
             InputField* field = m_focus;
+            m_activateKeyTaken = true;
             field->endEdit();
             field->submit();
             return;

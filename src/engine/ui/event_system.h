@@ -48,8 +48,13 @@ public:
     // control; a ring is drawn around it. Null until a key first moves it.
     Selectable* keyFocus() const { return m_keyFocus; }
     void setKeyFocus(Selectable* control);
-    // Moves the focus `steps` controls on (negative: back) in reading order.
+    // Moves the focus `steps` controls on (negative: back) in reading order. With no
+    // focus yet it goes to the hint when that is reachable (a choice's first option).
     void moveKeyFocus(int steps);
+    void setKeyFocusHint(Selectable* control) { m_keyFocusHint = control; }
+    // Whether this frame's Return (or pad A) pressed a control or submitted a field, so
+    // a screen does not act on it as well.
+    bool activateKeyTaken() const { return m_activateKeyTaken; }
     // The controls a tap can reach now, in reading order.
     std::vector<Selectable*> focusOrder() const;
     // The arrow keys move the focus unless the screen uses them itself (the play screen
@@ -90,6 +95,8 @@ private:
     Selectable* m_hovered = nullptr;
     InputField* m_focus = nullptr;
     Selectable* m_keyFocus = nullptr;
+    Selectable* m_keyFocusHint = nullptr;
+    bool m_activateKeyTaken = false;
     bool m_arrowNavigation = true;
     bool m_ringShown = false;
     std::function<void(Selectable&)> m_keyFocusListener;

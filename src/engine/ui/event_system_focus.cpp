@@ -91,6 +91,10 @@ void UiEventSystem::moveKeyFocus(int steps)
         return;
     }
     auto at = std::find(order.begin(), order.end(), m_keyFocus);
+    if (at == order.end() && m_keyFocusHint && std::find(order.begin(), order.end(), m_keyFocusHint) != order.end()) {
+        setKeyFocus(m_keyFocusHint);
+        return;
+    }
     int n = int(order.size());
     int index;
     if (at == order.end())
@@ -123,6 +127,7 @@ void UiEventSystem::dispatchKeys()
     }
     if (m_keyFocus && !m_focus && !input.altHeld() && (input.getKeyDown(Key::Return) || input.getKeyDown(Key::PadA))) {
         Selectable* pressed = m_keyFocus;
+        m_activateKeyTaken = true;
         if (auto* rt = pressed->getComponent<RectTransform>())
             pressed->onTap(rt->worldRect().center());
         dropDestroyed();
