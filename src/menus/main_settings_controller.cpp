@@ -8,12 +8,12 @@
 #include "engine/platform/speech.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
-#include "core/game_controller.h"
-#include "state/pref_catalogue.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
+#include "kit/menu_text_scale.h"
 #include "menus/menu_scene_names.h"
-#include "menus/menu_text_scale.h"
+#include "state/pref_catalogue.h"
+#include "state/reader_settings.h"
 #include "menus/slider_fill.h"
 #include "menus/system_services.h"
 
@@ -85,18 +85,15 @@ void MainSettingsController::OnSkipUnreadChange(bool on) { setCatalogueInt(PrefK
 
 void MainSettingsController::OnSelfVoicingChange(bool on)
 {
-    setCatalogueInt(PrefKey::SelfVoicing, on ? 1 : 0);
-    engine::Speech::setEnabled(on);
+    setSelfVoicing(on);
     if (SelfVoicingCaption)
         SelfVoicingCaption->setText(on && !engine::Speech::available() ? "Speech is unavailable" : "Read text aloud");
 }
 
 void MainSettingsController::OnFullscreenChange(bool on)
 {
-    if (on == engine().fullscreen())
-        return;
-    if (GameController* game = GameController::find(engine()))
-        game->toggleFullscreen();
+    if (on != engine().fullscreen())
+        setFullscreen(engine(), on);
 }
 
 void MainSettingsController::OnClickChangePlayerName()
@@ -187,8 +184,9 @@ engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* 
     auto& follower = o.addComponent<CheckMark>();
     follower.toggle = &toggle;
     follower.mark = &mark;
-    auto& label = menu::label(parent, std::string(name) + "Label", caption, {0.f, 0.f}, {at.x + 76, at.y - 5},
-                              {300, 70}, 32, engine::TextAlign::Left);
+    // The caption belongs to the toggle, so whatever names a control by its words finds it.
+    auto& label = menu::label(o, std::string(name) + "Label", caption, {0.f, 0.f}, {76, -5}, {300, 70}, 32,
+                              engine::TextAlign::Left);
     if (captionLabel)
         *captionLabel = &label;
     return toggle;

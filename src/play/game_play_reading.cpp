@@ -7,8 +7,10 @@
 //   reader's keys    keyboard and game-controller buttons of the play screen
 #include "play/game_play_controller.h"
 
-#include "core/game_controller.h"
+#include "core/game_data_loader.h"
 #include "core/options_model.h"
+#include "core/story_services.h"
+#include "core/utf16_text.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
@@ -25,7 +27,6 @@
 #include "play/music_controller.h"
 #include "play/play_settings.h"
 #include "play/read_scenes.h"
-#include "play/utf16_text.h"
 #include "state/pref_catalogue.h"
 #include "state/prefs_x.h"
 
@@ -220,7 +221,7 @@ void Game_PlayController::rollBackTo(int index)
 void Game_PlayController::showShownLine(std::size_t index)
 {
     const ShownLine& line = shownLines[index];
-    GameDataLoader* loader = gameController ? gameController->gameDataLoader.get() : nullptr;
+    GameDataLoader* loader = gameController ? gameController->loader() : nullptr;
     auto storyScene = loader ? loader->GetScene(line.sceneId) : nullptr;
     if (!storyScene)
         return;

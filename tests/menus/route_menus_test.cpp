@@ -7,7 +7,7 @@
 #include "menus/chapter_list_tables.h"
 #include "menus/main_character_choose_controller.h"
 #include "engine/audio/audio_source.h"
-#include "play/music_controller.h"
+#include "core/persistent_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST(StoryMenus, SetTheMenuVolumeOverWhatPlayLeft)
     auto world = freshWorld();
     Prefs::setFloat("VolumeLevel", 0.6f);
     ASSERT_TRUE(world->start("Main_Sorei_Story"));
-    engine::AudioSource* player = novel::MusicController::findPlayer(world->engine());
+    engine::AudioSource* player = novel::findMusicPlayer(world->engine());
     ASSERT_NE(player, nullptr);
     player->setVolume(0.01f); // what quitting play leaves on the menu player
     world->frames(1);

@@ -56,14 +56,10 @@ void Input::beginFrame()
         }
     }
     m_wheel = 0;
-    for (auto& e : m_pointerQueue) {
-        m_pointer = e.screen;
+    for (auto& e : m_pointerQueue)
         if (e.type == PointerEvent::Type::Wheel)
             m_wheel += e.wheel;
-    }
     m_frameText = std::exchange(m_text, {});
 }
-
-bool Input::anyKeyDown() const { return std::any_of(m_down.begin(), m_down.end(), [](bool d) { return d; }); }
 
 } // namespace engine

@@ -52,8 +52,6 @@ public:
     bool getKey(Key key) const { return m_held[index(key)]; }
     bool getKeyDown(Key key) const { return m_down[index(key)]; }
     bool getKeyUp(Key key) const { return m_up[index(key)]; }
-    bool anyKeyDown() const;
-    Vec2 pointerPosition() const { return m_pointer; }
     // Wheel lines turned this frame, positive up (also handed to the UI as events).
     float wheel() const { return m_wheel; }
     bool shiftHeld() const { return getKey(Key::LeftShift) || getKey(Key::RightShift); }
@@ -75,7 +73,6 @@ private:
     std::deque<PointerEvent> m_pointerQueue;
     std::string m_text;
     std::string m_frameText;
-    Vec2 m_pointer;
     float m_wheel = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "core/game_controller.h"
+#include "app/game_controller.h"
 
 #include "engine/assets/picture_bundle.h"
 #include "engine/assets/resources.h"
@@ -10,7 +10,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
-#include "state/pref_catalogue.h"
+#include "state/reader_settings.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
 
@@ -48,25 +48,8 @@ void GameController::awake()
             });
     }
     SaveState = getComponent<Vellix_L_SaveState>();
-    if (catalogueInt(PrefKey::Fullscreen) != 0)
-        engine().setFullscreen(true);
-    engine::Speech::setEnabled(catalogueInt(PrefKey::SelfVoicing) != 0);
+    applyReaderSettings(engine());
     engine().ui().setKeyFocusListener([](engine::Selectable& control) { engine::Speech::say(spokenText(control)); });
-}
-
-void GameController::setSelfVoicing(bool on)
-{
-    engine::Speech::setEnabled(on);
-    setCatalogueInt(PrefKey::SelfVoicing, on ? 1 : 0);
-    if (on)
-        engine::Speech::say(engine::Speech::available() ? "Reading aloud" : "Speech is unavailable");
-}
-
-void GameController::toggleFullscreen()
-{
-    const bool on = !engine().fullscreen();
-    engine().setFullscreen(on);
-    setCatalogueInt(PrefKey::Fullscreen, on ? 1 : 0);
 }
 
 std::string GameController::spokenText(const engine::Selectable& control)
@@ -118,7 +101,7 @@ void GameController::update()
         return;
     }
     if (input.getKeyDown(engine::Key::F11) || (input.altHeld() && input.getKeyDown(engine::Key::Return)))
-        toggleFullscreen();
+        toggleFullscreen(engine());
     // V switches reading aloud, except while a field takes the typing.
     if (input.getKeyDown(engine::Key::V) && !engine().ui().focus())
         setSelfVoicing(!engine::Speech::enabled());

@@ -1,4 +1,4 @@
-#include "menus/menu_text_scale.h"
+#include "kit/menu_text_scale.h"
 
 #include "engine/core/engine.h"
 #include "engine/ui/label.h"
