@@ -29,6 +29,7 @@
 #include "play/read_scenes.h"
 #include "state/pref_catalogue.h"
 #include "state/prefs_x.h"
+#include "state/reader_settings.h"
 
 namespace novel {
 
@@ -89,8 +90,7 @@ void Game_PlayController::OnSkipUnreadChange(bool on) { setCatalogueInt(PrefKey:
 
 void Game_PlayController::OnSelfVoicingChange(bool on)
 {
-    setCatalogueInt(PrefKey::SelfVoicing, on ? 1 : 0);
-    engine::Speech::setEnabled(on);
+    setSelfVoicing(on);
     const bool unavailable = on && !engine::Speech::available();
     if (SelfVoicingToggle)
         if (engine::Object* caption = SelfVoicingToggle->object().findChild("Caption"))
