@@ -32,7 +32,9 @@ void EndScreenController::start()
 void EndScreenController::update()
 {
     const engine::Input& input = engine().input();
-    if (input.getKey(engine::Key::Escape) || input.getKey(engine::Key::Space))
+    // A pad's A or B leaves as Space and Escape do.
+    if (input.getKey(engine::Key::Escape) || input.getKey(engine::Key::Space) || input.getKeyDown(engine::Key::PadA) ||
+        input.getKeyDown(engine::Key::PadB))
         OnSrceenTap();
 }
 

@@ -63,6 +63,18 @@ TEST(EndScreen, PlaysTheMenuTrackAtTheMenuVolumeWhateverPlayLeft)
     }
 }
 
+TEST(EndScreen, APadsAOrBLeavesIt)
+{
+    for (engine::Key button : {engine::Key::PadA, engine::Key::PadB}) {
+        PlayWorld w({{44, {{312, {{65524}}}}}});
+        engine::Prefs::setString("End_Game_Redirect", "Main_Tomaru_Story");
+        w.world->start("Game_Play_Ending");
+        w.world->frames(1);
+        w.world->keyPress(button);
+        EXPECT_EQ(w.world->scene(), "Main_Tomaru_Story") << engine::keyName(button);
+    }
+}
+
 TEST(EndScreen, FinishingAStoryEndsOnItsMenu)
 {
     PlayWorld w({{44, {{312, {{67593, "Last but one."}, {67594, "Happily ever after."}}}}}});

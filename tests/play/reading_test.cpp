@@ -365,6 +365,36 @@ TEST(ReaderKeys, AChoiceIsMadeWithTheDpadAndAOrTheArrowsAndReturn)
     }
 }
 
+TEST(ReaderKeys, AWholeChapterReadByKeyboardOnlyAndByPadOnly)
+{
+    struct Way {
+        const char* what;
+        Key readOn, nextControl, press;
+    };
+    for (const Way& way : {Way {"keyboard", Key::Return, Key::Down, Key::Return},
+                           Way {"pad", Key::PadA, Key::PadDown, Key::PadA}}) {
+        SCOPED_TRACE(way.what);
+        PlayWorld w(choiceStory());
+        w.startAt(44, 312, 65524);
+        std::vector<int> seen;
+        for (int step = 0; step < 40 && w.world->scene() == "Game_Play"; ++step) {
+            Game_PlayController& c = w.play();
+            if (c.GameOptionsPanel->activeSelf()) {
+                w.world->frames(1);
+                w.world->keyPress(way.nextControl); // onto the first option
+                w.world->keyPress(way.press);
+                continue;
+            }
+            if (seen.empty() || seen.back() != w.sceneId())
+                seen.push_back(w.sceneId());
+            w.world->keyPress(way.readOn);
+        }
+        w.world->frames(1);
+        EXPECT_EQ(seen, (std::vector<int> {65524, 65525, 65530, 65531, 0}));
+        EXPECT_EQ(w.world->scene(), "Game_Play_Ending");
+    }
+}
+
 TEST(ReaderKeys, InspectShowsAutoRollbackDepthAndRead)
 {
     PlayWorld w(fourScenes());
