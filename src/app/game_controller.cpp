@@ -10,9 +10,9 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
-#include "state/reader_settings.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
+#include "state/reader_settings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,21 +1,21 @@
 #include "menus/main_settings_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/platform/speech.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/platform/speech.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
 #include "kit/menu_text_scale.h"
 #include "menus/menu_scene_names.h"
-#include "state/pref_catalogue.h"
-#include "state/reader_settings.h"
 #include "menus/slider_fill.h"
 #include "menus/system_services.h"
+#include "state/pref_catalogue.h"
+#include "state/reader_settings.h"
 
 #include <array>
 #include <span>

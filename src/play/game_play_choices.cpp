@@ -7,11 +7,11 @@
 #include "core/story_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/prefs/prefs.h"
 #include "play/game_state_triggers.h"
 #include "state/prefs_x.h"
 

@@ -10,18 +10,16 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/platform/speech.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/toggle.h"
-#include "engine/platform/speech.h"
-#include "state/pref_catalogue.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
 #include "play/read_scenes.h"
 #include "state/name.h"
+#include "state/pref_catalogue.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,11 +4,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/platform/speech.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
-#include "engine/platform/speech.h"
 #include "engine/ui/toggle.h"
 #include "play/play_settings.h"
 #include "state/pref_catalogue.h"

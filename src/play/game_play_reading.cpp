@@ -207,7 +207,8 @@ void Game_PlayController::rollForward()
 
 void Game_PlayController::rollBackTo(int index)
 {
-    if (index < 0 || index >= int(shownLines.size()))
+    // A screen fade ends by staging the scene it leads to; stepping back waits for it.
+    if (index < 0 || index >= int(shownLines.size()) || shown(fadeCoverPanel))
         return;
     setAutoForward(false);
     if (fastForwardSpeed > 1)

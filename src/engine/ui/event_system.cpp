@@ -219,6 +219,8 @@ void UiEventSystem::dropDestroyed()
         m_keyFocus = nullptr;
     if (gone(m_keyFocusHint))
         m_keyFocusHint = nullptr;
+    if (m_ring && m_ring->isDestroyed())
+        m_ring = nullptr;
     if (gone(m_dragView))
         m_dragView = nullptr;
 }

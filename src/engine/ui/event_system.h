@@ -98,7 +98,7 @@ private:
     Selectable* m_keyFocusHint = nullptr;
     bool m_activateKeyTaken = false;
     bool m_arrowNavigation = true;
-    bool m_ringShown = false;
+    Object* m_ring = nullptr; // the focus ring's canvas object, made when first needed
     std::function<void(Selectable&)> m_keyFocusListener;
 };
 

@@ -137,29 +137,25 @@ void UiEventSystem::dispatchKeys()
 
 void UiEventSystem::placeFocusRing()
 {
-    if (!m_keyFocus && !m_ringShown)
-        return;
-    Object* ring = m_engine.findObject(kRingName, true);
     if (!m_keyFocus) {
-        if (ring)
-            ring->setActive(false);
-        m_ringShown = false;
+        if (m_ring && m_ring->activeSelf())
+            m_ring->setActive(false);
         return;
     }
     auto* target = m_keyFocus->getComponent<RectTransform>();
     Canvas* canvas = target ? target->canvas() : nullptr;
     if (!canvas)
         return;
-    if (!ring) {
-        ring = &m_engine.createObject(std::string(kRingName));
-        auto& ringCanvas = ring->addComponent<Canvas>();
+    if (!m_ring) {
+        m_ring = &m_engine.createObject(std::string(kRingName));
+        auto& ringCanvas = m_ring->addComponent<Canvas>();
         ringCanvas.sortingOrder = kRingCanvasOrder;
-        ring->addComponent<RectTransform>();
+        m_ring->addComponent<RectTransform>();
         for (const char* edge : {"Top", "Bottom", "Left", "Right"})
-            addEdge(*ring, edge);
+            addEdge(*m_ring, edge);
     }
+    Object* ring = m_ring;
     ring->setActive(true);
-    m_ringShown = true;
     auto* ringCanvas = ring->getComponent<Canvas>();
     ringCanvas->referenceResolution = canvas->referenceResolution;
     ringCanvas->matchWidthOrHeight = canvas->matchWidthOrHeight;
