@@ -17,7 +17,11 @@ float MenuTextScale::factor()
     return kStepFactors[step];
 }
 
-void MenuTextScale::start() { applyAll(); }
+void MenuTextScale::start()
+{
+    m_screenSize = engine().screenSize();
+    applyAll();
+}
 
 void MenuTextScale::applyAll()
 {
@@ -50,6 +54,12 @@ void MenuTextScale::lateUpdate()
         applyAll();
         return;
     }
+    // A new view size changes every box's width: all are fitted again.
+    if (engine().screenSize() != m_screenSize) {
+        m_screenSize = engine().screenSize();
+        applyAll();
+        return;
+    }
     const float f = factor();
     bool gone = false;
     for (engine::Label* label : m_labels) {
@@ -57,7 +67,8 @@ void MenuTextScale::lateUpdate()
             gone = true;
             continue;
         }
-        if (auto* base = label->getComponent<MenuTextBase>())
+        // Only a changed text needs its size found again.
+        if (auto* base = label->getComponent<MenuTextBase>(); base && base->fittedText != label->text)
             fit(*label, *base, f);
     }
     if (gone)
@@ -68,18 +79,20 @@ void MenuTextScale::fit(engine::Label& label, MenuTextBase& base, float factor)
 {
     auto* rect = label.getComponent<engine::RectTransform>();
     const float width = rect ? rect->rect().width : 0;
-    if (base.fittedText == label.text && base.fittedWidth == width && base.fittedFactor == factor)
+    if (base.fittedText == label.text && base.fittedWidth == width && base.fittedFactor == factor &&
+        label.fontSize == base.fittedSize)
         return;
     base.fittedText = label.text;
     base.fittedWidth = width;
     base.fittedFactor = factor;
     int size = std::max(1, int(std::lround(float(base.baseSize) * factor)));
     label.fontSize = size;
-    if (!rect || label.text.empty() || size <= base.baseSize)
-        return;
-    const float room = rect->rect().height + 0.5f;
-    while (size > base.baseSize && label.preferredHeight() > room)
-        label.fontSize = --size;
+    if (rect && !label.text.empty() && size > base.baseSize) {
+        const float room = rect->rect().height + 0.5f;
+        while (size > base.baseSize && label.preferredHeight() > room)
+            label.fontSize = --size;
+    }
+    base.fittedSize = label.fontSize;
 }
 
 void MenuTextScale::refresh(engine::Engine& engine)

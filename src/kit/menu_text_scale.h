@@ -4,6 +4,7 @@
 // never beyond what its box holds, so a larger step cannot break a layout: a caption
 // that would wrap out of its button keeps the largest size that still fits.
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ public:
     std::string fittedText;
     float fittedWidth = -1;
     float fittedFactor = 0;
+    int fittedSize = 0;
 };
 
 class MenuTextScale : public engine::Component {
@@ -42,6 +44,7 @@ private:
     static void fit(engine::Label& label, MenuTextBase& base, float factor);
     std::vector<engine::Label*> m_labels; // rebuilt by applyAll; checked every frame
     bool m_sawFirstFrame = false;
+    engine::Vec2 m_screenSize;
 };
 
 } // namespace novel
