@@ -288,6 +288,23 @@ TEST(Rollback, ChoosingAgainReplacesThePointsAndKeepsUnlocks)
     EXPECT_EQ(w.sceneId(), 65540);
 }
 
+TEST(Rollback, StaysWithinTheChapterBeingRead)
+{
+    PlayWorld w({{44, {{312, {{65524, "Here."}}, 0, 0, {{1, "On", 301, 43}}}}},
+                 {43, {{301, {{65514, "There."}, {65515, "Further."}}}}}});
+    w.startAt(44, 312, 65524);
+    w.advance();
+    w.world->keyPress(Key::Digit1);
+    ASSERT_EQ(w.sceneId(), 65514);
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65514);
+    EXPECT_EQ(w.play().rollbackDepth, 0);
+    w.advance();
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65514);
+    EXPECT_EQ(w.prefInt("SavedChapterId"), 43);
+}
+
 TEST(Rollback, TheLogRowsRollBackToTheirLine)
 {
     PlayWorld w(fourScenes());
