@@ -214,7 +214,8 @@ void Game_PlayController::rollBackTo(int index)
     if (fastForwardSpeed > 1)
         stopFastForward();
     show(MenuLog, false);
-    removeGameOptionsPanel();
+    if (shown(GameOptionsPanel))
+        removeGameOptionsPanel();
     rollbackDepth = int(shownLines.size()) - 1 - index;
     showShownLine(std::size_t(index));
 }
@@ -269,7 +270,7 @@ void Game_PlayController::fillLogEntries()
     if (!dialogHistoryText)
         return;
     engine::Object& history = dialogHistoryText->object();
-    engine().ui().sceneChanged();
+    // The rows of the last opening go (the event system forgets them before they are freed).
     if (logEntries)
         logEntries->destroy();
     logEntries = &history.createChild("LogEntries");
