@@ -193,7 +193,7 @@ void Game_PlayController::describe(nlohmann::ordered_json& out) const
     out["chapterOver"] = gameHasEnded;
     out["auto"] = autoForward;
     out["rollbackDepth"] = rollbackDepth;
-    out["read"] = sceneWasRead;
+    out["read"] = sceneWasRead || rollbackDepth > 0; // a line stepped back to was read
 }
 
 void Game_PlayController::ScreenTapTrigger()

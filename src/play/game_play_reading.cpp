@@ -297,6 +297,13 @@ void Game_PlayController::fillLogEntries()
             rect.sizeDelta = {0, std::max(bottom - top, 1.0f)};
             row.addComponent<engine::Image>().color = engine::Color::clear();
             row.addComponent<engine::Button>().addListener([this, lineIndex] { rollBackTo(lineIndex); });
+            // The row's words, unseen (the log shows them), for reading the focused row aloud.
+            engine::Object& words = row.createChild("Text");
+            words.addComponent<engine::RectTransform>().fill();
+            auto& label = words.addComponent<engine::Label>();
+            label.text = dialogHistory[k];
+            label.fontSize = dialogHistoryText->fontSize;
+            label.color = engine::Color::clear();
         }
         top = bottom;
     }

@@ -422,7 +422,11 @@ TEST(ReaderKeys, InspectShowsAutoRollbackDepthAndRead)
     w.world->script("frames 2");
     w.world->script("inspect Game_PlayController");
     const std::string events = w.world->events();
-    EXPECT_NE(events.find("\"auto\":false,\"rollbackDepth\":1,\"read\":false"), std::string::npos) << events;
+    EXPECT_NE(events.find("\"auto\":false,\"rollbackDepth\":1,\"read\":true"), std::string::npos) << events;
+    w.world->script("key press PageDown");
+    w.world->script("click clickAutoForward");
+    w.world->script("inspect Game_PlayController");
+    EXPECT_NE(w.world->events().find("\"auto\":true,\"rollbackDepth\":0,\"read\":false"), std::string::npos);
 }
 
 // --- self-voicing ----------------------------------------------------------------------
