@@ -201,14 +201,15 @@ void Game_PlayController::ScreenTapTrigger()
     engine::DebugLog::log("Screen Tap Triggered");
     if (!m_playing)
         return;
-    if (gameHasEnded) {
-        endGame(previousChapterRedirect);
-        return;
-    }
     setAutoForward(false);
-    // Reading on from a line stepped back to shows the line that followed it.
+    // Reading on from a line stepped back to shows the line that followed it (also after
+    // the chapter's last line, which then leaves as before).
     if (rollbackDepth > 0) {
         rollForward();
+        return;
+    }
+    if (gameHasEnded) {
+        endGame(previousChapterRedirect);
         return;
     }
     if (fastForwardSpeed > 1)

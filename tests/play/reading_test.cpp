@@ -305,6 +305,23 @@ TEST(Rollback, StaysWithinTheChapterBeingRead)
     EXPECT_EQ(w.prefInt("SavedChapterId"), 43);
 }
 
+TEST(Rollback, AtTheChapterEndStepsBackAndForwardBeforeLeaving)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65526);
+    w.advance();
+    w.advance();
+    ASSERT_TRUE(w.play().gameHasEnded);
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65526);
+    w.tap();
+    EXPECT_EQ(w.sceneId(), 65527);
+    EXPECT_EQ(w.world->scene(), "Game_Play");
+    w.tap();
+    w.world->frames(1);
+    EXPECT_EQ(w.world->scene(), "Game_Play_Ending");
+}
+
 TEST(Rollback, TheLogRowsRollBackToTheirLine)
 {
     PlayWorld w(fourScenes());
