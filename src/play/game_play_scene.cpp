@@ -20,6 +20,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "kit/menu_text_scale.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
 #include "play/ui_parts.h"
@@ -138,6 +139,8 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
         });
         y += entry.y + 20;
     }
+    // The in-play menus follow the menus' text size; the dialogue keeps its own.
+    menu.addComponent<MenuTextScale>();
     c.MenuOptions = &menu;
 
     // The log panel: the lines read so far in a scroll view.
@@ -164,6 +167,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     c.dialogHistoryTextScroller = &scrollView;
     play::addButton(logCard, "ClickCloseMenuLog", "Close", {0.5f, 1}, {0, -36}, {320, 84},
                     [&c] { c.ClickCloseMenuLog(); });
+    log.addComponent<MenuTextScale>();
     c.MenuLog = &log;
 
     // The settings panel.
@@ -219,6 +223,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
                                            [&c](bool on) { c.OnSelfVoicingChange(on); });
     play::addButton(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84},
                     [&c] { c.ClickCloseMenuSettings(); });
+    settings.addComponent<MenuTextScale>();
     c.MenuSettings = &settings;
 }
 
@@ -226,6 +231,7 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
 {
     engine::Object& hud = canvas.createChild("Hud");
     hud.addComponent<engine::RectTransform>().fill();
+    hud.addComponent<MenuTextScale>();
     const Vec2 size = look::hudButtonSize;
     play::addButton(hud, "ClickMenu", "Menu", {1, 0}, {-30, 30}, size, [&c] { c.ClickMenu(); });
     // One fast-forward button in three looks; the one for the present speed is shown.

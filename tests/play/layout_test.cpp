@@ -41,14 +41,20 @@ void visit(engine::Object& o, const std::function<void(engine::Object&)>& fn)
         visit(*child, fn);
 }
 
-class PlayLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
+struct LayoutCase {
+    int width, height;
+    int menuTextSize; // the in-play menus follow the menus' text size
+};
+
+class PlayLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(PlayLayout, FitsTheView)
 {
     WorldOptions options;
-    options.width = GetParam().first;
-    options.height = GetParam().second;
+    options.width = GetParam().width;
+    options.height = GetParam().height;
     PlayWorld w({{43, {{301, {{65514, "Hello.", {{"actorDisplayName", "Grandma Chiyo"}}}}}}}}, options);
+    engine::Prefs::setInt("MenuTextSize", GetParam().menuTextSize);
     w.startAt(43, 301, 65514);
     engine::Object* canvas = w.world->find("Canvas");
     ASSERT_NE(canvas, nullptr);
@@ -56,6 +62,7 @@ TEST_P(PlayLayout, FitsTheView)
     Game_PlayController& c = w.play();
     for (engine::Object* panel : {c.MenuOptions, c.MenuLog, c.MenuSettings})
         panel->setActive(true);
+    w.world->frames(2);
 
     visit(*canvas, [&](engine::Object& o) {
         auto* rect = o.getComponent<engine::RectTransform>();
@@ -84,7 +91,9 @@ TEST_P(PlayLayout, FitsTheView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, PlayLayout,
-                         ::testing::Values(std::pair {1920, 1080}, std::pair {1440, 1080}, std::pair {1280, 960}));
+                         ::testing::Values(LayoutCase {1920, 1080, 1}, LayoutCase {1440, 1080, 1},
+                                           LayoutCase {1280, 960, 1}, LayoutCase {1920, 1080, 2},
+                                           LayoutCase {1440, 1080, 2}, LayoutCase {1440, 1080, 0}));
 
 } // namespace
 } // namespace novel::testing
