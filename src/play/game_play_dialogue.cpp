@@ -65,6 +65,10 @@ void Game_PlayController::setDialog(bool fresh)
     sDialogSayTextFull = replaceAll(replaceAll(text, "[MC_FirstName]", playerFirstName), "[MC_LastName]", playerLastName);
     if (CurrentScene->dialogType.value_or("") == "speech")
         sDialogSayTextFull = "\"" + sDialogSayTextFull + "\"";
+    // The box lays the whole line out from the first letter, so no word moves to the
+    // next line halfway through printing.
+    if (dialogSay)
+        dialogSay->setWholeText(sDialogSayTextFull);
     if (!fresh) {
         // Shown again by rollback: at once, in full, and not logged a second time.
         sDialogSayText = sDialogSayTextFull;

@@ -27,6 +27,7 @@
 #include "play/music_controller.h"
 #include "play/play_settings.h"
 #include "play/read_scenes.h"
+#include "state/play_position.h"
 #include "state/pref_catalogue.h"
 #include "state/prefs_x.h"
 #include "state/reader_settings.h"
@@ -236,9 +237,7 @@ void Game_PlayController::showShownLine(std::size_t index)
     CurrentScene = staged;
     if (auto current = loader->GetCurrentChapter())
         CurrentSceneSeries = current->getSceneSeries(line.seriesId);
-    engine::Prefs::setInt("SavedChapterId", line.chapterId);
-    engine::Prefs::setInt("SavedSceneSeriesId", line.seriesId);
-    engine::Prefs::setInt("SavedSceneId", line.sceneId);
+    savePlayPosition({line.chapterId, line.seriesId, line.sceneId});
 
     removeFadePanel();
     setBackground();

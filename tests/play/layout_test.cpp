@@ -1,10 +1,11 @@
-// The play screen's layout at a wide and a nearly square view: every control inside the
-// view, every fixed text inside its box, and the longest line of the demo story inside
-// the dialogue box at the largest font size.
+// The play screen's layout at every view shape, with each of its panels open: texts fit
+// their boxes, nothing lies outside the view or over another; and the longest line of
+// the demo story fits the dialogue box at the largest font size.
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "play/play_fixture.h"
+#include "support/layout_check.h"
 
 #include <gtest/gtest.h>
 
@@ -34,52 +35,30 @@ std::string longestDemoLine()
     return "\"" + longest + "\""; // speech adds quotes
 }
 
-void visit(engine::Object& o, const std::function<void(engine::Object&)>& fn)
-{
-    fn(o);
-    for (const auto& child : o.children())
-        visit(*child, fn);
-}
-
-struct LayoutCase {
-    int width, height;
-    int menuTextSize; // the in-play menus follow the menus' text size
-};
-
-class PlayLayout : public ::testing::TestWithParam<LayoutCase> {};
+// A view shape, and a step of the menus' text size (the in-play menus follow it).
+class PlayLayout : public ::testing::TestWithParam<std::tuple<std::pair<int, int>, int>> {};
 
 TEST_P(PlayLayout, FitsTheView)
 {
     WorldOptions options;
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    PlayWorld w({{43, {{301, {{65514, "Hello.", {{"actorDisplayName", "Grandma Chiyo"}}}}}}}}, options);
-    engine::Prefs::setInt("MenuTextSize", GetParam().menuTextSize);
+    options.width = std::get<0>(GetParam()).first;
+    options.height = std::get<0>(GetParam()).second;
+    // A long name in two scripts on the name plate.
+    PlayWorld w({{43, {{301, {{65514, "Hello.", {{"actorDisplayName", "Zoë秋 Takahashi-Nakamura"}}}}}}}}, options);
+    engine::Prefs::setInt("MenuTextSize", std::get<1>(GetParam()));
     w.startAt(43, 301, 65514);
-    engine::Object* canvas = w.world->find("Canvas");
-    ASSERT_NE(canvas, nullptr);
-    const engine::Vec2 view = canvas->getComponent<engine::Canvas>()->size();
-    Game_PlayController& c = w.play();
-    for (engine::Object* panel : {c.MenuOptions, c.MenuLog, c.MenuSettings})
-        panel->setActive(true);
     w.world->frames(2);
-
-    visit(*canvas, [&](engine::Object& o) {
-        auto* rect = o.getComponent<engine::RectTransform>();
-        if (!rect || !o.activeInHierarchy() || o.name() == "dialogHistoryText")
-            return;
-        engine::Rect r = rect->worldRect();
-        if (o.getComponent<engine::Selectable>()) {
-            EXPECT_GE(r.x, 0) << o.name();
-            EXPECT_GE(r.y, 0) << o.name();
-            EXPECT_LE(r.x + r.width, view.x + 0.5f) << o.name();
-            EXPECT_LE(r.y + r.height, view.y + 0.5f) << o.name();
-        }
-        auto* label = o.getComponent<engine::Label>();
-        if (label && !label->text.empty() && label != c.dialogSay) {
-            EXPECT_LE(label->preferredHeight(), r.height + 0.5f) << o.name() << ": " << label->text;
-        }
-    });
+    Game_PlayController& c = w.play();
+    for (const std::string& problem : layoutProblems(w.world->engine()))
+        ADD_FAILURE() << "play screen: " << problem;
+    // Each panel over the screen, on its own.
+    for (engine::Object* panel : {c.MenuOptions, c.MenuLog, c.MenuSettings}) {
+        panel->setActive(true);
+        w.world->frames(2); // the panel's text takes its size
+        for (const std::string& problem : layoutProblems(w.world->engine(), panel))
+            ADD_FAILURE() << panel->name() << ": " << problem;
+        panel->setActive(false);
+    }
 
     const std::string line = longestDemoLine();
     if (line.size() > 2) {
@@ -90,10 +69,12 @@ TEST_P(PlayLayout, FitsTheView)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, PlayLayout,
-                         ::testing::Values(LayoutCase {1920, 1080, 1}, LayoutCase {1440, 1080, 1},
-                                           LayoutCase {1280, 960, 1}, LayoutCase {1920, 1080, 2},
-                                           LayoutCase {1440, 1080, 2}, LayoutCase {1440, 1080, 0}));
+INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout, ::testing::Combine(::testing::ValuesIn(viewShapes()), ::testing::Values(1, 0, 2)),
+                         [](const auto& info) {
+                             const auto& shape = std::get<0>(info.param);
+                             return std::to_string(shape.first) + "x" + std::to_string(shape.second) + "_text" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 } // namespace
 } // namespace novel::testing

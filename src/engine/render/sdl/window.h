@@ -57,6 +57,8 @@ public:
     // Fills the screen (the desktop's mode, no mode switch) or returns to the window.
     void setFullscreen(bool on);
     bool fullscreen() const { return m_fullscreen; }
+    // A modal error box over the window; returns once the player closes it.
+    void showError(const std::string& title, const std::string& text);
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);
