@@ -10,6 +10,7 @@
 #include "app/window_meter.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
+#include "engine/platform/speech.h"
 #include "engine/render/headless/headless_backend.h"
 #include "engine/render/sdl/window.h"
 #include "engine/ui/event_system.h"
@@ -89,6 +90,8 @@ int WindowHost::run()
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));
         e.setBackend(&window->backend());
+        e.setFullscreen(m_fullscreen);
+        engine::Speech::useSystemVoice();
 
         PlayStart start = m_start;
         if (m_measure && !m_measure->startScene.empty())
@@ -134,6 +137,7 @@ int WindowHost::run()
             if (e.quitRequested())
                 break;
             window->setTextInput(e.ui().focus() != nullptr);
+            window->setFullscreen(e.fullscreen());
             if (window->backend().presentedLastFrame() || events.any)
                 lastActivity = Clock::now();
             if (measured)
@@ -141,6 +145,7 @@ int WindowHost::run()
         }
         meter.report(window->rendererName(), window->backend().presentedFrames());
         e.setBackend(nullptr);
+        engine::Speech::shutdown();
     }
     engine::AudioDevice::close();
     engine::DebugLog::removeSink(logSink);

@@ -178,7 +178,8 @@ TEST(Dialogue, LogKeepsTheNewestLinesUpToItsLimit)
     ASSERT_EQ(w.play().dialogHistory.size(), 3u);
     w.play().ClickLog();
     EXPECT_EQ(w.play().dialogHistoryText->text, "N\nLine 3\n\nN\nLine 4\n\nN\nLine 5\n\n");
-    EXPECT_FLOAT_EQ(w.play().dialogHistoryTextScroller->verticalNormalizedPosition(), 0.1f);
+    // Opened at the newest line, at the bottom.
+    EXPECT_FLOAT_EQ(w.play().dialogHistoryTextScroller->verticalNormalizedPosition(), 0.0f);
 }
 
 TEST(Dialogue, NoDialogueHidesTheBoxAndLeavesTheLogAlone)
