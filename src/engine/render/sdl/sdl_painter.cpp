@@ -72,6 +72,10 @@ SdlPainter::~SdlPainter()
 
 void SdlPainter::paint(const DrawList& list, const std::vector<Rect>* areas)
 {
+    // What is on screen keeps its texture, painted this time or not.
+    for (const DrawCommand& c : list.commands)
+        if (c.kind == DrawCommand::Kind::Picture)
+            m_pictures.touch(c.picture);
     if (areas) {
         for (const Rect& area : *areas)
             paintArea(list, &area);
