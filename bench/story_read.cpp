@@ -1,7 +1,10 @@
-// Reading a large chapter file into records, against pugixml's bare parse of the same
-// bytes (which copies them into its own buffer, where the records path parses the
-// buffer it is given). Prints the ratio of the two times (budget: at most 2.0) and the memory the
-// loaded chapter holds against the file's size (budget: at most 2x).
+// Reading a large chapter file into records, against two parses of the same bytes by
+// pugixml alone: the like-for-like one (in place, in a buffer copied outside the timed
+// part, with the reader's own options: comments, processing instructions, character
+// data embedded in its element) and pugixml's default load (it copies the bytes into
+// its own buffer first). Prints both ratios (budget: records at most 1.5x the
+// like-for-like parse) and the memory the loaded chapter holds against the file's
+// size (budget: at most 2x).
 #include "core/chapter_reader.h"
 #include "core/story_document.h"
 
@@ -10,18 +13,23 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
-// Live heap bytes, to weigh the loaded chapter. The replacements pair malloc with free
+// Live heap bytes, to weigh the loaded chapter; counted only while it is weighed, so
+// the timed reads pay no more for an allocation than the game does. (pugixml takes
+// its memory from malloc, not through these.) The replacements pair malloc with free
 // themselves, which the mismatch warning cannot see.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long long> liveBytes{0};
+bool countingBytes = false;
 }
 
 void* operator new(std::size_t size)
@@ -29,14 +37,16 @@ void* operator new(std::size_t size)
     void* p = std::malloc(size ? size : 1);
     if (!p)
         throw std::bad_alloc();
-    liveBytes += static_cast<long long>(malloc_usable_size(p));
+    if (countingBytes)
+        liveBytes += static_cast<long long>(malloc_usable_size(p));
     return p;
 }
 void operator delete(void* p) noexcept
 {
     if (!p)
         return;
-    liveBytes -= static_cast<long long>(malloc_usable_size(p));
+    if (countingBytes)
+        liveBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept
@@ -149,6 +159,25 @@ void BM_PugixmlBareParse(benchmark::State& state)
 }
 BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond);
 
+// What the reader's own document does before any record is made.
+void BM_PugixmlInPlaceParse(benchmark::State& state)
+{
+    const std::string& bytes = chapterBytes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string fileBytes = bytes;
+        state.ResumeTiming();
+        pugi::xml_document doc;
+        auto result = doc.load_buffer_inplace(fileBytes.data(), fileBytes.size(),
+                                              pugi::parse_default | pugi::parse_comments | pugi::parse_pi
+                                                  | pugi::parse_embed_pcdata,
+                                              pugi::encoding_auto);
+        benchmark::DoNotOptimize(result.status);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_PugixmlInPlaceParse)->Unit(benchmark::kMillisecond);
+
 void BM_ReadChapterRecords(benchmark::State& state)
 {
     const std::string& bytes = chapterBytes();
@@ -169,35 +198,41 @@ void BM_ReadChapterRecords(benchmark::State& state)
 }
 BENCHMARK(BM_ReadChapterRecords)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean time of each benchmark over its repetitions for the summary.
+// Keeps the median time of each benchmark over its repetitions for the summary (the
+// machine is shared: a median holds where a mean follows the slowest runs).
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                auto& [sum, count] = m_runs[run.benchmark_name()];
-                sum += run.GetAdjustedRealTime();
-                times[run.benchmark_name()] = sum / ++count;
+                auto& all = m_runs[run.benchmark_name()];
+                all.push_back(run.GetAdjustedRealTime());
+                std::sort(all.begin(), all.end());
+                std::size_t n = all.size();
+                times[run.benchmark_name()] = n % 2 ? all[n / 2] : (all[n / 2 - 1] + all[n / 2]) / 2;
             }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
 
 private:
-    std::map<std::string, std::pair<double, int>> m_runs;
+    std::map<std::string, std::vector<double>> m_runs;
 };
 
 void reportMemory()
 {
     const std::string& bytes = chapterBytes();
+    countingBytes = true;
     long long before = liveBytes.load();
     novel::ChapterModel chapter;
     {
-        auto doc = novel::StoryDocument::parse("XML/chapter_44", bytes);
+        std::string fileBytes = bytes;
+        auto doc = novel::StoryDocument::parse("XML/chapter_44", std::move(fileBytes));
         (void)novel::readChapterFile(*doc, 44, chapter);
     }
     long long held = liveBytes.load() - before;
+    countingBytes = false;
     std::size_t scenes = 0;
     for (auto& series : *chapter._sceneSeries)
         scenes += series->_scenes ? series->_scenes->size() : 0;
@@ -224,14 +259,20 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     auto bare = reporter.times.find("BM_PugixmlBareParse");
+    auto inPlace = reporter.times.find("BM_PugixmlInPlaceParse");
     auto records = reporter.times.find("BM_ReadChapterRecords");
-    if (bare != reporter.times.end() && records != reporter.times.end()) {
-        double mb = static_cast<double>(chapterBytes().size()) / 1e6;
-        // Adjusted times are in the benchmarks' unit, milliseconds.
-        std::printf("bare parse: %.0f MB/s, records: %.0f MB/s\n", mb / (bare->second / 1e3),
-                    mb / (records->second / 1e3));
-        std::printf("records / bare parse time ratio: %.2f (budget <= 2.0)\n", records->second / bare->second);
-    }
+    auto end = reporter.times.end();
+    double mb = static_cast<double>(chapterBytes().size()) / 1e6;
+    // Adjusted times are in the benchmarks' unit, milliseconds.
+    auto rate = [mb](double ms) { return mb / (ms / 1e3); };
+    if (records != end)
+        std::printf("records: %.0f MB/s\n", rate(records->second));
+    if (records != end && inPlace != end)
+        std::printf("records / in-place parse with the same options: %.2f (budget <= 1.5; parse %.0f MB/s)\n",
+                    records->second / inPlace->second, rate(inPlace->second));
+    if (records != end && bare != end)
+        std::printf("records / default load (copies the bytes first): %.2f (load %.0f MB/s)\n",
+                    records->second / bare->second, rate(bare->second));
     reportMemory();
     return 0;
 }
