@@ -69,7 +69,7 @@ private:
     {
         auto story = std::make_shared<StoryModel>();
         note(story.get(), node);
-        std::size_t hint = 0;
+        FieldCursor cursor;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (isElement(child, "chapters")) {
                 NOVEL_TRY(
@@ -77,7 +77,7 @@ private:
                 continue;
             }
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(storyFields().assign(*story, child, m_doc, m_scratch, hint));
+                NOVEL_TRY(storyFields().assign(*story, child, m_doc, m_scratch, cursor));
         }
         route.stories.push_back(std::move(story));
         return {};
@@ -87,10 +87,10 @@ private:
     {
         auto chapter = std::make_shared<ChapterModel>();
         note(chapter.get(), node);
-        std::size_t hint = 0;
+        FieldCursor cursor;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(chapterFields().assign(*chapter, child, m_doc, m_scratch, hint));
+                NOVEL_TRY(chapterFields().assign(*chapter, child, m_doc, m_scratch, cursor));
         }
         ChapterStatus::SetStatus(*chapter);
         story.chapters.push_back(std::move(chapter));
