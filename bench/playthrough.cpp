@@ -77,7 +77,7 @@ double peakResidentMiB()
     return double(usage.ru_maxrss) / 1024.0; // KiB on Linux
 }
 
-// Discards the runner's event lines; they are still formatted, as the command line would.
+// Discards what the runner prints (only the painted run, which prints nothing, uses it).
 class NullBuffer : public std::streambuf {
 protected:
     int overflow(int c) override { return c; }
@@ -101,7 +101,7 @@ private:
 // A fresh game on its own store, as a new process of `novel run` would see it.
 struct Session {
     explicit Session(double dt, std::ostream& out, std::optional<std::filesystem::path> data = std::nullopt,
-                     bool paint = false)
+                     bool paint = false, bool printEvents = false)
     {
         novel::Name::forget();
         novel::MenuBackButton::reset();
@@ -114,7 +114,9 @@ struct Session {
         else
             backend = novel::makeHeadlessBackend(host->engine(), false);
         host->engine().setBackend(backend.get());
-        runner = std::make_unique<novel::HeadlessRunner>(*host, out, novel::RunnerOptions {dt, {}});
+        // In process nothing reads the event lines (but the recorder, for refusals),
+        // so none are formatted; the run through `novel run` measures them.
+        runner = std::make_unique<novel::HeadlessRunner>(*host, out, novel::RunnerOptions {dt, {}, printEvents});
     }
     ~Session()
     {
@@ -169,7 +171,7 @@ class Recorder {
 public:
     explicit Recorder(double dt)
         : m_dt(dt)
-        , m_session(dt, m_out)
+        , m_session(dt, m_out, std::nullopt, false, true)
     {
     }
 

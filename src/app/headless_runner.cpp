@@ -67,13 +67,15 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
     , m_out(out)
     , m_options(std::move(options))
 {
-    m_logSinks.push_back(engine::DebugLog::addSink([this](std::string_view line) {
-        emit(dumpLine({{"event", "log"}, {"text", std::string(line)}}));
-    }));
-    m_eventListeners.push_back(engine::EventStream::addListener([this](const json& event) { emit(dumpLine(event)); }));
-    m_prefListeners.push_back(engine::Prefs::addWriteListener([this](std::string_view key, const engine::PrefValue& v) {
-        emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
-    }));
+    if (m_options.printEvents) {
+        m_logSinks.push_back(engine::DebugLog::addSink([this](std::string_view line) {
+            emit(dumpLine({{"event", "log"}, {"text", std::string(line)}}));
+        }));
+        m_eventListeners.push_back(engine::EventStream::addListener([this](const json& event) { emit(dumpLine(event)); }));
+        m_prefListeners.push_back(engine::Prefs::addWriteListener([this](std::string_view key, const engine::PrefValue& v) {
+            emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
+        }));
+    }
     // Links are reported, never opened, when the game runs headless.
     engine::Platform::setOpenUrlListener([this](std::string_view url) { emit(dumpLine({{"event", "open_url"}, {"url", std::string(url)}})); });
     m_engine.addSceneListener([this](const std::string& name) { emit(dumpLine({{"event", "scene"}, {"name", name}})); });
@@ -97,7 +99,8 @@ HeadlessRunner::~HeadlessRunner()
 
 void HeadlessRunner::emit(const std::string& jsonLine)
 {
-    m_out << jsonLine << '\n';
+    if (m_options.printEvents)
+        m_out << jsonLine << '\n';
 }
 
 void HeadlessRunner::stepFrames(long frames)

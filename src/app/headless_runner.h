@@ -21,6 +21,9 @@ class GameHost;
 struct RunnerOptions {
     double dt = 1.0 / 60.0;
     std::string startScene; // empty: the first of the scene list
+    // Whether events go to the output as JSON lines; without, the game's log lines,
+    // events and preference writes are never formatted (a driver that only plays).
+    bool printEvents = true;
 };
 
 class HeadlessRunner {

@@ -131,8 +131,8 @@ public:
                 NOVEL_TRY(
                     forEachRecordNode(child, [&](pugi::xml_node option) { return readOption(option, *series); }));
             } else {
-                if (std::strcmp(name, "sceneSeriesId") == 0)
-                    engine::DebugLog::log("Loading SceneSeries: " + std::string(elementText(child, m_scratch)));
+                if (std::strcmp(name, "sceneSeriesId") == 0 && engine::DebugLog::listening())
+                    engine::DebugLog::logParts("Loading SceneSeries: ", elementText(child, m_scratch));
                 NOVEL_TRY(seriesFields().assign(*series, child, m_doc, m_scratch, cursor));
             }
         }
