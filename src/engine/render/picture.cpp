@@ -1,5 +1,6 @@
 #include "engine/render/picture.h"
 
+#include "engine/core/check.h"
 #include "engine/core/debug_log.h"
 #include "engine/render/picture_memory.h"
 
@@ -7,7 +8,6 @@
 #include <SDL_image.h>
 #include <png.h>
 
-#include <cassert>
 #include <cstring>
 #include <fstream>
 
@@ -16,14 +16,15 @@ namespace engine {
 Picture::Picture(std::string name, int width, int height, std::vector<std::uint8_t> pixels)
     : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(pixels))
 {
-    assert(width >= 0 && height >= 0 && m_pixels.size() == std::size_t(width) * height * 4
-           && "Picture: pixels must hold width * height RGBA quadruples");
+    NOVEL_CHECK(width >= 0 && height >= 0 && m_pixels.size() == std::size_t(width) * height * 4,
+                "Picture: pixels must hold width * height RGBA quadruples");
 }
 
 Picture::Picture(std::string name, std::string source, int width, int height, std::vector<std::byte> png)
     : m_name(std::move(name)), m_source(std::move(source)), m_width(width), m_height(height), m_png(std::move(png))
 {
-    assert(width > 0 && height > 0 && !m_png.empty() && "Picture: a PNG to decode later needs its size and bytes");
+    NOVEL_CHECK(width > 0 && height > 0 && !m_png.empty(),
+                "Picture: a PNG to decode later needs its size and bytes");
 }
 
 Picture::~Picture() { dropPixels(); }
