@@ -3,7 +3,7 @@
 // pixels per second of game time, so the machine's speed does not matter.
 #include "support/test_world.h"
 
-#include "core/name.h"
+#include "state/name.h"
 #include "engine/render/picture.h"
 #include "engine/render/sdl/offscreen_backend.h"
 #include "engine/render/sdl/window.h"

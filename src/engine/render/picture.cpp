@@ -4,8 +4,6 @@
 #include "engine/core/debug_log.h"
 #include "engine/render/picture_memory.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <cstring>
@@ -157,50 +155,25 @@ PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::str
     return std::make_shared<const Picture>(std::string(name), std::string(source), width, height, std::move(bytes));
 }
 
-namespace {
-
-// An SDL stream that appends everything written to a byte vector.
-SDL_RWops* openVectorWriter(std::vector<std::byte>& out)
-{
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream)
-        return nullptr;
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &out;
-    stream->size = [](SDL_RWops* self) -> Sint64 {
-        return Sint64(static_cast<std::vector<std::byte>*>(self->hidden.unknown.data1)->size());
-    };
-    stream->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
-        return Sint64(static_cast<std::vector<std::byte>*>(self->hidden.unknown.data1)->size());
-    };
-    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        auto* target = static_cast<std::vector<std::byte>*>(self->hidden.unknown.data1);
-        auto* first = static_cast<const std::byte*>(data);
-        target->insert(target->end(), first, first + size * count);
-        return count;
-    };
-    stream->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return stream;
-}
-
-} // namespace
-
 std::vector<std::byte> encodePng(const Picture& picture)
 {
     std::vector<std::byte> out;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels()),
-                                                              picture.width(), picture.height(), 32,
-                                                              picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface)
+    if (picture.width() <= 0 || picture.height() <= 0)
         return out;
-    SDL_RWops* stream = openVectorWriter(out);
-    if (!stream || IMG_SavePNG_RW(surface, stream, 1) != 0)
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = std::uint32_t(picture.width());
+    image.height = std::uint32_t(picture.height());
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    // First the size the file will take, then the file.
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels(), 0, nullptr))
+        return out;
+    out.resize(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.pixels(), 0, nullptr))
         out.clear();
-    SDL_FreeSurface(surface);
+    else
+        out.resize(size);
     return out;
 }
 
