@@ -1,53 +1,46 @@
-#include "app/command_line.h"
-
+// `novel`: starts the program that does what was asked. It links nothing but the C and
+// C++ runtime, so choosing costs no time: `novel lint` runs `novel-lint`, which maps
+// a handful of libraries, and everything else runs `novel-game`, the game and its
+// tools with the window, audio, movie and network libraries.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace {
 
-// `novel lint ...` is `novel-lint ...` when that program sits beside this one: it
-// starts without loading the libraries a window needs. Returns only when it cannot
-// be run; the lint then runs here.
-void runLintProgram(int argc, char** argv)
+// The folder this program was started from (its programs sit beside it).
+std::string ownFolder()
 {
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return;
-    std::string program = (self.parent_path() / "novel-lint").string();
-    if (::access(program.c_str(), X_OK) != 0)
-        return;
-    std::vector<char*> args {program.data()};
-    args.insert(args.end(), argv + 2, argv + argc);
-    args.push_back(nullptr);
-    // The lint builds a tree about the size of the story files at once: the allocator
-    // asking for huge pages faults it in a few hundred pieces instead of thousands.
-    if (!std::getenv("GLIBC_TUNABLES"))
-        ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
-    ::execv(program.c_str(), args.data());
+    char path[4096];
+    ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    std::string self(path, std::size_t(length));
+    auto slash = self.rfind('/');
+    return slash == std::string::npos ? "." : self.substr(0, slash);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::string_view(argv[1]) == "lint")
-        runLintProgram(argc, argv);
-    // `novel` with no subcommand plays.
-    if (argc < 2 || argv[1][0] == '-') {
-        bool help = argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
-        if (!help) {
-            static char play[] = "play";
-            std::vector<char*> args(argv, argv + argc);
-            args.insert(args.begin() + 1, play);
-            return novel::runCommandLine(int(args.size()), args.data());
-        }
-    }
-    return novel::runCommandLine(argc, argv);
+    bool lint = argc >= 2 && std::string_view(argv[1]) == "lint";
+    std::string program = ownFolder() + (lint ? "/novel-lint" : "/novel-game");
+    // The name it was called by stays the name in messages and usage.
+    std::vector<char*> args {argv[0]};
+    args.insert(args.end(), argv + (lint ? 2 : 1), argv + argc);
+    args.push_back(nullptr);
+    // The lint builds a tree about the size of the story files at once: the allocator
+    // asking for huge pages faults it in a few hundred pieces instead of thousands.
+    if (lint && !std::getenv("GLIBC_TUNABLES"))
+        ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
+    ::execv(program.c_str(), args.data());
+    std::fprintf(stderr, "novel: cannot run %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
 }
