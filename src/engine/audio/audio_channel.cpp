@@ -105,6 +105,15 @@ void AudioChannel::advance(float dt)
         startOutput();
 }
 
+bool AudioChannel::heard() const { return m_playing && AudioDevice::isOpen() && Mix_Playing(m_channel); }
+
+void AudioChannel::startAllOutput()
+{
+    for (AudioChannel* channel : liveChannels())
+        if (channel->m_playing && channel->m_clip)
+            channel->startOutput();
+}
+
 void AudioChannel::advanceAll(float dt)
 {
     for (AudioChannel* channel : liveChannels())

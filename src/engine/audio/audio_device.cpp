@@ -1,5 +1,6 @@
 #include "engine/audio/audio_device.h"
 
+#include "engine/audio/audio_channel.h"
 #include "engine/audio/audio_decoding.h"
 #include "engine/core/debug_log.h"
 
@@ -59,6 +60,7 @@ bool AudioDevice::open()
     Mix_AllocateChannels(channelCount());
     s.open = true;
     ++s.generation;
+    AudioChannel::startAllOutput();
     return true;
 }
 
