@@ -38,6 +38,7 @@
 #include "play/game_play_controller.h"
 #include "state/name.h"
 
+#include <stdexcept>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -117,6 +118,8 @@ struct Session {
         // In process nothing reads the event lines (but the recorder, for refusals),
         // so none are formatted; the run through `novel run` measures them.
         runner = std::make_unique<novel::HeadlessRunner>(*host, out, novel::RunnerOptions {dt, {}, printEvents});
+        if (auto locked = host->openStore())
+            throw std::runtime_error(*locked);
     }
     ~Session()
     {
