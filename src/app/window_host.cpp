@@ -73,7 +73,10 @@ int WindowHost::run()
         return playInTerminal(m_options, start, m_terminal);
     }
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
-    engine::AudioDevice::open();
+    // The sound output opens once the first frame is shown: finding out that a machine
+    // has no sound card can take a tenth of a second, which the player would otherwise
+    // stare at a blank window for. What started playing before is heard from then on.
+    bool audioOpened = false;
     int status = 0;
     {
         GameHost game(m_options);
@@ -129,6 +132,10 @@ int WindowHost::run()
             e.step(dt);
             live.afterFrame();
             bool measured = meter.stepped(window->backend().presentedFrames());
+            if (!audioOpened && window->backend().presentedFrames() > 0 && !measured) {
+                engine::AudioDevice::open();
+                audioOpened = true;
+            }
             if (events.screenshotRequested) {
                 auto file = screenshotPath(m_options);
                 if (window->backend().screenshot(file))
