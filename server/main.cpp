@@ -15,6 +15,7 @@
 #include <iostream>
 #include <mutex>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -38,6 +39,17 @@ void logLine(std::string_view line)
     std::fflush(stderr);
 }
 
+// Every connection is a descriptor; the usual soft limit of 1024 would cap the front
+// below its own connection cap.
+void allowOpenFiles(rlim_t wanted)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted)
+        return;
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 int fail(const std::string& message)
 {
     logLine("novel-server: " + message);
@@ -58,7 +70,8 @@ int main(int argc, char** argv)
     std::string publicUrl;
     std::string trustedProxy;
     ServiceSettings settings;
-    int threads = 256;
+    int threads = 16;
+    ConnectionLimits limits;
     int connections = 8;
     unsigned hashMemoryMiB = 0;
     unsigned hashIterations = 0;
@@ -72,7 +85,13 @@ int main(int argc, char** argv)
     app.add_option("--public-url", publicUrl, "the address players reach, for links in mails");
     app.add_option("--mail-from", settings.mailFrom, "sender of outgoing mail")->capture_default_str();
     app.add_option("--trusted-proxy", trustedProxy, "address of a TLS proxy whose X-Forwarded-For is believed");
-    app.add_option("--threads", threads, "request threads")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_option("--threads", threads, "threads that run saves and fetches")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_option("--max-connections", limits.maxConnections, "open connections in all; past them: 503")
+        ->capture_default_str()
+        ->check(CLI::Range(16, 1000000));
+    app.add_option("--max-per-client", limits.maxPerClient, "open connections per client address (an IPv6 /64); past them: 503")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
     app.add_option("--db-connections", connections, "database connections")->capture_default_str()->check(CLI::Range(1, 256));
     app.add_option("--login-limit", settings.loginAttemptsPerName, "login attempts a minute per user name and per address (0: off)")
         ->capture_default_str()
@@ -132,6 +151,9 @@ int main(int argc, char** argv)
     http.tlsKeyFile = tlsKey;
     http.threads = threads;
     http.trustedProxy = trustedProxy;
+    limits.uncappedAddress = trustedProxy;
+    http.limits = limits;
+    allowOpenFiles(static_cast<rlim_t>(limits.maxConnections) + 256);
     std::string scheme = tlsCert.empty() ? "http://" : "https://";
     std::string host = listen->host.find(':') != std::string::npos ? "[" + listen->host + "]" : listen->host;
     settings.publicUrl = publicUrl.empty() ? scheme + host + ":" + std::to_string(listen->port) : publicUrl;
@@ -153,11 +175,7 @@ int main(int argc, char** argv)
         if (finished)
             return;
         logLine("novel-server: stopping");
-        // stop() works once the server listens; keep asking until run() has returned.
-        while (!finished) {
-            server.stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        server.stop();
     });
 
     logLine("novel-server: listening on " + scheme + host + ":" + std::to_string(server.port()) + ", database "

@@ -54,6 +54,7 @@ bool TestServer::start()
     HttpOptions http;
     http.listen = {"127.0.0.1", 0};
     http.threads = m_options.threads;
+    http.limits = m_options.limits;
     m_http = std::make_unique<HttpServer>(*m_service, http, logLine);
     if (auto failure = m_http->bind()) {
         m_error = *failure;
