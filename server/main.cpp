@@ -98,7 +98,17 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0, 100000));
     app.add_option("--hash-memory", hashMemoryMiB, "Argon2id memory in MiB (at least 19; default: tuned to 100 ms)");
     app.add_option("--hash-iterations", hashIterations, "Argon2id iterations (at least 2; default: tuned)");
+    double headerSeconds = 10;
+    double bodySeconds = 15;
+    app.add_option("--header-timeout", headerSeconds, "seconds a client has for a whole request header")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1, 3600.0));
+    app.add_option("--body-timeout", bodySeconds, "seconds a client has for a whole request body")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1, 3600.0));
     CLI11_PARSE(app, argc, argv);
+    limits.headerTimeout = std::chrono::milliseconds(static_cast<long long>(headerSeconds * 1000));
+    limits.bodyTimeout = std::chrono::milliseconds(static_cast<long long>(bodySeconds * 1000));
     settings.attemptsPerAddress = settings.loginAttemptsPerName;
 
     auto listen = parseListenAddress(listenText);
