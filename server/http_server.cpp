@@ -232,6 +232,8 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
         return post ? m_service.forgotPassword(body, client) : Reply{405, "method-not-allowed"};
     if (name == "saveKeyValue")
         return post ? m_service.saveKeyValue(body, authorization) : Reply{405, "method-not-allowed"};
+    if (name == "logout")
+        return post ? m_service.logout(authorization) : Reply{405, "method-not-allowed"};
     if (name == "resetPassword")
         return post ? m_service.resetPassword(body, client) : Reply{405, "method-not-allowed"};
     constexpr std::string_view resetLink = "resetPassword/";

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
 
     std::string listenText = "127.0.0.1:8080";
     std::string database = "sqlite:" + defaultDataFolder() + "/accounts.db";
+    // Whatever the caller's umask, nothing the service writes is for other users' eyes.
+    ::umask(0077);
     std::string outboxFolder;
     std::string tlsCert;
     std::string tlsKey;
@@ -98,6 +101,16 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0, 100000));
     app.add_option("--hash-memory", hashMemoryMiB, "Argon2id memory in MiB (at least 19; default: tuned to 100 ms)");
     app.add_option("--hash-iterations", hashIterations, "Argon2id iterations (at least 2; default: tuned)");
+    bool fastSaves = false;
+    app.add_flag("--fast-saves", fastSaves,
+        "answer saves before they reach the disk: faster, but a crash of the machine may lose the last second of saves");
+    app.add_option("--games", settings.hostedGames, "game ids whose progress is kept")->capture_default_str()->delimiter(',');
+    app.add_option("--max-keys-per-account", settings.maxKeysPerAccount, "saved keys of one account over all games")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000000));
+    app.add_option("--max-bytes-per-account", settings.maxBytesPerAccount, "bytes of keys and values of one account")
+        ->capture_default_str()
+        ->check(CLI::Range(std::int64_t{1024}, std::int64_t{1} << 40));
     double headerSeconds = 10;
     double bodySeconds = 15;
     app.add_option("--header-timeout", headerSeconds, "seconds a client has for a whole request header")
@@ -138,7 +151,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<Store> store;
     try {
-        store = openStore(database, connections);
+        store = openStore(database, connections, !fastSaves);
     } catch (const StoreError& error) {
         return fail(error.what());
     }

@@ -55,6 +55,9 @@ bool TestServer::start()
     http.listen = {"127.0.0.1", 0};
     http.threads = m_options.threads;
     http.limits = m_options.limits;
+    http.trustedProxy = m_options.trustedProxy;
+    if (!m_options.trustedProxy.empty())
+        http.limits.uncappedAddress = m_options.trustedProxy;
     m_http = std::make_unique<HttpServer>(*m_service, http, logLine);
     if (auto failure = m_http->bind()) {
         m_error = *failure;

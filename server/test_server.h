@@ -28,6 +28,7 @@ struct TestServerOptions {
     bool keepLog = true;       // keep the lines for logLines() (off for long load runs)
     int threads = 16;
     ConnectionLimits limits;
+    std::string trustedProxy; // e.g. "127.0.0.1": clients are named by X-Forwarded-For
 };
 
 class TestServer {
