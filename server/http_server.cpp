@@ -183,16 +183,26 @@ struct HttpServer::Request {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
+namespace {
+
+int accountThreadsOf(const HttpOptions& options)
+{
+    return options.accountThreads > 0 ? options.accountThreads
+                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::size_t accountQueueOf(const HttpOptions& options)
+{
+    return options.maxAccountQueued > 0 ? options.maxAccountQueued
+                                        : 2u * static_cast<std::size_t>(accountThreadsOf(options));
+}
+
+} // namespace
+
 HttpServer::HttpServer(AccountService& service, HttpOptions options, Log log)
     : m_service(service), m_options(std::move(options)), m_log(std::move(log)), m_guard(m_options.limits),
       m_work(m_options.threads, m_options.maxQueued),
-      m_accounts(m_options.accountThreads > 0 ? m_options.accountThreads
-                                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
-          m_options.maxAccountQueued > 0
-              ? m_options.maxAccountQueued
-              : 4u * static_cast<std::size_t>(m_options.accountThreads > 0
-                        ? m_options.accountThreads
-                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))))
+      m_accounts(accountThreadsOf(m_options), accountQueueOf(m_options))
 {
 }
 

@@ -49,7 +49,7 @@ struct HttpOptions {
     int threads = 16;       // run saves and fetches
     std::size_t maxQueued = 2048;
     int accountThreads = 0; // run logins, registrations, resets; 0: one per core
-    std::size_t maxAccountQueued = 0; // 0: four per account thread
+    std::size_t maxAccountQueued = 0; // 0: two per account thread, so a login waits at most two hashes
     // In-flight answers may finish within this on stop; then every connection closes.
     std::chrono::milliseconds drainTimeout{5000};
     // Requests from this address (a TLS proxy) name the real client in X-Forwarded-For.
