@@ -3,17 +3,12 @@
 // to the engine, F12 screenshots into the data folder, and an idle mode that sleeps
 // on input while nothing on screen changes.
 #include "app/game_host.h"
+#include "app/window_meter.h"
 
 #include <optional>
 #include <string>
 
 namespace novel {
-
-// For measuring the window: where to start and how long to run, with figures on stderr.
-struct WindowMeasure {
-    std::string startScene;  // empty: the first of the scene list
-    double seconds = 0;      // 0: stop once the first frame is shown
-};
 
 class WindowHost {
 public:
@@ -26,8 +21,5 @@ private:
     bool m_fullscreen;
     std::optional<WindowMeasure> m_measure;
 };
-
-// A measuring run asked for by NOVEL_WINDOW_MEASURE="SECONDS[:SCENE]", if set and well formed.
-std::optional<WindowMeasure> windowMeasureFromEnvironment();
 
 } // namespace novel

@@ -4,6 +4,7 @@
 //
 //   novel-content --out DIR [--only PART[,PART...]]
 //   parts: xml, pictures, audio, movie, settings
+//   novel-content --icons DIR   the desktop icon in DIR/hicolor/<n>x<n>/apps/
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -19,6 +20,7 @@ extern "C" {
 #include "content_writer.h"
 #include "demo_story.h"
 #include "game_settings.h"
+#include "icon_art.h"
 #include "movie_writer.h"
 #include "picture_set.h"
 #include "story_xml_writer.h"
@@ -28,7 +30,8 @@ namespace {
 constexpr std::string_view kParts[] = {"xml", "pictures", "audio", "movie", "settings"};
 
 void usage() {
-    std::fprintf(stderr, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings]\n");
+    std::fprintf(stderr, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings]\n"
+                         "       novel-content --icons DIR\n");
 }
 
 bool parseParts(std::string_view list, std::set<std::string>& parts) {
@@ -59,11 +62,14 @@ void writeStory(const novel::content::ContentWriter& out, const novel::content::
 
 int main(int argc, char** argv) {
     std::string outDir;
+    std::string iconDir;
     std::set<std::string> parts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (arg == "--icons" && i + 1 < argc) {
+            iconDir = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             if (!parseParts(argv[++i], parts)) return 2;
         } else if (arg == "--help" || arg == "-h") {
@@ -74,6 +80,16 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
+    }
+    if (!iconDir.empty()) {
+        try {
+            novel::content::writeIcons(iconDir);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "novel-content: %s\n", error.what());
+            return 1;
+        }
+        if (outDir.empty())
+            return 0;
     }
     if (outDir.empty()) {
         usage();
