@@ -44,6 +44,7 @@ engine::Task Vellix_L_SaveState::Post_KeyValue(int user_id, int game_id, std::st
     co_await VellixService::answer(request);
     if (request->status() == kUnauthorized) {
         log("Failed to save player pref: " + key);
+        engine::DebugLog::log(request->error());
         EndSession(token);
         co_return;
     }
@@ -65,6 +66,7 @@ engine::Task Vellix_L_SaveState::LoadPrefsToVellix()
     co_await VellixService::answer(request);
     if (request->status() == kUnauthorized) {
         log("Failed to get player prefs");
+        engine::DebugLog::log(request->error());
         EndSession(token);
         co_return;
     }
