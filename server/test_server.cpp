@@ -41,7 +41,7 @@ bool TestServer::start()
     std::string database =
         m_options.database.empty() ? "sqlite:" + (m_folder / "accounts.db").string() : m_options.database;
     try {
-        m_store = openStore(database, 8);
+        m_store = openStore(database, 8, m_options.durableSaves);
     } catch (const StoreError& error) {
         m_error = error.what();
         return false;

@@ -29,6 +29,7 @@ struct TestServerOptions {
     int threads = 16;
     ConnectionLimits limits;
     std::string trustedProxy; // e.g. "127.0.0.1": clients are named by X-Forwarded-For
+    bool durableSaves = true;
 };
 
 class TestServer {

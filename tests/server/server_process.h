@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <regex>
@@ -89,15 +90,27 @@ public:
     }
 
     // Keeps reading stderr on a thread of its own, so that a busy server never waits on
-    // a full pipe; waitForLine is not to be used after this.
-    void drainInBackground()
+    // a full pipe, counting the lines that hold `marker`; waitForLine is not to be used
+    // after this.
+    void drainInBackground(std::string marker = "")
     {
-        m_drainer = std::thread([this] {
+        m_drainer = std::thread([this, marker] {
+            std::string pending = m_buffer;
             char chunk[4096];
-            while (read(m_stderr, chunk, sizeof chunk) > 0) {
+            ssize_t got = 0;
+            while ((got = read(m_stderr, chunk, sizeof chunk)) > 0) {
+                pending.append(chunk, static_cast<std::size_t>(got));
+                std::size_t newline = 0;
+                while ((newline = pending.find('\n')) != std::string::npos) {
+                    if (!marker.empty() && pending.substr(0, newline).find(marker) != std::string::npos)
+                        ++m_marked;
+                    pending.erase(0, newline + 1);
+                }
             }
         });
     }
+    // Lines seen with the marker since drainInBackground.
+    int markedLines() const { return m_marked; }
 
     pid_t pid() const { return m_pid; }
     std::string allOutput()
@@ -115,6 +128,7 @@ private:
     std::string m_buffer;
     std::vector<std::string> m_lines;
     std::thread m_drainer;
+    std::atomic<int> m_marked{0};
 };
 
 } // namespace novel::server::testing
