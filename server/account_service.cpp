@@ -122,9 +122,10 @@ AccountService::AccountService(
     Store& store, PasswordHasher& hasher, MailOutbox& outbox, ServiceSettings settings, Log log, Now now)
     : m_store(store), m_hasher(hasher), m_outbox(outbox), m_settings(std::move(settings)), m_log(std::move(log)),
       m_now(now ? std::move(now) : Now([] { return static_cast<std::int64_t>(std::time(nullptr)); })),
-      m_loginFailures(ThrottleSettings{.freeFailures = m_settings.freeLoginFailures,
+      m_throttle{.freeFailures = m_settings.freeLoginFailures,
           .failuresPerName = m_settings.loginAttemptsPerName,
-          .window = m_settings.attemptWindow}),
+          .window = m_settings.attemptWindow},
+      m_loginFailures(m_throttle),
       m_loginsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow),
       m_registrationsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow),
       m_resetsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
@@ -166,6 +167,46 @@ void AccountService::purgeNowAndThen(std::int64_t now)
     m_store.purgeExpired(now);
 }
 
+namespace {
+
+std::int64_t unixMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+bool AccountService::mayTryLogin(const std::string& nameKey, const std::string& client)
+{
+    if (!m_store.keepsLoginFailures())
+        return m_loginFailures.mayTry(nameKey, client);
+    std::int64_t now = unixMilliseconds();
+    auto counts = m_store.loginFailures(
+        nameKey, client, now - throttleMemory(m_throttle).count(), now - std::chrono::milliseconds(m_throttle.window).count());
+    FailureRecord record;
+    record.pairFailures = counts.pairFailures;
+    record.sinceLastPairFailure = std::chrono::milliseconds(now - counts.lastPairFailure);
+    record.nameFailuresInWindow = counts.nameFailures;
+    return throttleAllows(m_throttle, record);
+}
+
+void AccountService::loginFailed(const std::string& nameKey, const std::string& client)
+{
+    if (m_store.keepsLoginFailures())
+        m_store.addLoginFailure(nameKey, client, unixMilliseconds());
+    else
+        m_loginFailures.failed(nameKey, client);
+}
+
+void AccountService::loginSucceeded(const std::string& nameKey, const std::string& client)
+{
+    if (m_store.keepsLoginFailures())
+        m_store.clearLoginFailures(nameKey, client);
+    else
+        m_loginFailures.succeeded(nameKey, client);
+}
+
 // ---- accounts -----------------------------------------------------------------------
 
 Reply AccountService::authenticate(std::string_view body, std::string_view clientAddress)
@@ -178,7 +219,7 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
         std::string_view password = form->get("password").value_or("");
         std::string nameKey = comparisonKey(username);
         std::string client = addressBucket(clientAddress);
-        if (!m_loginFailures.mayTry(nameKey, client) || !m_loginsPerAddress.allow(client))
+        if (!mayTryLogin(nameKey, client) || !m_loginsPerAddress.allow(client))
             return tooManyAttempts();
 
         std::int64_t now = m_now();
@@ -186,14 +227,14 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
         auto account = nameKey.empty() ? std::nullopt : m_store.accountByUsername(nameKey);
         if (!account) {
             m_hasher.verifyNobody(password);
-            m_loginFailures.failed(nameKey, client);
+            loginFailed(nameKey, client);
             return failedLogin();
         }
         if (!m_hasher.verify(account->passwordHash, password)) {
-            m_loginFailures.failed(nameKey, client);
+            loginFailed(nameKey, client);
             return failedLogin();
         }
-        m_loginFailures.succeeded(nameKey, client);
+        loginSucceeded(nameKey, client);
         if (m_hasher.needsRehash(account->passwordHash)) {
             if (auto upgraded = m_hasher.hash(password))
                 m_store.setPasswordHash(account->id, *upgraded);

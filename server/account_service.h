@@ -89,6 +89,10 @@ private:
     };
     SessionCheck sessionOf(std::string_view authorization);
     void purgeNowAndThen(std::int64_t now);
+    // Login failures, counted where every instance sees them when the store can.
+    bool mayTryLogin(const std::string& nameKey, const std::string& client);
+    void loginFailed(const std::string& nameKey, const std::string& client);
+    void loginSucceeded(const std::string& nameKey, const std::string& client);
 
     Store& m_store;
     PasswordHasher& m_hasher;
@@ -96,6 +100,7 @@ private:
     ServiceSettings m_settings;
     Log m_log;
     Now m_now;
+    ThrottleSettings m_throttle;
     LoginThrottle m_loginFailures;
     RateLimiter m_loginsPerAddress;
     RateLimiter m_registrationsPerAddress;

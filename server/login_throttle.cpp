@@ -4,6 +4,32 @@
 
 namespace novel::server {
 
+namespace {
+
+std::chrono::milliseconds waitAfterFailures(const ThrottleSettings& settings, int failures)
+{
+    if (failures < settings.freeFailures)
+        return std::chrono::milliseconds::zero();
+    int doublings = std::min(failures - settings.freeFailures, 30);
+    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(settings.firstWait) * (std::int64_t{1} << doublings);
+    return std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(settings.longestWait));
+}
+
+} // namespace
+
+bool throttleAllows(const ThrottleSettings& settings, const FailureRecord& record)
+{
+    if (record.pairFailures > 0 && record.sinceLastPairFailure < waitAfterFailures(settings, record.pairFailures))
+        return false;
+    bool failedHere = record.pairFailures > 0 && record.sinceLastPairFailure < settings.window;
+    return !(settings.failuresPerName > 0 && failedHere && record.nameFailuresInWindow >= settings.failuresPerName);
+}
+
+std::chrono::milliseconds throttleMemory(const ThrottleSettings& settings)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::max(settings.longestWait, settings.window));
+}
+
 std::string LoginThrottle::pairKey(std::string_view name, std::string_view client)
 {
     std::string key(name);
@@ -12,33 +38,23 @@ std::string LoginThrottle::pairKey(std::string_view name, std::string_view clien
     return key;
 }
 
-LoginThrottle::Clock::duration LoginThrottle::waitAfter(int failures) const
-{
-    if (failures < m_settings.freeFailures)
-        return Clock::duration::zero();
-    int doublings = std::min(failures - m_settings.freeFailures, 30);
-    auto wait = std::chrono::duration_cast<Clock::duration>(m_settings.firstWait) * (std::int64_t{1} << doublings);
-    return std::min(wait, std::chrono::duration_cast<Clock::duration>(m_settings.longestWait));
-}
-
 bool LoginThrottle::mayTry(std::string_view name, std::string_view client, Clock::time_point now)
 {
     std::lock_guard lock(m_mutex);
+    FailureRecord record;
     auto pair = m_pairs.find(pairKey(name, client));
-    bool failedHere = pair != m_pairs.end() && now - pair->second.last < m_settings.window;
-    if (pair != m_pairs.end() && now < pair->second.last + waitAfter(pair->second.failures))
-        return false;
-    if (m_settings.failuresPerName > 0 && failedHere) {
-        auto times = m_nameFailures.find(std::string(name));
-        if (times != m_nameFailures.end()) {
-            auto& recent = times->second;
-            while (!recent.empty() && now - recent.front() >= m_settings.window)
-                recent.pop_front();
-            if (static_cast<int>(recent.size()) >= m_settings.failuresPerName)
-                return false;
-        }
+    if (pair != m_pairs.end()) {
+        record.pairFailures = pair->second.failures;
+        record.sinceLastPairFailure = std::chrono::duration_cast<std::chrono::milliseconds>(now - pair->second.last);
     }
-    return true;
+    auto times = m_nameFailures.find(std::string(name));
+    if (times != m_nameFailures.end()) {
+        auto& recent = times->second;
+        while (!recent.empty() && now - recent.front() >= m_settings.window)
+            recent.pop_front();
+        record.nameFailuresInWindow = static_cast<int>(recent.size());
+    }
+    return throttleAllows(m_settings, record);
 }
 
 void LoginThrottle::failed(std::string_view name, std::string_view client, Clock::time_point now)
@@ -64,8 +80,7 @@ void LoginThrottle::succeeded(std::string_view name, std::string_view client)
 
 void LoginThrottle::forgetIdle(Clock::time_point now)
 {
-    auto keep = std::max(std::chrono::duration_cast<Clock::duration>(m_settings.longestWait),
-        std::chrono::duration_cast<Clock::duration>(m_settings.window));
+    auto keep = std::chrono::duration_cast<Clock::duration>(throttleMemory(m_settings));
     for (auto it = m_pairs.begin(); it != m_pairs.end();)
         it = now - it->second.last > keep ? m_pairs.erase(it) : std::next(it);
     for (auto it = m_nameFailures.begin(); it != m_nameFailures.end();)

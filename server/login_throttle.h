@@ -24,6 +24,19 @@ struct ThrottleSettings {
     std::chrono::seconds window{60};
 };
 
+// What is known of earlier failures when a client asks to try a name.
+struct FailureRecord {
+    int pairFailures = 0;                        // of the name from this client, not yet forgotten
+    std::chrono::milliseconds sinceLastPairFailure{0};
+    int nameFailuresInWindow = 0;                // of the name from all clients
+};
+
+// The rule itself, whoever keeps the record (this process, or the database that
+// several instances share).
+bool throttleAllows(const ThrottleSettings& settings, const FailureRecord& record);
+// How long a pair's failures are remembered after its last one.
+std::chrono::milliseconds throttleMemory(const ThrottleSettings& settings);
+
 class LoginThrottle {
 public:
     using Clock = std::chrono::steady_clock;
@@ -43,7 +56,6 @@ private:
         Clock::time_point last;
     };
     static std::string pairKey(std::string_view name, std::string_view client);
-    Clock::duration waitAfter(int failures) const;
     void forgetIdle(Clock::time_point now);
 
     ThrottleSettings m_settings;

@@ -29,6 +29,10 @@ enum class Pg {
     Values,
     PurgeSessions,
     PurgeResetTokens,
+    LoginFailures,
+    AddLoginFailure,
+    ClearLoginFailures,
+    PurgeLoginFailures,
     Count,
 };
 
@@ -55,6 +59,13 @@ constexpr std::array<const char*, static_cast<std::size_t>(Pg::Count)> kSql = {
     "SELECT key, value FROM key_values WHERE account_id = $1 AND game_id = $2 ORDER BY key COLLATE \"C\"",
     "DELETE FROM sessions WHERE expires_at <= $1",
     "DELETE FROM reset_tokens WHERE expires_at <= $1",
+    "SELECT count(*) FILTER (WHERE client = $2::text AND failed_at > $3::bigint), "
+    "coalesce(max(failed_at) FILTER (WHERE client = $2::text AND failed_at > $3::bigint), 0), "
+    "count(*) FILTER (WHERE failed_at > $4::bigint) FROM login_failures "
+    "WHERE name_key = $1::text AND failed_at > least($3::bigint, $4::bigint)",
+    "INSERT INTO login_failures (name_key, client, failed_at) VALUES ($1, $2, $3::bigint)",
+    "DELETE FROM login_failures WHERE name_key = $1 AND client = $2",
+    "DELETE FROM login_failures WHERE failed_at <= $1",
 };
 static_assert(kSql.size() == static_cast<std::size_t>(Pg::Count));
 
@@ -94,6 +105,12 @@ CREATE TABLE IF NOT EXISTS key_values (
     int_value BIGINT,
     PRIMARY KEY (account_id, game_id, key)
 );
+CREATE TABLE IF NOT EXISTS login_failures (
+    name_key TEXT NOT NULL,
+    client TEXT NOT NULL,
+    failed_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS login_failures_by_name ON login_failures (name_key, failed_at);
 -- One pair saved in one round trip: 0 stored, 1 the larger stored integer kept, 2 over
 -- the key limit of the game, 3 over the account's key limit, 4 over its byte limit.
 -- Saves of one account queue up behind each other, so two new keys cannot both slip
@@ -445,6 +462,30 @@ void PostgresStore::purgeExpired(std::int64_t now)
     auto connection = m_pool.lend();
     connection->run(Pg::PurgeSessions, {now});
     connection->run(Pg::PurgeResetTokens, {now});
+    // A day outlives every wait and window of the login limits.
+    connection->run(Pg::PurgeLoginFailures, {(now - 24 * 3600) * 1000});
+}
+
+Store::LoginFailureCounts PostgresStore::loginFailures(
+    std::string_view nameKey, std::string_view client, std::int64_t pairSince, std::int64_t nameSince)
+{
+    auto connection = m_pool.lend();
+    PgResult result = connection->run(Pg::LoginFailures, {nameKey, client, pairSince, nameSince});
+    if (result.rows() == 0)
+        return {};
+    return {static_cast<int>(result.integer(0, 0)), result.integer(0, 1), static_cast<int>(result.integer(0, 2))};
+}
+
+void PostgresStore::addLoginFailure(std::string_view nameKey, std::string_view client, std::int64_t at)
+{
+    auto connection = m_pool.lend();
+    connection->run(Pg::AddLoginFailure, {nameKey, client, at});
+}
+
+void PostgresStore::clearLoginFailures(std::string_view nameKey, std::string_view client)
+{
+    auto connection = m_pool.lend();
+    connection->run(Pg::ClearLoginFailures, {nameKey, client});
 }
 
 } // namespace novel::server

@@ -112,6 +112,24 @@ public:
 
     // Removes sessions and reset tokens that expired before `now`.
     virtual void purgeExpired(std::int64_t now) = 0;
+
+    // Failed logins kept where every instance of the service sees them, so a guesser
+    // gains nothing by spreading over instances. A store that several instances do not
+    // share keeps none (the service counts in its own memory then). Times are Unix
+    // milliseconds; `pairSince` and `nameSince` bound what is counted.
+    struct LoginFailureCounts {
+        int pairFailures = 0;
+        std::int64_t lastPairFailure = 0;
+        int nameFailures = 0;
+    };
+    virtual bool keepsLoginFailures() const { return false; }
+    virtual LoginFailureCounts loginFailures(std::string_view /*nameKey*/, std::string_view /*client*/,
+        std::int64_t /*pairSince*/, std::int64_t /*nameSince*/)
+    {
+        return {};
+    }
+    virtual void addLoginFailure(std::string_view /*nameKey*/, std::string_view /*client*/, std::int64_t /*at*/) {}
+    virtual void clearLoginFailures(std::string_view /*nameKey*/, std::string_view /*client*/) {}
 };
 
 // Opens "sqlite:FILE" or "postgresql://..." (also "postgres://..."), creating the schema

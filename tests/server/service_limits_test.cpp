@@ -1,6 +1,7 @@
 // What one account and one client may take of the service: storage over all games, the
 // games it hosts, login attempts, and password hashing under a flood.
 #include "service_client.h"
+#include "store_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,31 @@ TEST(LoginThrottle, WaitsDoubleAfterTheFreeFailures)
     throttle.failed("kim", "a", start);
     throttle.succeeded("kim", "a");
     EXPECT_TRUE(throttle.mayTry("kim", "a", start)) << "a correct password clears the pair";
+}
+
+TEST(SharedLoginLimits, InstancesOnOneDatabaseCountFailuresTogether)
+{
+    TempFolder folder;
+    std::string database = freshStoreLocation("postgresql", folder);
+    NOVEL_SKIP_WITHOUT_STORE(database, "postgresql");
+    TestServerOptions options;
+    options.database = database;
+    options.trustedProxy = "127.0.0.1";
+    TestServer first(options);
+    TestServer second(options);
+    ASSERT_TRUE(first.start()) << first.error();
+    ASSERT_TRUE(second.start()) << second.error();
+    ServiceClient(first.port()).registerUser("kim", "kim@example.com");
+    auto loginAt = [](TestServer& server, const std::string& address, const std::string& password) {
+        ServiceClient client(server.port());
+        client.setForwardedFor(address);
+        return client.login("kim", password);
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loginAt(i % 2 ? second : first, "203.0.113.5", "wrong1").body, R"({"userid":0})");
+    EXPECT_EQ(loginAt(second, "203.0.113.5", "secret1").status, 429) << "the other instance knows the failures";
+    EXPECT_EQ(loginAt(first, "203.0.113.5", "secret1").status, 429);
+    EXPECT_EQ(loginAt(second, "192.0.2.77", "secret1").status, 200) << "the owner is not locked out";
 }
 
 TEST(LoginFlood, RealLoginsAreAnsweredWithinASecondWhileHashingIsFlooded)
