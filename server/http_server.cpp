@@ -360,6 +360,12 @@ struct HttpCallbacks {
         }
         if (request->reply)
             return queue(server, *request, *request->reply, false);
+        if (server.m_options.readsOnNetworkThreads && request->method == "GET") {
+            server.m_guard.working(request->guarded);
+            return queue(server, *request,
+                server.dispatch(request->method, request->target, request->body, request->authorization, request->client),
+                false);
+        }
         server.process(request);
         return MHD_YES;
     }
@@ -481,7 +487,7 @@ std::optional<std::string> HttpServer::bind()
 
     unsigned networkThreads = m_options.networkThreads > 0
         ? static_cast<unsigned>(m_options.networkThreads)
-        : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
     if (family == AF_INET6)
         flags |= MHD_USE_IPv6;

@@ -10,8 +10,9 @@
 // that sends slowly holds a socket and a little memory, never a thread. What a client
 // may hold is bounded by a ConnectionGuard (caps, per-phase deadlines); a body is
 // refused with 413 as soon as it passes the limit, however it is framed. A complete
-// request goes to one of two WorkLanes: logins, registrations and password resets (each
-// one costly hash) apart from everything else, so a flood of one never delays the other.
+// request that writes goes to one of two WorkLanes: logins, registrations and password
+// resets (each one costly hash) apart from saves and the rest, so a flood of one never
+// delays the other.
 #include "account_service.h"
 #include "connection_guard.h"
 #include "work_lane.h"
@@ -45,7 +46,11 @@ struct HttpOptions {
     std::string tlsKeyFile;
     std::size_t maxBodyBytes = 64 * 1024;
     ConnectionLimits limits;
-    int networkThreads = 0; // 0: up to 4, by the machine
+    int networkThreads = 0; // 0: one per core, up to 16
+    // Fetches and pages (short reads that never wait for the disk) are answered on the
+    // network thread that read them, sparing two thread hand-offs; saves, which wait for
+    // their commit, and everything else go through a lane.
+    bool readsOnNetworkThreads = true;
     int threads = 16;       // run saves and fetches
     std::size_t maxQueued = 2048;
     int accountThreads = 0; // run logins, registrations, resets; 0: one per core
