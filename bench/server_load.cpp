@@ -1,6 +1,7 @@
 // A bounded load run against an in-process novel-server on loopback:
-//   bench_server_load [--clients N] [--seconds S] [--db sqlite|postgresql://...]
-// Phases: N clients saving pairs for S seconds, N clients fetching for S seconds, then
+//   bench_server_load [--clients N] [--seconds S] [--db sqlite|postgresql://...] [--fast-saves on]
+// Phases: N clients saving pairs for S seconds, the same while 300 connections trickle
+// a request header a byte a second, N clients fetching for S seconds, then
 // one player's full 58-key upload (all requests at once, as the game sends them, and
 // one after another on one connection), then failed-login timings. Prints requests a
 // second, latency percentiles and errors; stops by itself.

@@ -138,15 +138,18 @@ BEGIN
     IF found_key AND p_int IS NOT NULL AND stored_int IS NOT NULL AND p_int < stored_int THEN
         RETURN 1;
     END IF;
-    SELECT count(*), coalesce(sum(octet_length(key) + octet_length(value)), 0) INTO used_keys, used_bytes
-        FROM key_values WHERE account_id = p_account;
-    IF NOT found_key AND used_keys >= p_account_keys THEN
-        RETURN 3;
-    END IF;
     growth := CASE WHEN found_key THEN octet_length(p_value) - stored_bytes
                    ELSE octet_length(p_key) + octet_length(p_value) END;
-    IF growth > 0 AND used_bytes + growth > p_account_bytes THEN
-        RETURN 4;
+    -- Only a save that adds needs the account's usage; a flag rewritten in place skips it.
+    IF NOT found_key OR growth > 0 THEN
+        SELECT count(*), coalesce(sum(octet_length(key) + octet_length(value)), 0) INTO used_keys, used_bytes
+            FROM key_values WHERE account_id = p_account;
+        IF NOT found_key AND used_keys >= p_account_keys THEN
+            RETURN 3;
+        END IF;
+        IF growth > 0 AND used_bytes + growth > p_account_bytes THEN
+            RETURN 4;
+        END IF;
     END IF;
     INSERT INTO key_values (account_id, game_id, key, value, int_value)
     SELECT p_account, p_game, p_key, p_value, p_int

@@ -539,16 +539,6 @@ void SqliteStore::commitBatch(const std::vector<PendingSave*>& batch)
 
 SaveResult SqliteStore::saveOne(const PendingSave& save)
 {
-    std::int64_t keys = 0;
-    std::int64_t bytes = 0;
-    {
-        Query usage(*m_writer, Sql::AccountUsage);
-        usage.bind(1, save.accountId);
-        if (usage.step()) {
-            keys = usage.integer(0);
-            bytes = usage.integer(1);
-        }
-    }
     bool exists = false;
     std::int64_t storedBytes = 0;
     std::optional<std::int64_t> storedInt;
@@ -566,10 +556,24 @@ SaveResult SqliteStore::saveOne(const PendingSave& save)
         return SaveResult::KeptLarger;
     auto valueBytes = static_cast<std::int64_t>(save.value.size());
     std::int64_t growth = exists ? valueBytes - storedBytes : static_cast<std::int64_t>(save.key.size()) + valueBytes;
-    if (!exists && keys >= save.limits->keysPerAccount)
-        return SaveResult::AccountKeysFull;
-    if (growth > 0 && bytes + growth > save.limits->bytesPerAccount)
-        return SaveResult::AccountFull;
+    // The account's usage matters only to a save that adds; most saves rewrite a flag
+    // in place and skip the sum.
+    if (!exists || growth > 0) {
+        std::int64_t keys = 0;
+        std::int64_t bytes = 0;
+        {
+            Query usage(*m_writer, Sql::AccountUsage);
+            usage.bind(1, save.accountId);
+            if (usage.step()) {
+                keys = usage.integer(0);
+                bytes = usage.integer(1);
+            }
+        }
+        if (!exists && keys >= save.limits->keysPerAccount)
+            return SaveResult::AccountKeysFull;
+        if (growth > 0 && bytes + growth > save.limits->bytesPerAccount)
+            return SaveResult::AccountFull;
+    }
 
     Query query(*m_writer, Sql::SaveValue);
     query.bind(1, save.accountId).bind(2, save.gameId).bind(3, save.key).bind(4, save.value).bind(5, save.intValue);
