@@ -306,9 +306,9 @@ namespace {
 
 constexpr auto kQuietBeforeCheckpoint = std::chrono::milliseconds(50);
 constexpr auto kQuietBeforeTruncate = std::chrono::seconds(1);
-// Under unbroken load the log is copied back once it holds this many pages (4 MiB at
+// Under unbroken load the log is copied back once it holds this many pages (2 MiB at
 // the default page size), and the next write starts it again from the beginning.
-constexpr int kCheckpointPages = 1024;
+constexpr int kCheckpointPages = 512;
 // Readers that keep the log in use can stop a copy from completing; past this the
 // checkpoint waits for them (and holds writers back for that moment).
 constexpr int kForcedCheckpointPages = 4 * kCheckpointPages;
