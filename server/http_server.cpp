@@ -370,10 +370,12 @@ struct HttpCallbacks {
         return MHD_YES;
     }
 
+    // The library's own messages (mostly connections that ended badly) are capped, so
+    // that a client making bad connections cannot flood the log.
     static void log(void* self, const char* format, va_list arguments)
     {
         auto& server = *static_cast<HttpServer*>(self);
-        if (!server.m_log)
+        if (!server.m_log || !server.m_libraryMessages.allow("http"))
             return;
         char text[512];
         std::vsnprintf(text, sizeof text, format, arguments);
@@ -435,9 +437,13 @@ void HttpServer::process(Request* request)
 // connection is suspended, so this runs at most once per request.
 void HttpServer::finish(Request* request, Reply reply)
 {
-    std::lock_guard lock(m_suspendedMutex);
-    if (!m_suspended.erase(request))
-        return;
+    {
+        std::lock_guard lock(m_suspendedMutex);
+        if (!m_suspended.erase(request))
+            return;
+    }
+    // Outside the lock: the library takes locks of its own here. The daemon outlives
+    // this call, since shutDown joins the lanes before it stops the daemon.
     request->reply = std::move(reply);
     MHD_resume_connection(request->connection);
 }

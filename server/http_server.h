@@ -15,6 +15,7 @@
 // delays the other.
 #include "account_service.h"
 #include "connection_guard.h"
+#include "rate_limiter.h"
 #include "work_lane.h"
 
 #include <atomic>
@@ -112,6 +113,7 @@ private:
     bool m_running = false;
     bool m_stopRequested = false;
     std::atomic<bool> m_draining{false};
+    RateLimiter m_libraryMessages{20, std::chrono::seconds(60)};
 };
 
 // The route of a request target as it may be logged: a reset link's token is cut off
