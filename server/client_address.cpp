@@ -9,7 +9,7 @@ namespace novel::server {
 std::string addressBucket(std::string_view address)
 {
     std::string text(address);
-    in6_addr v6{};
+    in6_addr v6 {};
     if (inet_pton(AF_INET6, text.c_str(), &v6) != 1)
         return text;
     if (IN6_IS_ADDR_V4MAPPED(&v6)) {

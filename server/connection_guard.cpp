@@ -11,11 +11,11 @@ namespace novel::server {
 namespace {
 
 // Connections past a cap still need a moment to be told so, but not the full header time.
-constexpr std::chrono::milliseconds kOverLimitHeaderTimeout{2000};
+constexpr std::chrono::milliseconds kOverLimitHeaderTimeout {2000};
 // Room above the caps for those 503 answers; past it a connection is closed untold.
 constexpr int kRefusalRoom = 64;
 constexpr int kRefusalRoomPerClient = 16;
-constexpr std::chrono::milliseconds kWatchdogTick{100};
+constexpr std::chrono::milliseconds kWatchdogTick {100};
 
 } // namespace
 
@@ -31,10 +31,7 @@ struct ConnectionGuard::Connection {
 
 ConnectionGuard::ConnectionGuard(ConnectionLimits limits) : m_limits(std::move(limits)) {}
 
-ConnectionGuard::~ConnectionGuard()
-{
-    stopWatchdog();
-}
+ConnectionGuard::~ConnectionGuard() { stopWatchdog(); }
 
 bool ConnectionGuard::mayAccept(const std::string& address) const
 {
@@ -62,7 +59,8 @@ ConnectionGuard::Connection* ConnectionGuard::opened(int socket, const std::stri
             connection->overLimit = true;
         ++count;
     }
-    auto timeout = connection->overLimit ? std::min(kOverLimitHeaderTimeout, m_limits.headerTimeout) : m_limits.headerTimeout;
+    auto timeout =
+        connection->overLimit ? std::min(kOverLimitHeaderTimeout, m_limits.headerTimeout) : m_limits.headerTimeout;
     connection->deadline = Clock::now() + timeout;
     m_open.insert(connection);
     return connection;
@@ -84,10 +82,7 @@ void ConnectionGuard::closed(Connection* connection)
     delete connection;
 }
 
-bool ConnectionGuard::overLimit(const Connection* connection) const
-{
-    return connection && connection->overLimit;
-}
+bool ConnectionGuard::overLimit(const Connection* connection) const { return connection && connection->overLimit; }
 
 void ConnectionGuard::enter(Connection* connection, Phase phase, Clock::time_point deadline)
 {
@@ -110,10 +105,7 @@ void ConnectionGuard::awaitBody(Connection* connection)
     enter(connection, Phase::Body, Clock::now() + m_limits.bodyTimeout);
 }
 
-void ConnectionGuard::working(Connection* connection)
-{
-    enter(connection, Phase::Working, Clock::time_point::max());
-}
+void ConnectionGuard::working(Connection* connection) { enter(connection, Phase::Working, Clock::time_point::max()); }
 
 void ConnectionGuard::answering(Connection* connection)
 {
@@ -126,10 +118,7 @@ std::size_t ConnectionGuard::openConnections() const
     return m_open.size();
 }
 
-void ConnectionGuard::cutIdle()
-{
-    cutExpired(Clock::now(), true);
-}
+void ConnectionGuard::cutIdle() { cutExpired(Clock::now(), true); }
 
 // The socket is only shut down, never closed, here: the network layer owns it and
 // closes it once it sees the end. `closed` is told before that close, under the same

@@ -17,11 +17,11 @@
 namespace novel::server {
 
 struct ConnectionLimits {
-    int maxConnections = 2000; // past this, connections are answered 503
-    int maxPerClient = 128;    // per client address (the game opens one per save at once)
-    std::chrono::milliseconds headerTimeout{10000}; // from opening, or from the last answer
-    std::chrono::milliseconds bodyTimeout{15000};   // from the end of the header
-    std::chrono::milliseconds answerTimeout{10000}; // for the client to take the answer
+    int maxConnections = 2000;                       // past this, connections are answered 503
+    int maxPerClient = 128;                          // per client address (the game opens one per save at once)
+    std::chrono::milliseconds headerTimeout {10000}; // from opening, or from the last answer
+    std::chrono::milliseconds bodyTimeout {15000};   // from the end of the header
+    std::chrono::milliseconds answerTimeout {10000}; // for the client to take the answer
     // A proxy in front carries many clients on its connections; it is not capped per client.
     std::string uncappedAddress;
 };

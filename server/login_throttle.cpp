@@ -11,7 +11,8 @@ std::chrono::milliseconds waitAfterFailures(const ThrottleSettings& settings, in
     if (failures < settings.freeFailures)
         return std::chrono::milliseconds::zero();
     int doublings = std::min(failures - settings.freeFailures, 30);
-    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(settings.firstWait) * (std::int64_t{1} << doublings);
+    auto wait =
+        std::chrono::duration_cast<std::chrono::milliseconds>(settings.firstWait) * (std::int64_t {1} << doublings);
     return std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(settings.longestWait));
 }
 
@@ -84,7 +85,8 @@ void LoginThrottle::forgetIdle(Clock::time_point now)
     for (auto it = m_pairs.begin(); it != m_pairs.end();)
         it = now - it->second.last > keep ? m_pairs.erase(it) : std::next(it);
     for (auto it = m_nameFailures.begin(); it != m_nameFailures.end();)
-        it = it->second.empty() || now - it->second.back() > m_settings.window ? m_nameFailures.erase(it) : std::next(it);
+        it = it->second.empty() || now - it->second.back() > m_settings.window ? m_nameFailures.erase(it)
+                                                                               : std::next(it);
 }
 
 } // namespace novel::server

@@ -17,18 +17,18 @@
 namespace novel::server {
 
 struct ThrottleSettings {
-    int freeFailures = 3;                 // per pair, before the first wait
-    std::chrono::seconds firstWait{1};    // doubles with every further failure
-    std::chrono::seconds longestWait{900};
-    int failuresPerName = 10;             // in one window, from all clients; 0: no limit
-    std::chrono::seconds window{60};
+    int freeFailures = 3;               // per pair, before the first wait
+    std::chrono::seconds firstWait {1}; // doubles with every further failure
+    std::chrono::seconds longestWait {900};
+    int failuresPerName = 10; // in one window, from all clients; 0: no limit
+    std::chrono::seconds window {60};
 };
 
 // What is known of earlier failures when a client asks to try a name.
 struct FailureRecord {
-    int pairFailures = 0;                        // of the name from this client, not yet forgotten
-    std::chrono::milliseconds sinceLastPairFailure{0};
-    int nameFailuresInWindow = 0;                // of the name from all clients
+    int pairFailures = 0; // of the name from this client, not yet forgotten
+    std::chrono::milliseconds sinceLastPairFailure {0};
+    int nameFailuresInWindow = 0; // of the name from all clients
 };
 
 // The rule itself, whoever keeps the record (this process, or the database that

@@ -11,10 +11,7 @@ namespace novel::server {
 
 namespace {
 
-std::error_code lastError()
-{
-    return {errno, std::generic_category()};
-}
+std::error_code lastError() { return {errno, std::generic_category()}; }
 
 } // namespace
 
@@ -22,8 +19,7 @@ std::error_code makePrivateFolder(const std::filesystem::path& folder, bool ownF
 {
     std::vector<std::filesystem::path> missing;
     std::error_code error;
-    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error);
-         at = at.parent_path()) {
+    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error); at = at.parent_path()) {
         missing.push_back(at);
         if (at == at.parent_path())
             break;

@@ -6,10 +6,7 @@ namespace novel::server {
 
 WorkLane::WorkLane(int threads, std::size_t maxQueued) : m_threadCount(std::max(1, threads)), m_maxQueued(maxQueued) {}
 
-WorkLane::~WorkLane()
-{
-    stop();
-}
+WorkLane::~WorkLane() { stop(); }
 
 void WorkLane::start()
 {

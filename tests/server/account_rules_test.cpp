@@ -37,7 +37,9 @@ TEST(MailboxAddress, OnlyASingleMailboxPasses)
         {"kim@-example.com", false},
         {"kim@example.com\r\nBcc: x@y.example", false},
         {std::string(65, 'k') + "@example.com", false},
-        {"kim@" + std::string(63, 'e') + "." + std::string(63, 'e') + "." + std::string(63, 'e') + "." + std::string(63, 'e'), false},
+        {"kim@" + std::string(63, 'e') + "." + std::string(63, 'e') + "." + std::string(63, 'e') + "." +
+             std::string(63, 'e'),
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isSingleMailbox(c.address), c.single) << c.address;
@@ -53,9 +55,9 @@ protected:
 
     std::string form(const std::string& name, const std::string& email, const std::string& password)
     {
-        return "first_name=Kim&last_name=Lee&email=" + ServiceClient::escape(email) + "&username="
-            + ServiceClient::escape(name) + "&password=" + ServiceClient::escape(password)
-            + "&newsletter=0&user_group_id=26";
+        return "first_name=Kim&last_name=Lee&email=" + ServiceClient::escape(email) +
+            "&username=" + ServiceClient::escape(name) + "&password=" + ServiceClient::escape(password) +
+            "&newsletter=0&user_group_id=26";
     }
 
     std::set<std::string> resetTokens()
@@ -156,8 +158,8 @@ TEST(PasswordRehash, ALoginNeverRewritesAHashAtALowerCost)
 {
     ASSERT_GE(sodium_init(), 0);
     HashCost low = HashCost::minimum();
-    HashCost moreMemory{low.iterations, low.memoryBytes * 2};
-    HashCost moreIterations{low.iterations + 1, low.memoryBytes};
+    HashCost moreMemory {low.iterations, low.memoryBytes * 2};
+    HashCost moreIterations {low.iterations + 1, low.memoryBytes};
     struct Case {
         const char* what;
         HashCost stored;

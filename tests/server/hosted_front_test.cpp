@@ -41,7 +41,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 int freePort()
 {
     int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
@@ -89,15 +89,15 @@ protected:
             GTEST_SKIP() << "PostgreSQL test cluster unavailable: " << PgCluster::shared().problem();
         std::string cert = (m_folder.path() / "cert.pem").string();
         std::string key = (m_folder.path() / "key.pem").string();
-        std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key
-            + " -out " + cert + " >/dev/null 2>&1";
+        std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+            " -out " + cert + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             GTEST_SKIP() << "openssl could not make a test certificate";
 
         for (int i = 0; i < 3; ++i) {
-            auto instance = std::make_unique<ServerProcess>(std::vector<std::string>{"--listen", "127.0.0.1:0", "--db",
-                m_database, "--trusted-proxy", "127.0.0.1", "--hash-memory", "19", "--hash-iterations", "2",
-                "--outbox", (m_folder.path() / "outbox").string()});
+            auto instance = std::make_unique<ServerProcess>(std::vector<std::string> {
+                "--listen", "127.0.0.1:0", "--db", m_database, "--trusted-proxy", "127.0.0.1", "--hash-memory", "19",
+                "--hash-iterations", "2", "--outbox", (m_folder.path() / "outbox").string()});
             auto listening = instance->waitForLine(std::regex(R"(listening on http://127\.0\.0\.1:(\d+))"));
             ASSERT_TRUE(listening) << instance->allOutput();
             m_instancePorts.push_back(std::stoi((*listening)[1]));
@@ -121,13 +121,13 @@ protected:
         std::filesystem::create_directories(prefix / "logs");
         std::ofstream(prefix / "site.conf") << site;
         std::string p = prefix.string();
-        std::ofstream(prefix / "nginx.conf") << (geteuid() == 0 ? "user root;\n" : "") << "worker_processes 2;\n"
-                                             << "pid " << p << "/nginx.pid;\nerror_log " << p << "/logs/error.log;\n"
-                                             << "events { worker_connections 1024; }\nhttp {\n  access_log off;\n"
-                                             << "  client_body_temp_path " << p << "/body;\n  proxy_temp_path " << p
-                                             << "/proxy;\n  fastcgi_temp_path " << p << "/fastcgi;\n  uwsgi_temp_path "
-                                             << p << "/uwsgi;\n  scgi_temp_path " << p << "/scgi;\n  include " << p
-                                             << "/site.conf;\n}\n";
+        std::ofstream(prefix / "nginx.conf")
+            << (geteuid() == 0 ? "user root;\n" : "") << "worker_processes 2;\n"
+            << "pid " << p << "/nginx.pid;\nerror_log " << p << "/logs/error.log;\n"
+            << "events { worker_connections 1024; }\nhttp {\n  access_log off;\n"
+            << "  client_body_temp_path " << p << "/body;\n  proxy_temp_path " << p << "/proxy;\n  fastcgi_temp_path "
+            << p << "/fastcgi;\n  uwsgi_temp_path " << p << "/uwsgi;\n  scgi_temp_path " << p << "/scgi;\n  include "
+            << p << "/site.conf;\n}\n";
         m_nginx = std::make_unique<NginxProcess>(prefix);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -154,12 +154,12 @@ protected:
     Player enrol(const std::string& name)
     {
         auto c = client();
-        std::string form = "first_name=P&last_name=L&email=" + name + "%40example.com&username=" + name
-            + "&password=secret1&newsletter=0&user_group_id=0";
+        std::string form = "first_name=P&last_name=L&email=" + name + "%40example.com&username=" + name +
+            "&password=secret1&newsletter=0&user_group_id=0";
         auto registered = c->Post("/?/ApiUsers/register", form, "application/x-www-form-urlencoded");
         EXPECT_TRUE(registered && registered->body == "true");
         auto login = c->Post("/?/ApiUsers/authenticate", "username=" + name + "&password=secret1",
-            "application/x-www-form-urlencoded");
+                             "application/x-www-form-urlencoded");
         Player player;
         if (!login)
             return player;
@@ -171,10 +171,11 @@ protected:
 
     static bool save(httplib::SSLClient& client, const Player& player, const std::string& key, std::int64_t value)
     {
-        httplib::Headers headers{{"Authorization", "Bearer " + player.token}};
+        httplib::Headers headers {{"Authorization", "Bearer " + player.token}};
         auto answer = client.Post("/?/ApiUsers/saveKeyValue", headers,
-            "user_id=" + std::to_string(player.id) + "&game_id=13&key=" + key + "&value=" + std::to_string(value),
-            "application/x-www-form-urlencoded");
+                                  "user_id=" + std::to_string(player.id) + "&game_id=13&key=" + key +
+                                      "&value=" + std::to_string(value),
+                                  "application/x-www-form-urlencoded");
         return answer && answer->status == 200 && answer->body == "true";
     }
 
@@ -201,9 +202,9 @@ TEST_F(HostedFront, EveryInstanceServesAndAKilledOneLosesNoAcknowledgedSave)
         EXPECT_GT(m_instances[i]->markedLines(), 0) << "instance " << i << " served no save";
 
     // Saves from every player while one instance dies without warning.
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop {false};
     std::vector<std::map<std::string, std::int64_t>> acknowledged(kPlayers);
-    std::atomic<int> refused{0};
+    std::atomic<int> refused {0};
     std::vector<std::thread> savers;
     for (int p = 0; p < kPlayers; ++p) {
         savers.emplace_back([&, p] {
@@ -244,7 +245,7 @@ TEST(HostingFiles, TheSystemdUnitIsValidAndConfinesTheService)
     std::filesystem::path unit = kDeploy / "novel-server.service";
     std::string text = readText(unit);
     for (const char* setting : {"DynamicUser=yes", "StateDirectory=novel-server", "StateDirectoryMode=0700",
-             "ProtectSystem=strict", "NoNewPrivileges=yes", "UMask=0077"})
+                                "ProtectSystem=strict", "NoNewPrivileges=yes", "UMask=0077"})
         EXPECT_NE(text.find(setting), std::string::npos) << setting;
     if (!std::filesystem::exists("/usr/bin/systemd-analyze"))
         GTEST_SKIP() << "systemd-analyze is not installed";
@@ -253,8 +254,8 @@ TEST(HostingFiles, TheSystemdUnitIsValidAndConfinesTheService)
     std::string local = text;
     replaceAll(local, "/usr/bin/novel-server", kProgram);
     std::ofstream(folder.path() / "novel-server.service") << local;
-    std::string command = "systemd-analyze verify --man=no " + (folder.path() / "novel-server.service").string()
-        + " > " + (folder.path() / "verify.txt").string() + " 2>&1";
+    std::string command = "systemd-analyze verify --man=no " + (folder.path() / "novel-server.service").string() +
+        " > " + (folder.path() / "verify.txt").string() + " 2>&1";
     int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << readText(folder.path() / "verify.txt");
 }

@@ -29,15 +29,15 @@ constexpr auto kAnswerBound = std::chrono::seconds(2);
 int connectFrom(const char* source, int port)
 {
     int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in local{};
+    sockaddr_in local {};
     local.sin_family = AF_INET;
     inet_pton(AF_INET, source, &local.sin_addr);
-    sockaddr_in remote{};
+    sockaddr_in remote {};
     remote.sin_family = AF_INET;
     remote.sin_port = htons(static_cast<std::uint16_t>(port));
     inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
-    if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
-        || ::connect(socket, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(socket, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
         ::close(socket);
         return -1;
     }
@@ -61,8 +61,9 @@ std::string readFor(int socket, std::chrono::milliseconds wait)
     std::string text;
     auto deadline = Clock::now() + wait;
     while (Clock::now() < deadline) {
-        pollfd ready{socket, POLLIN, 0};
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        pollfd ready {socket, POLLIN, 0};
+        int left =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         if (::poll(&ready, 1, std::max(left, 1)) <= 0)
             break;
         char chunk[4096];
@@ -95,7 +96,7 @@ bool closedWithin(int socket, std::chrono::milliseconds wait)
 
 struct Timed {
     std::string answer;
-    std::chrono::milliseconds took{};
+    std::chrono::milliseconds took {};
 };
 
 // The front page, asked for as a game would from another address.
@@ -125,12 +126,12 @@ long residentKiB(pid_t pid)
 
 // What an attack saw, checked once it is over.
 struct Outcome {
-    std::atomic<int> refusedTooLarge{0};
-    std::atomic<long long> mostBytesSent{0};
-    std::atomic<int> cutInTime{0};
-    std::atomic<int> heldPastDeadline{0};
-    std::atomic<int> busy{0};
-    std::atomic<int> served{0};
+    std::atomic<int> refusedTooLarge {0};
+    std::atomic<long long> mostBytesSent {0};
+    std::atomic<int> cutInTime {0};
+    std::atomic<int> heldPastDeadline {0};
+    std::atomic<int> busy {0};
+    std::atomic<int> served {0};
 };
 
 struct Attack {
@@ -153,8 +154,9 @@ void chunkedPastTheLimit(int port, const std::atomic<bool>& stop, Outcome& outco
         int socket = connectFrom(kAttacker, port);
         if (socket < 0)
             continue;
-        sendAll(socket, "POST /?/ApiUsers/saveKeyValue HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
-                        "Content-Type: application/x-www-form-urlencoded\r\n\r\n");
+        sendAll(socket,
+                "POST /?/ApiUsers/saveKeyValue HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+                "Content-Type: application/x-www-form-urlencoded\r\n\r\n");
         long long sent = 0;
         std::string answer;
         // 256 MiB, unless the server refuses first.
@@ -162,7 +164,7 @@ void chunkedPastTheLimit(int port, const std::atomic<bool>& stop, Outcome& outco
             if (!sendAll(socket, chunk))
                 break;
             sent += static_cast<long long>(chunk.size());
-            pollfd ready{socket, POLLIN, 0};
+            pollfd ready {socket, POLLIN, 0};
             if (::poll(&ready, 1, 0) > 0) {
                 answer = readFor(socket, std::chrono::milliseconds(500));
                 break;
@@ -180,8 +182,7 @@ void chunkedPastTheLimit(int port, const std::atomic<bool>& stop, Outcome& outco
 // Opens connections that send `start` and then one more byte every 300 ms; counts how
 // many the server cut by its deadline (`deadline` after opening, with a second to spare).
 // Runs until every connection is cut or late, whether or not the attack was stopped.
-void trickle(int port, Outcome& outcome, const std::string& start,
-    std::chrono::milliseconds deadline, int connections)
+void trickle(int port, Outcome& outcome, const std::string& start, std::chrono::milliseconds deadline, int connections)
 {
     std::vector<std::pair<int, Clock::time_point>> open;
     for (int i = 0; i < connections; ++i) {
@@ -250,9 +251,20 @@ protected:
 
     std::unique_ptr<ServerProcess> startServer(std::vector<std::string> extra = {}, const std::string& timeout = "2")
     {
-        std::vector<std::string> arguments = {"--listen", "127.0.0.1:0", "--db",
-            "sqlite:" + (m_folder.path() / "accounts.db").string(), "--hash-memory", "19", "--hash-iterations", "2",
-            "--max-per-client", "16", "--header-timeout", timeout, "--body-timeout", timeout};
+        std::vector<std::string> arguments = {"--listen",
+                                              "127.0.0.1:0",
+                                              "--db",
+                                              "sqlite:" + (m_folder.path() / "accounts.db").string(),
+                                              "--hash-memory",
+                                              "19",
+                                              "--hash-iterations",
+                                              "2",
+                                              "--max-per-client",
+                                              "16",
+                                              "--header-timeout",
+                                              timeout,
+                                              "--body-timeout",
+                                              timeout};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         auto server = std::make_unique<ServerProcess>(arguments);
         auto listening = server->waitForLine(std::regex(R"(listening on http://127\.0\.0\.1:(\d+))"));
@@ -273,34 +285,34 @@ TEST_F(HostileClients, NormalClientIsAnsweredWhileEachAttackHolds)
 {
     const Attack attacks[] = {
         {"chunked body past the limit", 8, chunkedPastTheLimit,
-            [](const Outcome& outcome) {
-                EXPECT_GT(outcome.refusedTooLarge.load(), 0);
-                EXPECT_LT(outcome.mostBytesSent.load(), 16ll * 1024 * 1024) << "the server stopped reading early";
-            }},
+         [](const Outcome& outcome) {
+             EXPECT_GT(outcome.refusedTooLarge.load(), 0);
+             EXPECT_LT(outcome.mostBytesSent.load(), 16ll * 1024 * 1024) << "the server stopped reading early";
+         }},
         {"slow header", 2,
-            [](int port, const std::atomic<bool>&, Outcome& outcome) {
-                trickle(port, outcome, "POST /?/ApiUsers/authenticate HTTP/1.1\r\nHost: x\r\nX-Slow: ",
-                    std::chrono::seconds(2), 64);
-            },
-            [](const Outcome& outcome) {
-                EXPECT_EQ(outcome.heldPastDeadline.load(), 0);
-                EXPECT_GT(outcome.cutInTime.load(), 0);
-            }},
+         [](int port, const std::atomic<bool>&, Outcome& outcome) {
+             trickle(port, outcome,
+                     "POST /?/ApiUsers/authenticate HTTP/1.1\r\nHost: x\r\nX-Slow: ", std::chrono::seconds(2), 64);
+         },
+         [](const Outcome& outcome) {
+             EXPECT_EQ(outcome.heldPastDeadline.load(), 0);
+             EXPECT_GT(outcome.cutInTime.load(), 0);
+         }},
         {"slow body", 2,
-            [](int port, const std::atomic<bool>&, Outcome& outcome) {
-                trickle(port, outcome,
-                    "POST /?/ApiUsers/authenticate HTTP/1.1\r\nHost: x\r\nContent-Length: 60000\r\n\r\nusername=",
-                    std::chrono::seconds(2), 8);
-            },
-            [](const Outcome& outcome) {
-                EXPECT_EQ(outcome.heldPastDeadline.load(), 0);
-                EXPECT_GT(outcome.cutInTime.load(), 0);
-            }},
+         [](int port, const std::atomic<bool>&, Outcome& outcome) {
+             trickle(port, outcome,
+                     "POST /?/ApiUsers/authenticate HTTP/1.1\r\nHost: x\r\nContent-Length: 60000\r\n\r\nusername=",
+                     std::chrono::seconds(2), 8);
+         },
+         [](const Outcome& outcome) {
+             EXPECT_EQ(outcome.heldPastDeadline.load(), 0);
+             EXPECT_GT(outcome.cutInTime.load(), 0);
+         }},
         {"connection flood from one address", 1, flood,
-            [](const Outcome& outcome) {
-                EXPECT_GT(outcome.busy.load(), 0) << "connections past the cap hear 503";
-                EXPECT_LE(outcome.served.load(), 16) << "no more than the per-client cap is served";
-            }},
+         [](const Outcome& outcome) {
+             EXPECT_GT(outcome.busy.load(), 0) << "connections past the cap hear 503";
+             EXPECT_LE(outcome.served.load(), 16) << "no more than the per-client cap is served";
+         }},
     };
 
     auto server = startServer();
@@ -312,7 +324,7 @@ TEST_F(HostileClients, NormalClientIsAnsweredWhileEachAttackHolds)
     for (const Attack& attack : attacks) {
         SCOPED_TRACE(attack.name);
         Outcome outcome;
-        std::atomic<bool> stop{false};
+        std::atomic<bool> stop {false};
         std::vector<std::thread> attackers;
         for (int i = 0; i < attack.threads; ++i)
             attackers.emplace_back([&] { attack.run(m_port, stop, outcome); });
@@ -358,8 +370,9 @@ TEST_F(HostileClients, SigtermUnderSlowClientsStopsWithinTheDrainTime)
     for (int i = 0; i < 40; ++i) {
         int socket = connectFrom(("127.0.0." + std::to_string(10 + i % 4)).c_str(), m_port);
         if (socket >= 0) {
-            sendAll(socket, i % 2 ? "POST /?/ApiUsers/authenticate HTTP/1.1\r\nHost: x\r\nX-Slow: "
-                                  : "POST /?/ApiUsers/authenticate HTTP/1.1\r\nContent-Length: 100\r\n\r\nuser");
+            sendAll(socket,
+                    i % 2 ? "POST /?/ApiUsers/authenticate HTTP/1.1\r\nHost: x\r\nX-Slow: "
+                          : "POST /?/ApiUsers/authenticate HTTP/1.1\r\nContent-Length: 100\r\n\r\nuser");
             slow.push_back(socket);
         }
     }

@@ -30,7 +30,7 @@ public:
             dup2(pipeFds[1], STDERR_FILENO);
             close(pipeFds[0]);
             close(pipeFds[1]);
-            std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+            std::vector<char*> argv {const_cast<char*>(kProgram.c_str())};
             for (auto& argument : arguments)
                 argv.push_back(argument.data());
             argv.push_back(nullptr);
@@ -128,7 +128,7 @@ private:
     std::string m_buffer;
     std::vector<std::string> m_lines;
     std::thread m_drainer;
-    std::atomic<int> m_marked{0};
+    std::atomic<int> m_marked {0};
 };
 
 } // namespace novel::server::testing

@@ -13,12 +13,12 @@ namespace novel::server::testing {
 namespace {
 
 Answer saveIn(ServiceClient& client, const Session& session, std::int64_t game, const std::string& key,
-    const std::string& value)
+              const std::string& value)
 {
     return client.post("saveKeyValue",
-        "user_id=" + std::to_string(session.userId) + "&game_id=" + std::to_string(game) + "&key=" + key
-            + "&value=" + ServiceClient::escape(value),
-        session.token);
+                       "user_id=" + std::to_string(session.userId) + "&game_id=" + std::to_string(game) +
+                           "&key=" + key + "&value=" + ServiceClient::escape(value),
+                       session.token);
 }
 
 TEST(ServiceStorage, AccountLimitsHoldOverAllHostedGames)
@@ -111,7 +111,7 @@ TEST_F(LoginThrottling, OneIpv6PrefixCountsAsOneClient)
 
 TEST(LoginThrottle, WaitsDoubleAfterTheFreeFailures)
 {
-    LoginThrottle throttle(ThrottleSettings{.freeFailures = 2, .failuresPerName = 0});
+    LoginThrottle throttle(ThrottleSettings {.freeFailures = 2, .failuresPerName = 0});
     auto start = LoginThrottle::Clock::now();
     struct Step {
         int failuresBefore;
@@ -121,7 +121,7 @@ TEST(LoginThrottle, WaitsDoubleAfterTheFreeFailures)
     // After 2 failures: 1 s; after 3: 2 s; after 4: 4 s.
     const Step steps[] = {{2, 0, false}, {2, 1, true}, {3, 1, false}, {3, 2, true}, {4, 3, false}, {4, 4, true}};
     for (const Step& step : steps) {
-        LoginThrottle fresh(ThrottleSettings{.freeFailures = 2, .failuresPerName = 0});
+        LoginThrottle fresh(ThrottleSettings {.freeFailures = 2, .failuresPerName = 0});
         for (int i = 0; i < step.failuresBefore; ++i)
             fresh.failed("kim", "a", start);
         EXPECT_EQ(fresh.mayTry("kim", "a", start + std::chrono::seconds(step.secondsLater)), step.mayTry)
@@ -167,7 +167,7 @@ TEST(LoginFlood, RealLoginsAreAnsweredWithinASecondWhileHashingIsFlooded)
     ServiceClient(server.port()).registerUser("kim", "kim@example.com");
 
     // 64 addresses guessing as fast as they can, each within its own limits.
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop {false};
     std::vector<std::thread> flood;
     for (int t = 0; t < 64; ++t) {
         flood.emplace_back([&, t] {

@@ -16,7 +16,7 @@ namespace {
 
 unsigned modeOf(const std::filesystem::path& path)
 {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0xFFFFu;
 }
 
@@ -38,7 +38,7 @@ TEST(ServiceFiles, DatabaseLogAndMailArePrivateWhateverTheUmask)
     {
         SqliteStore store(database.string(), 2);
         std::int64_t kim = newAccount(store, "kim");
-        store.saveValue(kim, 13, "a", "1", 1, SaveLimits{});
+        store.saveValue(kim, 13, "a", "1", 1, SaveLimits {});
         MailOutbox outbox(data / "outbox");
         MailMessage mail;
         mail.from = "no-reply@example.com";
@@ -84,16 +84,16 @@ TEST(ServiceFiles, LogStaysSmallUnderLoadWithoutPauses)
         accounts.push_back(newAccount(store, "player" + std::to_string(i)));
 
     // Writers that never pause, and a reader that keeps the log in use.
-    std::atomic<bool> stop{false};
-    std::atomic<std::uintmax_t> largest{0};
-    std::atomic<int> saves{0};
+    std::atomic<bool> stop {false};
+    std::atomic<std::uintmax_t> largest {0};
+    std::atomic<int> saves {0};
     std::vector<std::thread> threads;
     for (std::int64_t account : accounts) {
         threads.emplace_back([&, account] {
             std::string value(2000, 'v');
             for (int n = 0; !stop; ++n) {
                 value[static_cast<std::size_t>(n) % value.size()] = static_cast<char>('a' + n % 26);
-                store.saveValue(account, 13, "key" + std::to_string(n % 200), value, std::nullopt, SaveLimits{});
+                store.saveValue(account, 13, "key" + std::to_string(n % 200), value, std::nullopt, SaveLimits {});
                 ++saves;
             }
         });
@@ -106,9 +106,10 @@ TEST(ServiceFiles, LogStaysSmallUnderLoadWithoutPauses)
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < end) {
         std::error_code ignored;
-        largest = std::max<std::uintmax_t>(largest, std::filesystem::file_size(log, ignored) == std::uintmax_t(-1)
-                ? 0
-                : std::filesystem::file_size(log, ignored));
+        largest = std::max<std::uintmax_t>(largest,
+                                           std::filesystem::file_size(log, ignored) == std::uintmax_t(-1)
+                                               ? 0
+                                               : std::filesystem::file_size(log, ignored));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     stop = true;
