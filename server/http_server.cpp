@@ -224,7 +224,7 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
 {
     auto route = routeOf(target);
     if (!route) {
-        if (method == "GET" && (target == "/" || target.empty()))
+        if ((method == "GET" || method == "HEAD") && (target == "/" || target.empty()))
             return {200, "novel-server\n"};
         return {404, "not-found"};
     }
@@ -232,7 +232,7 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
         return {404, "not-found"};
     std::string_view name = route->substr(kApi.size());
     bool post = method == "POST";
-    bool get = method == "GET";
+    bool get = method == "GET" || method == "HEAD"; // the library leaves out the body of a HEAD answer
 
     if (name == "authenticate")
         return post ? m_service.authenticate(body, client) : Reply{405, "method-not-allowed"};
