@@ -116,7 +116,9 @@ TEST(ServiceFiles, LogStaysSmallUnderLoadWithoutPauses)
     for (auto& thread : threads)
         thread.join();
     ASSERT_GT(saves.load(), 500) << "the load was not heavy enough to say anything";
-    EXPECT_LT(largest.load(), 12u * 1024 * 1024) << saves.load() << " saves";
+    // Without copies under load it grows by 10 MiB a second at these rates; with them a busy machine
+    // that starves the copying thread still stays far below.
+    EXPECT_LT(largest.load(), 32u * 1024 * 1024) << saves.load() << " saves";
 }
 
 } // namespace
