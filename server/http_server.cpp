@@ -2,6 +2,8 @@
 // the serving loop.
 #include "http_server.h"
 
+#include "client_address.h"
+
 #include <microhttpd.h>
 
 #include <arpa/inet.h>
@@ -424,11 +426,15 @@ void HttpServer::process(Request* request)
         m_suspended.insert(request);
     }
     MHD_suspend_connection(request->connection);
-    WorkLane& lane = needsHashing(request->method, request->target) ? m_accounts : m_work;
-    bool queued = lane.submit([this, request] {
-        finish(request,
-            dispatch(request->method, request->target, request->body, request->authorization, request->client));
-    });
+    // Logins take turns per client, so a flood from some clients cannot starve another.
+    bool hashing = needsHashing(request->method, request->target);
+    WorkLane& lane = hashing ? m_accounts : m_work;
+    WorkLane::Job job{[this, request] {
+                          finish(request, dispatch(request->method, request->target, request->body,
+                                              request->authorization, request->client));
+                      },
+        [this, request] { finish(request, Reply{503, "server-busy"}); }};
+    bool queued = lane.submit(std::move(job), hashing ? addressBucket(request->client) : std::string());
     if (!queued)
         finish(request, Reply{503, "server-busy"});
 }
