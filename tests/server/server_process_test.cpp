@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -51,6 +54,63 @@ TEST_F(ServerProgram, ServesAndStopsCleanlyOnSigterm)
     EXPECT_TRUE(server.waitForLine(std::regex("novel-server: stopped"))) << server.allOutput();
     EXPECT_EQ(server.exitStatus(), 0);
     EXPECT_TRUE(std::filesystem::exists(m_folder.path() / "accounts.db"));
+}
+
+TEST_F(ServerProgram, SigtermUnderLoadLosesNoAnsweredSave)
+{
+    ServerProcess server(baseArguments());
+    auto listening = server.waitForLine(kListening);
+    ASSERT_TRUE(listening) << server.allOutput();
+    server.drainInBackground();
+    int port = std::stoi((*listening)[2]);
+    httplib::Client setup("127.0.0.1", port);
+    setup.Post("/?/ApiUsers/register",
+        "first_name=K&last_name=L&email=kim%40example.com&username=kim&password=secret1&newsletter=0&user_group_id=0",
+        "application/x-www-form-urlencoded");
+    auto login = setup.Post("/?/ApiUsers/authenticate", "username=kim&password=secret1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(login);
+    auto profile = nlohmann::json::parse(login->body);
+    std::int64_t userId = profile["userid"].get<std::int64_t>();
+    httplib::Headers bearer{{"Authorization", "Bearer " + profile["session_token"].get<std::string>()}};
+
+    std::atomic<bool> stop{false};
+    std::vector<std::map<std::string, std::int64_t>> answered(4);
+    std::vector<std::thread> savers;
+    for (int t = 0; t < 4; ++t) {
+        savers.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            for (std::int64_t n = 1; !stop; ++n) {
+                std::string key = "t" + std::to_string(t) + "k" + std::to_string(n % 50);
+                auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer,
+                    "user_id=" + std::to_string(userId) + "&game_id=13&key=" + key + "&value=" + std::to_string(n),
+                    "application/x-www-form-urlencoded");
+                if (!answer)
+                    break;
+                if (answer->status == 200 && answer->body == "true")
+                    answered[static_cast<std::size_t>(t)][key] = n;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(server.pid(), SIGTERM);
+    EXPECT_EQ(server.exitStatus(), 0);
+    stop = true;
+    for (auto& saver : savers)
+        saver.join();
+
+    auto store = openStore("sqlite:" + (m_folder.path() / "accounts.db").string(), 1);
+    std::map<std::string, std::int64_t> stored;
+    for (const StoredPair& pair : store->values(userId, 13))
+        stored[pair.key] = std::stoll(pair.value);
+    std::size_t checked = 0;
+    for (const auto& mine : answered) {
+        for (const auto& [key, value] : mine) {
+            EXPECT_GE(stored[key], value) << key;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20u) << "too few saves went through to say anything";
 }
 
 TEST_F(ServerProgram, WrongCommandLinesAreClearErrors)
