@@ -2,7 +2,8 @@
 // settings). The output depends on nothing but this program, so two runs give the
 // same bytes.
 //
-//   novel-content --out DIR [--only PART[,PART...]]
+//   novel-content --out DIR [--only PART[,PART...]] [--story DIR]
+//   --story: the folder of story files (default: the source tree's tools/content/story)
 //   parts: xml, pictures, audio, movie, settings
 #include <chrono>
 #include <cstdio>
@@ -28,7 +29,7 @@ namespace {
 constexpr std::string_view kParts[] = {"xml", "pictures", "audio", "movie", "settings"};
 
 void usage() {
-    std::fprintf(stderr, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings]\n");
+    std::fprintf(stderr, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings] [--story DIR]\n");
 }
 
 bool parseParts(std::string_view list, std::set<std::string>& parts) {
@@ -59,6 +60,7 @@ void writeStory(const novel::content::ContentWriter& out, const novel::content::
 
 int main(int argc, char** argv) {
     std::string outDir;
+    std::string storyDir = NOVEL_CONTENT_STORY_DIR;
     std::set<std::string> parts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
             outDir = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             if (!parseParts(argv[++i], parts)) return 2;
+        } else if (arg == "--story" && i + 1 < argc) {
+            storyDir = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
     try {
         const auto started = std::chrono::steady_clock::now();
         const novel::content::ContentWriter out(outDir);
-        const novel::content::StorySet story = novel::content::buildDemoStory();
+        const novel::content::StorySet story = novel::content::buildDemoStory(storyDir);
         if (parts.count("xml")) writeStory(out, story);
         if (parts.count("pictures")) novel::content::writePictures(out, story);
         if (parts.count("audio")) novel::content::writeAudio(out, story);
