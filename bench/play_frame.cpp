@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
-#include "core/name.h"
+#include "state/name.h"
 
 #include <benchmark/benchmark.h>
 

@@ -24,14 +24,14 @@
 #include "app/play_window.h"
 #include "app/script.h"
 #include "core/chapter_catalogue.h"
-#include "core/name.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
 #include "engine/prefs/prefs.h"
+#include "kit/menu_back_button.h"
 #include "menus/chapter_list_tables.h"
-#include "menus/menu_back_button.h"
 #include "menus/story_menu_tables.h"
 #include "play/game_play_controller.h"
+#include "state/name.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -49,9 +49,16 @@ std::filesystem::path defaultContentFolder()
 {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
-        return self.parent_path().parent_path() / "content";
-    return "build/content";
+    if (error)
+        return "build/content";
+    // An installed game keeps its content under the prefix's share folder, found from
+    // the program's own place so a relocated prefix still works; a build folder keeps
+    // it beside bin/.
+    const auto prefix = self.parent_path().parent_path();
+    const auto installed = prefix / "share" / "novel" / "content";
+    if (std::filesystem::is_directory(installed / "Resources", error))
+        return installed;
+    return prefix / "content";
 }
 
 } // namespace novel

@@ -6,7 +6,7 @@
 #include "core/chapter_catalogue.h"
 #include "menus/chapter_list_tables.h"
 #include "menus/story_menu_tables.h"
-#include "play/state_trigger_tables.h"
+#include "state/state_trigger_tables.h"
 
 #include <filesystem>
 #include <ostream>

@@ -1,22 +1,19 @@
 // The window's frame loop.
 //
-//   WindowHost::run     open the window (or fall back to headless), boot, loop, quit
+//   WindowHost::run     open the window (or fall back to the terminal), boot, loop, quit
+//                       (a measuring run is timed by WindowMeter, window_meter.h)
 //   nextWait            how long to wait for input before the next frame
 //   screenshotPath      where F12 writes
 #include "app/window_host.h"
 
-#include "app/headless_runner.h"
+#include "app/window_meter.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
 #include "engine/render/headless/headless_backend.h"
 #include "engine/render/sdl/window.h"
 #include "engine/ui/event_system.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <iostream>
 
@@ -35,14 +32,6 @@ constexpr double kSettleSeconds = 0.5;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-double cpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    auto s = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return s(usage.ru_utime) + s(usage.ru_stime);
-}
-
 std::filesystem::path screenshotPath(const HostOptions& options)
 {
     std::filesystem::path folder = options.data ? *options.data : std::filesystem::current_path();
@@ -57,45 +46,13 @@ std::filesystem::path screenshotPath(const HostOptions& options)
     return file;
 }
 
-// The stub behaviour where there is no display: the first scene, headless, for a second.
-int runWithoutWindow(const HostOptions& options)
-{
-    GameHost host(options);
-    engine::HeadlessBackend backend;
-    host.engine().setBackend(&backend);
-    HeadlessRunner runner(host, std::cout, {});
-    ScriptCommand second;
-    second.verb = ScriptVerb::Wait;
-    second.number = 1;
-    int status = runner.run({second});
-    host.engine().setBackend(nullptr);
-    return status;
-}
-
 } // namespace
 
-std::optional<WindowMeasure> windowMeasureFromEnvironment()
-{
-    const char* value = std::getenv("NOVEL_WINDOW_MEASURE");
-    if (!value || !*value)
-        return std::nullopt;
-    std::string text = value;
-    WindowMeasure measure;
-    auto colon = text.find(':');
-    if (colon != std::string::npos)
-        measure.startScene = text.substr(colon + 1);
-    char* end = nullptr;
-    std::string number = text.substr(0, colon);
-    measure.seconds = std::strtod(number.c_str(), &end);
-    if (end == number.c_str() || *end || measure.seconds < 0)
-        return std::nullopt;
-    return measure;
-}
-
-WindowHost::WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure)
+WindowHost::WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure, TerminalChoice terminal)
     : m_options(std::move(options))
     , m_fullscreen(fullscreen)
     , m_measure(std::move(measure))
+    , m_terminal(terminal)
 {
 }
 
@@ -105,8 +62,8 @@ int WindowHost::run()
     std::string error;
     auto window = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen}, error);
     if (!window) {
-        std::cerr << "novel: no display to open a window on (" << error << "); running the first scene headless\n";
-        return runWithoutWindow(m_options);
+        std::cerr << "novel: no display to open a window on (" << error << "); playing in the terminal\n";
+        return playInTerminal(m_options, m_measure ? m_measure->startScene : std::string(), m_terminal);
     }
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
     engine::AudioDevice::open();
@@ -125,15 +82,7 @@ int WindowHost::run()
         }
         const auto period = std::chrono::duration<double>(1.0 / window->refreshRate());
         Clock::time_point lastFrame = Clock::now(), frameStart = lastFrame;
-        std::optional<double> firstShownMs;
-        // The second half of a measuring run shows the settled screen.
-        struct Mark {
-            double wall, cpu;
-            long presented;
-        };
-        std::optional<Mark> halfway;
-        Mark started {seconds(Clock::now() - launched), cpuSeconds(), 0};
-        long stepped = 0;
+        WindowMeter meter(m_measure, launched);
         Clock::time_point lastActivity = Clock::now();
         while (status == 0) {
             // A changing screen runs at the display's rate (should vsync not wait); an
@@ -153,9 +102,7 @@ int WindowHost::run()
             double dt = std::min(seconds(frameStart - lastFrame), kMaxFrameSeconds);
             lastFrame = frameStart;
             e.step(dt);
-            ++stepped;
-            if (!firstShownMs && window->backend().presentedFrames() > 0)
-                firstShownMs = seconds(Clock::now() - launched) * 1000;
+            bool measured = meter.stepped(window->backend().presentedFrames());
             if (events.screenshotRequested) {
                 auto file = screenshotPath(m_options);
                 if (window->backend().screenshot(file))
@@ -166,31 +113,10 @@ int WindowHost::run()
             window->setTextInput(e.ui().focus() != nullptr);
             if (window->backend().presentedLastFrame() || events.any)
                 lastActivity = Clock::now();
-            if (m_measure) {
-                double wall = seconds(Clock::now() - launched);
-                if (!halfway && wall >= m_measure->seconds / 2)
-                    halfway = Mark {wall, cpuSeconds(), window->backend().presentedFrames()};
-                if (firstShownMs && wall >= m_measure->seconds)
-                    break;
-            }
+            if (measured)
+                break;
         }
-        if (m_measure) {
-            double wall = seconds(Clock::now() - launched), cpu = cpuSeconds();
-            std::fprintf(stderr, "window: renderer %s; first frame shown %.1f ms after start; %ld frames stepped, %ld presented",
-                         window->rendererName(), firstShownMs.value_or(-1), stepped, window->backend().presentedFrames());
-            auto report = [&](const char* what, Mark from, Mark to) {
-                long frames = to.presented - from.presented;
-                std::fprintf(stderr, "; %s: CPU %.3f s over %.2f s (%.2f%% of a core), %ld frames presented (%.2f ms CPU each)",
-                             what, to.cpu - from.cpu, to.wall - from.wall, 100 * (to.cpu - from.cpu) / (to.wall - from.wall),
-                             frames, frames > 0 ? 1000 * (to.cpu - from.cpu) / double(frames) : 0.0);
-            };
-            Mark ended {wall, cpu, window->backend().presentedFrames()};
-            if (halfway && wall > halfway->wall && halfway->wall > started.wall) {
-                report("first half", started, *halfway);
-                report("second half", *halfway, ended);
-            }
-            std::fprintf(stderr, "\n");
-        }
+        meter.report(window->rendererName(), window->backend().presentedFrames());
         e.setBackend(nullptr);
     }
     engine::AudioDevice::close();

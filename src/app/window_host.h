@@ -3,21 +3,18 @@
 // to the engine, F12 screenshots into the data folder, and an idle mode that sleeps
 // on input while nothing on screen changes.
 #include "app/game_host.h"
+#include "app/terminal_front_end.h"
+#include "app/window_meter.h"
 
 #include <optional>
 #include <string>
 
 namespace novel {
 
-// For measuring the window: where to start and how long to run, with figures on stderr.
-struct WindowMeasure {
-    std::string startScene;  // empty: the first of the scene list
-    double seconds = 0;      // 0: stop once the first frame is shown
-};
-
 class WindowHost {
 public:
-    WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure = std::nullopt);
+    WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure = std::nullopt,
+               TerminalChoice terminal = {});
     // Runs until the player quits or the window closes; the exit status.
     int run();
 
@@ -25,9 +22,7 @@ private:
     HostOptions m_options;
     bool m_fullscreen;
     std::optional<WindowMeasure> m_measure;
+    TerminalChoice m_terminal;
 };
-
-// A measuring run asked for by NOVEL_WINDOW_MEASURE="SECONDS[:SCENE]", if set and well formed.
-std::optional<WindowMeasure> windowMeasureFromEnvironment();
 
 } // namespace novel

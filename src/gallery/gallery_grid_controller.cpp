@@ -1,6 +1,6 @@
 #include "gallery/gallery_grid_controller.h"
 
-#include "core/game_controller.h"
+#include "core/story_services.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
@@ -8,8 +8,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "gallery/gallery_pictures.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 
 #include <algorithm>
 
@@ -86,7 +86,7 @@ void GalleryGridController::openImage(int row, int col, bool isOpen)
             // The thumbnail is fetched only for a cell that shows it.
             auto* image = cell.open->getComponent<engine::Image>();
             int background = backgroundForGalleryKey(ActorGalleryName + cellSuffix(row, col));
-            auto* controller = GameController::find(engine());
+            auto* controller = StoryServices::find(engine());
             if (image && !image->picture && controller && background != 0)
                 image->setPicture(controller->getBackgroundSprite(std::to_string(background)));
             // Without its picture the cell is a plain dark tile rather than a white block.

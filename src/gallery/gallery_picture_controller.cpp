@@ -1,19 +1,19 @@
 #include "gallery/gallery_picture_controller.h"
 
-#include "core/game_controller.h"
+#include "core/story_services.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 
 namespace novel {
 
 void GalleryPictureController::start()
 {
-    auto* controller = GameController::find(engine());
+    auto* controller = StoryServices::find(engine());
     if (Picture && controller && m_picture.backgroundImageId != 0)
         Picture->setPicture(controller->getBackgroundSprite(std::to_string(m_picture.backgroundImageId)));
     if (Picture && !Picture->picture) {

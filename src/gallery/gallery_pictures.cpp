@@ -1,6 +1,6 @@
 #include "gallery/gallery_pictures.h"
 
-#include "play/state_trigger_tables.h"
+#include "state/state_trigger_tables.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "gallery/gallery_tables.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 
 #include <algorithm>
 #include <array>

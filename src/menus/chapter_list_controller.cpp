@@ -6,9 +6,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 #include "menus/chapter_start.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
 #include "menus/scroll_clip.h"
 #include "menus/story_index.h"
 

@@ -1,7 +1,7 @@
 #include "menus/chapter_start.h"
 
 #include "core/chapter_model.h"
-#include "core/game_controller.h"
+#include "core/story_services.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
@@ -15,7 +15,7 @@ void navToGame(engine::Engine& engine, int chapterId, MusicOnStart music)
         engine::Prefs::setInt("GameMusicPlaying", 0);
     // Asking the controller loads the chapter for play. The record's start position is
     // the chapter catalogue's either way.
-    auto* controller = GameController::find(engine);
+    auto* controller = StoryServices::find(engine);
     auto chapter = controller ? controller->getChapterById(chapterId) : StoryIndex::chapter(chapterId);
     if (!chapter)
         engine::DebugLog::log("Menu: no chapter " + std::to_string(chapterId) + " in the story index");

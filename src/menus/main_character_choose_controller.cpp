@@ -1,8 +1,8 @@
 #include "menus/main_character_choose_controller.h"
 
 #include "engine/core/engine.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
 
 #include <algorithm>

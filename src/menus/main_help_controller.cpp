@@ -4,8 +4,8 @@
 #include "engine/render/text_layout.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
 #include "menus/text_fitter.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/video/video_player.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_builder.h"
 
 #include <filesystem>
 

@@ -1,26 +1,20 @@
 #include "menus/main_menu_controller.h"
 
-#include "core/name.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
 #include "menus/outside_links.h"
 #include "menus/system_services.h"
+#include "state/name.h"
 
 #include <algorithm>
 
 namespace novel {
-
-MainMenuController::AccountHooks& MainMenuController::accountHooks()
-{
-    static AccountHooks hooks;
-    return hooks;
-}
 
 void MainMenuController::awake()
 {

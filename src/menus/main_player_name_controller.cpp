@@ -1,16 +1,16 @@
 #include "menus/main_player_name_controller.h"
 
-#include "core/name.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
 #include "menus/system_services.h"
+#include "state/name.h"
 
 namespace novel {
 

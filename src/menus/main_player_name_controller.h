@@ -1,6 +1,6 @@
 #pragma once
 // Asks for the player's first and last name and stores them; both parts are needed.
-#include "menus/message_box_screen.h"
+#include "kit/message_box_screen.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "core/chapter_catalogue.h"
 #include "engine/core/engine.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 #include "menus/chapter_start.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
 #include "menus/menu_scene_names.h"
 #include "menus/story_index.h"
 

@@ -1,13 +1,13 @@
 #include "menus/main_splash_controller.h"
 
-#include "core/name.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/menu_builder.h"
+#include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
 #include "menus/system_services.h"
+#include "state/name.h"
 
 #include <algorithm>
 #include <array>

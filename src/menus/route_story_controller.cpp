@@ -3,9 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "kit/menu_back_button.h"
+#include "kit/menu_builder.h"
 #include "menus/chapter_start.h"
-#include "menus/menu_back_button.h"
-#include "menus/menu_builder.h"
 #include "menus/story_index.h"
 
 namespace novel {

@@ -1,9 +1,9 @@
 #include "menus/system_services.h"
 
+#include "core/persistent_objects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
-#include "play/music_controller.h"
 
 namespace novel {
 
@@ -13,7 +13,7 @@ void openUrl(std::string_view url) { engine::Platform::openUrl(url); }
 
 void setMenuMusicVolume(engine::Engine& engine, float volume)
 {
-    if (auto* player = MusicController::findPlayer(engine))
+    if (auto* player = findMusicPlayer(engine))
         player->setVolume(volume);
 }
 

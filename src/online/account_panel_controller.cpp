@@ -1,16 +1,16 @@
 #include "online/account_panel_controller.h"
 
-#include "core/game_controller.h"
+#include "core/utf16_text.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
-#include "menus/main_menu_controller.h"
+#include "kit/account_panel_host.h"
+#include "online/account_components.h"
 #include "online/email_pattern.h"
 #include "online/session_token.h"
-#include "play/utf16_text.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
 
@@ -43,12 +43,12 @@ bool AccountPanelController::validateEmail(std::string_view email) { return nove
 
 Vellix_L_Authenticate* AccountPanelController::auth() const
 {
-    return GameController::instance ? GameController::instance->Auth : nullptr;
+    return findAccountComponent<Vellix_L_Authenticate>(engine());
 }
 
 Vellix_L_SaveState* AccountPanelController::saveState() const
 {
-    return GameController::instance ? GameController::instance->SaveState : nullptr;
+    return findAccountComponent<Vellix_L_SaveState>(engine());
 }
 
 void AccountPanelController::awake()

@@ -24,7 +24,7 @@ class Toggle;
 
 namespace novel {
 
-class MainMenuController;
+class AccountPanelHost;
 class Vellix_L_Authenticate;
 class Vellix_L_SaveState;
 
@@ -32,7 +32,7 @@ class AccountPanelController : public engine::Component {
 public:
     static constexpr std::string_view kLogInText = "Log In";
 
-    MainMenuController* menu = nullptr; // its message box shows every outcome
+    AccountPanelHost* menu = nullptr; // its message box shows every outcome
 
     engine::Object* LoginPanel = nullptr;
     engine::Object* LoginDisplay = nullptr;

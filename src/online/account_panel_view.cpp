@@ -8,7 +8,6 @@
 //     RegisterDisplay            the five registration fields, RegisterNotifications, submit
 #include "online/account_panel_view.h"
 
-#include "core/game_controller.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -16,8 +15,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
-#include "menus/main_menu_controller.h"
-#include "menus/menu_builder.h"
+#include "kit/account_panel_host.h"
+#include "kit/menu_builder.h"
+#include "online/account_components.h"
 #include "online/account_panel_controller.h"
 #include "online/vellix_l_save_state.h"
 
@@ -90,7 +90,7 @@ engine::Toggle& checkbox(engine::Object& parent, std::string name, std::string c
 
 } // namespace
 
-AccountPanelController& buildAccountPanel(engine::Object& container, MainMenuController& menu)
+AccountPanelController& buildAccountPanel(engine::Object& container, AccountPanelHost& menu)
 {
     auto& c = container.addComponent<AccountPanelController>();
     c.menu = &menu;
@@ -156,13 +156,13 @@ AccountPanelController& buildAccountPanel(engine::Object& container, MainMenuCon
 
 void installAccountPanel()
 {
-    auto& hooks = MainMenuController::accountHooks();
-    hooks.build = [](engine::Object& container, MainMenuController& menu) { buildAccountPanel(container, menu); };
-    hooks.startUpload = [](MainMenuController&) {
-        if (GameController::instance && GameController::instance->SaveState)
-            GameController::instance->SaveState->SavePrefs();
+    auto& hooks = AccountPanelHost::accountHooks();
+    hooks.build = [](engine::Object& container, AccountPanelHost& menu) { buildAccountPanel(container, menu); };
+    hooks.startUpload = [](AccountPanelHost& host) {
+        if (auto* save = findAccountComponent<Vellix_L_SaveState>(host.engine()))
+            save->SavePrefs();
     };
-    hooks.LoadPlayerStateOnline = [](MainMenuController& menu) {
+    hooks.LoadPlayerStateOnline = [](AccountPanelHost& menu) {
         auto* panel = menu.AccountPanel ? menu.AccountPanel->getComponent<AccountPanelController>() : nullptr;
         if (panel)
             panel->LoadPlayerStateOnline();

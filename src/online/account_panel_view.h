@@ -10,9 +10,9 @@ class Object;
 namespace novel {
 
 class AccountPanelController;
-class MainMenuController;
+class AccountPanelHost;
 
-AccountPanelController& buildAccountPanel(engine::Object& container, MainMenuController& menu);
+AccountPanelController& buildAccountPanel(engine::Object& container, AccountPanelHost& menu);
 
 void installAccountPanel();
 

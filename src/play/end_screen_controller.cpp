@@ -1,6 +1,7 @@
 #include "play/end_screen_controller.h"
 
-#include "core/game_controller.h"
+#include "core/persistent_objects.h"
+#include "core/story_services.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
@@ -11,9 +12,9 @@ namespace novel {
 void EndScreenController::start()
 {
     if (!gameControllerObject) {
-        gameControllerObject = engine().findWithTag(GameController::kTag);
+        gameControllerObject = engine().findWithTag(kGameControllerTag);
         if (gameControllerObject)
-            gameController = gameControllerObject->getComponent<GameController>();
+            gameController = gameControllerObject->getComponent<StoryServices>();
     }
     if (!musicControllerObject)
         musicControllerObject = engine().findWithTag(MusicController::kTag);

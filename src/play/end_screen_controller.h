@@ -14,12 +14,12 @@ class AudioSource;
 
 namespace novel {
 
-class GameController;
+class StoryServices;
 
 class EndScreenController : public engine::Component {
 public:
     engine::Object* gameControllerObject = nullptr;
-    GameController* gameController = nullptr;
+    StoryServices* gameController = nullptr;
     engine::Object* musicControllerObject = nullptr;
     engine::AudioSource* musicPlayer = nullptr;
     std::shared_ptr<engine::AudioClip> musicClip;

@@ -2,7 +2,7 @@
 // effects, the master volume and the menu track played on the way out.
 #include "play/game_play_controller.h"
 
-#include "core/game_controller.h"
+#include "core/story_services.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"

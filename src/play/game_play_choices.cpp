@@ -2,8 +2,9 @@
 // series' next series, and the buttons of the choice panel.
 #include "play/game_play_controller.h"
 
-#include "core/game_controller.h"
+#include "core/game_data_loader.h"
 #include "core/options_model.h"
+#include "core/story_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
 #include "engine/ui/button.h"
@@ -102,7 +103,7 @@ void Game_PlayController::removeGameOptionsPanel()
 
 void Game_PlayController::jumpToGamePoint(int chapterId, int sceneSeriesId)
 {
-    GameDataLoader* loader = gameController ? gameController->gameDataLoader.get() : nullptr;
+    GameDataLoader* loader = gameController ? gameController->loader() : nullptr;
     if (!loader)
         return;
     if (auto chapter = gameController->getChapterById(chapterId))

@@ -3,8 +3,9 @@
 #include "play/game_play_controller.h"
 
 #include "core/chapter_catalogue.h"
-#include "core/game_controller.h"
-#include "core/name.h"
+#include "core/game_data_loader.h"
+#include "core/story_services.h"
+#include "core/utf16_text.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
@@ -14,7 +15,7 @@
 #include "engine/ui/label.h"
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
-#include "play/utf16_text.h"
+#include "state/name.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +42,7 @@ void Game_PlayController::start()
     playerFirstName = Name::firstName();
     playerLastName = Name::lastName();
 
-    gameController = GameController::find(engine());
+    gameController = StoryServices::find(engine());
     musicControllerObject = engine().findWithTag(MusicController::kTag);
     resetForcedRedirect();
     previousSceneId = previousSceneSeriesId = previousChapterId = 0;
@@ -105,7 +106,7 @@ void Game_PlayController::resolveStartPosition()
         scene->chapterID = CurrentChapter ? CurrentChapter->chapterId : 0;
         return scene;
     };
-    GameDataLoader* loader = gameController->gameDataLoader.get();
+    GameDataLoader* loader = gameController->loader();
     const bool handedOut = loader && loader->GetCurrentChapter() && loader->GetCurrentChapter()->chapterId > 0 &&
                            loader->GetCurrentScene() && loader->GetCurrentScene()->sceneID > 0;
     if (SavedChapterId <= 0 && handedOut) {
@@ -125,7 +126,7 @@ void Game_PlayController::resolveStartPosition()
         engine::DebugLog::log("No saved position, starting chapter " + std::to_string(chapterId));
     }
     CurrentChapter = gameController->getChapterById(chapterId);
-    loader = gameController->gameDataLoader.get();
+    loader = gameController->loader();
     if (!CurrentChapter || !loader)
         return;
     CurrentSceneSeries = loader->GetCurrentChapter() ? loader->GetCurrentChapter()->getSceneSeries(seriesId) : nullptr;
@@ -234,7 +235,7 @@ void Game_PlayController::moveSceneForward()
         clickFastForwardStep3();
         return;
     }
-    GameDataLoader* loader = gameController ? gameController->gameDataLoader.get() : nullptr;
+    GameDataLoader* loader = gameController ? gameController->loader() : nullptr;
     if (!loader)
         return;
     if (engine::Prefs::getInt("ForceRedirect", 0) > 0) {

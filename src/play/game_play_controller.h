@@ -37,7 +37,7 @@ class Transform;
 
 namespace novel {
 
-class GameController;
+class StoryServices;
 class GameStateTriggers;
 struct OptionsModel;
 
@@ -52,7 +52,7 @@ public:
     void describe(nlohmann::ordered_json& out) const override;
 
     // --- position and advance --------------------------------------------------------
-    GameController* gameController = nullptr;
+    StoryServices* gameController = nullptr;
     engine::Object* musicControllerObject = nullptr;
     std::unique_ptr<GameStateTriggers> gameStateTriggers;
     std::shared_ptr<ChapterModel> CurrentChapter;

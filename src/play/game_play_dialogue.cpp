@@ -1,12 +1,12 @@
 // Game_PlayController: the line of dialogue, the typewriter and the log panel.
 #include "play/game_play_controller.h"
 
+#include "core/utf16_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
-#include "play/utf16_text.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,6 +7,7 @@
 // advances); every panel has a full-screen backdrop that keeps taps off the tap area.
 #include "play/play_scenes.h"
 
+#include "core/persistent_objects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "play/game_play_controller.h"
-#include "play/persistent_objects.h"
 #include "play/play_settings.h"
 #include "play/ui_parts.h"
 

@@ -2,7 +2,7 @@
 // slots shown, swapped, scaled and placed by the stage arithmetic.
 #include "play/game_play_controller.h"
 
-#include "core/game_controller.h"
+#include "core/story_services.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"

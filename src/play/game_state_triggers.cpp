@@ -1,10 +1,10 @@
 #include "play/game_state_triggers.h"
 
-#include "core/game_controller.h"
+#include "core/story_services.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "play/game_play_controller.h"
-#include "play/state_trigger_tables.h"
+#include "state/state_trigger_tables.h"
 
 namespace novel {
 
@@ -12,7 +12,7 @@ GameStateTriggers::GameStateTriggers(Game_PlayController& controller) : gamePlay
 
 void GameStateTriggers::TriggerStatePreScene(const SceneModel& scene)
 {
-    if (GameController* game = gamePlayController.gameController) {
+    if (StoryServices* game = gamePlayController.gameController) {
         auto chapter = game->getChapterById(scene.chapterID);
         if (chapter && chapter->chapterIsLocked) {
             // Takes effect at the end of the frame; the scene is still staged meanwhile.

@@ -10,12 +10,6 @@ namespace novel {
 
 MusicController* MusicController::instance = nullptr;
 
-engine::AudioSource* MusicController::findPlayer(engine::Engine& engine)
-{
-    engine::Object* object = engine.findWithTag(kTag);
-    return object ? object->getComponent<engine::AudioSource>() : nullptr;
-}
-
 void MusicController::awake()
 {
     if (instance && instance != this) {
@@ -30,11 +24,6 @@ void MusicController::onDestroy()
 {
     if (instance == this)
         instance = nullptr;
-}
-
-void MusicController::changeSong(const std::string& clipName)
-{
-    (void)clipName;
 }
 
 engine::Task MusicController::FadeIn(engine::AudioSource* player, float FadeTime, float target_volume)

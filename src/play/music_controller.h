@@ -3,6 +3,7 @@
 // "MusicController") whose audio player carries the menu music across screens and
 // becomes the play screen's first music player. It also holds the two fade routines
 // the play screen's cross-fade runs. A later copy of its object removes itself.
+#include "core/persistent_objects.h"
 #include "engine/core/component.h"
 #include "engine/core/task.h"
 
@@ -17,18 +18,12 @@ namespace novel {
 
 class MusicController : public engine::Component {
 public:
-    static constexpr std::string_view kTag = "MusicController";
+    static constexpr std::string_view kTag = kMusicControllerTag;
 
     static MusicController* instance;
-    static MusicController* Instance() { return instance; }
-    // The audio player of the object tagged "MusicController" in `engine`, or null.
-    static engine::AudioSource* findPlayer(engine::Engine& engine);
 
     void awake() override;
     void onDestroy() override;
-
-    // Kept for the screens that ask for a song by name; the music follows the scenes.
-    void changeSong(const std::string& clipName);
 
     // Starts the player at volume 0 and raises it by frame time / FadeTime each frame
     // until it reaches target_volume (the last step may pass it).

@@ -2,17 +2,18 @@
 // The play screen itself is built in game_play_scene.cpp.
 #include "play/play_scenes.h"
 
+#include "core/persistent_objects.h"
 #include "engine/assets/picture_resource.h"
-#include "engine/render/picture.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/picture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "play/end_screen_controller.h"
-#include "play/persistent_objects.h"
 #include "play/play_settings.h"
 #include "play/ui_parts.h"
 
@@ -63,6 +64,13 @@ void buildEndingScene(engine::Engine& engine)
 void buildComingSoonScene(engine::Engine& engine)
 {
     buildEndScreen(engine, "Art/coming_soon", "This chapter is coming soon. Tap to continue");
+}
+
+void registerPlayScenes(engine::SceneRegistry& registry)
+{
+    registry.add("Game_Play", buildGamePlayScene);
+    registry.add("Game_Play_Ending", buildEndingScene);
+    registry.add("Game_Play_ComingSoon", buildComingSoonScene);
 }
 
 } // namespace novel

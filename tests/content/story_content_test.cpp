@@ -11,7 +11,7 @@
 #include "generated_content.h"
 #include "menus/chapter_list_tables.h"
 #include "menus/story_menu_tables.h"
-#include "play/state_trigger_tables.h"
+#include "state/state_trigger_tables.h"
 
 namespace content_test {
 namespace {

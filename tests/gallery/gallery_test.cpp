@@ -1,10 +1,10 @@
 // The gallery: cells open only for their own route's keys, picture buttons open the
 // table's scenes, picture scenes return to their grid outside the back stack.
-#include "core/name.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
-#include "menus/menu_back_button.h"
+#include "kit/menu_back_button.h"
+#include "state/name.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>

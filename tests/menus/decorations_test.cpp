@@ -5,9 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "kit/twinkle_star.h"
 #include "menus/screen_size.h"
 #include "menus/text_fitter.h"
-#include "menus/twinkle_star.h"
 
 #include <gtest/gtest.h>
 

@@ -185,8 +185,8 @@ TEST(MainMenu, ALoggedInPlayerUploadsAtOnceAndDownloadsTwoSecondsLater)
     auto countingWorld = [&](int id) {
         auto world = freshWorld();
         auto& hooks = novel::MainMenuController::accountHooks();
-        hooks.startUpload = [&](novel::MainMenuController&) { ++uploads; };
-        hooks.LoadPlayerStateOnline = [&](novel::MainMenuController&) { ++downloads; };
+        hooks.startUpload = [&](novel::AccountPanelHost&) { ++uploads; };
+        hooks.LoadPlayerStateOnline = [&](novel::AccountPanelHost&) { ++downloads; };
         storeName("Aki", "Mori");
         Prefs::setInt("id", id);
         uploads = downloads = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // A test world on the demo content with the process-wide menu state of an application
 // that has just started: an empty back stack and no cached player name.
-#include "core/name.h"
 #include "engine/prefs/prefs.h"
-#include "menus/menu_back_button.h"
+#include "kit/menu_back_button.h"
+#include "state/name.h"
 #include "support/test_world.h"
 
 #include <memory>

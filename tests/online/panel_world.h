@@ -2,17 +2,17 @@
 // The main menu with the account panel, on the demo content, pointed at a service on
 // loopback. Frames run with the fixed clock; between frames the test waits a moment
 // of wall time for the service's threads.
-#include "core/name.h"
 #include "engine/core/engine.h"
 #include "engine/net/http.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
-#include "menus/menu_back_button.h"
+#include "kit/menu_back_button.h"
 #include "online/account_panel_controller.h"
 #include "online/account_panel_view.h"
 #include "online/online_settings.h"
 #include "online/session_token.h"
+#include "state/name.h"
 #include "support/test_world.h"
 
 #include <nlohmann/json.hpp>

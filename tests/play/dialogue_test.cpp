@@ -1,8 +1,8 @@
 // The line of dialogue: typewriter timing, UTF-16 counting, name filling and speech
 // quotes, the log and its limit, "[NoDialogue]".
-#include "play/play_fixture.h"
+#include "core/utf16_text.h"
 #include "engine/ui/scroll_view.h"
-#include "play/utf16_text.h"
+#include "play/play_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // The ending and coming-soon screens: the menu track and the way back.
+#include "core/persistent_objects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/input.h"
 #include "play/music_controller.h"
@@ -40,7 +41,7 @@ TEST(EndScreen, PlaysTheMenuTrackAndLeavesOnSpace)
     engine::Prefs::setString("End_Game_Redirect", "Main_Tomaru_Story");
     w.world->start("Game_Play_Ending");
     w.world->frames(1);
-    engine::AudioSource* player = MusicController::findPlayer(w.world->engine());
+    engine::AudioSource* player = findMusicPlayer(w.world->engine());
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->loop());
     w.world->keyPress(engine::Key::Space);

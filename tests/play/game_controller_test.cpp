@@ -1,6 +1,6 @@
 // The game controller: one for the whole run, the story loader it owns, login outcomes
 // in the store, and the quit keys.
-#include "core/game_controller.h"
+#include "app/game_controller.h"
 #include "engine/core/input.h"
 #include "online/vellix_l_authenticate.h"
 #include "play/play_fixture.h"

@@ -3,14 +3,14 @@
 // folder, and a test world that boots the play screen on them with a player name set.
 // Chapters must be ones the built-in catalogue releases (41, 43, 44, ...) unless a test
 // wants a locked one.
-#include "core/name.h"
+#include "core/persistent_objects.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "play/game_play_controller.h"
-#include "play/persistent_objects.h"
+#include "state/name.h"
 #include "support/test_world.h"
 
 #include <filesystem>

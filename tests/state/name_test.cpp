@@ -1,6 +1,6 @@
 // The player's name: read once from the store, then kept.
-#include "core/name.h"
 #include "engine/prefs/prefs.h"
+#include "state/name.h"
 
 #include <gtest/gtest.h>
 

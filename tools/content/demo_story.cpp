@@ -21,7 +21,7 @@
 #include "gallery/gallery_tables.h"
 #include "menus/chapter_list_tables.h"
 #include "menus/story_menu_tables.h"
-#include "play/state_trigger_tables.h"
+#include "state/state_trigger_tables.h"
 #include "story_text.h"
 
 namespace novel::content {

@@ -5,6 +5,7 @@
 //   novel-content --out DIR [--only PART[,PART...]] [--story DIR]
 //   --story: the folder of story files (default: the source tree's tools/content/story)
 //   parts: xml, pictures, audio, movie, settings
+//   novel-content --icons DIR   the desktop icon in DIR/hicolor/<n>x<n>/apps/
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -20,6 +21,7 @@ extern "C" {
 #include "content_writer.h"
 #include "demo_story.h"
 #include "game_settings.h"
+#include "icon_art.h"
 #include "movie_writer.h"
 #include "picture_set.h"
 #include "story_xml_writer.h"
@@ -29,7 +31,8 @@ namespace {
 constexpr std::string_view kParts[] = {"xml", "pictures", "audio", "movie", "settings"};
 
 void usage() {
-    std::fprintf(stderr, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings] [--story DIR]\n");
+    std::fprintf(stderr, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings] [--story DIR]\n"
+                         "       novel-content --icons DIR\n");
 }
 
 bool parseParts(std::string_view list, std::set<std::string>& parts) {
@@ -61,11 +64,14 @@ void writeStory(const novel::content::ContentWriter& out, const novel::content::
 int main(int argc, char** argv) {
     std::string outDir;
     std::string storyDir = NOVEL_CONTENT_STORY_DIR;
+    std::string iconDir;
     std::set<std::string> parts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (arg == "--icons" && i + 1 < argc) {
+            iconDir = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             if (!parseParts(argv[++i], parts)) return 2;
         } else if (arg == "--story" && i + 1 < argc) {
@@ -78,6 +84,16 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
+    }
+    if (!iconDir.empty()) {
+        try {
+            novel::content::writeIcons(iconDir);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "novel-content: %s\n", error.what());
+            return 1;
+        }
+        if (outDir.empty())
+            return 0;
     }
     if (outDir.empty()) {
         usage();

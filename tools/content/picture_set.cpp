@@ -15,8 +15,8 @@
 
 #include "canvas.h"
 #include "demo_story.h"
-#include "play/state_trigger_tables.h"
 #include "png_writer.h"
+#include "state/state_trigger_tables.h"
 #include "zip_writer.h"
 
 namespace novel::content {

@@ -16,8 +16,6 @@ Engine& Component::engine() const { return m_object->engine(); }
 bool Component::isActiveAndEnabled() const { return m_enabled && m_object->activeInHierarchy(); }
 
 std::uint64_t Component::startRoutine(Task task) { return engine().scheduler().start(this, std::move(task)); }
-void Component::stopRoutine(std::uint64_t id) { engine().scheduler().stop(id); }
-void Component::stopAllRoutines() { engine().scheduler().stopAllOf(this); }
 
 namespace {
 Task delayedCall(std::function<void()> fn, double delay)

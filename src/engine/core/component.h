@@ -51,8 +51,6 @@ public:
 
     // Timed routines owned by this component; they end with it.
     std::uint64_t startRoutine(Task task);
-    void stopRoutine(std::uint64_t id);
-    void stopAllRoutines();
     // Calls `fn` once, `delaySeconds` of game time from now (in a later frame).
     void invoke(std::function<void()> fn, double delaySeconds);
 

@@ -335,41 +335,48 @@ void Engine::quit()
 
 void Engine::removeDestroyed()
 {
-    // onDestroy for every destroyed component, then the objects go. onDestroy may
-    // destroy more objects, so repeat until nothing is left to remove.
-    for (int round = 0; round < 8; ++round) {
-        bool any = false;
+    // onDestroy for every awoken component of a destroyed object, then the objects go.
+    // An onDestroy may destroy an object the walk has already passed, so the walk
+    // repeats until a pass calls nothing; only then is anything removed. Indices, not
+    // iterators: an onDestroy may add objects and components.
+    bool anyDestroyed = false;
+    bool called = true;
+    while (called) {
+        called = false;
         std::function<void(Object&)> notify = [&](Object& o) {
             if (o.isDestroyed()) {
-                any = true;
-                for (auto& c : o.components())
+                anyDestroyed = true;
+                for (std::size_t i = 0; i < o.components().size(); ++i) {
+                    Component* c = o.components()[i].get();
                     if (c->m_awoken) {
                         c->m_awoken = false;
+                        called = true;
                         c->onDestroy();
                     }
+                }
             }
-            for (auto& child : o.children())
-                notify(*child);
+            for (std::size_t i = 0; i < o.children().size(); ++i)
+                notify(*o.children()[i]);
         };
         for (auto* list : {&m_persistent, &m_sceneRoots})
             for (std::size_t i = 0; i < list->size(); ++i)
                 notify(*(*list)[i]);
-        if (!any)
-            break;
-        m_ui->dropDestroyed();
-        std::function<void(Object&)> prune = [&](Object& o) {
-            auto& kids = const_cast<std::vector<std::unique_ptr<Object>>&>(o.children());
-            std::erase_if(kids, [](auto& k) { return k->isDestroyed(); });
-            for (auto& k : kids)
-                prune(*k);
-        };
-        for (auto* list : {&m_persistent, &m_sceneRoots}) {
-            std::erase_if(*list, [](auto& o) { return o->isDestroyed(); });
-            for (auto& o : *list)
-                prune(*o);
-        }
-        markDirty();
     }
+    if (!anyDestroyed)
+        return;
+    m_ui->dropDestroyed();
+    std::function<void(Object&)> prune = [&](Object& o) {
+        auto& kids = const_cast<std::vector<std::unique_ptr<Object>>&>(o.children());
+        std::erase_if(kids, [](auto& k) { return k->isDestroyed(); });
+        for (auto& k : kids)
+            prune(*k);
+    };
+    for (auto* list : {&m_persistent, &m_sceneRoots}) {
+        std::erase_if(*list, [](auto& o) { return o->isDestroyed(); });
+        for (auto& o : *list)
+            prune(*o);
+    }
+    markDirty();
 }
 
 } // namespace engine

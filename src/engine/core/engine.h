@@ -68,7 +68,6 @@ public:
     void loadScene(std::string name);
     void loadScene(int position);
     const std::string& sceneName() const { return m_sceneName; }
-    bool switchPending() const { return m_pendingScene.has_value(); }
     // Builds a scene now, outside any frame (the host's first scene).
     bool startScene(const std::string& name);
     int addSceneListener(std::function<void(const std::string&)> listener);

@@ -37,11 +37,7 @@ void Input::beginFrame()
             break; // the next transition shows in the next frame
         }
     }
-    for (auto& e : m_pointerQueue)
-        m_pointer = e.screen;
     m_frameText = std::exchange(m_text, {});
 }
-
-bool Input::anyKeyDown() const { return std::any_of(m_down.begin(), m_down.end(), [](bool d) { return d; }); }
 
 } // namespace engine

@@ -39,8 +39,6 @@ public:
     bool getKey(Key key) const { return m_held[index(key)]; }
     bool getKeyDown(Key key) const { return m_down[index(key)]; }
     bool getKeyUp(Key key) const { return m_up[index(key)]; }
-    bool anyKeyDown() const;
-    Vec2 pointerPosition() const { return m_pointer; }
 
     // Taken by the UI event system once per frame.
     std::deque<PointerEvent> takePointerEvents() { return std::exchange(m_pointerQueue, {}); }
@@ -55,7 +53,6 @@ private:
     std::deque<PointerEvent> m_pointerQueue;
     std::string m_text;
     std::string m_frameText;
-    Vec2 m_pointer;
 };
 
 } // namespace engine

@@ -95,27 +95,6 @@ void Object::setParent(Object* newParent)
     m_engine.markDirty();
 }
 
-int Object::siblingIndex() const
-{
-    if (!m_parent)
-        return 0;
-    auto& kids = m_parent->m_children;
-    for (std::size_t i = 0; i < kids.size(); ++i)
-        if (kids[i].get() == this)
-            return int(i);
-    return 0;
-}
-
-void Object::setAsLastSibling()
-{
-    if (!m_parent)
-        return;
-    auto& kids = m_parent->m_children;
-    auto it = std::find_if(kids.begin(), kids.end(), [&](auto& c) { return c.get() == this; });
-    std::rotate(it, it + 1, kids.end());
-    m_engine.markDirty();
-}
-
 namespace {
 void copyInto(const Object& source, Object& target, std::vector<std::pair<std::unique_ptr<Component>, Object*>>& components)
 {
@@ -168,24 +147,6 @@ Object* Object::findChild(std::string_view name) const
             return deeper;
     }
     return nullptr;
-}
-
-Object* Object::findPath(std::string_view path) const
-{
-    const Object* at = this;
-    while (!path.empty() && at) {
-        auto slash = path.find('/');
-        auto part = path.substr(0, slash);
-        const Object* next = nullptr;
-        for (auto& child : at->m_children)
-            if (child->m_name == part && !child->m_destroyed) {
-                next = child.get();
-                break;
-            }
-        at = next;
-        path = slash == std::string_view::npos ? std::string_view {} : path.substr(slash + 1);
-    }
-    return const_cast<Object*>(at);
 }
 
 void Object::destroy()

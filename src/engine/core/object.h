@@ -40,8 +40,6 @@ public:
     // Moves this object under `newParent` (nullptr: top level of the current scene),
     // keeping its local values.
     void setParent(Object* newParent);
-    int siblingIndex() const;
-    void setAsLastSibling();
 
     // A deep copy (children and copyable components) under `parent` (nullptr: top level).
     Object& instantiate(Object* parent) const;
@@ -54,8 +52,6 @@ public:
 
     // The first descendant (depth first, this object excluded) with this name.
     Object* findChild(std::string_view name) const;
-    // A descendant by a path of names, "Panel/OkButton".
-    Object* findPath(std::string_view path) const;
 
     // Marks the object and its subtree destroyed: no further callbacks, routines end
     // now, removed at the end of the frame.

@@ -11,11 +11,6 @@ public:
     void seed(std::uint64_t value) { m_generator.seed(value); }
     // Uniform in [min, max].
     float range(float min, float max) { return std::uniform_real_distribution<float>(min, max)(m_generator); }
-    // Uniform in [min, maxExclusive).
-    int rangeInt(int min, int maxExclusive)
-    {
-        return maxExclusive <= min ? min : std::uniform_int_distribution<int>(min, maxExclusive - 1)(m_generator);
-    }
 
 private:
     std::mt19937_64 m_generator;

@@ -1,8 +1,9 @@
 #pragma once
 // Result<T, E>: a value or the error that prevented it, for code that reports failures
 // as values. Result<void, E> carries only the error. Reading the wrong side is a
-// programming mistake and asserts.
-#include <cassert>
+// programming mistake, stopped in every build (NOVEL_CHECK).
+#include "engine/core/check.h"
+
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -34,17 +35,17 @@ public:
 
     T& value() &
     {
-        assert(ok() && "Result::value() on a failure: check ok() first");
+        NOVEL_CHECK(ok(), "Result::value() on a failure: check ok() first");
         return std::get<0>(m_state);
     }
     const T& value() const&
     {
-        assert(ok() && "Result::value() on a failure: check ok() first");
+        NOVEL_CHECK(ok(), "Result::value() on a failure: check ok() first");
         return std::get<0>(m_state);
     }
     T&& value() &&
     {
-        assert(ok() && "Result::value() on a failure: check ok() first");
+        NOVEL_CHECK(ok(), "Result::value() on a failure: check ok() first");
         return std::get<0>(std::move(m_state));
     }
     T* operator->() { return &value(); }
@@ -54,12 +55,12 @@ public:
 
     const E& error() const&
     {
-        assert(!ok() && "Result::error() on a success: check ok() first");
+        NOVEL_CHECK(!ok(), "Result::error() on a success: check ok() first");
         return std::get<1>(m_state);
     }
     E&& error() &&
     {
-        assert(!ok() && "Result::error() on a success: check ok() first");
+        NOVEL_CHECK(!ok(), "Result::error() on a success: check ok() first");
         return std::get<1>(std::move(m_state));
     }
 
@@ -80,12 +81,12 @@ public:
 
     const E& error() const&
     {
-        assert(!ok() && "Result::error() on a success: check ok() first");
+        NOVEL_CHECK(!ok(), "Result::error() on a success: check ok() first");
         return *m_error;
     }
     E&& error() &&
     {
-        assert(!ok() && "Result::error() on a success: check ok() first");
+        NOVEL_CHECK(!ok(), "Result::error() on a success: check ok() first");
         return std::move(*m_error);
     }
 

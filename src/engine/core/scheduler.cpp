@@ -148,14 +148,6 @@ void Scheduler::resumeEndOfFrame()
     sweep();
 }
 
-void Scheduler::stop(std::uint64_t id)
-{
-    for (auto& r : m_routines)
-        if (r->id == id)
-            r->killed = true;
-    sweep();
-}
-
 void Scheduler::stopAllOf(const void* owner)
 {
     for (auto& r : m_routines)
@@ -176,14 +168,6 @@ std::size_t Scheduler::running() const
     std::size_t n = 0;
     for (auto& r : m_routines)
         n += !(r->finished || r->killed);
-    return n;
-}
-
-std::size_t Scheduler::runningOf(const void* owner) const
-{
-    std::size_t n = 0;
-    for (auto& r : m_routines)
-        n += r->owner == owner && !(r->finished || r->killed);
     return n;
 }
 

@@ -27,12 +27,10 @@ public:
     // Resumes the routines waiting for the end of the frame.
     void resumeEndOfFrame();
 
-    void stop(std::uint64_t id);
     void stopAllOf(const void* owner);
     void stopAll();
 
     std::size_t running() const;
-    std::size_t runningOf(const void* owner) const;
 
 private:
     void resume(RoutineState& state);

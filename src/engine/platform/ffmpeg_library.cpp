@@ -1,8 +1,8 @@
 #include "engine/platform/ffmpeg_library.h"
 
+#include "engine/core/check.h"
 #include "engine/core/debug_log.h"
 
-#include <cassert>
 #include <dlfcn.h>
 #include <string>
 
@@ -68,7 +68,7 @@ bool ffmpegLoaded() { return loaded().ok; }
 
 const FfmpegApi& ffmpeg()
 {
-    assert(loaded().ok && "ffmpeg(): ask ffmpegLoaded() first and decode nothing when it says no");
+    NOVEL_CHECK(loaded().ok, "ffmpeg(): ask ffmpegLoaded() first and decode nothing when it says no");
     return loaded().api;
 }
 

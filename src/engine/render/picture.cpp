@@ -1,11 +1,11 @@
 #include "engine/render/picture.h"
 
+#include "engine/core/check.h"
 #include "engine/core/debug_log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cassert>
 #include <cstring>
 #include <fstream>
 
@@ -14,14 +14,15 @@ namespace engine {
 Picture::Picture(std::string name, int width, int height, std::vector<std::uint8_t> pixels)
     : m_name(std::move(name)), m_width(width), m_height(height), m_pixels(std::move(pixels))
 {
-    assert(width >= 0 && height >= 0 && m_pixels.size() == std::size_t(width) * height * 4
-           && "Picture: pixels must hold width * height RGBA quadruples");
+    NOVEL_CHECK(width >= 0 && height >= 0 && m_pixels.size() == std::size_t(width) * height * 4,
+                "Picture: pixels must hold width * height RGBA quadruples");
 }
 
 Picture::Picture(std::string name, std::string source, int width, int height, std::vector<std::byte> png)
     : m_name(std::move(name)), m_source(std::move(source)), m_width(width), m_height(height), m_png(std::move(png))
 {
-    assert(width > 0 && height > 0 && !m_png.empty() && "Picture: a PNG to decode later needs its size and bytes");
+    NOVEL_CHECK(width > 0 && height > 0 && !m_png.empty(),
+                "Picture: a PNG to decode later needs its size and bytes");
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "play/utf16_text.h"
+#include "core/utf16_text.h"
 
 namespace novel {
 

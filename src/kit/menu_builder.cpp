@@ -1,5 +1,6 @@
-#include "menus/menu_builder.h"
+#include "kit/menu_builder.h"
 
+#include "core/persistent_objects.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -11,10 +12,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "menus/cover_view.h"
-#include "menus/rotate.h"
-#include "menus/twinkle_star.h"
-#include "play/persistent_objects.h"
+#include "kit/cover_view.h"
+#include "kit/rotate.h"
+#include "kit/twinkle_star.h"
 
 
 #include <algorithm>

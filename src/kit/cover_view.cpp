@@ -1,4 +1,4 @@
-#include "menus/cover_view.h"
+#include "kit/cover_view.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"

@@ -1,4 +1,4 @@
-#include "menus/rotate.h"
+#include "kit/rotate.h"
 
 #include "engine/core/engine.h"
 

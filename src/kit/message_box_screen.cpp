@@ -1,4 +1,4 @@
-#include "menus/message_box_screen.h"
+#include "kit/message_box_screen.h"
 
 #include "engine/core/event_stream.h"
 #include "engine/core/object.h"

@@ -1,4 +1,4 @@
-#include "menus/menu_back_button.h"
+#include "kit/menu_back_button.h"
 
 #include "engine/core/engine.h"
 

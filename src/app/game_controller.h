@@ -6,6 +6,8 @@
 // quits on the quit keys. A later copy of its object removes itself.
 #include "core/chapter_model.h"
 #include "core/game_data_loader.h"
+#include "core/persistent_objects.h"
+#include "core/story_services.h"
 #include "engine/core/component.h"
 #include "engine/render/picture_ref.h"
 #include "online/auth_state.h"
@@ -27,9 +29,9 @@ namespace novel {
 class Vellix_L_Authenticate;
 class Vellix_L_SaveState;
 
-class GameController : public engine::Component {
+class GameController : public engine::Component, public StoryServices {
 public:
-    static constexpr std::string_view kTag = "GameController";
+    static constexpr std::string_view kTag = kGameControllerTag;
     // How long Escape must be held to quit: a short press is the menus' back key.
     static constexpr double kEscapeQuitSeconds = 1.5;
 
@@ -55,13 +57,12 @@ public:
     void onApplicationQuit() override;
     void describe(nlohmann::ordered_json& out) const override;
 
-    // The chapter made current and loaded; null only when no loader can be built. A
-    // chapter file that fails to read still yields its record (with what was read).
-    std::shared_ptr<ChapterModel> getChapterById(int id);
-    engine::PictureRef getActorSprite(std::string_view spriteName);
-    engine::PictureRef getBackgroundSprite(std::string_view spriteName);
-    std::shared_ptr<engine::AudioClip> getAudioClip(std::string_view audioClipName);
-    std::vector<std::shared_ptr<ChapterModel>> GetChaptersInStory(int storyId) const;
+    GameDataLoader* loader() override { return gameDataLoader.get(); }
+    std::shared_ptr<ChapterModel> getChapterById(int id) override;
+    engine::PictureRef getActorSprite(std::string_view spriteName) override;
+    engine::PictureRef getBackgroundSprite(std::string_view spriteName) override;
+    std::shared_ptr<engine::AudioClip> getAudioClip(std::string_view audioClipName) override;
+    std::vector<std::shared_ptr<ChapterModel>> GetChaptersInStory(int storyId) const override;
 
     void Authenticate(const Vellix_Login& credentials);
     void HandleOnAuthenticated(const Vellix_Profile& profile, const Vellix_Login& credential, AuthState authState,

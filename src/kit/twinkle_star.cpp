@@ -1,4 +1,4 @@
-#include "menus/twinkle_star.h"
+#include "kit/twinkle_star.h"
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"

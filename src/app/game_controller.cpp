@@ -1,4 +1,4 @@
-#include "core/game_controller.h"
+#include "app/game_controller.h"
 
 #include "engine/assets/picture_bundle.h"
 #include "engine/assets/resources.h"

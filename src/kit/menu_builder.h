@@ -4,7 +4,7 @@
 // after their handlers, a title, a back button and the message box.
 #include "engine/core/math.h"
 #include "engine/ui/label.h"
-#include "menus/menu_style.h"
+#include "kit/menu_style.h"
 
 #include <functional>
 #include <string>

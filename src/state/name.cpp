@@ -1,4 +1,4 @@
-#include "core/name.h"
+#include "state/name.h"
 
 #include "engine/prefs/prefs.h"
 #include "state/pref_catalogue.h"
