@@ -42,6 +42,7 @@ struct CommonOptions {
     std::string size = "1280x720";
     std::string service;
     std::string os;
+    bool showIds = false;
 };
 
 void addCommon(CLI::App& app, CommonOptions& o)
@@ -50,6 +51,7 @@ void addCommon(CLI::App& app, CommonOptions& o)
     app.add_option("--data", o.data, "folder of the preference store (default: $XDG_DATA_HOME/novel)");
     app.add_option("--size", o.size, "view size WxH")->capture_default_str();
     app.add_option("--service", o.service, "base address of the account service");
+    app.add_flag("--show-ids", o.showIds, "name every picture shown in its corner (F3 in the window)");
 }
 
 int fail(const std::string& message)
@@ -76,6 +78,7 @@ std::optional<HostOptions> hostOptions(const CommonOptions& o, std::string& erro
         h.serviceUrl = o.service;
     if (!o.os.empty())
         h.operatingSystem = o.os;
+    h.showPictureIds = o.showIds;
     return h;
 }
 
@@ -149,6 +152,8 @@ int runCommandLine(int argc, char** argv)
             return fail((scriptPath == "-" ? std::string("<stdin>") : scriptPath) + ":" + std::to_string(bad->line) + ": " + bad->message);
         GameHost host(*options);
         auto backend = makeHeadlessBackend(host.engine(), render);
+        if (backend)
+            backend->setPictureNamesShown(options->showPictureIds);
         host.engine().setBackend(backend.get());
         HeadlessRunner runner(host, std::cout, {dt, start});
         int status = runner.run(std::get<std::vector<ScriptCommand>>(parsed));

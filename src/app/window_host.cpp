@@ -73,6 +73,7 @@ int WindowHost::run()
         engine::Engine& e = game.engine();
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));
+        window->backend().setPictureNamesShown(m_options.showPictureIds);
         e.setBackend(&window->backend());
 
         std::string first = m_measure && !m_measure->startScene.empty() ? m_measure->startScene : game.firstScene();
