@@ -28,7 +28,7 @@ std::string output(const std::string& command) {
     return text;
 }
 
-bool haveFfmpeg() { return output("command -v ffmpeg ffprobe").find("ffprobe") != std::string::npos; }
+bool haveFfmpeg() { return !output("command -v ffmpeg").empty() && !output("command -v ffprobe").empty(); }
 
 std::vector<std::filesystem::path> musicClips() {
     std::vector<std::filesystem::path> clips;
@@ -50,8 +50,10 @@ TEST(AudioContent, EveryMusicTrackRunsAMinuteAtTheSameLoudness) {
         EXPECT_GE(seconds, 60.0) << clip.filename();
         const std::string report =
             output("ffmpeg -hide_banner -nostats -i '" + clip.string() + "' -af ebur128 -f null - 2>&1");
+        // The running values come first; the summary at the end holds the integrated one.
+        const std::string summary = report.substr(std::min(report.rfind("Summary:"), report.size()));
         std::smatch integrated;
-        ASSERT_TRUE(std::regex_search(report, integrated, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)"))) << clip.filename();
+        ASSERT_TRUE(std::regex_search(summary, integrated, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)"))) << clip.filename();
         EXPECT_NEAR(std::stod(integrated[1]), kTargetLufs, 2.0) << clip.filename();
     }
 }
