@@ -1,6 +1,6 @@
 // The music as a listener meets it, measured with FFmpeg's own tools on the generated
 // files: every track a minute or more, mastered to the same loudness, and looping
-// without a jump where its end meets its start.
+// without a jump where its end meets its start; and the intro movie's soundtrack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +73,20 @@ TEST(AudioContent, MusicLoopsWithoutAJumpAtTheSeam) {
         const float large = steps[steps.size() * 999 / 1000];
         EXPECT_LE(std::abs(s.front() - s.back()), std::max(large, 0.01f)) << clip.filename();
     }
+}
+
+TEST(AudioContent, TheIntroMovieHasASoundtrack) {
+    ASSERT_TRUE(haveFfmpeg());
+    const auto movie = generatedContent().first / "StreamingAssets/intro.webm";
+    const std::string streams =
+        output("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + movie.string() + "'");
+    EXPECT_NE(streams.find("video"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+    const std::string report = output("ffmpeg -hide_banner -nostats -i '" + movie.string() + "' -vn -af ebur128 -f null - 2>&1");
+    std::smatch integrated;
+    const std::string summary = report.substr(std::min(report.rfind("Summary:"), report.size()));
+    ASSERT_TRUE(std::regex_search(summary, integrated, std::regex(R"(I:\s+(-?[0-9.]+) LUFS)")));
+    EXPECT_GT(std::stod(integrated[1]), -30.0) << "the soundtrack is all but silent";
 }
 
 } // namespace

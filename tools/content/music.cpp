@@ -446,4 +446,29 @@ std::vector<float> soundEffect(int id) {
     return out;
 }
 
+std::vector<float> introSoundtrack(double seconds) {
+    Mix mix(static_cast<std::size_t>(seconds * kRate), false);
+    Dice d{4242};
+    double low = 0;
+    for (std::size_t i = 0; i < mix.frames(); ++i) { // the sea under everything
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.02 * (d.noise() - low);
+        mix.add(i, low * 2.5 * (0.6 + 0.4 * std::sin(kPi * t / 2)), std::sin(t * 0.7) * 0.5);
+    }
+    // One bell for each lantern as it leaves the water, climbing the hill's scale.
+    const int rising[] = {62, 64, 67, 69, 71, 74, 76, 79};
+    static const double partials[] = {1.0, 2.0, 3.01};
+    for (int k = 0; k < 8; ++k) strike(mix, 0.3 + k * 0.38, hz(rising[k]), 0.12, 0.7, partials, (k % 2 ? 0.4 : -0.4));
+    for (int k : {62, 66, 69}) play(mix, Voice::Pad, 0.0, seconds - 1.0, k - 12, 0.06, 0.0, 1);
+    std::vector<float> out = mix.take();
+    for (std::size_t i = 0; i < out.size() / 2; ++i) { // fade in and out
+        const double t = static_cast<double>(i) / kRate;
+        const float k = static_cast<float>(std::min({1.0, t / 0.4, (seconds - t) / 0.8}));
+        out[i * 2] *= k;
+        out[i * 2 + 1] *= k;
+    }
+    masterTo(out, kAudioRate, kMusicLoudness);
+    return out;
+}
+
 } // namespace novel::content

@@ -20,5 +20,8 @@ std::vector<float> musicTrack(int id);
 // bell (202), shrine bell (203), page (204), steps (205), fireworks (206), wind chime
 // (207); any other id a soft chime.
 std::vector<float> soundEffect(int id);
+// The intro movie's sound: the sea, then bells rising with the lanterns, fading out at
+// `seconds`; mastered to kMusicLoudness.
+std::vector<float> introSoundtrack(double seconds);
 
 } // namespace novel::content
