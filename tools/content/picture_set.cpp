@@ -117,11 +117,15 @@ std::string paintMenuArt(FontSet& fonts, std::string_view name) {
         Canvas scene(kBackgroundWidth, kBackgroundHeight, {0, 0, 0, 255});
         paintPlace(scene, place);
         Canvas c(kPortraitWidth, kPortraitHeight, {0, 0, 0, 255});
-        const int offset = (kBackgroundWidth - kPortraitWidth * 2) / 2;
+        // The middle of the place, as tall as the picture, scaled down to the card.
+        const float scale = static_cast<float>(kBackgroundHeight) / kPortraitHeight;
+        const int offset = (kBackgroundWidth - static_cast<int>(kPortraitWidth * scale)) / 2;
+        const auto& p = scene.rgba();
         for (int y = 0; y < kPortraitHeight; ++y)
             for (int x = 0; x < kPortraitWidth; ++x) {
-                const auto& p = scene.rgba();
-                const std::size_t i = (static_cast<std::size_t>(y + 60) * kBackgroundWidth + static_cast<std::size_t>(offset + x * 2)) * 4;
+                const auto sx = static_cast<std::size_t>(offset + static_cast<int>(static_cast<float>(x) * scale));
+                const auto sy = static_cast<std::size_t>(static_cast<float>(y) * scale);
+                const std::size_t i = (sy * kBackgroundWidth + sx) * 4;
                 c.rect(x, y, 1, 1, {p[i], p[i + 1], p[i + 2], 255});
             }
         c.rect(0, 0, c.width(), c.height(), {20, 15, 30, 70});
