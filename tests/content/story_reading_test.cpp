@@ -142,6 +142,8 @@ TEST(StoryReading, AWholePlaythroughShowsMostlyDistinctLinesAndRepeatsOnlyRefrai
     std::map<std::string, int> seen;
     for (const auto& line : reading.lines) ++seen[line];
     const double distinct = static_cast<double>(seen.size()) / static_cast<double>(reading.lines.size());
+    RecordProperty("linesShown", static_cast<int>(reading.lines.size()));
+    RecordProperty("distinctLines", static_cast<int>(seen.size()));
     EXPECT_GE(distinct, 0.9) << seen.size() << " distinct of " << reading.lines.size() << " lines";
 
     const auto listed = refrains();
