@@ -43,6 +43,7 @@ struct CommonOptions {
     std::string size = "1280x720";
     std::string service;
     std::string os;
+    bool showIds = false;
 };
 
 void addStart(CLI::App& app, PlayStart& start, const char* sceneHelp)
@@ -64,6 +65,7 @@ void addCommon(CLI::App& app, CommonOptions& o)
     app.add_option("--data", o.data, "folder of the preference store (default: $XDG_DATA_HOME/novel)");
     app.add_option("--size", o.size, "view size WxH")->capture_default_str();
     app.add_option("--service", o.service, "base address of the account service");
+    app.add_flag("--show-ids", o.showIds, "name every picture shown in its corner (F3 in the window)");
 }
 
 int fail(const std::string& message)
@@ -90,6 +92,7 @@ std::optional<HostOptions> hostOptions(const CommonOptions& o, std::string& erro
         h.serviceUrl = o.service;
     if (!o.os.empty())
         h.operatingSystem = o.os;
+    h.showPictureIds = o.showIds;
     return h;
 }
 
@@ -215,6 +218,8 @@ int runCommandLine(int argc, char** argv)
         }
         GameHost host(*options);
         auto backend = makeHeadlessBackend(host.engine(), render);
+        if (backend)
+            backend->setPictureNamesShown(options->showPictureIds);
         host.engine().setBackend(backend.get());
         HeadlessRunner runner(host, std::cout, {dt, runStart, keepGoing, coverageOut});
         if (auto locked = host.openStore()) {

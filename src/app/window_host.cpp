@@ -92,6 +92,7 @@ int WindowHost::run()
         engine::Engine& e = game.engine();
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));
+        window->backend().setPictureNamesShown(m_options.showPictureIds);
         e.setBackend(&window->backend());
         e.setFullscreen(m_fullscreen);
         engine::Speech::useSystemVoice();

@@ -32,6 +32,8 @@ void OffscreenBackend::release()
 void OffscreenBackend::render(Engine& engine)
 {
     m_last = buildDrawList(engine);
+    if (pictureNamesShown())
+        addPictureNames(m_last);
     ++m_frames;
 }
 

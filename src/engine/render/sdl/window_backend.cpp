@@ -46,6 +46,8 @@ void WindowBackend::render(Engine& engine)
     // The new list is compared while the shown one still holds its pictures, so a
     // picture's address cannot have been reused in between.
     DrawList next = buildDrawList(engine);
+    if (pictureNamesShown())
+        addPictureNames(next);
     if (!m_valid) {
         m_shown = std::move(next);
         m_presentedLast = true;
