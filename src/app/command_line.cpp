@@ -217,7 +217,13 @@ int runCommandLine(int argc, char** argv)
         auto backend = makeHeadlessBackend(host.engine(), render);
         host.engine().setBackend(backend.get());
         HeadlessRunner runner(host, std::cout, {dt, runStart, keepGoing, coverageOut});
+        if (auto locked = host.openStore()) {
+            std::cerr << "novel: " << *locked << '\n';
+            host.engine().setBackend(nullptr);
+            return 1;
+        }
         int status = scriptPath == "-" ? runner.runLines(std::cin, std::cerr, "<stdin>") : runner.run(commands);
+        host.shutDown();
         host.engine().setBackend(nullptr);
         return status;
     }

@@ -14,10 +14,6 @@
 
 namespace novel {
 
-// The largest picture the game is asked to hold: a side and the decoded bytes.
-inline constexpr int kMaxPictureSide = 16384;
-inline constexpr std::size_t kMaxPictureBytes = std::size_t(256) << 20;
-
 void lintMedia(const std::filesystem::path& contentDir, std::vector<ContentFinding>& findings);
 
 // One PNG's finding, or empty when the game can show it. `shown` names it in messages.

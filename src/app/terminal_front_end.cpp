@@ -566,17 +566,22 @@ int playInTerminal(const HostOptions& options, const PlayStart& start, TerminalC
     int status = 0;
     {
         GameHost host(options);
-        engine::HeadlessBackend backend;
-        host.engine().setBackend(&backend);
-        FdLineSource input(STDIN_FILENO);
-        StartScene first = applyPlayStart(start, host.firstScene());
-        if (first.error.empty())
-            status = playInTerminal(host.engine(), first.scene, input, std::cout, terminal);
-        else {
-            std::cerr << "novel: " << first.error << '\n';
-            status = 2;
+        if (auto locked = host.openStore()) {
+            std::cerr << "novel: " << *locked << '\n';
+            status = 1;
+        } else {
+            engine::HeadlessBackend backend;
+            host.engine().setBackend(&backend);
+            FdLineSource input(STDIN_FILENO);
+            StartScene first = applyPlayStart(start, host.firstScene());
+            if (first.error.empty()) {
+                status = playInTerminal(host.engine(), first.scene, input, std::cout, terminal);
+            } else {
+                std::cerr << "novel: " << first.error << '\n';
+                status = 2;
+            }
+            host.engine().setBackend(nullptr);
         }
-        host.engine().setBackend(nullptr);
     }
     if (sound)
         engine::AudioDevice::close();

@@ -46,9 +46,7 @@ void buildImageChooseScene(engine::Engine& e)
         {"Mizuha", "card_mizuha", "Coming soon"},
     }};
     static_assert(kCards.size() == kGalleryChooser.size());
-    engine::Vec2 screen = e.screenSize();
-    float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
-    float cardWidth = std::min(280.f, (canvasWidth - 120) / 6 - 20);
+    float cardWidth = std::min(280.f, (menu_style::kLayoutArea.x - 120) / 6 - 20);
     float x = -(cardWidth + 20) * 2.5f;
     for (std::size_t i = 0; i < kCards.size(); ++i) {
         const auto& card = kCards[i];

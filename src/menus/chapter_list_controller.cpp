@@ -101,18 +101,16 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
     auto& c = menu::controllerObject(e, scene + "Controller").addComponent<ChapterListController>(list);
     menu::title(canvas, std::string(list.route) + " - " + listName(list.kind));
 
-    // The buttons sit in a scroll view: on a wide view the whole list fits, on a
-    // narrow one it scrolls.
-    Vec2 screen = e.screenSize();
-    float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
-    const int columns = canvasWidth >= 1800 ? 4 : 3;
+    // The buttons sit in a scroll view, which scrolls when a list is longer than it.
+    const float canvasWidth = menu_style::kLayoutArea.x;
+    const int columns = 4;
     constexpr float gap = 16, top = 184, inset = 8;
     float cellWidth = std::min(440.f, (canvasWidth - 120) / float(columns) - gap);
     // Every cell as tall as the longest title needs, two lines at least.
     std::vector<std::string> titles;
     float cellHeight = 100;
     for (const auto& b : list.buttons) {
-        titles.push_back(buttonTitle(StoryIndex::chapterTitle(b.chapterId, fallbackTitle(b.handler))));
+        titles.push_back(buttonTitle(StoryIndex::chapterTitle(e, b.chapterId, fallbackTitle(b.handler))));
         cellHeight = std::max(cellHeight, engine::TextMeasure::preferredHeight(titles.back(), 36, cellWidth - 2 * inset)
                                               + 2 * inset);
     }
@@ -165,7 +163,7 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
                 {0.5f, 0.f}, {x0 + float(col) * (cellWidth + gap), rowY}, {cellWidth, cellHeight});
             int chapterId = chapterForButton(list, ending.handler);
             auto& button = menu::button(holder, std::string(ending.handler),
-                                        buttonTitle(StoryIndex::chapterTitle(chapterId, fallbackTitle(ending.handler))),
+                                        buttonTitle(StoryIndex::chapterTitle(e, chapterId, fallbackTitle(ending.handler))),
                                         {0.5f, 0.5f}, {0, 0}, [&c, h = ending.handler] { c.onChapterButton(h); },
                                         {cellWidth, cellHeight}, 36, menu_style::kButtonAccent);
             clip.items.push_back(&button.object());

@@ -6,22 +6,26 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "menus/story_index.h"
+#include "state/play_position.h"
 
 namespace novel {
 
 void navToGame(engine::Engine& engine, int chapterId, MusicOnStart music)
 {
+    auto* controller = StoryServices::find(engine);
+    if (controller && controller->lacksChapter(chapterId)) {
+        // Back to this menu from the coming-soon screen; the saved position stays.
+        controller->showUnlistedChapter(chapterId, engine.sceneName());
+        return;
+    }
     if (music == MusicOnStart::Reset)
         engine::Prefs::setInt("GameMusicPlaying", 0);
     // Asking the controller loads the chapter for play. The record's start position is
     // the chapter catalogue's either way.
-    auto* controller = StoryServices::find(engine);
-    auto chapter = controller ? controller->getChapterById(chapterId) : StoryIndex::chapter(chapterId);
+    auto chapter = controller ? controller->getChapterById(chapterId) : StoryIndex::chapter(engine, chapterId);
     if (!chapter)
         engine::DebugLog::log("Menu: no chapter " + std::to_string(chapterId) + " in the story index");
-    engine::Prefs::setInt("SavedChapterId", chapterId);
-    engine::Prefs::setInt("SavedSceneSeriesId", chapter ? chapter->firstSceneSeriesId : 0);
-    engine::Prefs::setInt("SavedSceneId", chapter ? chapter->firstSceneId : 0);
+    savePlayPosition({chapterId, chapter ? chapter->firstSceneSeriesId : 0, chapter ? chapter->firstSceneId : 0});
     engine.loadScene("Game_Play");
 }
 

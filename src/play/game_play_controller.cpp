@@ -16,6 +16,7 @@
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
 #include "state/name.h"
+#include "state/play_position.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,9 +49,14 @@ void Game_PlayController::start()
     previousSceneId = previousSceneSeriesId = previousChapterId = 0;
     previousChapterRedirect.clear();
 
-    SavedChapterId = engine::Prefs::getInt("SavedChapterId", 0);
-    SavedSceneSeriesId = engine::Prefs::getInt("SavedSceneSeriesId", 0);
-    SavedSceneId = engine::Prefs::getInt("SavedSceneId", 0);
+    PlayPosition saved = savedPlayPosition();
+    SavedChapterId = saved.chapterId;
+    SavedSceneSeriesId = saved.sceneSeriesId;
+    SavedSceneId = saved.sceneId;
+    if (gameController && SavedChapterId > 0 && gameController->lacksChapter(SavedChapterId)) {
+        gameController->showUnlistedChapter(SavedChapterId, "");
+        return;
+    }
     resolveStartPosition();
     if (!CurrentChapter) {
         // No story could be read at all; the loader has logged where.
@@ -197,9 +203,8 @@ void Game_PlayController::ScreenTapTrigger()
 
 void Game_PlayController::updateScene()
 {
-    engine::Prefs::setInt("SavedChapterId", CurrentChapter->chapterId);
-    engine::Prefs::setInt("SavedSceneSeriesId", CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0);
-    engine::Prefs::setInt("SavedSceneId", CurrentScene->sceneID);
+    savePlayPosition({CurrentChapter->chapterId, CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0,
+                      CurrentScene->sceneID});
     gameStateTriggers->TriggerStatePreScene(*CurrentScene);
     if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {
         if (dialogContainer)
@@ -239,7 +244,14 @@ void Game_PlayController::moveSceneForward()
     if (!loader)
         return;
     if (engine::Prefs::getInt("ForceRedirect", 0) > 0) {
-        if (auto chapter = gameController->getChapterById(engine::Prefs::getInt("ForceRedirectChapterId", 0)))
+        int forcedChapter = engine::Prefs::getInt("ForceRedirectChapterId", 0);
+        if (gameController->lacksChapter(forcedChapter)) {
+            resetForcedRedirect();
+            m_playing = false;
+            gameController->showUnlistedChapter(forcedChapter, CurrentChapter->returnScene.value_or(""));
+            return;
+        }
+        if (auto chapter = gameController->getChapterById(forcedChapter))
             CurrentChapter = chapter;
         auto current = loader->GetCurrentChapter();
         CurrentSceneSeries =

@@ -25,6 +25,27 @@ std::string describe(const std::vector<ContentFinding>& findings)
     return out;
 }
 
+// Ordinary words and spaces, `length` characters.
+std::string sentences(std::size_t length)
+{
+    std::string out;
+    while (out.size() < length)
+        out += "The lanterns sway above the harbour road. ";
+    out.resize(length);
+    return out;
+}
+
+TEST(StoryLint, DialogueThatFitsTheBoxIsNoFinding)
+{
+    TempFolder folder;
+    Fixture fixture;
+    // Two lines at the largest text size, quoted as speech.
+    fixture.replace("Resources/XML/chapter_1.xml", "<sceneID>1002</sceneID>",
+                    "<sceneID>1002</sceneID><dialogType>speech</dialogType><dialogText>" + sentences(90) + "</dialogText>");
+    auto findings = fixture.lint(folder);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
 TEST(StoryLint, CleanContentHasNoFindings)
 {
     TempFolder folder;
@@ -91,9 +112,28 @@ TEST(StoryLint, FindsEachKindOfFault)
          "audio clip AudioClip8"},
         {"missing menu track", [&](Fixture& f) { f.files.erase("Resources/AudioClips/AudioClipgui.ogg"); }, index, 0,
          "AudioClipgui"},
+        {"line too long for the dialogue box",
+         [&](Fixture& f) {
+             f.replace(c1, "<sceneID>1002</sceneID>", "<sceneID>1002</sceneID><dialogText>" + sentences(404) + "</dialogText>");
+         },
+         c1, 4, "scene 1002: the line needs", ContentFinding::Severity::Warning},
+        {"character no font has",
+         [&](Fixture& f) {
+             f.replace(c1, "<sceneID>1002</sceneID>",
+                       "<sceneID>1002</sceneID><actorDisplayName>Aki \xF3\xB0\x80\x80</actorDisplayName>");
+         },
+         c1, 4, "scene 1002: no installed font has a glyph for U+F0000", ContentFinding::Severity::Warning},
         {"unreached series",
          [&](Fixture& f) { f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>300</sceneSeriesId></s></sceneSerieses>"); },
          c2, 5, "series 300 is reached by no", ContentFinding::Severity::Warning},
+        {"comment among the chapters of the index",
+         [&](Fixture& f) { f.replace(index, "<chapters>\n", "<chapters>\n<!-- chapter 3 later -->"); }, index, 5,
+         "a comment among the routes, stories and chapters is no record", ContentFinding::Severity::Warning},
+        {"undefined entity", [&](Fixture& f) { f.replace(c2, "<sceneID>2001", "<dialogText>&who;</dialogText><sceneID>2001"); },
+         c2, 3, "entity \"&who;\" is not defined"},
+        {"oversize chapter file",
+         [&](Fixture& f) { f.files[c2] = std::string(); f.oversize.push_back(c2); }, c2, 0,
+         "more than the limit of 256 MiB"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -106,6 +146,20 @@ TEST(StoryLint, FindsEachKindOfFault)
                               f.message.find(c.message) != std::string::npos && f.severity == c.severity);
         EXPECT_TRUE(found) << c.name << "; found instead:\n" << describe(findings);
     }
+}
+
+TEST(StoryLint, DeeplyNestedTextIsNoProblem)
+{
+    TempFolder folder;
+    Fixture fixture;
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<b>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "</b>";
+    fixture.replace("Resources/XML/chapter_2.xml", "<sceneID>2001", "<dialogText>" + nested + "</dialogText><sceneID>2001");
+    auto findings = fixture.lint(folder);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
 TEST(StoryLint, AllowsWhatTheCatalogueForcesAndLockedPlaceholders)
@@ -256,7 +310,7 @@ TEST(StoryLint, FindsDamagedMediaAndSettings)
         {"cut PNG", [&](Fixture& f) { f.files[sprite] = f.files[sprite].substr(0, 45); }, sprite, 0,
          "the PNG does not decode"},
         {"oversized PNG", [&](Fixture& f) { f.files[sprite] = huge(); }, sprite, 0,
-         "is 100000x4 (1 MiB decoded), over the game's bound of 16384 pixels a side"},
+         "is 100000x4 (1 MiB decoded), over the game's bound of 8192 pixels a side"},
         {"PNG menu art", [&](Fixture& f) { f.files["Resources/Art/button.png"] = "GIF89a"; }, "Art/button.png", 0,
          "not a PNG file"},
         {"cut clip", [&](Fixture& f) { f.files[clip] = f.files[clip].substr(0, f.files[clip].size() / 2); }, clip, 0,

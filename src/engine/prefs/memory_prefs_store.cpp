@@ -41,6 +41,20 @@ StoreResult MemoryPrefsStore::clear()
     return StoreResult::success();
 }
 
+StoreResult MemoryPrefsStore::apply(const PrefChanges& changes)
+{
+    if (changes.clearFirst)
+        m_values.clear();
+    for (const auto& [key, value] : changes.writes) {
+        bool removed = false;
+        if (value.kind == PrefKind::Deleted)
+            remove(key, removed);
+        else
+            put(key, value);
+    }
+    return StoreResult::success();
+}
+
 std::vector<std::pair<std::string, PrefValue>> MemoryPrefsStore::all()
 {
     return {m_values.begin(), m_values.end()};

@@ -16,6 +16,7 @@ public:
     StoreResult remove(std::string_view key, bool& removed) override;
     StoreResult clear() override;
     std::vector<std::pair<std::string, PrefValue>> all() override;
+    StoreResult apply(const PrefChanges& changes) override;
     StoreResult sync() override { return StoreResult::success(); }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -32,13 +33,60 @@ bool isCorruption(int rc)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+StoreProblem problemOfErrno(int error)
+{
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return StoreProblem::ReadOnly;
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return StoreProblem::Full;
+    return StoreProblem::Other;
+}
+
+StoreProblem problemOf(sqlite3* db)
+{
+    int rc = sqlite3_extended_errcode(db);
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return StoreProblem::ReadOnly;
+    case SQLITE_FULL:
+        return StoreProblem::Full;
+    default:
+        break;
+    }
+    if (StoreProblem fromSystem = problemOfErrno(sqlite3_system_errno(db)); fromSystem != StoreProblem::Other)
+        return fromSystem;
+    return StoreProblem::Other;
+}
+
+// "file:" URI of a path, every byte outside the unreserved set escaped.
+std::string fileUri(const std::filesystem::path& file, std::string_view query)
+{
+    std::string uri = "file:";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (unsigned char byte : file.string()) {
+        if (std::isalnum(byte) || byte == '/' || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
+            uri += static_cast<char>(byte);
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 15];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
 // Creates the file private to the user, or makes an existing one private. SQLite gives
 // its log and index files the same mode as the database file.
-std::string prepareFile(const std::filesystem::path& file)
+std::string prepareFile(const std::filesystem::path& file, StoreProblem& problem)
 {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        problem = problemOfErrno(errno);
         return std::strerror(errno);
+    }
     struct stat info {};
     std::string error;
     if (::fstat(fd, &info) != 0)
@@ -150,6 +198,11 @@ SqlitePrefsStore::~SqlitePrefsStore()
     sqlite3_close_v2(m_db);
 }
 
+StoreResult SqlitePrefsStore::lastFailure() const
+{
+    return StoreResult::failure(lastError(), problemOf(m_db));
+}
+
 std::string SqlitePrefsStore::lastError() const
 {
     std::string message = sqlite3_errmsg(m_db);
@@ -160,7 +213,7 @@ std::string SqlitePrefsStore::lastError() const
 SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path& file)
 {
     OpenResult result;
-    if (std::string error = prepareFile(file); !error.empty()) {
+    if (std::string error = prepareFile(file, result.problem); !error.empty()) {
         result.reason = error;
         return result;
     }
@@ -172,6 +225,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path&
     if (rc != SQLITE_OK) {
         result.status = isCorruption(rc) ? OpenStatus::NotAStore : OpenStatus::Unavailable;
         result.reason = db ? store->lastError() : sqlite3_errstr(rc);
+        result.problem = db ? problemOf(db) : StoreProblem::Other;
         return result;
     }
     sqlite3_extended_result_codes(db, 1);
@@ -180,11 +234,13 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path&
     auto fail = [&](int code, std::string what) {
         result.status = isCorruption(code) ? OpenStatus::NotAStore : OpenStatus::Unavailable;
         result.reason = std::move(what) + ": " + store->lastError();
+        result.problem = problemOf(db);
         return std::move(result);
     };
 
     if (sqlite3_db_readonly(db, "main") == 1) {
         result.reason = "the file is read-only";
+        result.problem = StoreProblem::ReadOnly;
         return result;
     }
 
@@ -229,6 +285,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path&
         return fail(rc, "cannot start its write-ahead log");
     if (mode != "wal") {
         result.reason = "cannot start its write-ahead log (journal mode " + mode + ")";
+        result.problem = problemOf(db);
         return result;
     }
     // NORMAL in WAL mode: a commit is in the log file (the kernel's cache) when it
@@ -286,16 +343,23 @@ bool SqlitePrefsStore::prepareStatements(std::string& error)
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::readAll(const std::filesystem::path& file)
 {
+    auto readWith = [&](const std::string& uri, std::vector<std::pair<std::string, PrefValue>>& values) {
+        values.clear();
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
+                                 nullptr);
+        if (rc == SQLITE_OK)
+            rc = run(db, "SELECT key, kind, value FROM prefs ORDER BY key", [&](sqlite3_stmt* s) {
+                if (auto value = readValue(s, 1, 2))
+                    values.emplace_back(columnBytes(s, 0), std::move(*value));
+            });
+        sqlite3_close_v2(db);
+        return rc == SQLITE_OK;
+    };
     std::vector<std::pair<std::string, PrefValue>> values;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
-        run(db, "SELECT key, kind, value FROM prefs ORDER BY key", [&](sqlite3_stmt* s) {
-            if (auto value = readValue(s, 1, 2))
-                values.emplace_back(columnBytes(s, 0), std::move(*value));
-        });
-    }
-    sqlite3_close_v2(db);
-    return values;
+    if (readWith(fileUri(file, "mode=ro"), values) || readWith(fileUri(file, "immutable=1"), values))
+        return values;
+    return {};
 }
 
 std::optional<PrefValue> SqlitePrefsStore::get(std::string_view key)
@@ -330,7 +394,7 @@ StoreResult SqlitePrefsStore::put(std::string_view key, const PrefValue& value)
         return StoreResult::failure("a removal is not a value");
     }
     if (sqlite3_step(statement) != SQLITE_DONE)
-        return StoreResult::failure(lastError());
+        return lastFailure();
     return StoreResult::success();
 }
 
@@ -341,7 +405,7 @@ StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
     bindBytes(statement, 1, key);
     removed = false;
     if (sqlite3_step(statement) != SQLITE_DONE)
-        return StoreResult::failure(lastError());
+        return lastFailure();
     removed = sqlite3_changes(m_db) > 0;
     return StoreResult::success();
 }
@@ -350,8 +414,27 @@ StoreResult SqlitePrefsStore::clear()
 {
     StepGuard guard{m_clear.get()};
     if (sqlite3_step(m_clear.get()) != SQLITE_DONE)
-        return StoreResult::failure(lastError());
+        return lastFailure();
     return StoreResult::success();
+}
+
+StoreResult SqlitePrefsStore::apply(const PrefChanges& changes)
+{
+    if (run(m_db, "BEGIN IMMEDIATE") != SQLITE_OK)
+        return lastFailure();
+    StoreResult result;
+    if (changes.clearFirst)
+        result = clear();
+    for (std::size_t i = 0; result.ok && i < changes.writes.size(); ++i) {
+        const auto& [key, value] = changes.writes[i];
+        bool removed = false;
+        result = value.kind == PrefKind::Deleted ? remove(key, removed) : put(key, value);
+    }
+    if (result.ok && run(m_db, "COMMIT") != SQLITE_OK)
+        result = lastFailure();
+    if (!result.ok && !sqlite3_get_autocommit(m_db))
+        run(m_db, "ROLLBACK");
+    return result;
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::all()
@@ -375,14 +458,14 @@ StoreResult SqlitePrefsStore::sync()
     int copiedFrames = 0;
     int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-        return StoreResult::failure(lastError());
+        return lastFailure();
     if (rc != SQLITE_OK || copiedFrames < logFrames) {
         rc = run(m_db, "PRAGMA synchronous=FULL");
         if (rc == SQLITE_OK)
             rc = run(m_db, "PRAGMA user_version=1");
         run(m_db, "PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK)
-            return StoreResult::failure(lastError());
+            return lastFailure();
     }
     syncFolder(m_file.parent_path());
     return StoreResult::success();

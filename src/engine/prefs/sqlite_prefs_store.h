@@ -24,13 +24,17 @@ public:
     struct OpenResult {
         OpenStatus status = OpenStatus::Unavailable;
         std::string reason; // for the log line when not Ok
+        StoreProblem problem = StoreProblem::Other;
         std::unique_ptr<SqlitePrefsStore> store;
     };
 
     // Opens `file`, creating it (mode 0600) with its table when it does not exist.
     static OpenResult open(const std::filesystem::path& file);
 
-    // Reads what can still be read from a store that cannot be written; empty when
+    // Reads what can still be read from a store that cannot be written (a read-only
+    // folder or file, a full disk): first as a read-only connection, which sees the
+    // write-ahead log when its index file is there; else as an immutable file, which
+    // needs nothing written at all but sees only what reached the main file. Empty when
     // nothing can be read.
     static std::vector<std::pair<std::string, PrefValue>> readAll(const std::filesystem::path& file);
 
@@ -42,6 +46,7 @@ public:
     StoreResult put(std::string_view key, const PrefValue& value) override;
     StoreResult remove(std::string_view key, bool& removed) override;
     StoreResult clear() override;
+    StoreResult apply(const PrefChanges& changes) override;
     std::vector<std::pair<std::string, PrefValue>> all() override;
     StoreResult sync() override;
 
@@ -56,6 +61,7 @@ private:
     SqlitePrefsStore(std::filesystem::path file, sqlite3* db);
     bool prepareStatements(std::string& error);
     std::string lastError() const;
+    StoreResult lastFailure() const;
 
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;

@@ -100,9 +100,12 @@ std::string pngSize(std::span<const std::byte> bytes, int& width, int& height)
             if (type != "IHDR" || length != 13)
                 return "no PNG header";
             std::uint32_t w = bigEndian32(bytes, at + 8), h = bigEndian32(bytes, at + 12);
-            // The decoder works in ints: a size beyond that is no picture it can read.
-            if (w == 0 || h == 0 || w > 0x7fff || h > 0x7fff)
+            // Checked before decoding: a picture beyond the limit would take gigabytes.
+            if (w == 0 || h == 0)
                 return "picture size out of range";
+            if (w > kMaxPictureSide || h > kMaxPictureSide)
+                return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of "
+                    + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
             width = int(w);
             height = int(h);
         }
