@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace engine {
+class Selectable;
 class AudioClip;
 class PictureBundle;
 }
@@ -53,6 +54,9 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+
+    // What self-voicing reads for a control: a field's text, else its first caption.
+    static std::string spokenText(const engine::Selectable& control);
     void onDestroy() override;
     void onApplicationQuit() override;
     void describe(nlohmann::ordered_json& out) const override;

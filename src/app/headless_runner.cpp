@@ -77,9 +77,14 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
     , m_out(out)
     , m_options(std::move(options))
 {
-    m_logSinks.push_back(engine::DebugLog::addSink([this](std::string_view line) {
-        emit(dumpLine({{"event", "log"}, {"text", std::string(line)}}));
-    }));
+    // A driver that only plays (no events printed, no coverage kept) attaches nothing, so
+    // the game's log lines, events and preference writes are never formatted.
+    const bool watching = m_options.printEvents || !m_options.coverageFile.empty();
+    if (m_options.printEvents)
+        m_logSinks.push_back(engine::DebugLog::addSink([this](std::string_view line) {
+            emit(dumpLine({{"event", "log"}, {"text", std::string(line)}}));
+        }));
+    if (watching) {
     m_eventListeners.push_back(engine::EventStream::addListener([this](const json& event) {
         // Kept for the expectations, which look at what was shown since they last looked.
         const std::string kind = event.value("event", "");
@@ -95,7 +100,8 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
         } else if (kind == "options") {
             m_offers.push_back(event.value("items", std::vector<std::string>()));
         }
-        emit(dumpLine(event));
+        if (m_options.printEvents)
+            emit(dumpLine(event));
     }));
     m_prefListeners.push_back(engine::Prefs::addWriteListener([this](std::string_view key, const engine::PrefValue& v) {
         // The play screen stores its position at every scene it shows: that is coverage.
@@ -109,8 +115,10 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
                 m_coverage.scenes.insert({m_savedChapter, m_savedSeries, v.intValue});
             }
         }
-        emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
+        if (m_options.printEvents)
+            emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
     }));
+    }
     // Links are reported, never opened, when the game runs headless.
     engine::Platform::setOpenUrlListener([this](std::string_view url) { emit(dumpLine({{"event", "open_url"}, {"url", std::string(url)}})); });
     m_engine.addSceneListener([this](const std::string& name) { emit(dumpLine({{"event", "scene"}, {"name", name}})); });
@@ -136,7 +144,8 @@ std::string HeadlessRunner::dumpLineForExpect(const json& event) { return dumpLi
 
 void HeadlessRunner::emit(const std::string& jsonLine)
 {
-    m_out << jsonLine << '\n';
+    if (m_options.printEvents)
+        m_out << jsonLine << '\n';
 }
 
 void HeadlessRunner::stepFrames(long frames)

@@ -31,6 +31,9 @@ struct RunnerOptions {
     bool keepGoing = false;
     // Where to write what play reached (scenes shown, options picked) when the run ends.
     std::string coverageFile;
+    // Whether events go to the output as JSON lines; without (and without coverage), the
+    // game's log lines, events and preference writes are never formatted.
+    bool printEvents = true;
 };
 
 // What a run reached: (chapter, series, scene) shown and (chapter, series, button

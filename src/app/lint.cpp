@@ -9,8 +9,8 @@
 #include "engine/render/text_layout.h"
 #include "play/play_settings.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -392,24 +392,6 @@ private:
         });
     }
 
-    void reportAbsentChapters()
-    {
-        if (!m_partial || m_absentRows.empty())
-            return;
-        std::sort(m_absentRows.begin(), m_absentRows.end());
-        std::string ids;
-        constexpr std::size_t kShownIds = 12;
-        for (std::size_t i = 0; i < m_absentRows.size() && i < kShownIds; ++i)
-            ids += (i ? ", " : "") + std::to_string(m_absentRows[i]);
-        if (m_absentRows.size() > kShownIds)
-            ids += ", ...";
-        report(Severity::Warning, m_content.indexFile, 0,
-               "story in progress: " + std::to_string(m_absentRows.size()) + " of " +
-                   std::to_string(m_tables.catalogue.size()) + " catalogue chapter(s) are absent (" + ids +
-                   "); " + std::to_string(m_folded) +
-                   " finding(s) about them and the table rows, menu buttons and endings that need them are left out");
-    }
-
     // A line that overflows the dialogue box at the largest text size runs off its
     // bottom. Measured with the real font in the box of the widest and of the narrowest
     // common window shape.
@@ -459,6 +441,24 @@ private:
             report(Severity::Warning, file, line,
                    "scene " + std::to_string(sceneId) + ": no installed font has a glyph for " + code);
         }
+    }
+
+    void reportAbsentChapters()
+    {
+        if (!m_partial || m_absentRows.empty())
+            return;
+        std::sort(m_absentRows.begin(), m_absentRows.end());
+        std::string ids;
+        constexpr std::size_t kShownIds = 12;
+        for (std::size_t i = 0; i < m_absentRows.size() && i < kShownIds; ++i)
+            ids += (i ? ", " : "") + std::to_string(m_absentRows[i]);
+        if (m_absentRows.size() > kShownIds)
+            ids += ", ...";
+        report(Severity::Warning, m_content.indexFile, 0,
+               "story in progress: " + std::to_string(m_absentRows.size()) + " of " +
+                   std::to_string(m_tables.catalogue.size()) + " catalogue chapter(s) are absent (" + ids +
+                   "); " + std::to_string(m_folded) +
+                   " finding(s) about them and the table rows, menu buttons and endings that need them are left out");
     }
 
     const StoryContent& m_content;

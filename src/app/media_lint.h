@@ -7,12 +7,19 @@
 #include "app/story_content.h"
 
 #include <cstddef>
+#include "engine/render/picture.h"
+
 #include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace novel {
+
+// The largest picture the game will show: the engine's own bounds, a side and the
+// decoded bytes of a square of that side.
+inline constexpr int kMaxPictureSide = int(engine::kMaxPictureSide);
+inline constexpr std::size_t kMaxPictureBytes = std::size_t(engine::kMaxPictureSide) * engine::kMaxPictureSide * 4;
 
 void lintMedia(const std::filesystem::path& contentDir, std::vector<ContentFinding>& findings);
 

@@ -103,8 +103,7 @@ void parseKey(LineParser& p, ScriptCommand& c)
         if (auto key = engine::keyFromName(keyName))
             c.key = *key;
         else
-            p.error = "unknown key '" + std::string(keyName) +
-                      "' (Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12, F5)";
+            p.error = "unknown key '" + std::string(keyName) + "' (" + engine::keyNameList() + ")";
     }
     c.name = std::string(keyName);
     p.noMore();

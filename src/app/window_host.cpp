@@ -10,6 +10,7 @@
 #include "app/window_meter.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
+#include "engine/platform/speech.h"
 #include "engine/render/headless/headless_backend.h"
 #include "engine/render/sdl/window.h"
 #include "engine/ui/event_system.h"
@@ -72,7 +73,10 @@ int WindowHost::run()
         return playInTerminal(m_options, start, m_terminal);
     }
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
-    engine::AudioDevice::open();
+    // The sound output opens once the first frame is shown: finding out that a machine
+    // has no sound card can take a tenth of a second, which the player would otherwise
+    // stare at a blank window for. What started playing before is heard from then on.
+    bool audioOpened = false;
     int status = 0;
     {
         GameHost game(m_options);
@@ -89,6 +93,8 @@ int WindowHost::run()
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));
         e.setBackend(&window->backend());
+        e.setFullscreen(m_fullscreen);
+        engine::Speech::useSystemVoice();
 
         PlayStart start = m_start;
         if (m_measure && !m_measure->startScene.empty())
@@ -126,6 +132,10 @@ int WindowHost::run()
             e.step(dt);
             live.afterFrame();
             bool measured = meter.stepped(window->backend().presentedFrames());
+            if (!audioOpened && window->backend().presentedFrames() > 0 && !measured) {
+                engine::AudioDevice::open();
+                audioOpened = true;
+            }
             if (events.screenshotRequested) {
                 auto file = screenshotPath(m_options);
                 if (window->backend().screenshot(file))
@@ -134,6 +144,7 @@ int WindowHost::run()
             if (e.quitRequested())
                 break;
             window->setTextInput(e.ui().focus() != nullptr);
+            window->setFullscreen(e.fullscreen());
             if (window->backend().presentedLastFrame() || events.any)
                 lastActivity = Clock::now();
             if (measured)
@@ -141,6 +152,7 @@ int WindowHost::run()
         }
         meter.report(window->rendererName(), window->backend().presentedFrames());
         e.setBackend(nullptr);
+        engine::Speech::shutdown();
     }
     engine::AudioDevice::close();
     engine::DebugLog::removeSink(logSink);

@@ -45,7 +45,8 @@ void Game_PlayController::playBackgroundMusic(int musicClipId)
     if (outgoing)
         startRoutine(MusicController::FadeOut(outgoing, crossFadeSpeed));
     playOnOdd = !playOnOdd;
-    engine::DebugLog::log(prefix + std::to_string(musicClipId));
+    musicTrackPlaying = musicClipId;
+    engine::DebugLog::logParts(prefix, std::to_string(musicClipId));
     engine::Prefs::setInt("GameMusicPlaying", musicClipId);
 }
 

@@ -21,6 +21,8 @@
 #include "engine/ui/slider.h"
 #include "kit/choice_highlight.h"
 #include "kit/saving_notice.h"
+#include "engine/ui/toggle.h"
+#include "kit/menu_text_scale.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
 #include "play/ui_parts.h"
@@ -101,6 +103,7 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
     sayRect.anchoredPosition = {0, 14};
     auto& sayLabel = say.addComponent<engine::Label>();
     sayLabel.fontSize = play::defaultFontSize;
+    sayLabel.minFontSize = 24; // a line too long for the box at the chosen size is drawn smaller
     sayLabel.color = look::text;
     c.dialogSay = &sayLabel;
 }
@@ -143,6 +146,8 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
         });
         y += entry.y + 20;
     }
+    // The in-play menus follow the menus' text size; the dialogue keeps its own.
+    menu.addComponent<MenuTextScale>();
     c.MenuOptions = &menu;
 
     // The log panel: the lines read so far in a scroll view.
@@ -169,6 +174,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     c.dialogHistoryTextScroller = &scrollView;
     play::addButton(logCard, "ClickCloseMenuLog", "Close", {0.5f, 1}, {0, -36}, {320, 84},
                     [&c] { c.ClickCloseMenuLog(); });
+    log.addComponent<MenuTextScale>();
     c.MenuLog = &log;
 
     // The settings panel.
@@ -224,8 +230,16 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
         sizeMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
         x += 172;
     }
+    rowLabel("AutoForwardDelayCaption", "Auto pause", 575);
+    c.AutoForwardDelaySlider = &play::addSlider(card, "AutoForwardDelaySlider", {0, 0}, {450, 597}, {640, 26},
+                                                [&c] { c.OnAutoForwardDelayChange(); });
+    c.SkipUnreadToggle = &play::addToggle(card, "SkipUnreadToggle", "Skip unread text", {0, 0}, {70, 665}, 380,
+                                          [&c](bool on) { c.OnSkipUnreadChange(on); });
+    c.SelfVoicingToggle = &play::addToggle(card, "SelfVoicingToggle", "Read text aloud", {0, 0}, {600, 665}, 380,
+                                           [&c](bool on) { c.OnSelfVoicingChange(on); });
     play::addButton(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84},
                     [&c] { c.ClickCloseMenuSettings(); });
+    settings.addComponent<MenuTextScale>();
     c.MenuSettings = &settings;
 }
 
@@ -233,19 +247,33 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
 {
     engine::Object& hud = canvas.createChild("Hud");
     hud.addComponent<engine::RectTransform>().fill();
+    hud.addComponent<MenuTextScale>();
     const Vec2 size = look::hudButtonSize;
     play::addButton(hud, "ClickMenu", "Menu", {1, 0}, {-30, 30}, size, [&c] { c.ClickMenu(); });
     // One fast-forward button in three looks; the one for the present speed is shown.
+    // The HUD sits above the panels (its menu button closes the menu), so the buttons
+    // that move the story on ignore presses while a panel is open.
     const Vec2 at {-30 - size.x - 20, 30};
-    c.fastForwardStep1 =
-        &play::addButton(hud, "clickFastForwardStep1", "Skip", {1, 0}, at, size, [&c] { c.clickFastForwardStep1(); })
-             .object();
-    c.fastForwardStep2 =
-        &play::addButton(hud, "clickFastForwardStep2", "Skip x2", {1, 0}, at, size, [&c] { c.clickFastForwardStep2(); })
-             .object();
-    c.fastForwardStep3 = &play::addButton(hud, "clickFastForwardStep3", "Skip x3", {1, 0}, at, size,
-                                          [&c] { c.clickFastForwardStep3(); })
-                              .object();
+    c.fastForwardStep1 = &play::addButton(hud, "clickFastForwardStep1", "Skip", {1, 0}, at, size, [&c] {
+                              if (!c.isPanelsOpen())
+                                  c.clickFastForwardStep1();
+                          }).object();
+    c.fastForwardStep2 = &play::addButton(hud, "clickFastForwardStep2", "Skip x2", {1, 0}, at, size, [&c] {
+                              if (!c.isPanelsOpen())
+                                  c.clickFastForwardStep2();
+                          }).object();
+    c.fastForwardStep3 = &play::addButton(hud, "clickFastForwardStep3", "Skip x3", {1, 0}, at, size, [&c] {
+                              if (!c.isPanelsOpen())
+                                  c.clickFastForwardStep3();
+                          }).object();
+    c.autoForwardButton = &play::addButton(hud, "clickAutoForward", "Auto", {1, 0}, {at.x - size.x - 20, 30}, size,
+                                           [&c] { c.clickAutoForward(); })
+                               .object();
+    // A short note when fast forward stops at unread text.
+    c.skipCaption = &play::addLabel(hud, "SkipCaption", "", look::bodyFontSize, TextAlign::Right, {1, 0},
+                                    {-30, 30 + size.y + 16}, {900, 50});
+    c.skipCaption->color = look::accent;
+    c.skipCaption->object().setActive(false);
     c.fastForwardStep2->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep3->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep2->setActive(false);
@@ -303,7 +331,9 @@ void buildGamePlayScene(engine::Engine& e)
 
     // The tap area: transparent, full screen, under everything else.
     engine::Image& tapArea = play::addPanel(canvas, "ScreenTapTrigger", engine::Color::clear());
-    tapArea.object().addComponent<engine::Button>().addListener([&c] { c.ScreenTapTrigger(); });
+    auto& tapButton = tapArea.object().addComponent<engine::Button>();
+    tapButton.addListener([&c] { c.ScreenTapTrigger(); });
+    tapButton.keyboardFocusable = false;
 
     buildDialogBox(canvas, c);
 
@@ -316,7 +346,8 @@ void buildGamePlayScene(engine::Engine& e)
     buildChoicePanel(canvas, c);
     buildMenus(canvas, c);
     buildHud(canvas, c);
-    addSavingNotice(canvas);
+    // Under the row of play buttons, which an upright view brings to the middle.
+    addSavingNotice(canvas, 30 + look::hudButtonSize.y + 16);
 }
 
 } // namespace novel

@@ -16,7 +16,8 @@ namespace novel {
 
 void Game_PlayController::setBackground()
 {
-    if (previousBackgroundId == CurrentScene->backgroundImageID)
+    // No background (id 0) keeps the picture on screen.
+    if (previousBackgroundId == CurrentScene->backgroundImageID || CurrentScene->backgroundImageID <= 0)
         return;
     int id = CurrentScene->backgroundImageID;
     if (background)
@@ -46,7 +47,7 @@ void Game_PlayController::resizeBackground()
         s *= present.x;
     backgroundTransform->setLocalScale({s, s, s});
     last_sprite_resized = "Sprite" + std::to_string(CurrentScene->backgroundImageID);
-    engine::DebugLog::log("Resized: " + last_sprite_resized);
+    engine::DebugLog::logParts("Resized: ", last_sprite_resized);
 }
 
 void Game_PlayController::setActor(engine::Object* slot, int& previousId, int imageId)

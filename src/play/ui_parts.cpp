@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 #include "play/play_settings.h"
 
 namespace novel::play {
@@ -24,6 +25,18 @@ public:
             rect->anchorMin = rect->anchorMax = {t, 0.5f};
             rect->pivot = {0.5f, 0.5f};
         }
+    }
+};
+
+// Shows a toggle's mark while it is on, however the state was set.
+class ToggleMark : public engine::CloneableComponent<ToggleMark> {
+public:
+    engine::Toggle* toggle = nullptr;
+    engine::Image* mark = nullptr;
+    void lateUpdate() override
+    {
+        if (toggle && mark)
+            mark->color = toggle->isOn() ? look::accent : engine::Color::clear();
     }
 };
 
@@ -91,6 +104,27 @@ engine::Slider& addSlider(engine::Object& parent, const std::string& name, engin
     handle.raycastTarget = false;
     handle.object().addComponent<SliderHandle>().slider = &slider;
     return slider;
+}
+
+engine::Toggle& addToggle(engine::Object& parent, const std::string& name, const std::string& caption,
+                          engine::Vec2 anchor, engine::Vec2 position, float captionWidth,
+                          std::function<void(bool)> onChange)
+{
+    constexpr float box = 56;
+    engine::Image& frame = addBox(parent, name, anchor, position, {box, box}, look::sliderTrack);
+    engine::Object& object = frame.object();
+    auto& toggle = object.addComponent<engine::Toggle>();
+    if (onChange)
+        toggle.addListener(std::move(onChange));
+    engine::Image& mark = addBox(object, "Checkmark", {0.5f, 0.5f}, {0, 0}, {box - 20, box - 20}, engine::Color::clear());
+    mark.raycastTarget = false;
+    auto& follower = object.addComponent<ToggleMark>();
+    follower.toggle = &toggle;
+    follower.mark = &mark;
+    addLabel(object, "Caption", caption, look::bodyFontSize, engine::TextAlign::Left, {0, 0.5f}, {box + 20, 0},
+             {captionWidth, 60})
+        .color = look::mutedText;
+    return toggle;
 }
 
 } // namespace novel::play

@@ -12,6 +12,7 @@ class Button;
 class Image;
 class Object;
 class Slider;
+class Toggle;
 }
 
 namespace novel::play {
@@ -30,5 +31,10 @@ engine::Button& addButton(engine::Object& parent, const std::string& name, const
 // A horizontal slider 0..1 with a handle that follows its value.
 engine::Slider& addSlider(engine::Object& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 position,
                           engine::Vec2 size, std::function<void()> onChange);
+
+// A check box with its caption to the right; the box's mark follows the toggle's state.
+engine::Toggle& addToggle(engine::Object& parent, const std::string& name, const std::string& caption,
+                          engine::Vec2 anchor, engine::Vec2 position, float captionWidth,
+                          std::function<void(bool)> onChange);
 
 } // namespace novel::play

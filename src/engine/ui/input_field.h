@@ -28,6 +28,9 @@ public:
 
     void addValueChangedListener(std::function<void(const std::string&)> l) { m_onValueChanged.push_back(std::move(l)); }
     void addEndEditListener(std::function<void(const std::string&)> l) { m_onEndEdit.push_back(std::move(l)); }
+    // Return while editing submits the form the field belongs to.
+    void addSubmitListener(std::function<void()> l) { m_onSubmit.push_back(std::move(l)); }
+    void submit();
 
     // Editing, as the event system drives it.
     void focus();
@@ -43,6 +46,7 @@ private:
     bool m_focused = false;
     std::vector<std::function<void(const std::string&)>> m_onValueChanged;
     std::vector<std::function<void(const std::string&)>> m_onEndEdit;
+    std::vector<std::function<void()>> m_onSubmit;
 };
 
 } // namespace engine

@@ -9,6 +9,8 @@ namespace engine {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // Whether Tab and the arrows stop here (not on a screen-wide tap area).
+    bool keyboardFocusable = true;
     // Tints of the target graphic (the Image on the same object) by state.
     Color normalColor = Color::white();
     Color highlightedColor = Color::rgb(235, 235, 235);
@@ -20,6 +22,8 @@ public:
     // The tint for the current state; interactable includes every canvas group above.
     Color stateTint() const;
     bool isInteractable() const;
+
+    bool takesTaps() const override { return true; }
 
     // Called by the event system.
     virtual void onPointerDown(Vec2 canvasPoint) {}

@@ -3,6 +3,7 @@
 // render backend, and the translation of the window's events into the engine's input
 // (pointer and touch in window pixels, keys, typed and pasted text, view size).
 #include "engine/core/math.h"
+#include "engine/render/sdl/gamepads.h"
 #include "engine/render/sdl/window_backend.h"
 
 #include <memory>
@@ -53,6 +54,9 @@ public:
     WindowEvents pump(Engine& engine, int timeoutMs);
     // Text input (and the input method) on while a field is being edited.
     void setTextInput(bool on);
+    // Fills the screen (the desktop's mode, no mode switch) or returns to the window.
+    void setFullscreen(bool on);
+    bool fullscreen() const { return m_fullscreen; }
     // A modal error box over the window; returns once the player closes it.
     void showError(const std::string& title, const std::string& text);
 
@@ -70,6 +74,8 @@ private:
     std::optional<long long> m_finger; // the one touch that acts as the pointer
     bool m_textInput = false;
     bool m_shown = true;
+    bool m_fullscreen = false;
+    Gamepads m_gamepads; // closed before the window goes
 };
 
 } // namespace engine
