@@ -124,10 +124,47 @@ std::size_t wordEnd(std::string_view text, std::size_t at)
     return at;
 }
 
+struct StringViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// Widths of words and of word pairs at one text size. Stories repeat their words far more
+// than their lines, so a line is broken from these instead of re-measuring each prefix.
+class PieceWidths {
+public:
+    PieceWidths(TTF_Font* font, int fontSize) : m_font(font), m_fontSize(fontSize) {}
+
+    float operator()(std::string_view piece)
+    {
+        if (auto found = m_widths.find(piece); found != m_widths.end())
+            return found->second;
+        if (m_widths.size() >= 1 << 16)
+            m_widths.clear();
+        float width = measure(m_font, m_fontSize, piece);
+        m_widths.emplace(std::string(piece), width);
+        return width;
+    }
+
+    static PieceWidths& forSize(TTF_Font* font, int fontSize)
+    {
+        static std::unordered_map<int, PieceWidths> bySize;
+        auto found = bySize.find(fontSize);
+        if (found == bySize.end() || found->second.m_font != font)
+            found = bySize.insert_or_assign(fontSize, PieceWidths(font, fontSize)).first;
+        return found->second;
+    }
+
+private:
+    TTF_Font* m_font;
+    int m_fontSize;
+    std::unordered_map<std::string, float, StringViewHash, std::equal_to<>> m_widths;
+};
+
 class LineBreaker {
 public:
-    LineBreaker(TTF_Font* font, int fontSize, float wrapWidth, TextLayout& out)
-        : m_font(font), m_fontSize(fontSize), m_wrapWidth(wrapWidth), m_out(out) {}
+    LineBreaker(TTF_Font* font, int fontSize, float wrapWidth, TextLayout& out, bool measureLines = true)
+        : m_font(font), m_fontSize(fontSize), m_wrapWidth(wrapWidth), m_out(out), m_measureLines(measureLines) {}
 
     void paragraph(std::string_view text)
     {
@@ -154,9 +191,10 @@ private:
     std::size_t fittingEnd(std::string_view text, std::size_t start)
     {
         std::size_t fitted = std::string_view::npos;
+        PrefixEstimate estimate(m_font ? &PieceWidths::forSize(m_font, m_fontSize) : nullptr, text, start);
         for (std::size_t at = start; at < text.size();) {
             std::size_t end = wordEnd(text, at);
-            if (!fits(text.substr(start, end - start)))
+            if (!prefixFits(estimate, text, start, at, end))
                 break;
             fitted = end;
             at = end;
@@ -179,6 +217,48 @@ private:
 
     bool fits(std::string_view run) { return measure(m_font, m_fontSize, run) <= m_wrapWidth; }
 
+    // The width of the prefix that ends with the word [at, end), kept up word by word: the
+    // previous prefix, plus the previous word with the gap and this word, less the previous
+    // word alone. Glyph pairs interact only across the junction, so the sum matches the
+    // whole prefix's measure to within the rounding of each piece to whole pixels.
+    struct PrefixEstimate {
+        PrefixEstimate(PieceWidths* widths, std::string_view text, std::size_t start)
+            : widths(widths), text(text), start(start) {}
+        PieceWidths* widths;
+        std::string_view text;
+        std::size_t start;
+        std::size_t wordStart = std::string_view::npos, wordEnd = 0;
+        float width = 0;
+        float slack = 0; // pixels of rounding the sum may be off by
+
+        void add(std::size_t at, std::size_t end)
+        {
+            if (wordStart == std::string_view::npos)
+                width = (*widths)(text.substr(at, end - at));
+            else
+                width += (*widths)(text.substr(wordStart, end - wordStart))
+                       - (*widths)(text.substr(wordStart, wordEnd - wordStart));
+            slack += 2;
+            wordStart = at;
+            wordEnd = end;
+        }
+    };
+
+    // Whether the prefix [start, end) fits. The estimate settles it when it is clear of the
+    // wrap width by more than its rounding; only a prefix that ends near the edge is measured
+    // whole. Right-to-left paragraphs are reordered as a whole, so they are always measured.
+    bool prefixFits(PrefixEstimate& estimate, std::string_view text, std::size_t start, std::size_t at, std::size_t end)
+    {
+        if (!estimate.widths || m_rightToLeft)
+            return fits(text.substr(start, end - start));
+        estimate.add(at, end);
+        if (estimate.width + estimate.slack <= m_wrapWidth)
+            return true;
+        if (estimate.width - estimate.slack > m_wrapWidth)
+            return false;
+        return fits(text.substr(start, end - start));
+    }
+
     static std::string_view trimEnd(std::string_view run)
     {
         while (!run.empty() && run.back() == ' ')
@@ -188,6 +268,10 @@ private:
 
     void emit(std::string_view run, std::size_t start)
     {
+        if (!m_measureLines) {
+            m_out.lines.push_back({std::string(), 0, m_paragraphStart + start, m_rightToLeft});
+            return;
+        }
         float width = measure(m_font, m_fontSize, run);
         m_out.lines.push_back({std::string(run), width, m_paragraphStart + start, m_rightToLeft});
         m_out.width = std::max(m_out.width, width);
@@ -202,9 +286,12 @@ private:
     int m_fontSize;
     float m_wrapWidth;
     TextLayout& m_out;
+    bool m_measureLines;
 };
 
-TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth)
+// `measureLines` false breaks the lines without keeping their text or width, for callers
+// that only need how many lines there are.
+TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth, bool measureLines = true)
 {
     TTF_Font* font = FontCache::font(fontSize);
     TextLayout out;
@@ -212,7 +299,7 @@ TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth)
     std::string text = validUtf8(utf8);
     std::erase(text, '\r');
     if (!text.empty()) {
-        LineBreaker breaker(font, fontSize, wrapWidth, out);
+        LineBreaker breaker(font, fontSize, wrapWidth, out, measureLines);
         std::string_view rest = text;
         while (true) {
             std::size_t newline = rest.find('\n');
@@ -299,7 +386,9 @@ TextLayout TextMeasure::reveal(std::string_view wholeUtf8, std::string_view show
 
 float TextMeasure::preferredHeight(std::string_view utf8, int fontSize, float wrapWidth)
 {
-    return layout(utf8, fontSize, wrapWidth).height;
+    // Only the line count matters here; a story check asks this of every line once, so
+    // the lines are broken without measuring each one whole.
+    return computeLayout(utf8, fontSize, wrapWidth, false).height;
 }
 
 float TextMeasure::lineHeight(int fontSize) { return lineSkip(FontCache::font(fontSize), fontSize); }
