@@ -256,7 +256,11 @@ private:
             return true;
         if (estimate.width - estimate.slack > m_wrapWidth)
             return false;
-        return fits(text.substr(start, end - start));
+        // The whole measure also anchors the sum: later words add only their own rounding.
+        // Lines often open alike, so the prefix is remembered with the pieces.
+        estimate.width = (*estimate.widths)(text.substr(start, end - start));
+        estimate.slack = 1;
+        return estimate.width <= m_wrapWidth;
     }
 
     static std::string_view trimEnd(std::string_view run)
