@@ -100,3 +100,29 @@ TEST(TextMeasure, TextCutBetweenTheHalvesOfACharacterDropsTheHalf)
 }
 
 } // namespace
+
+// The breaker sums cached word widths and measures whole only near the edge: swept across
+// every wrap width pixel by pixel, each line must still be exactly the longest run of
+// whole words whose real measure fits, in a text full of kerned pairs and repeated words.
+TEST(TextMeasure, EachLineIsTheLongestRunOfWordsWhoseWholeMeasureFits)
+{
+    const int size = 28;
+    const std::string text =
+        "AVAWAY To Ty Yo. \"Wave,\" said Av; WAVY fly off to Yvette. To Ty Yo. AVAWAY LT fi ffl Tj AV.";
+    for (float wrap = 60; wrap <= 700; wrap += 1) {
+        engine::TextLayout layout = TextMeasure::layout(text, size, wrap);
+        ASSERT_FALSE(layout.lines.empty());
+        for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+            const auto& line = layout.lines[i];
+            EXPECT_EQ(line.width, TextMeasure::width(line.text, size)) << line.text;
+            if (line.text.find(' ') != std::string::npos)
+                EXPECT_LE(line.width, wrap) << "wrap " << wrap << ": " << line.text;
+            if (i + 1 < layout.lines.size()) {
+                const std::string& next = layout.lines[i + 1].text;
+                std::string grown = line.text + " " + next.substr(0, next.find(' '));
+                EXPECT_GT(TextMeasure::width(grown, size), wrap) << "wrap " << wrap << ": " << grown;
+            }
+        }
+        EXPECT_EQ(TextMeasure::preferredHeight(text, size, wrap), layout.height) << "wrap " << wrap;
+    }
+}
