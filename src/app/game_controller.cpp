@@ -4,9 +4,9 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
+#include "state/pref_access.h"
 
 #include <nlohmann/json.hpp>
 
@@ -168,12 +168,12 @@ void GameController::HandleOnAuthenticated(const Vellix_Profile& profile, const 
     switch (authState) {
     case AuthState::NotAuthenticated:
     case AuthState::IsBanned:
-        engine::Prefs::setString("username", "");
-        engine::Prefs::setInt("id", 0);
+        pref::set<PrefKey::username>("");
+        pref::set<PrefKey::id>(0);
         break;
     case AuthState::IsAuthenticated:
-        engine::Prefs::setString("username", credential.username);
-        engine::Prefs::setInt("id", profile.userid);
+        pref::set<PrefKey::username>(credential.username);
+        pref::set<PrefKey::id>(profile.userid);
         if (SaveState)
             SaveState->LoadPrefs();
         break;

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/video/video_player.h"
 #include "kit/menu_builder.h"
+#include "state/pref_access.h"
 
 #include <filesystem>
 
@@ -45,7 +46,7 @@ void MainIntroMovieController::start()
 
 void MainIntroMovieController::CheckOver(engine::VideoPlayer&)
 {
-    engine::Prefs::setInt("movieHasPlayed", 1);
+    pref::set<PrefKey::movieHasPlayed>(1);
     engine::Prefs::save();
     engine().loadScene(2);
 }

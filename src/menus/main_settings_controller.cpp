@@ -1,7 +1,6 @@
 #include "menus/main_settings_controller.h"
 
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -11,6 +10,7 @@
 #include "menus/menu_scene_names.h"
 #include "menus/slider_fill.h"
 #include "menus/system_services.h"
+#include "state/pref_access.h"
 
 #include <array>
 #include <span>
@@ -23,9 +23,9 @@ void MainSettingsController::start()
         musicControllerObject = engine().findWithTag("MusicController");
     // Showing the stored values must not write them back.
     if (VolumeSlider)
-        VolumeSlider->setValueWithoutNotify(engine::Prefs::getFloat("VolumeLevel", 0.5f));
+        VolumeSlider->setValueWithoutNotify(pref::getOr<PrefKey::VolumeLevel>(0.5f));
     if (TextAlphaSlider)
-        TextAlphaSlider->setValueWithoutNotify(engine::Prefs::getFloat("DialogAlpha", 0.5f));
+        TextAlphaSlider->setValueWithoutNotify(pref::get<PrefKey::DialogAlpha>());
 }
 
 void MainSettingsController::update()
@@ -34,21 +34,21 @@ void MainSettingsController::update()
         onBackClick();
 }
 
-void MainSettingsController::ClickTextSpeed1() { engine::Prefs::setFloat("DialogSpeed", 30); }
-void MainSettingsController::ClickTextSpeed2() { engine::Prefs::setFloat("DialogSpeed", 40); }
-void MainSettingsController::ClickTextSpeed3() { engine::Prefs::setFloat("DialogSpeed", 60); }
-void MainSettingsController::ClickFontSize1() { engine::Prefs::setInt("FontSize", 40); }
-void MainSettingsController::ClickFontSize2() { engine::Prefs::setInt("FontSize", 48); }
-void MainSettingsController::ClickFontSize3() { engine::Prefs::setInt("FontSize", 54); }
-void MainSettingsController::ClickFontSize4() { engine::Prefs::setInt("FontSize", 60); }
+void MainSettingsController::ClickTextSpeed1() { pref::set<PrefKey::DialogSpeed>(30); }
+void MainSettingsController::ClickTextSpeed2() { pref::set<PrefKey::DialogSpeed>(40); }
+void MainSettingsController::ClickTextSpeed3() { pref::set<PrefKey::DialogSpeed>(60); }
+void MainSettingsController::ClickFontSize1() { pref::set<PrefKey::FontSize>(40); }
+void MainSettingsController::ClickFontSize2() { pref::set<PrefKey::FontSize>(48); }
+void MainSettingsController::ClickFontSize3() { pref::set<PrefKey::FontSize>(54); }
+void MainSettingsController::ClickFontSize4() { pref::set<PrefKey::FontSize>(60); }
 
 void MainSettingsController::OnMusicVolumeChange(float value)
 {
     setMenuMusicVolume(engine(), value);
-    engine::Prefs::setFloat("VolumeLevel", value);
+    pref::set<PrefKey::VolumeLevel>(value);
 }
 
-void MainSettingsController::OnTextBackgroundChange(float value) { engine::Prefs::setFloat("DialogAlpha", value); }
+void MainSettingsController::OnTextBackgroundChange(float value) { pref::set<PrefKey::DialogAlpha>(value); }
 
 void MainSettingsController::OnClickChangePlayerName()
 {

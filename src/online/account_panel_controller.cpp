@@ -3,7 +3,6 @@
 #include "core/utf16_text.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/object.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
@@ -13,6 +12,7 @@
 #include "online/session_token.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
+#include "state/pref_access.h"
 
 namespace novel {
 namespace {
@@ -109,8 +109,8 @@ void AccountPanelController::HideLoginPanel()
 
 void AccountPanelController::OnClickLogin()
 {
-    int id = engine::Prefs::getInt("id", 0);
-    std::string username = engine::Prefs::getString("username", "");
+    int id = pref::get<PrefKey::id>();
+    std::string username = pref::get<PrefKey::username>();
     engine::DebugLog::log("[OnClickLogin]: userId: " + std::to_string(id));
     if (id <= 0) {
         setActive(LoginPanel, true);
@@ -133,7 +133,7 @@ void AccountPanelController::ShowProfilePanel()
     setActive(ProfileDisplay, true);
     setActive(ForgotPasswordDisplay, false);
     setActive(RegisterDisplay, false);
-    setLabel(DisplayUsername, engine::Prefs::getString("username", ""));
+    setLabel(DisplayUsername, pref::get<PrefKey::username>());
 }
 
 void AccountPanelController::OnClickSubmitLogin()
@@ -194,8 +194,8 @@ void AccountPanelController::OnSubmitResetRequest()
 
 void AccountPanelController::OnClickLogout()
 {
-    engine::Prefs::setString("username", "");
-    engine::Prefs::setInt("id", 0);
+    pref::set<PrefKey::username>("");
+    pref::set<PrefKey::id>(0);
     // The session ends here for this device; nothing is sent to the service.
     SessionToken::clear();
     setLabel(LoginButtonText, std::string(kLogInText));
@@ -204,7 +204,7 @@ void AccountPanelController::OnClickLogout()
 
 void AccountPanelController::SavePlayerStateOnline()
 {
-    if (engine::Prefs::getInt("id", 0) <= 0)
+    if (pref::get<PrefKey::id>() <= 0)
         return;
     if (auto* s = saveState())
         s->SavePrefs();
@@ -212,7 +212,7 @@ void AccountPanelController::SavePlayerStateOnline()
 
 void AccountPanelController::LoadPlayerStateOnline()
 {
-    if (engine::Prefs::getInt("id", 0) <= 0)
+    if (pref::get<PrefKey::id>() <= 0)
         return;
     if (auto* s = saveState())
         s->LoadPrefs();

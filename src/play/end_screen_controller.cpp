@@ -4,8 +4,8 @@
 #include "core/story_services.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "play/music_controller.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -36,7 +36,7 @@ void EndScreenController::update()
 
 void EndScreenController::OnSrceenTap()
 {
-    std::string target = engine::Prefs::getString("End_Game_Redirect", "Main_Menu");
+    std::string target = pref::getOr<PrefKey::End_Game_Redirect>("Main_Menu");
     if (target.empty())
         target = "Main_Menu";
     engine().loadScene(target);

@@ -9,13 +9,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
 #include "state/name.h"
+#include "state/pref_access.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,9 +48,9 @@ void Game_PlayController::start()
     previousSceneId = previousSceneSeriesId = previousChapterId = 0;
     previousChapterRedirect.clear();
 
-    SavedChapterId = engine::Prefs::getInt("SavedChapterId", 0);
-    SavedSceneSeriesId = engine::Prefs::getInt("SavedSceneSeriesId", 0);
-    SavedSceneId = engine::Prefs::getInt("SavedSceneId", 0);
+    SavedChapterId = pref::get<PrefKey::SavedChapterId>();
+    SavedSceneSeriesId = pref::get<PrefKey::SavedSceneSeriesId>();
+    SavedSceneId = pref::get<PrefKey::SavedSceneId>();
     resolveStartPosition();
     if (!CurrentChapter) {
         // No story could be read at all; the loader has logged where.
@@ -62,7 +62,7 @@ void Game_PlayController::start()
     previousMusicId = 0;
     musicPlayer1 = musicControllerObject ? musicControllerObject->getComponent<engine::AudioSource>() : nullptr;
     previousActorLeft = previousActorRight = previousActorCenter = -1;
-    fastForwardSpeed = engine::Prefs::getInt("FastForward", 1);
+    fastForwardSpeed = pref::get<PrefKey::FastForward>();
 
     sDialogSayText.clear();
     sDialogTitle.clear();
@@ -71,12 +71,12 @@ void Game_PlayController::start()
     bDialogIsFinished = true;
     bAutoCompleteDialog = false;
     dialogHistory.clear();
-    currentFontSize = engine::Prefs::getInt("FontSize", 48);
-    dialogAlpha = engine::Prefs::getFloat("DialogAlpha", 0.5f);
+    currentFontSize = pref::get<PrefKey::FontSize>();
+    dialogAlpha = pref::get<PrefKey::DialogAlpha>();
     if (DialogContainer)
         DialogContainer->color = DialogContainer->color.withAlpha(dialogAlpha);
-    if (engine::Prefs::hasKey("DialogSpeed"))
-        dialogSpeed = engine::Prefs::getFloat("DialogSpeed", 30);
+    if (pref::has<PrefKey::DialogSpeed>())
+        dialogSpeed = pref::getOr<PrefKey::DialogSpeed>(30);
 
     if (musicPlayer1)
         musicPlayer1->stop();
@@ -86,8 +86,8 @@ void Game_PlayController::start()
         crossFadeSpeed = fastForwardSpeed == 1 ? fadeSpeedPlaying : fadeSpeedFastForward;
     }
     gameStateTriggers = std::make_unique<GameStateTriggers>(*this);
-    setVolume(engine::Prefs::getFloat("VolumeLevel", 0.4f));
-    int resumeMusic = engine::Prefs::getInt("GameMusicPlaying", 0);
+    setVolume(pref::getOr<PrefKey::VolumeLevel>(0.4f));
+    int resumeMusic = pref::get<PrefKey::GameMusicPlaying>();
     m_playing = true;
     if (resumeMusic > 0)
         playBackgroundMusic(resumeMusic);
@@ -197,9 +197,9 @@ void Game_PlayController::ScreenTapTrigger()
 
 void Game_PlayController::updateScene()
 {
-    engine::Prefs::setInt("SavedChapterId", CurrentChapter->chapterId);
-    engine::Prefs::setInt("SavedSceneSeriesId", CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0);
-    engine::Prefs::setInt("SavedSceneId", CurrentScene->sceneID);
+    pref::set<PrefKey::SavedChapterId>(CurrentChapter->chapterId);
+    pref::set<PrefKey::SavedSceneSeriesId>(CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0);
+    pref::set<PrefKey::SavedSceneId>(CurrentScene->sceneID);
     gameStateTriggers->TriggerStatePreScene(*CurrentScene);
     if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {
         if (dialogContainer)
@@ -238,13 +238,13 @@ void Game_PlayController::moveSceneForward()
     GameDataLoader* loader = gameController ? gameController->loader() : nullptr;
     if (!loader)
         return;
-    if (engine::Prefs::getInt("ForceRedirect", 0) > 0) {
-        if (auto chapter = gameController->getChapterById(engine::Prefs::getInt("ForceRedirectChapterId", 0)))
+    if (pref::get<PrefKey::ForceRedirect>() > 0) {
+        if (auto chapter = gameController->getChapterById(pref::get<PrefKey::ForceRedirectChapterId>()))
             CurrentChapter = chapter;
         auto current = loader->GetCurrentChapter();
         CurrentSceneSeries =
-            current ? current->getSceneSeries(engine::Prefs::getInt("ForceRedirectSceneSeriesId", 0)) : nullptr;
-        CurrentScene = loader->GetScene(engine::Prefs::getInt("ForceRedirectSceneId", 0));
+            current ? current->getSceneSeries(pref::get<PrefKey::ForceRedirectSceneSeriesId>()) : nullptr;
+        CurrentScene = loader->GetScene(pref::get<PrefKey::ForceRedirectSceneId>());
         if (!CurrentScene)
             CurrentScene = std::make_shared<SceneModel>();
         resetForcedRedirect();
@@ -282,15 +282,15 @@ bool Game_PlayController::isPanelsOpen() const
 
 void Game_PlayController::resetForcedRedirect()
 {
-    engine::Prefs::setInt("ForceRedirect", 0);
-    engine::Prefs::setInt("ForceRedirectChapterId", 0);
-    engine::Prefs::setInt("ForceRedirectSceneSeriesId", 0);
-    engine::Prefs::setInt("ForceRedirectSceneId", 0);
+    pref::set<PrefKey::ForceRedirect>(0);
+    pref::set<PrefKey::ForceRedirectChapterId>(0);
+    pref::set<PrefKey::ForceRedirectSceneSeriesId>(0);
+    pref::set<PrefKey::ForceRedirectSceneId>(0);
 }
 
 void Game_PlayController::endGame(const std::string& endRedirect)
 {
-    engine::Prefs::setString("End_Game_Redirect", endRedirect);
+    pref::set<PrefKey::End_Game_Redirect>(endRedirect);
     engine().loadScene("Game_Play_Ending");
 }
 

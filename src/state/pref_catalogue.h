@@ -1,7 +1,8 @@
 #pragma once
 // Every preference key the game uses: its text (or, for a family of keys, a pattern),
 // the kind of value, and the value the game assumes when the key is absent. Screens,
-// the cloud save and the story lint look keys up here.
+// the cloud save and the story lint look keys up here; the game reads and writes them
+// through pref_access.h, never by a key text of its own.
 // Contents: PrefKey, PrefEntryKind, PrefGroup, PrefDefault, PrefCatalogueRow,
 // kPrefCatalogue (indexed by PrefKey), kRouteKeyPrefixes, lookups.
 //
