@@ -5,6 +5,7 @@
 #include "app/lint.h"
 #include "app/headless_runner.h"
 #include "app/play_window.h"
+#include "app/terminal_front_end.h"
 #include "app/script.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/data_folder.h"
@@ -90,6 +91,10 @@ int runCommandLine(int argc, char** argv)
     auto* playCommand = app.add_subcommand("play", "play in a window (the default)");
     addCommon(*playCommand, play);
     playCommand->add_flag("--fullscreen", fullscreen, "fill the screen");
+    bool inTerminal = false, noTyping = false, sound = false;
+    playCommand->add_flag("--text", inTerminal, "play in the terminal, as text (also when no display can be opened)");
+    playCommand->add_flag("--no-typing", noTyping, "in the terminal, show each line at once");
+    playCommand->add_flag("--sound", sound, "in the terminal, play the music and sounds too");
 
     CommonOptions run;
     bool headless = false, render = false;
@@ -159,7 +164,9 @@ int runCommandLine(int argc, char** argv)
     auto options = hostOptions(play, error);
     if (!options)
         return fail(error);
-    return playInWindow(*options, fullscreen);
+    if (inTerminal)
+        return playInTerminal(*options, "", TerminalChoice {!noTyping, sound});
+    return playInWindow(*options, fullscreen, TerminalChoice {!noTyping, sound});
 }
 
 } // namespace novel

@@ -6,9 +6,9 @@
 
 namespace novel {
 
-int playInWindow(const HostOptions& options, bool fullscreen)
+int playInWindow(const HostOptions& options, bool fullscreen, TerminalChoice terminal)
 {
-    return WindowHost(options, fullscreen, windowMeasureFromEnvironment()).run();
+    return WindowHost(options, fullscreen, windowMeasureFromEnvironment(), terminal).run();
 }
 
 std::unique_ptr<engine::RenderBackend> makeHeadlessBackend(engine::Engine&, bool render)

@@ -1,12 +1,11 @@
 // The window's frame loop.
 //
-//   WindowHost::run     open the window (or fall back to headless), boot, loop, quit
+//   WindowHost::run     open the window (or fall back to the terminal), boot, loop, quit
 //                       (a measuring run is timed by WindowMeter, window_meter.h)
 //   nextWait            how long to wait for input before the next frame
 //   screenshotPath      where F12 writes
 #include "app/window_host.h"
 
-#include "app/headless_runner.h"
 #include "app/window_meter.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
@@ -47,27 +46,13 @@ std::filesystem::path screenshotPath(const HostOptions& options)
     return file;
 }
 
-// The stub behaviour where there is no display: the first scene, headless, for a second.
-int runWithoutWindow(const HostOptions& options)
-{
-    GameHost host(options);
-    engine::HeadlessBackend backend;
-    host.engine().setBackend(&backend);
-    HeadlessRunner runner(host, std::cout, {});
-    ScriptCommand second;
-    second.verb = ScriptVerb::Wait;
-    second.number = 1;
-    int status = runner.run({second});
-    host.engine().setBackend(nullptr);
-    return status;
-}
-
 } // namespace
 
-WindowHost::WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure)
+WindowHost::WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure, TerminalChoice terminal)
     : m_options(std::move(options))
     , m_fullscreen(fullscreen)
     , m_measure(std::move(measure))
+    , m_terminal(terminal)
 {
 }
 
@@ -77,8 +62,8 @@ int WindowHost::run()
     std::string error;
     auto window = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen}, error);
     if (!window) {
-        std::cerr << "novel: no display to open a window on (" << error << "); running the first scene headless\n";
-        return runWithoutWindow(m_options);
+        std::cerr << "novel: no display to open a window on (" << error << "); playing in the terminal\n";
+        return playInTerminal(m_options, m_measure ? m_measure->startScene : std::string(), m_terminal);
     }
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
     engine::AudioDevice::open();

@@ -3,6 +3,7 @@
 // to the engine, F12 screenshots into the data folder, and an idle mode that sleeps
 // on input while nothing on screen changes.
 #include "app/game_host.h"
+#include "app/terminal_front_end.h"
 #include "app/window_meter.h"
 
 #include <optional>
@@ -12,7 +13,8 @@ namespace novel {
 
 class WindowHost {
 public:
-    WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure = std::nullopt);
+    WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure = std::nullopt,
+               TerminalChoice terminal = {});
     // Runs until the player quits or the window closes; the exit status.
     int run();
 
@@ -20,6 +22,7 @@ private:
     HostOptions m_options;
     bool m_fullscreen;
     std::optional<WindowMeasure> m_measure;
+    TerminalChoice m_terminal;
 };
 
 } // namespace novel

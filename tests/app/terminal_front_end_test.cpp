@@ -1,0 +1,137 @@
+// The terminal front end played from piped lines, on the demo content: a new player
+// names themself, walks the menus to a chapter, reads to the first choice and picks an
+// option, and ends where the same path in the window ends; settings and going back.
+#include "app/line_source.h"
+#include "app/screen_text.h"
+#include "app/terminal_front_end.h"
+#include "engine/prefs/prefs.h"
+#include "menus/menu_world.h"
+#include "state/prefs_x.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <sstream>
+
+namespace {
+
+using novel::testing::freshWorld;
+
+struct Progress {
+    int chapter = 0, series = 0, scene = 0;
+    std::vector<int> points;
+    bool operator==(const Progress&) const = default;
+};
+
+Progress storedProgress()
+{
+    return {engine::Prefs::getInt("SavedChapterId"), engine::Prefs::getInt("SavedSceneSeriesId"),
+            engine::Prefs::getInt("SavedSceneId"), novel::PrefsX::GetIntArray("GamePoints")};
+}
+
+std::string playLines(novel::testing::TestWorld& world, std::deque<std::string> lines, bool typing = true)
+{
+    novel::ListLineSource input(std::move(lines));
+    std::ostringstream out;
+    novel::TerminalOptions options;
+    options.typing = typing;
+    options.fixedStep = 1.0 / 60.0;
+    EXPECT_EQ(novel::playInTerminal(world.engine(), "Main_Splash", input, out, options), 0);
+    return out.str();
+}
+
+std::deque<std::string> toFirstChoice()
+{
+    // Name screen: 2 and 3 are the name fields, 4 saves; then Start, Choose a character,
+    // Sorei, Main Story, its chapter 1 (after the prologue); Enter reads on (a no-op at
+    // the choice).
+    std::deque<std::string> lines {"2", "Aki", "3", "Mori", "4", "2", "3", "2", "3", "3"};
+    for (int i = 0; i < 40; ++i)
+        lines.push_back("");
+    lines.push_back("1");
+    return lines;
+}
+
+}
+
+TEST(TerminalFrontEnd, ANewPlayerReadsToAChoiceAndEndsWhereTheWindowWould)
+{
+    Progress terminal;
+    std::string transcript;
+    {
+        auto world = freshWorld();
+        transcript = playLines(*world, toFirstChoice());
+        terminal = storedProgress();
+        EXPECT_EQ(engine::Prefs::getString("firstName"), "Aki");
+    }
+    for (const char* expected : {"== Main PlayerName ==", "  2. First name: []", "== Main Menu ==", "Welcome, Aki Mori",
+                                 "== Game Play ==", "[picture 1001]\nThe harbour wakes slowly: gulls",
+                                 "Sorei: \"I saved you the seat by the window.", "Choose:\n  1. ",
+                                 "(choose one of the options by its number)", "(end of input: quitting)"})
+        EXPECT_NE(transcript.find(expected), std::string::npos) << expected << "\n" << transcript;
+
+    // The same path, tapped through the headless runner as the window's player would.
+    auto world = freshWorld();
+    ASSERT_TRUE(world->start("Main_Splash"));
+    for (const char* line : {"wait 3.5", "wait 30", "frames 1", "type firstName Aki", "type lastName Mori",
+                             "click savePlayerName", "frames 1", "click onStartGameClick", "frames 1",
+                             "click onCharacterClick", "frames 1", "click onSoreiClick", "frames 1",
+                             "click OnClickMainStoryOpen", "frames 1", "click OnClickChapter1", "wait 1"})
+        world->script(line);
+    for (int taps = 0; taps < 40 && world->events().find("\"event\":\"options\"") == std::string::npos; ++taps) {
+        world->script("click ScreenTapTrigger");
+        world->script("wait 1");
+    }
+    world->script("click Option1");
+    world->script("wait 1");
+    EXPECT_EQ(storedProgress(), terminal);
+    EXPECT_GT(terminal.chapter, 0);
+}
+
+TEST(TerminalFrontEnd, LinesTypeOutOrShowAtOnceWithTheSameWords)
+{
+    std::deque<std::string> lines {"2", "Aki", "3", "Mori", "4", "2", "3", "2", "3", "3", "", "", ""};
+    std::string typed, atOnce;
+    {
+        auto world = freshWorld();
+        typed = playLines(*world, lines, true);
+    }
+    {
+        auto world = freshWorld();
+        atOnce = playLines(*world, lines, false);
+    }
+    EXPECT_EQ(typed, atOnce);
+    EXPECT_NE(typed.find("\nThe harbour wakes slowly: gulls, ropes creaking, the smell of the morning catch.\n"),
+              std::string::npos)
+        << typed;
+    EXPECT_EQ(typed.find("morning catch.\n\nThe harbour wakes"), std::string::npos) << "one line shown once";
+}
+
+TEST(TerminalFrontEnd, SettingsTakeASliderValueAndBackLeavesThem)
+{
+    auto world = freshWorld();
+    novel::testing::storeName("Aki", "Mori");
+    engine::Prefs::setInt("movieHasPlayed", 1);
+    // Main menu: 4 is Settings; there the music volume is the ninth control.
+    std::string transcript = playLines(*world, {"4", "9", "0.8", "b", "q"});
+    EXPECT_NEAR(engine::Prefs::getFloat("VolumeLevel"), 0.8f, 1e-4) << transcript;
+    EXPECT_NE(transcript.find("Music volume (0 to 1):"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("9. Music volume: 0.80"), std::string::npos) << transcript;
+    auto settings = transcript.find("== Main Settings ==");
+    ASSERT_NE(settings, std::string::npos);
+    EXPECT_NE(transcript.find("== Main Menu ==", settings), std::string::npos) << "b went back";
+    EXPECT_EQ(transcript.find("(end of input: quitting)"), std::string::npos) << "q quit before the input ended";
+}
+
+TEST(TerminalFrontEnd, CaptionsComeFromWordsOrTheHandlersName)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+    } cases[] = {
+        {"onStartGameClick", "Start Game"}, {"OnClickChapter15", "Chapter 15"}, {"ClickMenu", "Menu"},
+        {"clickFastForwardStep1", "Fast Forward Step 1"}, {"VolumeSlider", "Volume Slider"}, {"Option2", "Option 2"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(novel::captionFromName(c.name), c.caption) << c.name;
+}
