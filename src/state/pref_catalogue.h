@@ -4,9 +4,11 @@
 // the cloud save and the story lint look keys up here; the game reads and writes them
 // through pref_access.h, never by a key text of its own.
 // Contents: PrefKey, PrefEntryKind, PrefGroup, PrefDefault, PrefCatalogueRow,
-// kPrefCatalogue (indexed by PrefKey), kRouteKeyPrefixes, lookups.
+// kPrefCatalogue (indexed by PrefKey), lookups.
 //
-// Pattern marks: <C> one of kRouteKeyPrefixes, <r> a row and <c> a column, 1 to 4.
+// Pattern marks: <C> one of kRouteKeyPrefixes (route_table.h), <r> a row and <c> a column, 1 to 4.
+#include "core/route_table.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -54,8 +56,6 @@ struct PrefCatalogueRow {
     PrefGroup group;
     std::string_view meaning;
 };
-
-inline constexpr std::array<std::string_view, 4> kRouteKeyPrefixes = {"Sorei", "Tomaru", "Yorito", "Nagi"};
 
 inline constexpr std::array<PrefCatalogueRow, static_cast<std::size_t>(PrefKey::Count)> kPrefCatalogue = {{
     {PrefKey::id, "id", PrefEntryKind::Int, intDefault(0), PrefGroup::Account,
