@@ -1,6 +1,5 @@
 #include "kit/menu_builder.h"
 
-#include "core/persistent_objects.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -52,8 +51,6 @@ engine::PictureRef starPicture()
 
 engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
 {
-    // The game controller and the menu music come with whichever screen starts first.
-    addPersistentObjects(e);
     auto& cameraObject = e.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>().background = engine::Color::rgb(8, 10, 22);

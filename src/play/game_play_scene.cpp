@@ -7,7 +7,6 @@
 // advances); every panel has a full-screen backdrop that keeps taps off the tap area.
 #include "play/play_scenes.h"
 
-#include "core/persistent_objects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -255,8 +254,6 @@ void buildChoicePanel(engine::Object& canvas, Game_PlayController& c)
 
 void buildGamePlayScene(engine::Engine& e)
 {
-    addPersistentObjects(e);
-
     engine::Object& cameraObject = e.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     auto& camera = cameraObject.addComponent<engine::Camera>();

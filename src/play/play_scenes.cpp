@@ -2,7 +2,6 @@
 // The play screen itself is built in game_play_scene.cpp.
 #include "play/play_scenes.h"
 
-#include "core/persistent_objects.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_registry.h"
@@ -25,7 +24,6 @@ namespace {
 
 void buildEndScreen(engine::Engine& e, const char* artwork, const char* caption)
 {
-    addPersistentObjects(e);
     engine::Object& cameraObject = e.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>().orthographicSize = play::kOrthographicSize;
