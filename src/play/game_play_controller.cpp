@@ -61,7 +61,7 @@ void Game_PlayController::start()
     previousBackgroundId = 0;
     previousMusicId = 0;
     musicPlayer1 = musicControllerObject ? musicControllerObject->getComponent<engine::AudioSource>() : nullptr;
-    previousActorLeft = previousActorRight = previousActorCenter = -1;
+    actorLeft.previousId = actorRight.previousId = actorCenter.previousId = -1;
     fastForwardSpeed = pref::get<PrefKey::FastForward>();
 
     sDialogSayText.clear();
@@ -212,9 +212,9 @@ void Game_PlayController::updateScene()
     setBackground();
     playMusic();
     playSound();
-    setCenterActor();
-    setRightActor();
-    setLeftActor();
+    setActor(actorCenter);
+    setActor(actorRight);
+    setActor(actorLeft);
 }
 
 void Game_PlayController::moveSceneForward()

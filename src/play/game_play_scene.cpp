@@ -36,9 +36,9 @@ void applySettings(Game_PlayController& c)
     c.actorScaleModifier = play::actorScaleModifier;
     c.actorVerticalOffsetModifier = play::actorVerticalOffsetModifier;
     c.actorHorizontalOffsetModifier = play::actorHorizontalOffsetModifier;
-    c.actorLeftHorizontalPos = play::actorLeftHorizontalPos;
-    c.actorRightHorizontalPos = play::actorRightHorizontalPos;
-    c.actorCentralHorizontalPos = play::actorCentralHorizontalPos;
+    c.actorLeft.horizontalPos = play::actorLeftHorizontalPos;
+    c.actorRight.horizontalPos = play::actorRightHorizontalPos;
+    c.actorCenter.horizontalPos = play::actorCentralHorizontalPos;
     c.vOffset2521 = play::vOffset2521;
     c.hOffset2521 = play::hOffset2521;
     c.vOffset2541 = play::vOffset2541;
@@ -270,9 +270,9 @@ void buildGamePlayScene(engine::Engine& e)
     applySettings(c);
     c.background = backgroundObject.getComponent<engine::SpriteRenderer>();
     c.backgroundTransform = &backgroundObject.transform();
-    c.actorLeft = &left;
-    c.actorRight = &right;
-    c.actorCenter = &center;
+    c.actorLeft.object = &left;
+    c.actorRight.object = &right;
+    c.actorCenter.object = &center;
 
     engine::Object& musicPlayer2 = e.createObject("musicPlayer2");
     c.musicPlayer2 = &musicPlayer2.addComponent<engine::AudioSource>();
