@@ -18,9 +18,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "kit/ui_builder.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
-#include "play/ui_parts.h"
 
 namespace novel {
 
@@ -73,12 +73,12 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
     rect.sizeDelta = {-2 * look::dialogMargin, look::dialogHeight};
     c.dialogContainer = &box;
 
-    engine::Image& backdrop = play::addPanel(box, "DialogContainer", look::dialogBackdrop);
+    engine::Image& backdrop = ui::cover(box, "DialogContainer", look::dialogBackdrop);
     backdrop.raycastTarget = false; // taps on the box reach the tap area
     c.DialogContainer = &backdrop;
 
-    engine::Image& plate = play::addBox(box, "NamePlate", {0, 0}, {40, -look::namePlateSize.y * 0.6f},
-                                        look::namePlateSize, look::namePlate);
+    engine::Image& plate =
+        ui::box(box, "NamePlate", {0, 0}, {40, -look::namePlateSize.y * 0.6f}, look::namePlateSize, look::namePlate);
     plate.raycastTarget = false;
     engine::Object& title = plate.object().createChild("dialogTitle");
     title.addComponent<engine::RectTransform>().fill(6);
@@ -101,12 +101,12 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
 // A centred card on a full-screen dim backdrop, hidden until opened.
 engine::Object& addMenuPanel(engine::Object& canvas, const std::string& name, Vec2 cardSize, const std::string& title)
 {
-    engine::Image& backdrop = play::addPanel(canvas, name, look::dim);
+    engine::Image& backdrop = ui::cover(canvas, name, look::dim);
     engine::Object& panel = backdrop.object();
-    play::addBox(panel, "Card", {0.5f, 0.5f}, {0, 20}, cardSize, look::panel);
+    ui::box(panel, "Card", {0.5f, 0.5f}, {0, 20}, cardSize, look::panel);
     engine::Object& card = *panel.findChild("Card");
-    play::addLabel(card, "Title", title, look::titleFontSize, TextAlign::Center, {0.5f, 0}, {0, 24},
-                   {cardSize.x - 80, 64})
+    ui::label(card, "Title", title, {0.5f, 0}, {0, 24}, {cardSize.x - 80, 64}, look::titleFontSize, TextAlign::Center,
+              play::look::text)
         .color = look::accent;
     panel.setActive(false);
     return panel;
@@ -124,7 +124,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     float y = 120;
     for (const auto& [name, caption] : entries) {
         std::string handler = name;
-        play::addButton(menuCard, handler, caption, {0.5f, 0}, {0, y}, entry, [&c, handler] {
+        ui::button(menuCard, handler, caption, {0.5f, 0}, {0, y}, entry, play::kButtonLook, [&c, handler] {
             if (handler == "ClickLog")
                 c.ClickLog();
             else if (handler == "ClickSettings")
@@ -160,30 +160,30 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     scrollView.content = &history;
     c.dialogHistoryText = &historyLabel;
     c.dialogHistoryTextScroller = &scrollView;
-    play::addButton(logCard, "ClickCloseMenuLog", "Close", {0.5f, 1}, {0, -36}, {320, 84},
-                    [&c] { c.ClickCloseMenuLog(); });
+    ui::button(logCard, "ClickCloseMenuLog", "Close", {0.5f, 1}, {0, -36}, {320, 84}, play::kButtonLook,
+               [&c] { c.ClickCloseMenuLog(); });
     c.MenuLog = &log;
 
     // The settings panel.
     engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1180, 860}, "Settings");
     engine::Object& card = *settings.findChild("Card");
     auto rowLabel = [&card](const std::string& name, const std::string& text, float top) {
-        play::addLabel(card, name, text, look::bodyFontSize, TextAlign::Left, {0, 0}, {70, top}, {360, 70})
+        ui::label(card, name, text, {0, 0}, {70, top}, {360, 70}, look::bodyFontSize, TextAlign::Left, play::look::text)
             .color = look::mutedText;
     };
     rowLabel("VolumeCaption", "Music volume", 130);
-    c.VolumeSlider = &play::addSlider(card, "VolumeSlider", {0, 0}, {450, 152}, {640, 26},
-                                      [&c] { c.OnMusicVolumeChange(); });
+    c.VolumeSlider = &ui::slider(card, "VolumeSlider", {0, 0}, {450, 152}, {640, 26}, play::look::sliderTrack,
+                                 play::look::accent, [&c] { c.OnMusicVolumeChange(); });
     rowLabel("TextAlphaCaption", "Text backdrop", 240);
-    c.TextAlphaSlider = &play::addSlider(card, "TextAlphaSlider", {0, 0}, {450, 262}, {640, 26},
-                                         [&c] { c.OnTextBackgroundChange(); });
+    c.TextAlphaSlider = &ui::slider(card, "TextAlphaSlider", {0, 0}, {450, 262}, {640, 26}, play::look::sliderTrack,
+                                    play::look::accent, [&c] { c.OnTextBackgroundChange(); });
     rowLabel("TextSpeedCaption", "Text speed", 350);
     const std::pair<const char*, const char*> speeds[] = {
         {"ClickTextSpeed1", "Slow"}, {"ClickTextSpeed2", "Normal"}, {"ClickTextSpeed3", "Fast"}};
     float x = 450;
     for (const auto& [name, caption] : speeds) {
         std::string handler = name;
-        play::addButton(card, handler, caption, {0, 0}, {x, 345}, {200, 80}, [&c, handler] {
+        ui::button(card, handler, caption, {0, 0}, {x, 345}, {200, 80}, play::kButtonLook, [&c, handler] {
             if (handler == "ClickTextSpeed1")
                 c.ClickTextSpeed1();
             else if (handler == "ClickTextSpeed2")
@@ -198,18 +198,26 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     for (int i = 1; i <= 4; ++i) {
         std::string handler = "ClickFontSize" + std::to_string(i);
         static constexpr const char* captions[] = {"40", "44", "48", "52"};
-        play::addButton(card, handler, captions[i - 1], {0, 0}, {x, 465}, {150, 80}, [&c, i] {
+        ui::button(card, handler, captions[i - 1], {0, 0}, {x, 465}, {150, 80}, play::kButtonLook, [&c, i] {
             switch (i) {
-            case 1: c.ClickFontSize1(); break;
-            case 2: c.ClickFontSize2(); break;
-            case 3: c.ClickFontSize3(); break;
-            default: c.ClickFontSize4(); break;
+            case 1:
+                c.ClickFontSize1();
+                break;
+            case 2:
+                c.ClickFontSize2();
+                break;
+            case 3:
+                c.ClickFontSize3();
+                break;
+            default:
+                c.ClickFontSize4();
+                break;
             }
         });
         x += 165;
     }
-    play::addButton(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84},
-                    [&c] { c.ClickCloseMenuSettings(); });
+    ui::button(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84}, play::kButtonLook,
+               [&c] { c.ClickCloseMenuSettings(); });
     c.MenuSettings = &settings;
 }
 
@@ -218,18 +226,20 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
     engine::Object& hud = canvas.createChild("Hud");
     hud.addComponent<engine::RectTransform>().fill();
     const Vec2 size = look::hudButtonSize;
-    play::addButton(hud, "ClickMenu", "Menu", {1, 0}, {-30, 30}, size, [&c] { c.ClickMenu(); });
+    ui::button(hud, "ClickMenu", "Menu", {1, 0}, {-30, 30}, size, play::kButtonLook, [&c] { c.ClickMenu(); });
     // One fast-forward button in three looks; the one for the present speed is shown.
     const Vec2 at {-30 - size.x - 20, 30};
-    c.fastForwardStep1 =
-        &play::addButton(hud, "clickFastForwardStep1", "Skip", {1, 0}, at, size, [&c] { c.clickFastForwardStep1(); })
-             .object();
+    c.fastForwardStep1 = &ui::button(hud, "clickFastForwardStep1", "Skip", {1, 0}, at, size, play::kButtonLook, [&c] {
+                              c.clickFastForwardStep1();
+                          }).object();
     c.fastForwardStep2 =
-        &play::addButton(hud, "clickFastForwardStep2", "Skip x2", {1, 0}, at, size, [&c] { c.clickFastForwardStep2(); })
-             .object();
-    c.fastForwardStep3 = &play::addButton(hud, "clickFastForwardStep3", "Skip x3", {1, 0}, at, size,
-                                          [&c] { c.clickFastForwardStep3(); })
-                              .object();
+        &ui::button(hud, "clickFastForwardStep2", "Skip x2", {1, 0}, at, size, play::kButtonLook, [&c] {
+             c.clickFastForwardStep2();
+         }).object();
+    c.fastForwardStep3 =
+        &ui::button(hud, "clickFastForwardStep3", "Skip x3", {1, 0}, at, size, play::kButtonLook, [&c] {
+             c.clickFastForwardStep3();
+         }).object();
     c.fastForwardStep2->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep3->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep2->setActive(false);
@@ -238,10 +248,10 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
 
 void buildChoicePanel(engine::Object& canvas, Game_PlayController& c)
 {
-    engine::Image& panel = play::addPanel(canvas, "GameOptionsPanel", look::dim);
+    engine::Image& panel = ui::cover(canvas, "GameOptionsPanel", look::dim);
     engine::Object& templateButton =
-        play::addButton(panel.object(), "OptionButtonTemplate", "", {0.5f, 0.5f}, {0, play::optionButtonY},
-                        play::optionButtonSize, nullptr)
+        ui::button(panel.object(), "OptionButtonTemplate", "", {0.5f, 0.5f}, {0, play::optionButtonY},
+                   play::optionButtonSize, play::kButtonLook, nullptr)
             .object();
     templateButton.findChild("Text")->getComponent<engine::Label>()->fontSize = 40;
     templateButton.setActive(false);
@@ -284,12 +294,12 @@ void buildGamePlayScene(engine::Engine& e)
     canvas.addComponent<engine::RectTransform>();
 
     // The tap area: transparent, full screen, under everything else.
-    engine::Image& tapArea = play::addPanel(canvas, "ScreenTapTrigger", engine::Color::clear());
+    engine::Image& tapArea = ui::cover(canvas, "ScreenTapTrigger", engine::Color::clear());
     tapArea.object().addComponent<engine::Button>().addListener([&c] { c.ScreenTapTrigger(); });
 
     buildDialogBox(canvas, c);
 
-    engine::Image& cover = play::addPanel(canvas, "fadeCoverPanel", look::cover);
+    engine::Image& cover = ui::cover(canvas, "fadeCoverPanel", look::cover);
     cover.raycastTarget = false;
     cover.object().setActive(false);
     c.fadeCoverPanel = &cover.object();

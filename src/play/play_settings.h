@@ -4,6 +4,7 @@
 // units at the 1080-high reference; stage values are world units (100 pixels each,
 // the camera shows 10.8 units of height).
 #include "engine/core/math.h"
+#include "kit/ui_builder.h"
 
 namespace novel::play {
 
@@ -76,5 +77,8 @@ inline constexpr int bodyFontSize = 34;
 inline constexpr engine::Vec2 hudButtonSize {180, 76};
 inline constexpr engine::Vec2 menuButtonSize {560, 96};
 } // namespace look
+
+// Every play-screen button: the face, caption colour and size of the look above.
+inline constexpr ui::ButtonLook kButtonLook {look::button, look::text, look::buttonFontSize, std::nullopt, std::nullopt};
 
 } // namespace novel::play
