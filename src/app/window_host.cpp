@@ -59,12 +59,12 @@ WindowHost::WindowHost(HostOptions options, bool fullscreen, std::optional<Windo
 int WindowHost::run()
 {
     Clock::time_point launched = Clock::now();
-    std::string error;
-    auto window = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen}, error);
-    if (!window) {
-        std::cerr << "novel: no display to open a window on (" << error << "); playing in the terminal\n";
+    auto opened = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen});
+    if (!opened.ok()) {
+        std::cerr << "novel: no display to open a window on (" << opened.error().what << "); playing in the terminal\n";
         return playInTerminal(m_options, m_measure ? m_measure->startScene : std::string(), m_terminal);
     }
+    std::unique_ptr<engine::Window> window = std::move(opened).value();
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
     engine::AudioDevice::open();
     int status = 0;

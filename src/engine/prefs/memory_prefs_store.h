@@ -16,7 +16,7 @@ public:
     StoreResult remove(std::string_view key, bool& removed) override;
     StoreResult clear() override;
     std::vector<std::pair<std::string, PrefValue>> all() override;
-    StoreResult sync() override { return StoreResult::success(); }
+    StoreResult sync() override { return {}; }
 
 private:
     // std::less<> compares std::string bytewise, the same order as the file's keys.

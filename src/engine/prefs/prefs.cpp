@@ -149,8 +149,8 @@ bool write(std::string_view key, const PrefValue& value)
     // already: those need no transaction (a read is far cheaper than a commit). The
     // listeners still hear of every write.
     if (!(s.onFile && holds(*s.store, key, value)))
-        if (auto result = s.store->put(key, value); !result.ok) {
-            fileFailed(result.error);
+        if (auto result = s.store->put(key, value); !result.ok()) {
+            fileFailed(result.error().what);
             s.store->put(key, value);
         }
     notify(key, value);
@@ -179,26 +179,26 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
     }
 
     auto opened = SqlitePrefsStore::open(s.file);
-    if (opened.status == SqlitePrefsStore::OpenStatus::NotAStore) {
-        std::string moveError;
-        auto aside = moveCorruptStoreAside(s.file, moveError);
-        if (!aside) {
-            logNotSaving("is unreadable (" + opened.reason + ") and cannot be moved aside (" + moveError + ")");
+    if (!opened.ok() && opened.error().kind == SqlitePrefsStore::OpenFailure::NotAStore) {
+        const std::string reason = opened.error().what;
+        auto aside = moveCorruptStoreAside(s.file);
+        if (!aside.ok()) {
+            logNotSaving("is unreadable (" + reason + ") and cannot be moved aside (" + aside.error().what + ")");
             goOnFromMemory({});
             return false;
         }
-        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + opened.reason + "); moved it to "
+        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + reason + "); moved it to "
                       + aside->string() + " and started a fresh store");
         opened = SqlitePrefsStore::open(s.file);
     }
-    if (opened.status != SqlitePrefsStore::OpenStatus::Ok) {
-        logNotSaving("cannot be used (" + opened.reason + ")");
+    if (!opened.ok()) {
+        logNotSaving("cannot be used (" + opened.error().what + ")");
         std::error_code ec;
         goOnFromMemory(std::filesystem::is_regular_file(s.file, ec) ? SqlitePrefsStore::readAll(s.file)
                                                                      : std::vector<std::pair<std::string, PrefValue>>{});
         return false;
     }
-    s.store = std::move(opened.store);
+    s.store = std::move(opened).value();
     s.onFile = true;
     s.writesKept = true;
     return true;
@@ -243,8 +243,8 @@ void Prefs::deleteKey(std::string_view key)
 {
     auto& s = state();
     bool removed = false;
-    if (auto result = s.store->remove(key, removed); !result.ok) {
-        fileFailed(result.error);
+    if (auto result = s.store->remove(key, removed); !result.ok()) {
+        fileFailed(result.error().what);
         s.store->remove(key, removed);
     }
     if (removed)
@@ -255,8 +255,8 @@ void Prefs::deleteAll()
 {
     auto& s = state();
     auto before = s.store->all();
-    if (auto result = s.store->clear(); !result.ok) {
-        fileFailed(result.error);
+    if (auto result = s.store->clear(); !result.ok()) {
+        fileFailed(result.error().what);
         s.store->clear();
     }
     for (auto& entry : before)
@@ -266,8 +266,8 @@ void Prefs::deleteAll()
 bool Prefs::save()
 {
     auto& s = state();
-    if (auto result = s.store->sync(); !result.ok) {
-        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error + ")");
+    if (auto result = s.store->sync(); !result.ok()) {
+        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error().what + ")");
         return false;
     }
     return s.writesKept;

@@ -2,6 +2,8 @@
 // What a preference backend provides to the process-wide Prefs front: keyed values,
 // the full list, removal and a full sync. Two backends exist: the SQLite file and
 // plain memory (tests, tools, and play that goes on when the file cannot be written).
+#include "engine/core/error.h"
+#include "engine/core/result.h"
 #include "engine/prefs/pref_value.h"
 
 #include <optional>
@@ -12,13 +14,9 @@
 
 namespace engine {
 
-struct StoreResult {
-    bool ok = true;
-    std::string error; // what went wrong, for the log line; empty when ok
-
-    static StoreResult success() { return {}; }
-    static StoreResult failure(std::string what) { return {false, std::move(what)}; }
-};
+// What a store operation answers: nothing, or what went wrong (for the log line) and
+// the store it concerns.
+using StoreResult = Result<void, Error>;
 
 class PrefsStore {
 public:
