@@ -103,19 +103,23 @@ void fileFailed(const std::string& error)
     goOnFromMemory(s.store->all());
 }
 
-std::string ensureFolder(const std::filesystem::path& folder)
+Result<void, Error> ensureFolder(const std::filesystem::path& folder)
 {
+    auto refused = [&](std::string why) { return fail(Error {std::move(why), folder.string()}); };
     std::error_code ec;
     auto status = std::filesystem::status(folder, ec);
-    if (std::filesystem::exists(status))
-        return std::filesystem::is_directory(status) ? std::string() : "its folder path is not a folder";
+    if (std::filesystem::exists(status)) {
+        if (!std::filesystem::is_directory(status))
+            return refused("its folder path is not a folder");
+        return {};
+    }
     if (folder.has_parent_path()) {
         std::filesystem::create_directories(folder.parent_path(), ec);
         if (ec)
-            return "cannot create its folder: " + ec.message();
+            return refused("cannot create its folder: " + ec.message());
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::string("cannot create its folder: ") + std::strerror(errno);
+        return refused(std::string("cannot create its folder: ") + std::strerror(errno));
     return {};
 }
 
@@ -172,8 +176,8 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
     auto& s = state();
     s.file = dataFolder / kStoreFileName;
 
-    if (std::string error = ensureFolder(dataFolder); !error.empty()) {
-        logNotSaving(error);
+    if (auto folder = ensureFolder(dataFolder); !folder.ok()) {
+        logNotSaving(folder.error().what);
         goOnFromMemory({});
         return false;
     }

@@ -34,11 +34,11 @@ bool isCorruption(int rc)
 
 // Creates the file private to the user, or makes an existing one private. SQLite gives
 // its log and index files the same mode as the database file.
-std::string prepareFile(const std::filesystem::path& file)
+Result<void, Error> prepareFile(const std::filesystem::path& file)
 {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return std::strerror(errno);
+        return fail(Error {std::strerror(errno), file.string()});
     struct stat info {};
     std::string error;
     if (::fstat(fd, &info) != 0)
@@ -48,7 +48,9 @@ std::string prepareFile(const std::filesystem::path& file)
     else if ((info.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0)
         error = std::string("cannot make it private: ") + std::strerror(errno);
     ::close(fd);
-    return error;
+    if (!error.empty())
+        return fail(Error {error, file.string()});
+    return {};
 }
 
 void syncFolder(const std::filesystem::path& folder)
@@ -163,8 +165,8 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
     auto refuse = [&](OpenFailure kind, std::string why) {
         return engine::fail(OpenError {{std::move(why), file.string()}, kind});
     };
-    if (std::string error = prepareFile(file); !error.empty())
-        return refuse(OpenFailure::Unavailable, error);
+    if (auto prepared = prepareFile(file); !prepared.ok())
+        return refuse(OpenFailure::Unavailable, prepared.error().what);
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
