@@ -4,7 +4,10 @@
 #include "app/lint.h"
 
 #include "engine/assets/picture_bundle.h"
+#include "engine/render/text_layout.h"
+#include "play/play_settings.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -42,6 +45,7 @@ public:
         checkMenuTables();
         checkAssets();
         checkReachability();
+        checkDialogueFits();
         return std::move(m_findings);
     }
 
@@ -342,6 +346,57 @@ private:
                        "series " + std::to_string(series.sceneSeriesId) +
                            " is reached by no chapter start, ending, continuation or option");
         });
+    }
+
+    // A line that overflows the dialogue box at the largest text size runs off its
+    // bottom. Measured with the real font in the box of the widest and of the narrowest
+    // common window shape.
+    void checkDialogueFits()
+    {
+        struct Shape {
+            const char* name;
+            float aspect;
+        };
+        static constexpr Shape kShapes[] = {{"16:9", 16.f / 9}, {"4:3", 4.f / 3}};
+        const int size = play::largestFontSize;
+        forEachSeries([&](const ContentChapter& chapter, const SceneSeriesModel& series) {
+            if (!series._scenes)
+                return;
+            for (const auto& scene : *series._scenes) {
+                for (const auto* shown : {&scene->dialogText, &scene->actorDisplayName})
+                    if (shown->has_value())
+                        reportMissingGlyphs(chapter.file, lineOf(scene.get()), scene->sceneID, **shown);
+                std::string text = scene->dialogText.value_or("");
+                if (text.empty() || text == "[NoDialogue]") // a scene shown without a line
+                    continue;
+                if (scene->dialogType.value_or("") == "speech")
+                    text = "\"" + text + "\"";
+                for (const Shape& shape : kShapes) {
+                    engine::Vec2 box = play::look::dialogTextArea(play::look::canvasWidth(shape.aspect));
+                    float height = engine::TextMeasure::preferredHeight(text, size, box.x);
+                    if (height > box.y) {
+                        int lines = int(height / engine::TextMeasure::lineHeight(size) + 0.5f);
+                        int room = int(box.y / engine::TextMeasure::lineHeight(size));
+                        report(Severity::Warning, chapter.file, lineOf(scene.get()),
+                               "scene " + std::to_string(scene->sceneID) + ": the line needs " + std::to_string(lines)
+                                   + " lines at the largest text size, the dialogue box at " + shape.name + " shows "
+                                   + std::to_string(room));
+                        break;
+                    }
+                }
+            }
+        });
+    }
+
+    // A character no installed font draws shows as a box.
+    void reportMissingGlyphs(const std::string& file, int line, int sceneId, const std::string& text)
+    {
+        for (char32_t c : engine::TextMeasure::missingGlyphs(text)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+            report(Severity::Warning, file, line,
+                   "scene " + std::to_string(sceneId) + ": no installed font has a glyph for " + code);
+        }
     }
 
     const StoryContent& m_content;

@@ -27,9 +27,7 @@ struct GridLayout {
 
     explicit GridLayout(const engine::Engine& e)
     {
-        engine::Vec2 screen = e.screenSize();
-        float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
-        cellWidth = std::min(352.f, (canvasWidth - 160 - (kGalleryCols - 1) * kGap) / kGalleryCols);
+        cellWidth = std::min(352.f, (menu_style::kLayoutArea.x - 160 - (kGalleryCols - 1) * kGap) / kGalleryCols);
         cellHeight = cellWidth * 9 / 16;
     }
     engine::Vec2 size() const { return {cellWidth, cellHeight}; }

@@ -31,9 +31,7 @@ void buildImageChooseScene(engine::Engine& e)
     auto& c = menu::controllerObject(e, "MainImageChooseController").addComponent<MainImageChooseController>();
     menu::title(canvas, "Gallery");
 
-    engine::Vec2 screen = e.screenSize();
-    float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
-    float cardWidth = std::min(280.f, (canvasWidth - 120) / 6 - 20);
+    float cardWidth = std::min(280.f, (menu_style::kLayoutArea.x - 120) / 6 - 20);
     float x = -(cardWidth + 20) * 2.5f;
     for (const RouteRow& route : kRoutes) {
         menu::characterCard(canvas, std::string(route.chooserHandler), route.name, route.cardArt, route.cardNote,

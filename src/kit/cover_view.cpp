@@ -22,6 +22,8 @@ void CoverView::fit()
     if (pictureWidth <= 0 || pictureHeight <= 0)
         return;
     float scale = std::max(viewWidth / pictureWidth, viewHeight / pictureHeight);
+    if (maxZoom > 0)
+        scale = std::min(scale, maxZoom * std::min(viewWidth / pictureWidth, viewHeight / pictureHeight));
     engine::Vec3 wanted {scale, scale, 1};
     if (transform().localScale() != wanted) {
         transform().setLocalScale(wanted);

@@ -7,6 +7,11 @@ namespace novel {
 
 class CoverView : public engine::Component {
 public:
+    // Above 0, the picture is made at most this many times larger than the size that
+    // shows it whole, so that a picture carrying words (the game's name) keeps them in
+    // view on any shape; the view's edges then show the background.
+    float maxZoom = 0;
+
     void start() override { fit(); }
     void lateUpdate() override { fit(); }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "kit/cover_image.h"
 #include "kit/cover_view.h"
 #include "kit/rotate.h"
 #include "kit/twinkle_star.h"
@@ -61,7 +62,9 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
         auto& sprite = art.addComponent<engine::SpriteRenderer>();
         sprite.setPicture(engine::loadPictureResource("Art/" + std::string(options.art)));
         sprite.sortingOrder = -10;
-        art.addComponent<CoverView>();
+        // The words of a 16:9 picture lie in its middle three quarters across and four
+        // fifths down: a quarter larger than whole still shows them.
+        art.addComponent<CoverView>().maxZoom = options.artHasWords ? 1.25f : 0;
     }
     for (int i = 0; i < options.stars; ++i) {
         auto& star = e.createObject("TwinkleStar");
@@ -81,7 +84,15 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
     auto& canvasObject = e.createObject("Canvas");
     canvasObject.addComponent<engine::Canvas>();
     canvasObject.addComponent<engine::RectTransform>();
-    return canvasObject;
+    // The screen lies in a band as wide as the view and as high as the layout area,
+    // across the middle: on a view taller than 16:9 it stays together, over the middle
+    // of the artwork, rather than spreading to the top and bottom edges.
+    auto& area = canvasObject.createChild("LayoutArea");
+    auto& band = area.addComponent<engine::RectTransform>();
+    band.anchorMin = {0, 0.5f};
+    band.anchorMax = {1, 0.5f};
+    band.sizeDelta = {0, menu_style::kLayoutArea.y};
+    return area;
 }
 
 engine::Image& coverImage(engine::Object& parent, std::string_view art)
@@ -90,14 +101,8 @@ engine::Image& coverImage(engine::Object& parent, std::string_view art)
     auto& image = o.addComponent<engine::Image>();
     image.raycastTarget = false;
     image.setPicture(engine::loadPictureResource("Art/" + std::string(art)));
-    Vec2 screen = parent.engine().screenSize();
-    Vec2 canvas {1080.f * screen.x / std::max(1.f, screen.y), 1080.f};
-    Vec2 size = canvas;
-    if (image.picture && image.picture->width() > 0 && image.picture->height() > 0) {
-        float scale = std::max(canvas.x / float(image.picture->width()), canvas.y / float(image.picture->height()));
-        size = {float(image.picture->width()) * scale, float(image.picture->height()) * scale};
-    }
-    o.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, size);
+    o.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, menu_style::kLayoutArea);
+    o.addComponent<CoverImage>();
     return image;
 }
 
@@ -161,10 +166,13 @@ engine::Button& backButton(engine::Object& parent, std::function<void()> onClick
 MessageBoxParts messageBox(engine::Object& canvas, std::function<void()> onClose)
 {
     // A full-screen backdrop keeps taps off the screen while a message shows.
-    auto& box = canvas.createChild("MessageBox");
+    engine::Object* root = &canvas;
+    while (root->parent() && !root->getComponent<engine::Canvas>())
+        root = root->parent();
+    auto& box = root->createChild("MessageBox");
     box.addComponent<engine::RectTransform>().fill();
     box.addComponent<engine::Image>().color = engine::Color::rgb(0, 0, 0, 0.55f);
-    auto& card = panel(box, "MessagePanel", {0.5f, 0.5f}, {0, 0}, {1000, 420}, engine::Color::rgb(20, 22, 44, 0.97f));
+    auto& card = panel(box, "MessagePanel", {0.5f, 0.5f}, {0, 0}, {1000, 420}, engine::Color::rgb(20, 22, 44));
     MessageBoxParts parts;
     parts.box = &box;
     parts.title = &label(card, "MessageTitle", "", {0.5f, 0.f}, {0, 30}, {920, 70}, menu_style::kTitleSize,

@@ -24,10 +24,12 @@ struct ScreenOptions {
     std::string_view art;   // resource under Resources/Art/, drawn to cover the view
     int stars = 0;          // twinkling stars over the artwork
     bool spinner = false;   // a large star turning slowly about its vertical axis, top right
+    bool artHasWords = false; // the artwork carries words: it is never cropped past them
 };
 
-// Camera, cover-fitted artwork, stars and a canvas; returns the canvas object that
-// the screen's controls go under.
+// Camera, cover-fitted artwork, stars and a canvas; returns the object that the
+// screen's controls go under: a band of the canvas as wide as the view and as high as
+// the layout area, across its middle.
 engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options);
 
 // The object that carries a screen's controller (named after the controller).

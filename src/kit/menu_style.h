@@ -12,6 +12,11 @@ inline constexpr engine::Color kText = engine::Color::rgb(244, 238, 226);
 inline constexpr engine::Color kSubtleText = engine::Color::rgb(196, 192, 210);
 inline constexpr engine::Color kGold = engine::Color::rgb(246, 206, 140);
 
+// The part of the canvas every view shape shows whole: the canvas keeps its reference
+// area in the view and grows past it on the longer side, so a screen laid out in this
+// area is neither cut nor crowded at any shape, and needs no new layout on a resize.
+inline constexpr engine::Vec2 kLayoutArea {1920, 1080};
+
 inline constexpr int kTitleSize = 56;
 inline constexpr int kButtonTextSize = 40;
 inline constexpr int kSmallTextSize = 36;

@@ -101,11 +101,9 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
     auto& c = menu::controllerObject(e, scene + "Controller").addComponent<ChapterListController>(list);
     menu::title(canvas, std::string(list.route) + " - " + listName(list.kind));
 
-    // The buttons sit in a scroll view: on a wide view the whole list fits, on a
-    // narrow one it scrolls.
-    Vec2 screen = e.screenSize();
-    float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
-    const int columns = canvasWidth >= 1800 ? 4 : 3;
+    // The buttons sit in a scroll view, which scrolls when a list is longer than it.
+    const float canvasWidth = menu_style::kLayoutArea.x;
+    const int columns = 4;
     constexpr float gap = 16, top = 184, inset = 8;
     float cellWidth = std::min(440.f, (canvasWidth - 120) / float(columns) - gap);
     // Every cell as tall as the longest title needs, two lines at least.

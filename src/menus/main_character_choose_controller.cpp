@@ -31,10 +31,8 @@ void buildCharacterChooseScene(engine::Engine& e)
     c.goBackSceneName = std::string(scene_names::kCharacterChoose);
     menu::title(canvas, "Choose a character");
 
-    // Six portrait cards in a row, narrower on a narrow view.
-    engine::Vec2 screen = e.screenSize();
-    float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
-    float cardWidth = std::min(280.f, (canvasWidth - 120) / 6 - 20);
+    // Six portrait cards in a row across the layout area.
+    float cardWidth = std::min(280.f, (menu_style::kLayoutArea.x - 120) / 6 - 20);
     float x = -(cardWidth + 20) * 2.5f;
     for (const RouteRow& route : kRoutes) {
         menu::characterCard(canvas, std::string(route.chooserHandler), route.name, route.cardArt, route.cardNote,

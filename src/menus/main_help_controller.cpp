@@ -43,12 +43,18 @@ void page(engine::Object& canvas, const char* heading, const char* body)
 }
 
 constexpr const char* kControls =
-    "Reading: tap or click anywhere on the story to show the next line; a line still "
-    "printing is completed first.\n\n"
-    "Menu: the menu button during play opens the log of the lines read, the settings, "
-    "fast forward and the way back to the chapter list.\n\n"
-    "Back: every menu screen has a Back button in its top-left corner.\n\n"
-    "Quit: Control + Q leaves the game at any time.";
+    "Reading: tap or click anywhere on the story, or press Space, to show the next line; "
+    "a line still printing is completed first.\n\n"
+    "Skip: the Skip button at the top right plays the story on by itself, faster with "
+    "each press (Skip x2, Skip x3), and back to normal with the next; a tap or a choice "
+    "stops it.\n\n"
+    "Menu: the Menu button, or Escape, opens the in-play menu: the log of the lines read, "
+    "the settings, a new player name, and Quit to menu, which goes back to the story's "
+    "menu or to the main menu.\n\n"
+    "Back: the Back button in the top-left corner of a menu screen goes back to the "
+    "screen before it, and on most screens Escape does the same. The main menu has "
+    "none; a picture in the gallery closes with a tap, Space or Escape.\n\n"
+    "Quit: Quit in the main menu, Control + Q at any time, or hold Escape.";
 
 constexpr const char* kStory =
     "Start with the prologue from the season screen, then pick a character and one of "

@@ -74,7 +74,7 @@ void MainMenuController::onQuitClick() { engine().quit(); }
 void buildMainMenuScene(engine::Engine& e)
 {
     using engine::Vec2;
-    auto& canvas = menu::buildScreen(e, {"menu_background", 24});
+    auto& canvas = menu::buildScreen(e, {"menu_background", 24, false, true});
     auto& c = menu::controllerObject(e, "MainMenuController").addComponent<MainMenuController>();
     c.menuSettingsScene = std::string(scene_names::kSettings);
     c.menuHelpScene = std::string(scene_names::kHelp);
@@ -87,15 +87,13 @@ void buildMainMenuScene(engine::Engine& e)
     c.infoLink = links.infoLink;
 
     // Both columns start below the game's name, which the artwork carries.
-    // On a narrow view the columns move to the edges and the menu column narrows, so
-    // that the account panel keeps its width.
-    Vec2 screen = e.screenSize();
-    float canvasWidth = 1080.f * screen.x / std::max(1.f, screen.y);
-    bool narrow = canvasWidth < 1800;
-    float margin = narrow ? 50 : 110, columnWidth = narrow ? 560 : 660;
+    const float margin = 110, columnWidth = 660;
     auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.f}, {margin, 262}, {columnWidth, 650});
-    menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26}, {columnWidth - 40, 60},
-                menu_style::kSmallTextSize, engine::TextAlign::Center, menu_style::kSubtleText);
+    auto& welcome = menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26},
+                                {columnWidth - 40, 60}, menu_style::kSmallTextSize, engine::TextAlign::Center,
+                                menu_style::kSubtleText);
+    welcome.minFontSize = 22; // a long name shrinks rather than leaving its line
+
     struct Entry {
         const char* handler;
         const char* text;

@@ -1,10 +1,12 @@
 #include "menus/main_settings_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "kit/choice_highlight.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
@@ -13,6 +15,7 @@
 #include "state/pref_access.h"
 
 #include <array>
+#include <functional>
 #include <span>
 
 namespace novel {
@@ -66,16 +69,24 @@ struct Choice {
     const char* handler;
     const char* text;
     Handler action;
+    float value; // what the handler stores
 };
 
+// A caption and its buttons; the button of the stored value is marked.
 void choiceRow(engine::Object& parent, MainSettingsController& c, const char* caption, float y,
-               std::span<const Choice> choices)
+               std::span<const Choice> choices, std::function<float()> present)
 {
-    menu::label(parent, std::string(caption), caption, {0.f, 0.f}, {60, y}, {420, 90}, 40, engine::TextAlign::Left);
+    auto& captionLabel =
+        menu::label(parent, std::string(caption), caption, {0.f, 0.f}, {60, y}, {420, 90}, 40, engine::TextAlign::Left);
+    auto& highlight = captionLabel.object().addComponent<ChoiceHighlight>();
+    highlight.present = std::move(present);
+    highlight.normal = menu_style::kButton;
+    highlight.marked = menu_style::kButtonAccent;
     float x = 480;
     for (const auto& choice : choices) {
-        menu::button(parent, choice.handler, choice.text, {0.f, 0.f}, {x, y}, [&c, a = choice.action] { (c.*a)(); },
-                     {250, 90}, menu_style::kSmallTextSize);
+        auto& b = menu::button(parent, choice.handler, choice.text, {0.f, 0.f}, {x, y},
+                               [&c, a = choice.action] { (c.*a)(); }, {250, 90}, menu_style::kSmallTextSize);
+        highlight.choices.push_back({b.getComponent<engine::Image>(), choice.value});
         x += 270;
     }
 }
@@ -122,18 +133,19 @@ void buildSettingsScene(engine::Engine& e)
     menu::title(canvas, "Settings");
     auto& card = menu::panel(canvas, "SettingsPanel", {0.5f, 0.5f}, {0, 40}, {1640, 800});
     static constexpr std::array<Choice, 3> speeds {{
-        {"ClickTextSpeed1", "Slow", &MainSettingsController::ClickTextSpeed1},
-        {"ClickTextSpeed2", "Normal", &MainSettingsController::ClickTextSpeed2},
-        {"ClickTextSpeed3", "Fast", &MainSettingsController::ClickTextSpeed3},
+        {"ClickTextSpeed1", "Slow", &MainSettingsController::ClickTextSpeed1, 30},
+        {"ClickTextSpeed2", "Normal", &MainSettingsController::ClickTextSpeed2, 40},
+        {"ClickTextSpeed3", "Fast", &MainSettingsController::ClickTextSpeed3, 60},
     }};
     static constexpr std::array<Choice, 4> sizes {{
-        {"ClickFontSize1", "Small", &MainSettingsController::ClickFontSize1},
-        {"ClickFontSize2", "Medium", &MainSettingsController::ClickFontSize2},
-        {"ClickFontSize3", "Large", &MainSettingsController::ClickFontSize3},
-        {"ClickFontSize4", "Largest", &MainSettingsController::ClickFontSize4},
+        {"ClickFontSize1", "Small", &MainSettingsController::ClickFontSize1, 40},
+        {"ClickFontSize2", "Medium", &MainSettingsController::ClickFontSize2, 48},
+        {"ClickFontSize3", "Large", &MainSettingsController::ClickFontSize3, 54},
+        {"ClickFontSize4", "Largest", &MainSettingsController::ClickFontSize4, 60},
     }};
-    choiceRow(card, c, "Text speed", 60, speeds);
-    choiceRow(card, c, "Text size", 200, sizes);
+    // With no stored speed the play screen starts at the slow one.
+    choiceRow(card, c, "Text speed", 60, speeds, [] { return pref::getOr<PrefKey::DialogSpeed>(30); });
+    choiceRow(card, c, "Text size", 200, sizes, [] { return float(pref::get<PrefKey::FontSize>()); });
     c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 360);
     c.VolumeSlider->addListener([&c](float v) { c.OnMusicVolumeChange(v); });
     c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 480);

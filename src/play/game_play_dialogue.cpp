@@ -59,6 +59,10 @@ void Game_PlayController::setDialog()
     sDialogSayTextFull = replaceAll(replaceAll(text, "[MC_FirstName]", playerFirstName), "[MC_LastName]", playerLastName);
     if (CurrentScene->dialogType.value_or("") == "speech")
         sDialogSayTextFull = "\"" + sDialogSayTextFull + "\"";
+    // The box lays the whole line out from the first letter, so no word moves to the
+    // next line halfway through printing.
+    if (dialogSay)
+        dialogSay->setWholeText(sDialogSayTextFull);
     dialogHistory.push_back(sDialogTitle + "\n" + sDialogSayTextFull + "\n\n");
     if (int(dialogHistory.size()) > dialogueHistoryLimit)
         dialogHistory.erase(dialogHistory.begin());

@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "kit/choice_highlight.h"
 #include "kit/ui_builder.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
@@ -73,6 +74,9 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
     rect.sizeDelta = {-2 * look::dialogMargin, look::dialogHeight};
     c.dialogContainer = &box;
 
+    // A fixed veil under the player's backdrop keeps the line readable on bright or busy
+    // art at any backdrop setting; the setting darkens it further.
+    ui::cover(box, "DialogScrim", look::dialogBackdrop.withAlpha(look::dialogScrimAlpha)).raycastTarget = false;
     engine::Image& backdrop = ui::cover(box, "DialogContainer", look::dialogBackdrop);
     backdrop.raycastTarget = false; // taps on the box reach the tap area
     c.DialogContainer = &backdrop;
@@ -85,6 +89,7 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
     auto& titleLabel = title.addComponent<engine::Label>();
     titleLabel.alignment = TextAlign::Center;
     titleLabel.fontSize = play::defaultFontSize;
+    titleLabel.minFontSize = 24; // a long name shrinks to the plate rather than leaving it
     titleLabel.color = look::text;
     c.dialogTitle = &titleLabel;
 
@@ -139,7 +144,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     c.MenuOptions = &menu;
 
     // The log panel: the lines read so far in a scroll view.
-    engine::Object& log = addMenuPanel(canvas, "MenuLog", {1240, 880}, "Log");
+    engine::Object& log = addMenuPanel(canvas, "MenuLog", {1160, 880}, "Log");
     engine::Object& logCard = *log.findChild("Card");
     engine::Object& scroller = logCard.createChild("dialogHistoryTextScroller");
     auto& scrollRect = scroller.addComponent<engine::RectTransform>();
@@ -165,56 +170,57 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     c.MenuLog = &log;
 
     // The settings panel.
-    engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1180, 860}, "Settings");
+    engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1160, 860}, "Settings");
     engine::Object& card = *settings.findChild("Card");
     auto rowLabel = [&card](const std::string& name, const std::string& text, float top) {
-        ui::label(card, name, text, {0, 0}, {70, top}, {360, 70}, look::bodyFontSize, TextAlign::Left, play::look::text)
+        ui::label(card, name, text, {0, 0}, {60, top}, {330, 70}, look::bodyFontSize, TextAlign::Left, play::look::text)
             .color = look::mutedText;
     };
     rowLabel("VolumeCaption", "Music volume", 130);
-    c.VolumeSlider = &ui::slider(card, "VolumeSlider", {0, 0}, {450, 152}, {640, 26}, play::look::sliderTrack,
+    c.VolumeSlider = &ui::slider(card, "VolumeSlider", {0, 0}, {400, 152}, {680, 26}, play::look::sliderTrack,
                                  play::look::accent, [&c] { c.OnMusicVolumeChange(); });
     rowLabel("TextAlphaCaption", "Text backdrop", 240);
-    c.TextAlphaSlider = &ui::slider(card, "TextAlphaSlider", {0, 0}, {450, 262}, {640, 26}, play::look::sliderTrack,
+    c.TextAlphaSlider = &ui::slider(card, "TextAlphaSlider", {0, 0}, {400, 262}, {680, 26}, play::look::sliderTrack,
                                     play::look::accent, [&c] { c.OnTextBackgroundChange(); });
+    // The same words as the main settings screen; the present choice is marked.
+    auto markRow = [&card](const char* name, std::function<float()> present) -> ChoiceHighlight& {
+        auto& highlight = card.createChild(name).addComponent<ChoiceHighlight>();
+        highlight.present = std::move(present);
+        highlight.normal = look::button;
+        highlight.marked = look::choiceMarked;
+        return highlight;
+    };
     rowLabel("TextSpeedCaption", "Text speed", 350);
-    const std::pair<const char*, const char*> speeds[] = {
-        {"ClickTextSpeed1", "Slow"}, {"ClickTextSpeed2", "Normal"}, {"ClickTextSpeed3", "Fast"}};
-    float x = 450;
-    for (const auto& [name, caption] : speeds) {
-        std::string handler = name;
-        ui::button(card, handler, caption, {0, 0}, {x, 345}, {200, 80}, play::kButtonLook, [&c, handler] {
-            if (handler == "ClickTextSpeed1")
-                c.ClickTextSpeed1();
-            else if (handler == "ClickTextSpeed2")
-                c.ClickTextSpeed2();
-            else
-                c.ClickTextSpeed3();
-        });
-        x += 220;
+    struct Choice {
+        const char* handler;
+        const char* caption;
+        void (Game_PlayController::*action)();
+        float value; // what the handler sets
+    };
+    static constexpr Choice speeds[] = {{"ClickTextSpeed1", "Slow", &Game_PlayController::ClickTextSpeed1, 30},
+                                        {"ClickTextSpeed2", "Normal", &Game_PlayController::ClickTextSpeed2, 35},
+                                        {"ClickTextSpeed3", "Fast", &Game_PlayController::ClickTextSpeed3, 60}};
+    ChoiceHighlight& speedMark = markRow("TextSpeedChoice", [&c] { return c.dialogSpeed; });
+    float x = 400;
+    for (const Choice& choice : speeds) {
+        auto& b = ui::button(card, choice.handler, choice.caption, {0, 0}, {x, 345}, {220, 80}, play::kButtonLook,
+                             [&c, a = choice.action] { (c.*a)(); });
+        speedMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
+        x += 230;
     }
-    rowLabel("FontSizeCaption", "Font size", 470);
-    x = 450;
-    for (int i = 1; i <= 4; ++i) {
-        std::string handler = "ClickFontSize" + std::to_string(i);
-        static constexpr const char* captions[] = {"40", "44", "48", "52"};
-        ui::button(card, handler, captions[i - 1], {0, 0}, {x, 465}, {150, 80}, play::kButtonLook, [&c, i] {
-            switch (i) {
-            case 1:
-                c.ClickFontSize1();
-                break;
-            case 2:
-                c.ClickFontSize2();
-                break;
-            case 3:
-                c.ClickFontSize3();
-                break;
-            default:
-                c.ClickFontSize4();
-                break;
-            }
-        });
-        x += 165;
+    rowLabel("FontSizeCaption", "Text size", 470);
+    static constexpr Choice sizes[] = {{"ClickFontSize1", "Small", &Game_PlayController::ClickFontSize1, 40},
+                                       {"ClickFontSize2", "Medium", &Game_PlayController::ClickFontSize2, 44},
+                                       {"ClickFontSize3", "Large", &Game_PlayController::ClickFontSize3, 48},
+                                       {"ClickFontSize4", "Largest", &Game_PlayController::ClickFontSize4, 52}};
+    ChoiceHighlight& sizeMark = markRow("FontSizeChoice", [&c] { return float(c.currentFontSize); });
+    x = 400;
+    for (const Choice& choice : sizes) {
+        auto& b = ui::button(card, choice.handler, choice.caption, {0, 0}, {x, 465}, {164, 80}, play::kButtonLook,
+                             [&c, a = choice.action] { (c.*a)(); });
+        b.object().findChild("Text")->getComponent<engine::Label>()->minFontSize = 26;
+        sizeMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
+        x += 172;
     }
     ui::button(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84}, play::kButtonLook,
                [&c] { c.ClickCloseMenuSettings(); });
@@ -290,7 +296,7 @@ void buildGamePlayScene(engine::Engine& e)
     c.soundPlayer = &soundPlayer.addComponent<engine::AudioSource>();
 
     engine::Object& canvas = e.createObject("Canvas");
-    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::Canvas>().referenceResolution = look::canvasReference;
     canvas.addComponent<engine::RectTransform>();
 
     // The tap area: transparent, full screen, under everything else.

@@ -37,6 +37,7 @@ inline constexpr float fadeSpeedFastForward = 0.5f;
 inline constexpr float dialogSpeedDefault = 35.0f; // characters per second until a speed is chosen
 inline constexpr int dialogueHistoryLimit = 60;
 inline constexpr int defaultFontSize = 48;
+inline constexpr int largestFontSize = 60; // the largest text size a settings screen offers
 inline constexpr float defaultDialogAlpha = 0.5f;
 inline constexpr float defaultVolume = 0.4f;
 
@@ -55,19 +56,21 @@ inline constexpr float optionButtonY = -60; // the stack's centre, from the scre
 
 // Looks.
 namespace look {
-inline constexpr engine::Color panel = engine::Color::rgb(14, 16, 28, 0.86f);
+inline constexpr engine::Color panel = engine::Color::rgb(14, 16, 28); // opaque: nothing behind shows through a card
 inline constexpr engine::Color dim = engine::Color::rgb(0, 0, 0, 0.55f);
 inline constexpr engine::Color dialogBackdrop = engine::Color::rgb(12, 14, 26); // alpha is the setting
 inline constexpr engine::Color namePlate = engine::Color::rgb(92, 72, 140, 0.95f);
 inline constexpr engine::Color button = engine::Color::rgb(58, 64, 98, 0.95f);
 inline constexpr engine::Color accent = engine::Color::rgb(214, 170, 92);
+inline constexpr engine::Color choiceMarked = engine::Color::rgb(120, 78, 36, 0.96f); // the present setting's button
 inline constexpr engine::Color text = engine::Color::rgb(242, 240, 250);
 inline constexpr engine::Color mutedText = engine::Color::rgb(190, 192, 214);
 inline constexpr engine::Color cover = engine::Color::black();
 inline constexpr engine::Color sliderTrack = engine::Color::rgb(90, 96, 140);
 
+inline constexpr float dialogScrimAlpha = 0.65f; // under the backdrop setting: text stays above 4.5:1 on white
 inline constexpr float dialogMargin = 60;     // left, right and bottom of the box
-inline constexpr float dialogHeight = 290;
+inline constexpr float dialogHeight = 340; // three lines at the largest text size
 inline constexpr float dialogTextInset = 44;
 inline constexpr engine::Vec2 namePlateSize {440, 72};
 inline constexpr int namePlateFontSize = 40;
@@ -76,6 +79,23 @@ inline constexpr int titleFontSize = 44;
 inline constexpr int bodyFontSize = 34;
 inline constexpr engine::Vec2 hudButtonSize {180, 76};
 inline constexpr engine::Vec2 menuButtonSize {560, 96};
+
+// What of the play screen's canvas every view shows: its controls fit 1200 units
+// across, so a view held upright keeps the text large; a wide view adds width.
+inline constexpr engine::Vec2 canvasReference {1200, 1080};
+
+// The canvas's width on a view of `aspect` (width over height).
+inline constexpr float canvasWidth(float aspect)
+{
+    float widthByHeight = canvasReference.y * aspect;
+    return widthByHeight > canvasReference.x ? widthByHeight : canvasReference.x;
+}
+
+// The box a line of dialogue is laid out in on a canvas `canvasWidth` units wide.
+inline constexpr engine::Vec2 dialogTextArea(float canvasWidth)
+{
+    return {canvasWidth - 2 * dialogMargin - 2 * dialogTextInset, dialogHeight - 2 * dialogTextInset};
+}
 } // namespace look
 
 // Every play-screen button: the face, caption colour and size of the look above.

@@ -25,6 +25,27 @@ std::string describe(const std::vector<ContentFinding>& findings)
     return out;
 }
 
+// Ordinary words and spaces, `length` characters.
+std::string sentences(std::size_t length)
+{
+    std::string out;
+    while (out.size() < length)
+        out += "The lanterns sway above the harbour road. ";
+    out.resize(length);
+    return out;
+}
+
+TEST(StoryLint, DialogueThatFitsTheBoxIsNoFinding)
+{
+    TempFolder folder;
+    Fixture fixture;
+    // Two lines at the largest text size, quoted as speech.
+    fixture.replace("Resources/XML/chapter_1.xml", "<sceneID>1002</sceneID>",
+                    "<sceneID>1002</sceneID><dialogType>speech</dialogType><dialogText>" + sentences(90) + "</dialogText>");
+    auto findings = fixture.lint(folder);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
 TEST(StoryLint, CleanContentHasNoFindings)
 {
     TempFolder folder;
@@ -91,6 +112,17 @@ TEST(StoryLint, FindsEachKindOfFault)
          "audio clip AudioClip8"},
         {"missing menu track", [&](Fixture& f) { f.files.erase("Resources/AudioClips/AudioClipgui.ogg"); }, index, 0,
          "AudioClipgui"},
+        {"line too long for the dialogue box",
+         [&](Fixture& f) {
+             f.replace(c1, "<sceneID>1002</sceneID>", "<sceneID>1002</sceneID><dialogText>" + sentences(404) + "</dialogText>");
+         },
+         c1, 4, "scene 1002: the line needs", ContentFinding::Severity::Warning},
+        {"character no font has",
+         [&](Fixture& f) {
+             f.replace(c1, "<sceneID>1002</sceneID>",
+                       "<sceneID>1002</sceneID><actorDisplayName>Aki \xF3\xB0\x80\x80</actorDisplayName>");
+         },
+         c1, 4, "scene 1002: no installed font has a glyph for U+F0000", ContentFinding::Severity::Warning},
         {"unreached series",
          [&](Fixture& f) { f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>300</sceneSeriesId></s></sceneSerieses>"); },
          c2, 5, "series 300 is reached by no", ContentFinding::Severity::Warning},

@@ -1,61 +1,78 @@
-// Every menu screen's texts fit their boxes and its controls lie inside the view, at
-// the two view shapes the game is played in.
+// Every menu and gallery screen at every view shape: texts fit their boxes (real font),
+// and no text or control is outside the view or lies over another.
 #include "menu_world.h"
+#include "support/layout_check.h"
 
 #include "engine/core/engine.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/label.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
+#include "kit/message_box_screen.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void collect(engine::Object& o, std::vector<engine::Object*>& out)
-{
-    out.push_back(&o);
-    for (auto& child : o.children())
-        collect(*child, out);
-}
-
 bool isMenuScene(const std::string& name) { return name.starts_with("Main_") || name.starts_with("Gallery_"); }
 
+class MenuLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(MenuLayout, EveryScreenReadsWell)
+{
+    auto [width, height] = GetParam();
+    novel::testing::WorldOptions options;
+    options.width = width;
+    options.height = height;
+    auto world = novel::testing::freshWorld(options);
+    // A long name in two scripts, as a player may type it.
+    novel::testing::storeName("Zoë秋", "Takahashi-Nakamura");
+    for (const auto& scene : world->engine().scenes().names()) {
+        if (!isMenuScene(scene) || scene == "Main_IntroMovie")
+            continue;
+        world->script("load " + scene);
+        world->frames(2);
+        for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
+            ADD_FAILURE() << scene << " at " << width << "x" << height << ": " << problem;
+    }
+    // The main menu with the account panel open beside the menu column.
+    world->script("load Main_Menu");
+    world->frames(2);
+    ASSERT_TRUE(world->click("OnClickLogin"));
+    world->frames(2);
+    engine::Object* panel = world->find("LoginPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
+        ADD_FAILURE() << "main menu with the account panel open at " << width << "x" << height << ": " << problem;
+
+    // The message box over the main menu, with the longest message the game shows.
+    world->script("load Main_Menu");
+    world->frames(2);
+    for (auto* root : world->engine().roots())
+        if (auto* screen = root->getComponent<novel::MessageBoxScreen>())
+            screen->showMessage("Registration",
+                                "Registration failed for an unknown reason please contact Quendra Support.");
+    world->frames(1);
+    engine::Object* box = world->find("MessageBox");
+    ASSERT_TRUE(box && box->activeInHierarchy());
+    for (const std::string& problem : novel::testing::layoutProblems(world->engine(), box))
+        ADD_FAILURE() << "message box at " << width << "x" << height << ": " << problem;
 }
 
-TEST(MenuLayout, TextsFitAndControlsStayInTheView)
+TEST(MenuLayoutResize, AScreenLaysItselfOutAgainWhenTheViewChangesShape)
 {
-    for (auto [width, height] : {std::pair {1280, 720}, std::pair {1440, 1080}}) {
-        novel::testing::WorldOptions options;
-        options.width = width;
-        options.height = height;
-        auto world = novel::testing::freshWorld(options);
-        novel::testing::storeName("Aki", "Mori");
-        for (const auto& scene : world->engine().scenes().names()) {
-            if (!isMenuScene(scene) || scene == "Main_IntroMovie")
-                continue;
-            SCOPED_TRACE(scene + " at " + std::to_string(width) + "x" + std::to_string(height));
-            world->script("load " + scene);
-            world->frames(1);
-            std::vector<engine::Object*> objects;
-            for (auto* root : world->engine().roots())
-                collect(*root, objects);
-            for (auto* o : objects) {
-                auto* rect = o->getComponent<engine::RectTransform>();
-                if (!rect || !rect->canvas())
-                    continue;
-                engine::Vec2 view = rect->canvas()->size();
-                engine::Rect r = rect->worldRect();
-                if (auto* label = o->getComponent<engine::Label>(); label && !label->text.empty()) {
-                    EXPECT_LE(label->preferredHeight(), r.height + 0.5f) << o->name() << ": " << label->text;
-                }
-                if (o->getComponent<engine::Selectable>() && o->activeInHierarchy() && o->name() != "OnScreenClick") {
-                    EXPECT_GE(r.x, -0.5f) << o->name();
-                    EXPECT_LE(r.x + r.width, view.x + 0.5f) << o->name();
-                    EXPECT_GE(r.y, -0.5f) << o->name();
-                    EXPECT_LE(r.y + r.height, view.y + 0.5f) << o->name();
-                }
-            }
+    auto world = novel::testing::freshWorld();
+    novel::testing::storeName("Zoë秋", "Takahashi-Nakamura");
+    for (const char* scene : {"Main_Menu", "Main_Settings", "Main_CharacterChoose", "Main_Sorei_Chapters_Main"}) {
+        world->engine().setScreenSize(1920, 1080);
+        world->script(std::string("load ") + scene);
+        world->frames(2);
+        for (auto [width, height] : novel::testing::viewShapes()) {
+            world->engine().setScreenSize(width, height);
+            world->frames(2);
+            for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
+                ADD_FAILURE() << scene << " resized to " << width << "x" << height << ": " << problem;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout, ::testing::ValuesIn(novel::testing::viewShapes()),
+                         [](const auto& shape) { return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second); });
+
+} // namespace

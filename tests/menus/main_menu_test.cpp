@@ -4,7 +4,9 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/image.h"
 #include "menus/main_menu_controller.h"
+#include "kit/menu_style.h"
 
 #include <gtest/gtest.h>
 
@@ -167,10 +169,23 @@ TEST(Settings, ButtonsAndSlidersWriteTheirKeys)
         {"ClickFontSize2", "FontSize", 48},     {"ClickFontSize3", "FontSize", 54},
         {"ClickFontSize4", "FontSize", 60},
     };
+    auto marked = [&](const char* button) {
+        world->frames(1);
+        auto* image = world->find(button)->getComponent<engine::Image>();
+        return image->color.r == novel::menu_style::kButtonAccent.r && image->color.g == novel::menu_style::kButtonAccent.g;
+    };
+    EXPECT_TRUE(marked("ClickTextSpeed1")) << "with no stored speed, the one the play screen starts at";
+    EXPECT_TRUE(marked("ClickFontSize2")) << "the default size";
     for (const auto& c : cases) {
         ASSERT_TRUE(world->click(c.button));
         float stored = std::string(c.key) == "FontSize" ? float(Prefs::getInt(c.key)) : Prefs::getFloat(c.key);
         EXPECT_EQ(stored, c.value) << c.button;
+        // The present choice is marked, and only it in its row.
+        for (const auto& other : cases) {
+            if (std::string(other.key) == c.key) {
+                EXPECT_EQ(marked(other.button), &other == &c) << c.button << " chosen, " << other.button;
+            }
+        }
     }
     world->script("slide VolumeSlider 0.8");
     world->script("slide TextAlphaSlider 0.3");

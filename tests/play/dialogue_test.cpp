@@ -1,6 +1,9 @@
 // The line of dialogue: typewriter timing, UTF-16 counting, name filling and speech
 // quotes, the log and its limit, "[NoDialogue]".
 #include "core/utf16_text.h"
+#include "engine/render/sdl/draw_list_builder.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "play/play_fixture.h"
 
@@ -55,6 +58,50 @@ TEST(Typewriter, LabelShowsThePartComputedOneFrameEarlier)
     EXPECT_EQ(c.dialogSay->text, "");
     w.world->frames(1);
     EXPECT_EQ(c.dialogSay->text, "a");
+}
+
+// What the dialogue box draws, one text per drawn line.
+std::vector<engine::DrawCommand> drawnLines(TestWorld& world, const engine::Label& say)
+{
+    std::vector<engine::DrawCommand> out;
+    auto* rt = say.getComponent<engine::RectTransform>();
+    float scale = rt->canvas()->scaleFactor();
+    engine::Rect box = rt->worldRect();
+    for (auto& c : engine::buildDrawList(world.engine()).commands)
+        if (c.kind == engine::DrawCommand::Kind::Text && c.rect.y >= box.y * scale - 1
+            && c.rect.y < (box.y + box.height) * scale)
+            out.push_back(c);
+    return out;
+}
+
+TEST(Typewriter, WordsStayWhereTheWholeLinePutsThem)
+{
+    // Long words late in each line: laid out alone, a half-printed word would still fit
+    // the line it starts on, and jump to the next when it grows.
+    std::string line;
+    while (line.size() < 300)
+        line += "lanterns swaying above the unforgettable harbourside ";
+    PlayWorld w({{43, {{301, {{65514, line}}}}}});
+    w.startAt(43, 301, 65514);
+    Game_PlayController& c = w.play();
+    c.bAutoCompleteDialog = true;
+    w.world->frames(2);
+    ASSERT_TRUE(c.bDialogIsFinished);
+    auto whole = drawnLines(*w.world, *c.dialogSay);
+    ASSERT_GE(whole.size(), 2u);
+    c.setDialog();
+    int checked = 0;
+    while (!c.bDialogIsFinished) {
+        w.world->frames(1);
+        auto part = drawnLines(*w.world, *c.dialogSay);
+        ASSERT_LE(part.size(), whole.size());
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            EXPECT_TRUE(whole[i].text.starts_with(part[i].text)) << "line " << i << ": \"" << part[i].text << "\"";
+            EXPECT_FLOAT_EQ(part[i].rect.y, whole[i].rect.y);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 TEST(Typewriter, EmptyLineFinishesOnItsFirstStep)

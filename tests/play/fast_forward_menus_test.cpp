@@ -1,6 +1,11 @@
 // Fast forward and the in-play menus.
 #include "engine/core/input.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "play/play_fixture.h"
+#include "play/play_settings.h"
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -120,10 +125,20 @@ TEST(Menus, SettingsWriteSpeedFontAndBackdrop)
     ASSERT_TRUE(w.world->click("ClickSettings"));
     const std::pair<const char*, float> speeds[] = {
         {"ClickTextSpeed1", 30}, {"ClickTextSpeed2", 35}, {"ClickTextSpeed3", 60}};
+    // The present choice is marked, and only it in its row.
+    auto expectMarked = [&](const auto& row, const char* chosen) {
+        w.world->frames(1);
+        for (const auto& [button, value] : row) {
+            engine::Color color = w.world->find(button)->template getComponent<engine::Image>()->color;
+            EXPECT_EQ(color.r == play::look::choiceMarked.r && color.g == play::look::choiceMarked.g, std::string(button) == chosen)
+                << chosen << " chosen, " << button;
+        }
+    };
     for (const auto& [button, speed] : speeds) {
         ASSERT_TRUE(w.world->click(button)) << button;
         EXPECT_FLOAT_EQ(c.dialogSpeed, speed);
         EXPECT_FLOAT_EQ(engine::Prefs::getFloat("DialogSpeed"), speed);
+        expectMarked(speeds, button);
     }
     const std::pair<const char*, int> sizes[] = {
         {"ClickFontSize2", 44}, {"ClickFontSize3", 48}, {"ClickFontSize4", 52}, {"ClickFontSize1", 40}};
@@ -132,6 +147,11 @@ TEST(Menus, SettingsWriteSpeedFontAndBackdrop)
         EXPECT_EQ(c.dialogSay->fontSize, size);
         EXPECT_EQ(c.dialogTitle->fontSize, size);
         EXPECT_EQ(w.prefInt("FontSize"), size);
+        expectMarked(sizes, button);
+        // The same words as the main settings screen.
+        static const std::map<std::string, std::string> words {
+            {"ClickFontSize1", "Small"}, {"ClickFontSize2", "Medium"}, {"ClickFontSize3", "Large"}, {"ClickFontSize4", "Largest"}};
+        EXPECT_EQ(w.world->find(button)->findChild("Text")->getComponent<engine::Label>()->text, words.at(button));
     }
     EXPECT_EQ(c.dialogSay->text, "Updated"); // the finished line is not printed again
     w.world->script("slide TextAlphaSlider 0.3");

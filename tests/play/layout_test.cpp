@@ -1,10 +1,11 @@
-// The play screen's layout at a wide and a nearly square view: every control inside the
-// view, every fixed text inside its box, and the longest line of the demo story inside
-// the dialogue box at the largest font size.
+// The play screen's layout at every view shape, with each of its panels open: texts fit
+// their boxes, nothing lies outside the view or over another; and the longest line of
+// the demo story fits the dialogue box at the largest font size.
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "play/play_fixture.h"
+#include "support/layout_check.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,6 @@ std::string longestDemoLine()
     return "\"" + longest + "\""; // speech adds quotes
 }
 
-void visit(engine::Object& o, const std::function<void(engine::Object&)>& fn)
-{
-    fn(o);
-    for (const auto& child : o.children())
-        visit(*child, fn);
-}
-
 class PlayLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(PlayLayout, FitsTheView)
@@ -48,31 +42,20 @@ TEST_P(PlayLayout, FitsTheView)
     WorldOptions options;
     options.width = GetParam().first;
     options.height = GetParam().second;
-    PlayWorld w({{43, {{301, {{65514, "Hello.", {{"actorDisplayName", "Grandma Chiyo"}}}}}}}}, options);
+    // A long name in two scripts on the name plate.
+    PlayWorld w({{43, {{301, {{65514, "Hello.", {{"actorDisplayName", "Zoë秋 Takahashi-Nakamura"}}}}}}}}, options);
     w.startAt(43, 301, 65514);
-    engine::Object* canvas = w.world->find("Canvas");
-    ASSERT_NE(canvas, nullptr);
-    const engine::Vec2 view = canvas->getComponent<engine::Canvas>()->size();
+    w.world->frames(2);
     Game_PlayController& c = w.play();
-    for (engine::Object* panel : {c.MenuOptions, c.MenuLog, c.MenuSettings})
+    for (const std::string& problem : layoutProblems(w.world->engine()))
+        ADD_FAILURE() << "play screen: " << problem;
+    // Each panel over the screen, on its own.
+    for (engine::Object* panel : {c.MenuOptions, c.MenuLog, c.MenuSettings}) {
         panel->setActive(true);
-
-    visit(*canvas, [&](engine::Object& o) {
-        auto* rect = o.getComponent<engine::RectTransform>();
-        if (!rect || !o.activeInHierarchy() || o.name() == "dialogHistoryText")
-            return;
-        engine::Rect r = rect->worldRect();
-        if (o.getComponent<engine::Selectable>()) {
-            EXPECT_GE(r.x, 0) << o.name();
-            EXPECT_GE(r.y, 0) << o.name();
-            EXPECT_LE(r.x + r.width, view.x + 0.5f) << o.name();
-            EXPECT_LE(r.y + r.height, view.y + 0.5f) << o.name();
-        }
-        auto* label = o.getComponent<engine::Label>();
-        if (label && !label->text.empty() && label != c.dialogSay) {
-            EXPECT_LE(label->preferredHeight(), r.height + 0.5f) << o.name() << ": " << label->text;
-        }
-    });
+        for (const std::string& problem : layoutProblems(w.world->engine(), panel))
+            ADD_FAILURE() << panel->name() << ": " << problem;
+        panel->setActive(false);
+    }
 
     const std::string line = longestDemoLine();
     if (line.size() > 2) {
@@ -83,8 +66,8 @@ TEST_P(PlayLayout, FitsTheView)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, PlayLayout,
-                         ::testing::Values(std::pair {1920, 1080}, std::pair {1440, 1080}, std::pair {1280, 960}));
+INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout, ::testing::ValuesIn(viewShapes()),
+                         [](const auto& shape) { return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second); });
 
 } // namespace
 } // namespace novel::testing

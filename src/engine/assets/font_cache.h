@@ -1,5 +1,8 @@
 #pragma once
-// The UI font (NOVEL_FONT_PATH) opened once per pixel size, for measuring and drawing.
+// The UI font (NOVEL_FONT_PATH) and the installed fonts that draw what it lacks, each
+// opened once per pixel size, for measuring and drawing. Face 0 is the UI font; a
+// character it has no glyph for goes to the first installed font that has one, found
+// through the system's font configuration and kept as a further face of the chain.
 // Engine-internal: only engine sources include the font library.
 typedef struct _TTF_Font TTF_Font;
 
@@ -7,9 +10,16 @@ namespace engine {
 
 class FontCache {
 public:
-    // The font at `pixelSize` (clamped to 1..512), or null when the font cannot be
+    // The UI font at `pixelSize` (clamped to 1..512), or null when the font cannot be
     // opened (logged once).
     static TTF_Font* font(int pixelSize);
+    // Face `face` of the chain at `pixelSize`; null for a face that cannot be opened.
+    static TTF_Font* font(int face, int pixelSize);
+    // The face that draws `codepoint`: 0 when the UI font has it, else the fallback
+    // face that has it, or -1 when no installed font has a glyph for it.
+    static int faceFor(char32_t codepoint);
+    // Whether face `face` has a glyph for `codepoint`.
+    static bool provides(int face, char32_t codepoint);
     static bool available();
 };
 

@@ -3,6 +3,7 @@
 #include "engine/render/text_layout.h"
 
 #include "engine/assets/font_cache.h"
+#include "engine/render/text_runs.h"
 
 #include <SDL_ttf.h>
 
@@ -46,16 +47,18 @@ std::size_t sequenceLength(std::string_view text, std::size_t at)
     return length;
 }
 
-// Measuring backend: the real font, or a rough estimate when it is not available so
-// that layouts stay usable (the font cache has logged why).
+// Measuring backend: the font chain, run by run as the line is drawn, or a rough
+// estimate when the UI font is not available so that layouts stay usable (the font
+// cache has logged why).
 float measure(TTF_Font* font, int fontSize, std::string_view text)
 {
     if (text.empty())
         return 0;
     if (font) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0)
-            return float(w);
+        int width = 0;
+        for (const TextRun& run : visualRuns(text, paragraphIsRightToLeft(text)))
+            width += runWidth(run, fontSize);
+        return float(width);
     }
     std::size_t codepoints = std::count_if(text.begin(), text.end(), [](char c) { return !isContinuation(c); });
     return float(codepoints) * fontSize * 0.55f;
@@ -71,6 +74,56 @@ std::size_t nextCodepoint(std::string_view text, std::size_t at)
     return at;
 }
 
+char32_t codepointAt(std::string_view text, std::size_t at)
+{
+    unsigned char lead = (unsigned char)text[at];
+    std::size_t length = nextCodepoint(text, at) - at;
+    if (length == 1)
+        return lead;
+    char32_t value = lead & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i)
+        value = (value << 6) | ((unsigned char)text[at + i] & 0x3F);
+    return value;
+}
+
+// Scripts written without spaces: a line may break after any of their characters.
+bool breaksAnywhere(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF)
+        || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Marks that never start a line: closing brackets and stops, small kana, the length mark.
+bool neverStartsLine(char32_t c)
+{
+    static constexpr char32_t kMarks[] = {U'\u3001', U'\u3002', U'\uFF0C', U'\uFF0E', U'\uFF01', U'\uFF1F', U'\uFF09',
+                                          U'\u300D', U'\u300F', U'\u3011', U'\u3015', U'\u3009', U'\u300B', U'\u30FC',
+                                          U'\u3005', U'\u30FB', U'\uFF1A', U'\uFF1B', U'!', U'?', U'.', U',', U')'};
+    if (std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks))
+        return true;
+    static constexpr char32_t kSmallKana[] = {U'\u3041', U'\u3043', U'\u3045', U'\u3047', U'\u3049', U'\u3063',
+                                              U'\u3083', U'\u3085', U'\u3087', U'\u30A1', U'\u30A3', U'\u30A5',
+                                              U'\u30A7', U'\u30A9', U'\u30C3', U'\u30E3', U'\u30E5', U'\u30E7'};
+    return std::find(std::begin(kSmallKana), std::end(kSmallKana), c) != std::end(kSmallKana);
+}
+
+// The end of the word that starts at `at`: the next space, or the place after a
+// character of a script written without spaces where the next one may start a line.
+std::size_t wordEnd(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && text[at] != ' ') {
+        std::size_t next = nextCodepoint(text, at);
+        if (next < text.size() && text[next] != ' ' && breaksAnywhere(codepointAt(text, at))
+            && !neverStartsLine(codepointAt(text, next)))
+            return next;
+        if (next < text.size() && text[next] != ' ' && !neverStartsLine(codepointAt(text, next))
+            && breaksAnywhere(codepointAt(text, next)))
+            return next;
+        at = next;
+    }
+    return at;
+}
+
 class LineBreaker {
 public:
     LineBreaker(TTF_Font* font, int fontSize, float wrapWidth, TextLayout& out)
@@ -78,14 +131,15 @@ public:
 
     void paragraph(std::string_view text)
     {
+        m_rightToLeft = paragraphIsRightToLeft(text);
         if (m_wrapWidth <= 0 || !std::isfinite(m_wrapWidth)) {
-            emit(text);
+            emit(text, 0);
             return;
         }
         std::size_t start = 0;
         while (true) {
             std::size_t end = fittingEnd(text, start);
-            emit(trimEnd(text.substr(start, end - start)));
+            emit(trimEnd(text.substr(start, end - start)), start);
             start = end;
             while (start < text.size() && text[start] == ' ')
                 ++start;
@@ -101,11 +155,11 @@ private:
     {
         std::size_t fitted = std::string_view::npos;
         for (std::size_t at = start; at < text.size();) {
-            std::size_t wordEnd = std::min(text.find(' ', at), text.size());
-            if (!fits(text.substr(start, wordEnd - start)))
+            std::size_t end = wordEnd(text, at);
+            if (!fits(text.substr(start, end - start)))
                 break;
-            fitted = wordEnd;
-            at = wordEnd;
+            fitted = end;
+            at = end;
             while (at < text.size() && text[at] == ' ')
                 ++at;
             if (at >= text.size())
@@ -132,13 +186,18 @@ private:
         return run;
     }
 
-    void emit(std::string_view run)
+    void emit(std::string_view run, std::size_t start)
     {
         float width = measure(m_font, m_fontSize, run);
-        m_out.lines.push_back({std::string(run), width});
+        m_out.lines.push_back({std::string(run), width, m_paragraphStart + start, m_rightToLeft});
         m_out.width = std::max(m_out.width, width);
     }
 
+public:
+    std::size_t m_paragraphStart = 0; // of the paragraph in the whole text
+
+private:
+    bool m_rightToLeft = false;
     TTF_Font* m_font;
     int m_fontSize;
     float m_wrapWidth;
@@ -157,6 +216,7 @@ TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth)
         std::string_view rest = text;
         while (true) {
             std::size_t newline = rest.find('\n');
+            breaker.m_paragraphStart = std::size_t(rest.data() - text.data());
             breaker.paragraph(rest.substr(0, newline));
             if (newline == std::string_view::npos)
                 break;
@@ -215,12 +275,36 @@ TextLayout TextMeasure::layout(std::string_view utf8, int fontSize, float wrapWi
     return result;
 }
 
+TextLayout TextMeasure::reveal(std::string_view wholeUtf8, std::string_view shownUtf8, int fontSize, float wrapWidth)
+{
+    std::string whole = validUtf8(wholeUtf8), shown = validUtf8(shownUtf8);
+    std::erase(whole, '\r');
+    std::erase(shown, '\r');
+    if (!whole.starts_with(shown))
+        return layout(shownUtf8, fontSize, wrapWidth);
+    TextLayout out = layout(wholeUtf8, fontSize, wrapWidth);
+    TTF_Font* font = FontCache::font(fontSize);
+    std::size_t shownEnd = shown.size();
+    out.width = 0;
+    for (TextLine& line : out.lines) {
+        std::size_t lineEnd = line.begin + line.text.size();
+        if (shownEnd < lineEnd) {
+            line.text.resize(shownEnd > line.begin ? shownEnd - line.begin : 0);
+            line.width = measure(font, fontSize, line.text);
+        }
+        out.width = std::max(out.width, line.width);
+    }
+    return out;
+}
+
 float TextMeasure::preferredHeight(std::string_view utf8, int fontSize, float wrapWidth)
 {
     return layout(utf8, fontSize, wrapWidth).height;
 }
 
 float TextMeasure::lineHeight(int fontSize) { return lineSkip(FontCache::font(fontSize), fontSize); }
+
+std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8) { return engine::missingGlyphs(validUtf8(utf8)); }
 
 float TextMeasure::width(std::string_view utf8, int fontSize)
 {

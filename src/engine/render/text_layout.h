@@ -1,7 +1,8 @@
 #pragma once
-// Text measured with the UI font's real glyph metrics, the same in the window and
-// headless: lines broken at spaces to fit a width (a word wider than the line is broken
-// between characters), explicit newlines kept. Sizes are in the canvas's units, with
+// Text measured with the font chain's real glyph metrics, the same in the window and
+// headless: lines broken at spaces, or between characters of scripts written without
+// spaces, to fit a width (a word wider than the line is broken between characters),
+// explicit newlines kept. Sizes are in the canvas's units, with
 // the font size in the same units.
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace engine {
 struct TextLine {
     std::string text;
     float width = 0;
+    std::size_t begin = 0; // byte offset in the text as laid out (valid UTF-8, no CR)
+    bool rightToLeft = false; // its paragraph reads right to left: it starts at the right
 };
 
 struct TextLayout {
@@ -25,9 +28,16 @@ class TextMeasure {
 public:
     // `wrapWidth` <= 0 lays every paragraph out on one line.
     static TextLayout layout(std::string_view utf8, int fontSize, float wrapWidth);
+    // The layout of `whole` with only its first `shown` characters on the lines (the
+    // lines stay as many, later ones empty), so that text appearing bit by bit keeps
+    // every word where it will be. A `shown` that is not the start of `whole` is laid
+    // out on its own.
+    static TextLayout reveal(std::string_view whole, std::string_view shown, int fontSize, float wrapWidth);
     static float preferredHeight(std::string_view utf8, int fontSize, float wrapWidth);
     static float lineHeight(int fontSize);
     static float width(std::string_view utf8, int fontSize);
+    // The characters of `utf8` that no installed font has a glyph for (drawn as boxes).
+    static std::vector<char32_t> missingGlyphs(std::string_view utf8);
 };
 
 // `text` with everything that is not well-formed UTF-8 removed: stray and truncated

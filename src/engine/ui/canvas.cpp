@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -11,6 +12,8 @@ float Canvas::scaleFactor() const
     Vec2 screen = engine().screenSize();
     float byWidth = std::log2(screen.x / referenceResolution.x);
     float byHeight = std::log2(screen.y / referenceResolution.y);
+    if (keepReferenceInView)
+        return std::exp2(std::min(byWidth, byHeight));
     return std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
 }
 

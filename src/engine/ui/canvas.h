@@ -1,7 +1,10 @@
 #pragma once
 // The root of a UI tree: a surface of a reference resolution scaled to the view.
-// The scale follows the view's width or height (matchWidthOrHeight 0 or 1, or a blend),
-// so the canvas's extent along the other axis follows the view's aspect.
+// By default the whole reference area stays in the view at any shape: the scale follows
+// whichever of the view's width and height is the tighter fit, and the canvas grows
+// along the other axis. Without that, the scale follows the view's width or height
+// (matchWidthOrHeight 0 or 1, or a blend), and the extent along the other axis follows
+// the view's aspect, which can cut the reference area off.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -10,6 +13,7 @@ namespace engine {
 class Canvas : public CloneableComponent<Canvas> {
 public:
     Vec2 referenceResolution {1920, 1080};
+    bool keepReferenceInView = true;
     float matchWidthOrHeight = 1; // 1: keep the reference height
     int sortingOrder = 0;
 

@@ -69,6 +69,8 @@ void InputField::endEdit()
         l(m_text);
 }
 
+bool InputField::full() const { return characterLimit > 0 && codePoints(m_text) >= std::size_t(characterLimit); }
+
 void InputField::appendText(std::string_view utf8)
 {
     std::string next = m_text;

@@ -23,6 +23,8 @@ public:
     // What the field shows: the text, dots for a password, or the placeholder.
     std::string displayText() const;
     bool focused() const { return m_focused; }
+    // Whether the text has as many characters as the limit allows.
+    bool full() const;
 
     void addValueChangedListener(std::function<void(const std::string&)> l) { m_onValueChanged.push_back(std::move(l)); }
     void addEndEditListener(std::function<void(const std::string&)> l) { m_onEndEdit.push_back(std::move(l)); }

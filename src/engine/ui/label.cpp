@@ -17,11 +17,34 @@ void Label::setText(std::string value)
     engine().markDirty();
 }
 
+void Label::setWholeText(std::string value)
+{
+    if (value == wholeText)
+        return;
+    wholeText = std::move(value);
+    engine().markDirty();
+}
+
 float Label::preferredHeight() const
 {
     auto* rt = getComponent<RectTransform>();
     float width = wrap && rt ? rt->rect().width : std::numeric_limits<float>::infinity();
-    return TextMeasure::preferredHeight(text, fontSize, width);
+    return TextMeasure::preferredHeight(text, shownFontSize(), width);
+}
+
+int Label::shownFontSize() const
+{
+    auto* rt = getComponent<RectTransform>();
+    if (minFontSize <= 0 || minFontSize >= fontSize || !rt || text.empty())
+        return fontSize;
+    Rect box = rt->rect();
+    float width = wrap ? box.width : std::numeric_limits<float>::infinity();
+    for (int size = fontSize; size > minFontSize; --size) {
+        TextLayout layout = TextMeasure::layout(text, size, width);
+        if (layout.height <= box.height && layout.width <= box.width)
+            return size;
+    }
+    return minFontSize;
 }
 
 void Label::describe(nlohmann::ordered_json& out) const

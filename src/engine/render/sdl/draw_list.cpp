@@ -53,7 +53,8 @@ std::uint64_t DrawList::signature() const
     h.word(commands.size());
     for (const auto& c : commands) {
         h.word(std::uint64_t(c.kind) | std::uint64_t(c.flipX) << 8 | std::uint64_t(c.flipY) << 9
-               | std::uint64_t(c.clipped) << 10 | std::uint64_t(std::uint32_t(c.pixelSize)) << 16);
+               | std::uint64_t(c.clipped) << 10 | std::uint64_t(c.rightToLeft) << 11
+               | std::uint64_t(std::uint32_t(c.pixelSize)) << 16);
         h.rect(c.rect);
         h.color(c.color);
         h.number(c.angle);
@@ -69,7 +70,7 @@ bool samePaint(const DrawCommand& a, const DrawCommand& b)
 {
     return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.angle == b.angle && a.flipX == b.flipX
         && a.flipY == b.flipY && a.clipped == b.clipped && a.align == b.align && a.pixelSize == b.pixelSize
-        && a.picture == b.picture && a.text == b.text;
+        && a.picture == b.picture && a.text == b.text && a.rightToLeft == b.rightToLeft;
 }
 
 namespace {

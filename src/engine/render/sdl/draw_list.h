@@ -29,6 +29,7 @@ struct DrawCommand {
     bool clipped = false;
     float align = 0; // Text: 0 starts at the anchor, 0.5 centres on it, 1 ends at it
     int pixelSize = 0; // Text: font size in pixels
+    bool rightToLeft = false; // Text: the line belongs to a right-to-left paragraph
     PictureRef picture;
     std::string text;
 };

@@ -48,6 +48,25 @@ constexpr float kFieldInset = 10;         // canvas units, for a field without i
 constexpr float kPlaceholderAlpha = 0.5f; // of the text colour
 constexpr double kCaretPeriod = 1.06;     // seconds; the caret shows for the first half
 constexpr float kMinAlpha = 1.f / 512;    // below this nothing is visible
+constexpr float kCounterAlpha = 0.7f;     // of the text colour, for a full field's count
+
+// The longest start of `text` that fits `width` with an ellipsis after it.
+std::string withEllipsis(const std::string& text, int fontSize, float width)
+{
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string fitted;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t next = at + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        std::string longer = text.substr(0, next);
+        if (TextMeasure::layout(longer + ellipsis, fontSize, 0).width > width)
+            break;
+        fitted = std::move(longer);
+        at = next;
+    }
+    return fitted + ellipsis;
+}
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color mix(Color a, Color b, float t) { return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), a.a}; }
@@ -92,6 +111,7 @@ struct TextStyle {
     TextAlign alignment = TextAlign::Left;
     Color color = kFieldTextColor;
     bool wrap = true;
+    const std::string* whole = nullptr; // the text being revealed, if it is laid out as that
 };
 
 class Builder {
@@ -235,7 +255,9 @@ private:
             if (image)
                 drawImage(*image, selectable, scaled(world, m_scale));
             if (label && !isFieldText(o, *label))
-                text(label->text, {label->fontSize, label->alignment, label->color.withAlpha(label->drawnAlpha()), label->wrap},
+                text(label->text,
+                     {label->shownFontSize(), label->alignment, label->color.withAlpha(label->drawnAlpha()), label->wrap,
+                      label->wholeText.empty() ? nullptr : &label->wholeText},
                      world, local.width, k);
             if (field)
                 drawField(*field, world, k);
@@ -297,7 +319,8 @@ private:
         if (pixelSize < 1)
             return {};
         float wrapWidth = style.wrap ? layoutWidth : std::numeric_limits<float>::infinity();
-        TextLayout layout = TextMeasure::layout(utf8, style.fontSize, wrapWidth);
+        TextLayout layout = style.whole ? TextMeasure::reveal(*style.whole, utf8, style.fontSize, wrapWidth)
+                                        : TextMeasure::layout(utf8, style.fontSize, wrapWidth);
         Vec2 fraction = alignmentFractions(style.alignment);
         float lineHeight = layout.lineHeight * k.y * m_scale;
         float top = (world.y + (world.height - layout.height * k.y) * fraction.y) * m_scale;
@@ -311,16 +334,20 @@ private:
             const TextLine& line = layout.lines[i];
             // Measured at the drawn size, which the scaled canvas size only approximates.
             float width = TextMeasure::layout(line.text, pixelSize, 0).width;
-            end = {anchor + (1 - fraction.x) * width, lineTop};
+            // Start-aligned lines of a right-to-left paragraph start at the right.
+            float fx = line.rightToLeft && fraction.x == 0 ? 1 : fraction.x;
+            float lineAnchor = line.rightToLeft && fraction.x == 0 ? (world.x + world.width) * m_scale : anchor;
+            end = {lineAnchor + (1 - fx) * width, lineTop};
             if (line.text.empty() || lineTop + lineHeight <= area.y)
                 continue;
             DrawCommand c;
             c.kind = DrawCommand::Kind::Text;
-            c.rect = {anchor - fraction.x * width, lineTop, width, lineHeight};
+            c.rect = {lineAnchor - fx * width, lineTop, width, lineHeight};
             c.color = style.color;
-            c.align = fraction.x;
+            c.align = fx;
             c.pixelSize = pixelSize;
             c.text = line.text;
+            c.rightToLeft = line.rightToLeft;
             add(std::move(c));
         }
         return end;
@@ -349,6 +376,23 @@ private:
         std::string shown = field.displayText();
         if (field.text().empty() && !field.focused())
             style.color.a *= kPlaceholderAlpha;
+
+        // A full field shows its count at its end while it is edited, so a player whose
+        // typing stops sees why; the text keeps the rest of the box.
+        if (field.focused() && field.full()) {
+            std::string count = std::to_string(field.characterLimit) + "/" + std::to_string(field.characterLimit);
+            TextStyle counter = style;
+            counter.fontSize = std::max(12, style.fontSize * 3 / 5);
+            counter.alignment = TextAlign(int(style.alignment) / 3 * 3 + 2); // end of the same row
+            counter.color.a *= kCounterAlpha;
+            text(count, counter, area, layoutWidth, k);
+            float room = TextMeasure::layout(count, counter.fontSize, 0).width + kFieldInset;
+            area.width = std::max(0.f, area.width - room * k.x);
+            layoutWidth = std::max(0.f, layoutWidth - room);
+        }
+        // Not being edited, a text wider than the field shows its start and an ellipsis.
+        if (!field.focused() && !field.text().empty() && TextMeasure::layout(shown, style.fontSize, 0).width > layoutWidth)
+            shown = withEllipsis(shown, style.fontSize, layoutWidth);
 
         Rect areaPx = scaled(area, m_scale);
         Rect clip = areaPx.intersect(visibleArea());

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -68,6 +69,9 @@ bool OffscreenBackend::paint(bool whole)
     }
     m_painted = m_last;
     m_hasPainted = true;
+    for (char32_t c : m_painter->missingGlyphs())
+        if (std::find(m_missing.begin(), m_missing.end(), c) == m_missing.end())
+            m_missing.push_back(c);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/sdl/draw_list.h"
 
 #include <memory>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -30,6 +31,8 @@ public:
     // again); false when it cannot.
     bool paint(bool whole = false);
     long frames() const { return m_frames; }
+    // Characters painted so far that no installed font has a glyph for (shown as boxes).
+    const std::vector<char32_t>& missingGlyphs() const { return m_missing; }
 
 private:
     bool prepare(int width, int height);
@@ -39,6 +42,7 @@ private:
     DrawList m_painted; // what the surface holds
     bool m_hasPainted = false;
     long m_frames = 0;
+    std::vector<char32_t> m_missing;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlPainter> m_painter;

@@ -148,7 +148,7 @@ void SdlPainter::textured(SDL_Texture* texture, bool opaque, const DrawCommand& 
 
 void SdlPainter::text(const DrawCommand& c)
 {
-    const auto* t = m_texts.get(c.text, c.pixelSize);
+    const auto* t = m_texts.get(c.text, c.pixelSize, c.rightToLeft);
     if (!t)
         return;
     modulate(t->texture, c.color);

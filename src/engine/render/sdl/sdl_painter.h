@@ -22,6 +22,8 @@ public:
     void paint(const DrawList& list, const Rect* area = nullptr);
     // The painted pixels (RGBA, rows top to bottom) as a picture; null if unreadable.
     PictureRef readPixels(int width, int height);
+    // Characters painted so far that no installed font has a glyph for.
+    const std::vector<char32_t>& missingGlyphs() const { return m_texts.missingGlyphs(); }
 
 private:
     void fill(const DrawCommand& c);

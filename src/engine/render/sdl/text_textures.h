@@ -1,11 +1,12 @@
 #pragma once
-// Rendered lines of text, white on transparent (colour and alpha are applied when
+// Rendered lines of text through the font chain, white on transparent (colour and alpha are applied when
 // drawn), kept while they are used. A line that changes every frame (a line of
 // dialogue printing) leaves its old versions behind; they go when the cache grows
 // past its memory budget.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,7 +27,9 @@ public:
     TextTextures& operator=(const TextTextures&) = delete;
 
     // The line at `pixelSize`; null when it cannot be rendered (no font, too long).
-    const Texture* get(const std::string& utf8, int pixelSize);
+    const Texture* get(const std::string& utf8, int pixelSize, bool rightToLeft = false);
+    // Characters drawn so far that no installed font has a glyph for (each logged once).
+    const std::vector<char32_t>& missingGlyphs() const { return m_missing; }
     // Called once per painted frame: forgets lines unused this frame when over budget.
     void endFrame();
 
@@ -34,6 +37,7 @@ private:
     struct Key {
         std::string text;
         int pixelSize;
+        bool rightToLeft;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -44,7 +48,10 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    void noteMissingGlyphs(const std::string& utf8);
+
     SDL_Renderer* m_renderer;
+    std::vector<char32_t> m_missing;
     std::unordered_map<Key, Slot, KeyHash> m_slots;
     std::size_t m_bytes = 0;
     std::uint64_t m_frame = 1;

@@ -1,0 +1,32 @@
+#include "kit/cover_image.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/picture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+
+namespace novel {
+
+void CoverImage::fit()
+{
+    auto* rt = getComponent<engine::RectTransform>();
+    auto* image = getComponent<engine::Image>();
+    engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!canvas)
+        return;
+    engine::Vec2 area = canvas->size();
+    engine::Vec2 size = area;
+    if (image && image->picture && image->picture->width() > 0 && image->picture->height() > 0) {
+        float scale = std::max(area.x / float(image->picture->width()), area.y / float(image->picture->height()));
+        size = {float(image->picture->width()) * scale, float(image->picture->height()) * scale};
+    }
+    if (rt->sizeDelta.x != size.x || rt->sizeDelta.y != size.y) {
+        rt->sizeDelta = size;
+        engine().markDirty();
+    }
+}
+
+} // namespace novel
