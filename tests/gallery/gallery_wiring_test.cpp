@@ -1,6 +1,6 @@
 // Every picture button of the four playable gallery grids, against the picture scene
-// written out here for it. The rows were taken once from the game's published grid
-// table, not from the program's own, so a wrong entry in either shows up here.
+// written out here for it, by hand and apart from the program's own grid table, so a
+// wrong entry in that table shows up here.
 #include "engine/prefs/prefs.h"
 #include "kit/menu_back_button.h"
 #include "state/name.h"

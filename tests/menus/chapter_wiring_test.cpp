@@ -1,7 +1,7 @@
 // Every chapter-starting button of the route hub, against values written out here:
 // the chapter each starts and that chapter's first scene series and scene. The rows
-// were taken once from the game's published button and start-position tables, not
-// from the program's own tables, so a wrong entry in either shows up here.
+// are kept apart from the program's own button tables and chapter catalogue, so a
+// wrong entry in either shows up here.
 #include "menu_world.h"
 
 #include "engine/prefs/prefs.h"
