@@ -33,6 +33,7 @@
 #include "play/game_play_controller.h"
 #include "state/name.h"
 
+#include <stdexcept>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -92,6 +93,8 @@ struct Session {
         backend = novel::makeHeadlessBackend(host->engine(), false);
         host->engine().setBackend(backend.get());
         runner = std::make_unique<novel::HeadlessRunner>(*host, out, novel::RunnerOptions {dt, {}});
+        if (auto locked = host->openStore())
+            throw std::runtime_error(*locked);
     }
     ~Session()
     {

@@ -152,7 +152,13 @@ int runCommandLine(int argc, char** argv)
         auto backend = makeHeadlessBackend(host.engine(), render);
         host.engine().setBackend(backend.get());
         HeadlessRunner runner(host, std::cout, {dt, start});
+        if (auto locked = host.openStore()) {
+            std::cerr << "novel: " << *locked << '\n';
+            host.engine().setBackend(nullptr);
+            return 1;
+        }
         int status = runner.run(std::get<std::vector<ScriptCommand>>(parsed));
+        host.shutDown();
         host.engine().setBackend(nullptr);
         return status;
     }

@@ -3,6 +3,7 @@
 #include "engine/assets/picture_bundle.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
@@ -46,7 +47,8 @@ void GameController::awake()
 
 void GameController::start()
 {
-    if (!buildLoader())
+    // A menu may have asked for a title already, which built the loader.
+    if (!gameDataLoader && !buildLoader())
         return;
     assets = engine::PictureBundle::open(engine::Resources::streamingAssetsPath() / "AssetBundles/sprite_assets");
     if (!assets)
@@ -115,6 +117,27 @@ std::shared_ptr<ChapterModel> GameController::getChapterById(int id)
     if (current && current->chapterId == id)
         return current;
     return nullptr;
+}
+
+std::shared_ptr<ChapterModel> GameController::findChapter(int id)
+{
+    if (!gameDataLoader && !buildLoader())
+        return nullptr;
+    return gameDataLoader->findChapter(id);
+}
+
+bool GameController::lacksChapter(int id)
+{
+    if (id == 0 || (!gameDataLoader && !buildLoader()))
+        return false;
+    return !gameDataLoader->findChapter(id);
+}
+
+void GameController::showUnlistedChapter(int id, const std::string& returnScene)
+{
+    engine::DebugLog::log("Chapter " + std::to_string(id) + " is not in the story index; showing it as coming soon");
+    pref::set<PrefKey::End_Game_Redirect>(returnScene);
+    engine().loadScene("Game_Play_ComingSoon");
 }
 
 engine::PictureRef GameController::getActorSprite(std::string_view spriteName)

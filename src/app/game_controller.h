@@ -59,6 +59,9 @@ public:
 
     GameDataLoader* loader() override { return gameDataLoader.get(); }
     std::shared_ptr<ChapterModel> getChapterById(int id) override;
+    std::shared_ptr<ChapterModel> findChapter(int id) override;
+    bool lacksChapter(int id) override;
+    void showUnlistedChapter(int id, const std::string& returnScene) override;
     engine::PictureRef getActorSprite(std::string_view spriteName) override;
     engine::PictureRef getBackgroundSprite(std::string_view spriteName) override;
     std::shared_ptr<engine::AudioClip> getAudioClip(std::string_view audioClipName) override;

@@ -14,12 +14,10 @@
 namespace novel {
 
 GameHost::GameHost(const HostOptions& options)
+    : m_data(options.data)
 {
     engine::Resources::setContentRoot(options.content);
-    if (options.data)
-        engine::Prefs::open(*options.data);
-    else
-        engine::Prefs::openInMemory();
+    engine::Prefs::openInMemory();
     engine::Platform::setOperatingSystemOverride(options.operatingSystem);
     configurePlatform(options);
     // Transfers advance once per frame, before anything in the frame looks at them.
@@ -33,11 +31,34 @@ GameHost::GameHost(const HostOptions& options)
 
 GameHost::~GameHost()
 {
+    shutDown();
+    engine::Platform::setOperatingSystemOverride(std::nullopt);
+}
+
+void GameHost::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
     // The cloud upload started at quit gets a moment to reach the service.
     engine::Http::finishAll(std::chrono::seconds(3));
     engine::Http::cancelAll();
-    engine::Platform::setOperatingSystemOverride(std::nullopt);
+    // Closing hands writes still held in memory to the file a last time.
     engine::Prefs::close();
+}
+
+std::optional<std::string> GameHost::openStore()
+{
+    if (!m_data) {
+        engine::Prefs::openInMemory();
+        return std::nullopt;
+    }
+    std::string error;
+    m_lock = engine::DataFolderLock::acquire(*m_data, error);
+    if (!m_lock)
+        return error;
+    engine::Prefs::open(*m_data);
+    return std::nullopt;
 }
 
 std::string GameHost::firstScene() const

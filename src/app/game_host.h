@@ -2,7 +2,12 @@
 // Boots the game on an engine: content folder, preference store, operating-system
 // description, random seed, and every scene of the game. The window, the headless
 // runner and the tests all start the game through here.
+//
+// The store opens in openStore(), not in the constructor, so that whoever shows the
+// log (the headless output, the window's log) is listening before the store says
+// anything.
 #include "engine/core/engine.h"
+#include "engine/prefs/data_folder_lock.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,11 +35,20 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     engine::Engine& engine() { return m_engine; }
+    // Locks the data folder and opens the store in it (or a store in memory without
+    // one). The error when another game holds the folder; the game must not start.
+    std::optional<std::string> openStore();
+    // Lets the last transfers finish and closes the store; done by the destructor too,
+    // but called while the log is still being shown, so that what closing says is seen.
+    void shutDown();
     // The first scene of the scene list.
     std::string firstScene() const;
     bool start(const std::string& scene);
 
 private:
+    std::optional<std::filesystem::path> m_data;
+    std::optional<engine::DataFolderLock> m_lock;
+    bool m_shutDown = false;
     engine::Engine m_engine;
 };
 

@@ -27,12 +27,24 @@ void addError(StoryContent& content, std::string file, int line, std::string mes
 
 // Reads one story file into a document; a fault in the XML itself is a finding, but the
 // nodes before it are still read, as the game does.
+// Null, with the finding added, when the file cannot be read at all.
 std::unique_ptr<StoryDocument> readDocument(StoryContent& content, const std::filesystem::path& path,
-                                            const std::string& shown)
+                                            const std::string& shown, const std::string& what)
 {
-    auto bytes = engine::readWholeFile(path);
-    if (!bytes)
+    // The game reads no story file over this size; neither does the lint.
+    std::error_code sizeError;
+    auto size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > engine::Resources::kMaxTextBytes) {
+        addError(content, shown, 0,
+                 what + " is " + std::to_string(size) + " bytes, more than the limit of "
+                     + std::to_string(engine::Resources::kMaxTextBytes >> 20) + " MiB; the game does not read it");
         return nullptr;
+    }
+    auto bytes = engine::readWholeFile(path);
+    if (!bytes) {
+        addError(content, shown, 0, what + " cannot be read");
+        return nullptr;
+    }
     auto doc = StoryDocument::parse(shown, std::move(*bytes));
     if (!doc->wellFormed() && doc->root())
         addError(content, shown, doc->faultLine(),
@@ -88,12 +100,14 @@ StoryContent readStoryContent(const std::filesystem::path& contentDir)
         addError(content, content.indexFile, 0, "the story index is missing");
         return content;
     }
-    auto indexDoc = readDocument(content, indexPath, content.indexFile);
-    if (!indexDoc) {
-        addError(content, content.indexFile, 0, "the story index cannot be read");
+    auto indexDoc = readDocument(content, indexPath, content.indexFile, "the story index");
+    if (!indexDoc)
         return content;
-    }
-    auto indexRead = readStoryIndex(*indexDoc, content.game, content.gameId, &content.positions);
+    std::vector<SkippedIndexNode> skipped;
+    auto indexRead = readStoryIndex(*indexDoc, content.game, content.gameId, &content.positions, &skipped);
+    for (const auto& node : skipped)
+        content.findings.push_back({ContentFinding::Severity::Warning, content.indexFile, node.line,
+                                    node.what + " among the routes, stories and chapters is no record; the game skips it"});
     if (!indexRead) {
         const auto& e = indexRead.error();
         addError(content, e.file, e.line, e.message);
@@ -121,11 +135,9 @@ StoryContent readStoryContent(const std::filesystem::path& contentDir)
         entry.file = path.string();
         if (!entry.fileFound)
             continue;
-        auto doc = readDocument(content, path, entry.file);
-        if (!doc) {
-            addError(content, entry.file, 0, "the chapter file cannot be read");
+        auto doc = readDocument(content, path, entry.file, "the chapter file");
+        if (!doc)
             continue;
-        }
         auto read = readChapterFile(*doc, chapterId, *entry.record, &content.positions);
         if (!read) {
             const auto& e = read.error();

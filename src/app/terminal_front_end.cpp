@@ -566,11 +566,16 @@ int playInTerminal(const HostOptions& options, const std::string& firstScene, Te
     int status = 0;
     {
         GameHost host(options);
-        engine::HeadlessBackend backend;
-        host.engine().setBackend(&backend);
-        FdLineSource input(STDIN_FILENO);
-        status = playInTerminal(host.engine(), firstScene, input, std::cout, terminal);
-        host.engine().setBackend(nullptr);
+        if (auto locked = host.openStore()) {
+            std::cerr << "novel: " << *locked << '\n';
+            status = 1;
+        } else {
+            engine::HeadlessBackend backend;
+            host.engine().setBackend(&backend);
+            FdLineSource input(STDIN_FILENO);
+            status = playInTerminal(host.engine(), firstScene, input, std::cout, terminal);
+            host.engine().setBackend(nullptr);
+        }
     }
     if (sound)
         engine::AudioDevice::close();

@@ -70,6 +70,15 @@ int WindowHost::run()
     int status = 0;
     {
         GameHost game(m_options);
+        if (auto locked = game.openStore()) {
+            std::cerr << "novel: " << *locked << '\n';
+            // A measuring run has nobody to close the box.
+            if (!m_measure)
+                window->showError("The game is already running", *locked);
+            engine::AudioDevice::close();
+            engine::DebugLog::removeSink(logSink);
+            return 1;
+        }
         engine::Engine& e = game.engine();
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));

@@ -2,21 +2,33 @@
 
 namespace novel {
 
+// Walks the subtree in document order through the tree's own links, without recursion:
+// a file may nest elements as deep as it likes.
 void appendElementText(pugi::xml_node element, std::string& out)
 {
     out += element.value();
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        switch (child.type()) {
+    pugi::xml_node node = element.first_child();
+    while (node) {
+        switch (node.type()) {
         case pugi::node_pcdata:
         case pugi::node_cdata:
-            out += child.value();
+            out += node.value();
             break;
         case pugi::node_element:
-            appendElementText(child, out);
+            out += node.value(); // its embedded first run of text
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
             break;
         default: // comments and processing instructions are no character data
             break;
         }
+        while (node != element && !node.next_sibling())
+            node = node.parent();
+        if (node == element)
+            break;
+        node = node.next_sibling();
     }
 }
 

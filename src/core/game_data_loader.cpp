@@ -49,6 +49,10 @@ engine::Result<std::unique_ptr<StoryDocument>, StoryError> GameDataLoader::loadX
         StoryError error;
         error.file = std::string(fileName);
         error.message = "story file not found";
+        // A resource over the size limit is never read; say so rather than "not found".
+        if (auto size = engine::Resources::textSize(fileName); size && *size > engine::Resources::kMaxTextBytes)
+            error.message = "story file is " + std::to_string(*size) + " bytes, more than the limit of "
+                + std::to_string(engine::Resources::kMaxTextBytes >> 20) + " MiB";
         return engine::fail(std::move(error));
     }
     return StoryDocument::parse(std::string(fileName), std::move(*bytes), StoryDocument::Lines::Skip);
@@ -60,7 +64,7 @@ StoryError GameDataLoader::placed(StoryError error) const
     // file again, only when there is an error to place.
     if (error.line == 0 && error.offset >= 0 && m_source)
         if (auto bytes = m_source(error.file))
-            error.line = lineAtOffset(*bytes, error.offset);
+            error.line = lineAtOffset(StoryDocument::textForLines(error.file, std::move(*bytes)), error.offset);
     return error;
 }
 

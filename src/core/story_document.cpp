@@ -1,5 +1,7 @@
 #include "core/story_document.h"
 
+#include "core/story_text.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -44,7 +46,13 @@ std::unique_ptr<StoryDocument> StoryDocument::parse(std::string fileName, std::s
 {
     std::unique_ptr<StoryDocument> doc(new StoryDocument());
     doc->m_fileName = std::move(fileName);
-    doc->m_bytes = std::move(bytes);
+    StoryText text = decodeStoryText(doc->m_fileName, std::move(bytes));
+    if (text.error) {
+        doc->m_readError = std::move(text.error);
+        doc->m_parse.status = pugi::status_no_document_element;
+        return doc;
+    }
+    doc->m_bytes = std::move(text.utf8);
     // Parsing in place rewrites the buffer (terminators, line ends), so the line starts
     // are taken first.
     if (lines == Lines::Keep)
@@ -53,12 +61,19 @@ std::unique_ptr<StoryDocument> StoryDocument::parse(std::string fileName, std::s
     constexpr unsigned options =
         pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
     doc->m_parse = doc->m_document.load_buffer_inplace(doc->m_bytes.data(), doc->m_bytes.size(), options,
-                                                       pugi::encoding_auto);
+                                                       pugi::encoding_utf8);
     return doc;
+}
+
+std::string StoryDocument::textForLines(const std::string& fileName, std::string bytes)
+{
+    return decodeStoryText(fileName, std::move(bytes)).utf8;
 }
 
 StoryError StoryDocument::noRootError() const
 {
+    if (m_readError)
+        return *m_readError;
     StoryError error;
     error.file = m_fileName;
     error.message = "no root element";

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,11 @@ public:
     // counts lines from the file again only when there is an error to report).
     enum class Lines { Keep, Skip };
 
-    // Parses `bytes` (encoding from the byte-order mark or declaration, UTF-8 otherwise).
-    // Comments and processing instructions become nodes; white space between elements
-    // does not. Text that is an element's first child is kept as the element's value.
+    // Parses `bytes` (encoding from the byte-order mark or declaration, UTF-8 otherwise;
+    // see story_text.h). Comments and processing instructions become nodes; white space
+    // between elements does not. Text that is an element's first child is kept as the
+    // element's value. A file that cannot be decoded, or refers to an undefined entity,
+    // has no root, and noRootError() says why and where.
     static std::unique_ptr<StoryDocument> parse(std::string fileName, std::string bytes, Lines lines = Lines::Keep);
 
     StoryDocument(const StoryDocument&) = delete;
@@ -41,6 +44,12 @@ public:
 
     // The error of a document that has no root element to read.
     StoryError noRootError() const;
+    // Whether the file could not even be made into text (encoding, entities).
+    bool unreadable() const { return m_readError.has_value(); }
+
+    // The text offsets of a parsed document count in: the file decoded to UTF-8 with its
+    // entities expanded (empty when that fails).
+    static std::string textForLines(const std::string& fileName, std::string bytes);
 
     // 1-based line of a node's start; 0 when it cannot be told (or lines were skipped).
     int lineOf(pugi::xml_node node) const;
@@ -59,6 +68,7 @@ private:
     mutable std::vector<std::uint32_t> m_newlinesBefore;
     pugi::xml_document m_document;
     pugi::xml_parse_result m_parse;
+    std::optional<StoryError> m_readError;
 };
 
 } // namespace novel

@@ -3,7 +3,9 @@
 #include "core/chapter_status.h"
 #include "core/field_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace novel {
 
@@ -42,7 +44,37 @@ const FieldTable<ChapterModel>& chapterFields()
 
 class IndexReader {
 public:
-    IndexReader(const StoryDocument& doc, SourceMap* positions) : m_doc(doc), m_positions(positions) {}
+    IndexReader(const StoryDocument& doc, SourceMap* positions, std::vector<SkippedIndexNode>* skipped)
+        : m_doc(doc), m_positions(positions), m_skipped(skipped)
+    {
+    }
+
+    // Visits the element children of a container; comments, processing instructions and
+    // stray text there would be records with every field at its default (a route 0, a
+    // story 0), so they are skipped and noted for the lint.
+    template<typename Visit>
+    Result forEachRecord(pugi::xml_node container, Visit&& visit)
+    {
+        if (*container.value())
+            skip(container, "text");
+        for (pugi::xml_node node = container.first_child(); node; node = node.next_sibling()) {
+            switch (node.type()) {
+            case pugi::node_element:
+                NOVEL_TRY(visit(node));
+                break;
+            case pugi::node_comment:
+                skip(node, "a comment");
+                break;
+            case pugi::node_pi:
+                skip(node, "a processing instruction");
+                break;
+            default:
+                skip(node, "text");
+                break;
+            }
+        }
+        return {};
+    }
 
     Result readRoute(pugi::xml_node node, GameModel& game)
     {
@@ -57,8 +89,10 @@ public:
                 route->routeId = *id;
                 continue;
             }
-            // Anything else holds stories, one a child node.
-            NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node story) { return readStory(story, *route); }));
+            // Any other element holds stories, one a child element (a comment here holds
+            // none).
+            if (child.type() == pugi::node_element)
+                NOVEL_TRY(forEachRecord(child, [&](pugi::xml_node story) { return readStory(story, *route); }));
         }
         game.routes.push_back(std::move(route));
         return {};
@@ -72,8 +106,7 @@ private:
         std::size_t hint = 0;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (isElement(child, "chapters")) {
-                NOVEL_TRY(
-                    forEachRecordNode(child, [&](pugi::xml_node chapter) { return readChapter(chapter, *story); }));
+                NOVEL_TRY(forEachRecord(child, [&](pugi::xml_node chapter) { return readChapter(chapter, *story); }));
                 continue;
             }
             if (child.type() == pugi::node_element)
@@ -103,19 +136,35 @@ private:
             m_positions->note(record, m_doc.lineOf(node));
     }
 
+    void skip(pugi::xml_node node, const char* what)
+    {
+        if (!m_skipped)
+            return;
+        // Stray text is shown where its first visible character is.
+        int line = m_doc.lineOf(node);
+        if (node.type() == pugi::node_pcdata && node.offset_debug() >= 0) {
+            std::string_view text = node.value();
+            std::size_t lead = std::min(text.find_first_not_of(" \t\r\n"), text.size());
+            line = m_doc.lineAtOffset(static_cast<std::size_t>(node.offset_debug()) + lead);
+        }
+        m_skipped->push_back({line, what});
+    }
+
     const StoryDocument& m_doc;
     SourceMap* m_positions;
+    std::vector<SkippedIndexNode>* m_skipped;
     std::string m_scratch;
 };
 
 } // namespace
 
-Result readStoryIndex(const StoryDocument& doc, GameModel& game, int& gameId, SourceMap* positions)
+Result readStoryIndex(const StoryDocument& doc, GameModel& game, int& gameId, SourceMap* positions,
+                      std::vector<SkippedIndexNode>* skipped)
 {
     pugi::xml_node root = doc.root();
     if (!root)
         return engine::fail(doc.noRootError());
-    IndexReader reader(doc, positions);
+    IndexReader reader(doc, positions, skipped);
     std::string scratch;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (isElement(child, "gameID")) {
@@ -126,8 +175,9 @@ Result readStoryIndex(const StoryDocument& doc, GameModel& game, int& gameId, So
             gameId = *id;
             continue;
         }
-        // Anything else holds routes, one a child node.
-        NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node route) { return reader.readRoute(route, game); }));
+        // Any other element holds routes, one a child element (a comment here holds none).
+        if (child.type() == pugi::node_element)
+            NOVEL_TRY(reader.forEachRecord(child, [&](pugi::xml_node route) { return reader.readRoute(route, game); }));
     }
     return {};
 }

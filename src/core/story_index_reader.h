@@ -9,13 +9,24 @@
 
 #include "engine/core/result.h"
 
+#include <string>
+#include <vector>
+
 namespace novel {
+
+// A node among the routes, stories or chapters that is no element (a comment, a
+// processing instruction, stray text): it is no record and is skipped.
+struct SkippedIndexNode {
+    int line = 0;
+    std::string what; // "a comment", "a processing instruction", "text"
+};
 
 // Appends the routes of `doc` to `game` and stores the file's game id in `gameId` (left
 // as it is when the file has none). Fails on a document without a root element or on a
 // value its conversion refuses. `positions`, when given, receives the line of every
-// route, story and chapter record.
+// route, story and chapter record; `skipped` every node skipped as above.
 engine::Result<void, StoryError> readStoryIndex(const StoryDocument& doc, GameModel& game, int& gameId,
-                                                SourceMap* positions = nullptr);
+                                                SourceMap* positions = nullptr,
+                                                std::vector<SkippedIndexNode>* skipped = nullptr);
 
 } // namespace novel

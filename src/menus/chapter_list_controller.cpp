@@ -110,7 +110,7 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
     std::vector<std::string> titles;
     float cellHeight = 100;
     for (const auto& b : list.buttons) {
-        titles.push_back(buttonTitle(StoryIndex::chapterTitle(b.chapterId, fallbackTitle(b.handler))));
+        titles.push_back(buttonTitle(StoryIndex::chapterTitle(e, b.chapterId, fallbackTitle(b.handler))));
         cellHeight = std::max(cellHeight, engine::TextMeasure::preferredHeight(titles.back(), 36, cellWidth - 2 * inset)
                                               + 2 * inset);
     }
@@ -163,7 +163,7 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
                 {0.5f, 0.f}, {x0 + float(col) * (cellWidth + gap), rowY}, {cellWidth, cellHeight});
             int chapterId = chapterForButton(list, ending.handler);
             auto& button = menu::button(holder, std::string(ending.handler),
-                                        buttonTitle(StoryIndex::chapterTitle(chapterId, fallbackTitle(ending.handler))),
+                                        buttonTitle(StoryIndex::chapterTitle(e, chapterId, fallbackTitle(ending.handler))),
                                         {0.5f, 0.5f}, {0, 0}, [&c, h = ending.handler] { c.onChapterButton(h); },
                                         {cellWidth, cellHeight}, 36, menu_style::kButtonAccent);
             clip.items.push_back(&button.object());

@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "kit/saving_notice.h"
 #include "menus/menu_scene_names.h"
 #include "menus/outside_links.h"
 #include "menus/system_services.h"
@@ -149,6 +150,7 @@ void buildMainMenuScene(engine::Engine& e)
     c.MessageBox = box.box;
     c.MessageTitle = box.title;
     c.MessageText = box.text;
+    addSavingNotice(canvas);
 }
 
 } // namespace novel

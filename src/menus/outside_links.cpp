@@ -15,7 +15,13 @@ OutsideLinks OutsideLinks::load()
         engine::DebugLog::log("Menu: Resources/game_settings.json is missing; the link buttons are hidden");
         return links;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    return parse(*text);
+}
+
+OutsideLinks OutsideLinks::parse(std::string_view text)
+{
+    OutsideLinks links;
+    auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::DebugLog::log("Menu: Resources/game_settings.json is not a JSON object; the link buttons are hidden");
         return links;

@@ -3,6 +3,7 @@
 // (Resources/game_settings.json, object "links"). A missing or empty address hides
 // its button.
 #include <string>
+#include <string_view>
 
 namespace novel {
 
@@ -15,6 +16,9 @@ struct OutsideLinks {
     // Read from the content folder's settings file; all empty (and one log line) when
     // the file is missing or is not JSON.
     static OutsideLinks load();
+    // The links of a settings file's text; all empty (and one log line) when it is not
+    // a JSON object.
+    static OutsideLinks parse(std::string_view text);
 };
 
 } // namespace novel

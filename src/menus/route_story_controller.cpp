@@ -77,7 +77,7 @@ void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
     };
     if (route.firstChapterId != 0)
         add("OnClickMainChapter1",
-            StoryIndex::chapterTitle(route.firstChapterId, "Chapter 1"),
+            StoryIndex::chapterTitle(e, route.firstChapterId, "Chapter 1"),
             &RouteStoryController::OnClickMainChapter1, StoryButtonState::Shown, menu_style::kButtonAccent);
     if (route.mainStory != StoryButtonState::Absent)
         c.MainStoryButton = &add("OnClickMainStoryOpen", "Main Story", &RouteStoryController::OnClickMainStoryOpen, route.mainStory);

@@ -1,9 +1,14 @@
 #pragma once
 // The story index as the menus see it: chapter records (their start position comes
-// from the chapter catalogue) and chapter titles for the buttons. Read once per
-// content folder; a content folder without a readable index yields no records.
+// from the chapter catalogue) and chapter titles for the buttons. The menus ask the
+// game's one loader, so the index is read once for the whole game, and a loader that
+// could not be built is tried again on the next question.
 #include <memory>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace novel {
 
@@ -11,12 +16,11 @@ class ChapterModel;
 
 class StoryIndex {
 public:
-    // The chapter the index lists under `chapterId`, or null.
-    static std::shared_ptr<ChapterModel> chapter(int chapterId);
+    // The chapter the index lists under `chapterId`, or null (also when the game has
+    // no controller, or its index cannot be read).
+    static std::shared_ptr<ChapterModel> chapter(engine::Engine& engine, int chapterId);
     // The chapter's title from the index; `fallback` when it has none.
-    static std::string chapterTitle(int chapterId, const std::string& fallback);
-    // Drops what was read (the content folder changed; between tests).
-    static void reset();
+    static std::string chapterTitle(engine::Engine& engine, int chapterId, const std::string& fallback);
 };
 
 } // namespace novel

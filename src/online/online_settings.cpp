@@ -49,27 +49,36 @@ void load()
         engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " not found; online features are off");
         return;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " is not JSON (at byte " +
-                              std::to_string(e.byte) + ")");
-        return;
-    } catch (const nlohmann::json::exception&) {
-        // Well-formed but unreadable, such as a number too large for a double.
-        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " holds a number out of range");
-        return;
-    }
-    if (!doc.is_object()) {
-        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " is not a JSON object");
-        return;
-    }
-    s.fileServiceUrl = textMember(doc, "serviceUrl");
-    s.mailDomain = textMember(doc, "autoLoginMailDomain");
+    auto values = OnlineSettings::parse(*text);
+    s.fileServiceUrl = std::move(values.serviceUrl);
+    s.mailDomain = std::move(values.autoLoginMailDomain);
 }
 
 } // namespace
+
+OnlineSettings::FileValues OnlineSettings::parse(std::string_view text)
+{
+    FileValues values;
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " is not JSON (at byte " +
+                              std::to_string(e.byte) + ")");
+        return values;
+    } catch (const nlohmann::json::exception&) {
+        // Well-formed but unreadable, such as a number too large for a double.
+        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " holds a number out of range");
+        return values;
+    }
+    if (!doc.is_object()) {
+        engine::DebugLog::log(std::string("[OnlineSettings]: ") + kFileForLog + " is not a JSON object");
+        return values;
+    }
+    values.serviceUrl = textMember(doc, "serviceUrl");
+    values.autoLoginMailDomain = textMember(doc, "autoLoginMailDomain");
+    return values;
+}
 
 const std::string& OnlineSettings::serviceUrl()
 {

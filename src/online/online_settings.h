@@ -4,11 +4,21 @@
 // texts "serviceUrl" and "autoLoginMailDomain"); the command line's --service wins
 // over the file.
 #include <string>
+#include <string_view>
 
 namespace novel {
 
 class OnlineSettings {
 public:
+    // What the settings file names; empty texts for what it lacks.
+    struct FileValues {
+        std::string serviceUrl;
+        std::string autoLoginMailDomain;
+    };
+    // Reads the settings file's text; one log line for each problem (not JSON, not an
+    // object, a member that is not a text), and never an exception.
+    static FileValues parse(std::string_view text);
+
     // The base address, e.g. "https://accounts.example.org"; empty when none is set.
     static const std::string& serviceUrl();
     static const std::string& autoLoginMailDomain();

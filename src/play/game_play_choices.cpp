@@ -106,6 +106,11 @@ void Game_PlayController::jumpToGamePoint(int chapterId, int sceneSeriesId)
     GameDataLoader* loader = gameController ? gameController->loader() : nullptr;
     if (!loader)
         return;
+    if (gameController->lacksChapter(chapterId)) {
+        m_playing = false;
+        gameController->showUnlistedChapter(chapterId, CurrentChapter->returnScene.value_or(""));
+        return;
+    }
     if (auto chapter = gameController->getChapterById(chapterId))
         CurrentChapter = chapter;
     CurrentScene = loader->GetFirstSceneOfSeries(sceneSeriesId);

@@ -15,6 +15,7 @@
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
 #include "state/name.h"
+#include "state/play_position.h"
 #include "state/pref_access.h"
 
 #include <nlohmann/json.hpp>
@@ -48,9 +49,14 @@ void Game_PlayController::start()
     previousSceneId = previousSceneSeriesId = previousChapterId = 0;
     previousChapterRedirect.clear();
 
-    SavedChapterId = pref::get<PrefKey::SavedChapterId>();
-    SavedSceneSeriesId = pref::get<PrefKey::SavedSceneSeriesId>();
-    SavedSceneId = pref::get<PrefKey::SavedSceneId>();
+    PlayPosition saved = savedPlayPosition();
+    SavedChapterId = saved.chapterId;
+    SavedSceneSeriesId = saved.sceneSeriesId;
+    SavedSceneId = saved.sceneId;
+    if (gameController && SavedChapterId > 0 && gameController->lacksChapter(SavedChapterId)) {
+        gameController->showUnlistedChapter(SavedChapterId, "");
+        return;
+    }
     resolveStartPosition();
     if (!CurrentChapter) {
         // No story could be read at all; the loader has logged where.
@@ -197,9 +203,8 @@ void Game_PlayController::ScreenTapTrigger()
 
 void Game_PlayController::updateScene()
 {
-    pref::set<PrefKey::SavedChapterId>(CurrentChapter->chapterId);
-    pref::set<PrefKey::SavedSceneSeriesId>(CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0);
-    pref::set<PrefKey::SavedSceneId>(CurrentScene->sceneID);
+    savePlayPosition({CurrentChapter->chapterId, CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0,
+                      CurrentScene->sceneID});
     gameStateTriggers->TriggerStatePreScene(*CurrentScene);
     if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {
         if (dialogContainer)
@@ -239,7 +244,14 @@ void Game_PlayController::moveSceneForward()
     if (!loader)
         return;
     if (pref::get<PrefKey::ForceRedirect>() > 0) {
-        if (auto chapter = gameController->getChapterById(pref::get<PrefKey::ForceRedirectChapterId>()))
+        int forcedChapter = pref::get<PrefKey::ForceRedirectChapterId>();
+        if (gameController->lacksChapter(forcedChapter)) {
+            resetForcedRedirect();
+            m_playing = false;
+            gameController->showUnlistedChapter(forcedChapter, CurrentChapter->returnScene.value_or(""));
+            return;
+        }
+        if (auto chapter = gameController->getChapterById(forcedChapter))
             CurrentChapter = chapter;
         auto current = loader->GetCurrentChapter();
         CurrentSceneSeries =

@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "kit/choice_highlight.h"
+#include "kit/saving_notice.h"
 #include "kit/ui_builder.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
@@ -314,6 +315,7 @@ void buildGamePlayScene(engine::Engine& e)
     buildChoicePanel(canvas, c);
     buildMenus(canvas, c);
     buildHud(canvas, c);
+    addSavingNotice(canvas);
 }
 
 } // namespace novel

@@ -75,11 +75,16 @@ struct ContentFixture {
         return {catalogue, gallery, routeEnds, storyEnds, menus, lists};
     }
 
+    // Files made larger than any story file may be (sparse, so they take no disk).
+    std::vector<std::string> oversize;
+
     // Writes the files into `folder`.
     void writeTo(const TempFolder& folder) const
     {
         for (const auto& [path, text] : files)
             folder.write(path, text);
+        for (const auto& path : oversize)
+            std::filesystem::resize_file(folder.path() / path, (std::uintmax_t(256) << 20) + 1);
     }
 
     std::vector<ContentFinding> lint(TempFolder& folder)

@@ -126,6 +126,14 @@ TEST(StoryLint, FindsEachKindOfFault)
         {"unreached series",
          [&](Fixture& f) { f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>300</sceneSeriesId></s></sceneSerieses>"); },
          c2, 5, "series 300 is reached by no", ContentFinding::Severity::Warning},
+        {"comment among the chapters of the index",
+         [&](Fixture& f) { f.replace(index, "<chapters>\n", "<chapters>\n<!-- chapter 3 later -->"); }, index, 5,
+         "a comment among the routes, stories and chapters is no record", ContentFinding::Severity::Warning},
+        {"undefined entity", [&](Fixture& f) { f.replace(c2, "<sceneID>2001", "<dialogText>&who;</dialogText><sceneID>2001"); },
+         c2, 3, "entity \"&who;\" is not defined"},
+        {"oversize chapter file",
+         [&](Fixture& f) { f.files[c2] = std::string(); f.oversize.push_back(c2); }, c2, 0,
+         "more than the limit of 256 MiB"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -138,6 +146,20 @@ TEST(StoryLint, FindsEachKindOfFault)
                               f.message.find(c.message) != std::string::npos && f.severity == c.severity);
         EXPECT_TRUE(found) << c.name << "; found instead:\n" << describe(findings);
     }
+}
+
+TEST(StoryLint, DeeplyNestedTextIsNoProblem)
+{
+    TempFolder folder;
+    Fixture fixture;
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<b>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "</b>";
+    fixture.replace("Resources/XML/chapter_2.xml", "<sceneID>2001", "<dialogText>" + nested + "</dialogText><sceneID>2001");
+    auto findings = fixture.lint(folder);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
 TEST(StoryLint, AllowsWhatTheCatalogueForcesAndLockedPlaceholders)

@@ -135,3 +135,63 @@ TEST_F(ContentFolder, PictureResourcesAreDecodedOnceAndMissingOnesLogged)
 }
 
 } // namespace
+
+namespace {
+
+// A PNG header (signature and IHDR) claiming the given size, with nothing behind it.
+std::vector<std::byte> pngHeaderClaiming(std::uint32_t width, std::uint32_t height)
+{
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png += char((v >> shift) & 0xff);
+    png += std::string("\x08\x06\0\0\0", 5);
+    png += std::string(4, '\0'); // CRC, never reached
+    return asBytes(png);
+}
+
+TEST(BundleLimits, OversizeMembersAndPicturesAreRefusedBeforeTheyAreInflated)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::byte> head;
+        std::uint32_t size;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a member that inflates to 80 MiB", pngHeaderClaiming(16, 16), 80u << 20, "Picture is too large"},
+        {"a picture of 9000x16 pixels", pngHeaderClaiming(9000, 16), 4096, "is over the limit of 8192x8192"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        auto zip = folder.write("StreamingAssets/AssetBundles/sprite_assets", novel::testing::zipBomb("Sprite1.png", c.head, c.size));
+        EXPECT_LT(std::filesystem::file_size(zip), 1u << 20);
+        auto bundle = engine::PictureBundle::open(zip);
+        ASSERT_TRUE(bundle);
+        engine::LogCapture log;
+        EXPECT_FALSE(bundle->load("Sprite1"));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("Sprite1.png"), std::string::npos) << log.lines()[0];
+    }
+}
+
+TEST(ResourceLimits, AnOversizeResourceIsNotReadAndItsSizeIsLogged)
+{
+    TempFolder folder;
+    auto clip = folder.write("Resources/AudioClips/AudioClip9.ogg", "");
+    // Sparse: it takes no disk, and nothing of it is ever read.
+    std::filesystem::resize_file(clip, engine::Resources::kMaxResourceBytes + 1);
+    engine::Resources::setContentRoot(folder.path());
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::Resources::loadBytes("AudioClips/AudioClip9", {".ogg"}));
+    engine::Resources::setContentRoot("content");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("AudioClips/AudioClip9.ogg is 67108865 bytes, more than the limit of 64 MiB"),
+              std::string::npos)
+        << log.lines()[0];
+}
+
+} // namespace

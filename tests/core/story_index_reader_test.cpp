@@ -11,13 +11,14 @@ struct IndexRead {
     GameModel game;
     int gameId = 0;
     engine::Result<void, novel::StoryError> result;
+    std::vector<novel::SkippedIndexNode> skipped;
 };
 
 IndexRead readIndex(std::string xml)
 {
     auto doc = StoryDocument::parse("XML/main", std::move(xml));
     IndexRead out;
-    out.result = novel::readStoryIndex(*doc, out.game, out.gameId);
+    out.result = novel::readStoryIndex(*doc, out.game, out.gameId, nullptr, &out.skipped);
     return out;
 }
 
@@ -73,15 +74,32 @@ TEST(StoryIndexReader, RoutesStoriesAndChaptersInFileOrder)
     EXPECT_TRUE(read.game.routes[1]->stories[1]->chapters.empty());
 }
 
-TEST(StoryIndexReader, StrayNodesInContainersAreDefaultRecords)
+TEST(StoryIndexReader, StrayNodesAmongRecordsAreSkippedAndNoted)
 {
-    // Text that opens a container counts as much as text in the middle.
-    auto read = readIndex("<g><routes>lead<!-- note --><r><routeId>5</routeId></r>stray<?pi x?></routes></g>");
+    // Text that opens a container counts as much as text in the middle; stories and
+    // chapters are containers as much as routes.
+    auto read = readIndex("<g><routes>lead<!-- note --><r><routeId>5</routeId>\n"
+                          "<stories><!-- a story --><s><storyId>7</storyId>\n"
+                          "<chapters><?pi x?><c><chapterId>9</chapterId></c>odd</chapters></s></stories></r>\n"
+                          "stray<?pi x?></routes></g>");
     ASSERT_TRUE(read.result.ok());
-    std::vector<int> ids;
-    for (auto& route : read.game.routes)
-        ids.push_back(route->routeId);
-    EXPECT_EQ(ids, (std::vector<int>{0, 0, 5, 0, 0}));
+    ASSERT_EQ(read.game.routes.size(), 1u);
+    EXPECT_EQ(read.game.routes[0]->routeId, 5);
+    ASSERT_EQ(read.game.routes[0]->stories.size(), 1u);
+    EXPECT_EQ(read.game.routes[0]->stories[0]->storyId, 7);
+    ASSERT_EQ(read.game.routes[0]->stories[0]->chapters.size(), 1u);
+    EXPECT_EQ(read.game.routes[0]->stories[0]->chapters[0]->chapterId, 9);
+
+    std::vector<std::pair<int, std::string>> skipped;
+    for (const auto& node : read.skipped)
+        skipped.emplace_back(node.line, node.what);
+    EXPECT_EQ(skipped, (std::vector<std::pair<int, std::string>>{{1, "text"},
+                                                                   {1, "a comment"},
+                                                                   {2, "a comment"},
+                                                                   {3, "a processing instruction"},
+                                                                   {3, "text"},
+                                                                   {4, "text"},
+                                                                   {4, "a processing instruction"}}));
 }
 
 TEST(StoryIndexReader, TextContentIsDecodedUntrimmedAndIncludesDescendants)

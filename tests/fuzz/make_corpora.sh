@@ -27,6 +27,22 @@ ls "$xml"/chapter_*.xml | awk 'NR % 8 == 1' | head -n 12 | xargs -I{} cp {} "$ou
 bytes story_readers_fuzz bom-utf16 '\xff\xfe<\x00a\x00/\x00>\x00'
 seed story_readers_fuzz broken '<Game><gameID>x</gameID><Route><routeID>1'
 
+# The game settings file: the demo's own, and the shapes its readers must survive.
+mkdir -p "$out/settings_file_fuzz"
+cp "$content/Resources/game_settings.json" "$out/settings_file_fuzz/demo.json"
+seed settings_file_fuzz kinds '{"serviceUrl":7,"autoLoginMailDomain":null,"links":{"infoLink":["x"],"youtubeLink":"https://v.example"}}'
+seed settings_file_fuzz huge-number '{"serviceUrl":"https://a.example","n":1e999}'
+seed settings_file_fuzz not-object '["serviceUrl","https://a.example"]'
+seed settings_file_fuzz cut '{"links":{"infoLink":"https://i.exa'
+
+# Ogg clips: two of the demo's, one cut inside a page and one cut between pages.
+mkdir -p "$out/ogg_pages_fuzz"
+ls "$content/Resources/AudioClips"/*.ogg | head -n 2 | xargs -I{} cp {} "$out/ogg_pages_fuzz/"
+first_clip=$(ls "$content/Resources/AudioClips"/*.ogg | head -n 1)
+head -c 3000 "$first_clip" >"$out/ogg_pages_fuzz/cut-in-a-page"
+head -c 58 "$first_clip" >"$out/ogg_pages_fuzz/first-page-only"
+bytes ogg_pages_fuzz header-only 'OggS\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff'
+
 # Integer arrays: a tag byte 1 and four little-endian bytes an element.
 b64() { printf "$1" | base64 -w0; }
 seed prefs_x_fuzz empty "$(b64 '\x01')"

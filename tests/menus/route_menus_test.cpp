@@ -2,8 +2,10 @@
 // show, and the play position each one stores.
 #include "menu_world.h"
 
+#include "app/game_controller.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/label.h"
 #include "menus/chapter_list_tables.h"
 #include "menus/main_character_choose_controller.h"
 
@@ -134,3 +136,33 @@ TEST(StoryMenus, ListsReturnToTheirStoryMenu)
     ASSERT_TRUE(world->click("onBackClick"));
     EXPECT_EQ(world->scene(), "Main_Tomaru_Story");
 }
+
+namespace novel::testing {
+namespace {
+
+TEST(ChapterLists, TitlesComeFromTheGamesOneLoaderWhichTriesAgainAfterAFailure)
+{
+    TempFolder content;
+    auto world = freshWorld({.content = content.path()});
+    auto titleOfChapter1 = [&] {
+        auto* text = world->find("OnClickChapter1") ? world->find("OnClickChapter1")->findChild("Text") : nullptr;
+        return text ? text->getComponent<engine::Label>()->text : std::string("(no button)");
+    };
+    // No index yet: the button keeps its own title.
+    ASSERT_TRUE(world->start("Main_Sorei_Chapters_Main"));
+    world->frames(1);
+    std::string fallback = titleOfChapter1();
+
+    content.write("Resources/XML/main.xml",
+                  "<g><routes><r><routeId>1</routeId><stories><s><storyId>10</storyId><chapters>"
+                  "<c><chapterId>43</chapterId><storyId>10</storyId><chapterTitle>Harbour Morning</chapterTitle></c>"
+                  "</chapters></s></stories></r></routes></g>");
+    world->script("load Main_Sorei_Chapters_Main");
+    EXPECT_EQ(titleOfChapter1(), "Harbour Morning") << "was " << fallback;
+    auto* controller = GameController::find(world->engine());
+    ASSERT_TRUE(controller && controller->gameDataLoader);
+    EXPECT_TRUE(controller->gameDataLoader->findChapter(43));
+}
+
+} // namespace
+} // namespace novel::testing

@@ -137,3 +137,51 @@ TEST(PrefsKillTest, EveryReturnedWriteSurvivesSigkill)
 }
 
 } // namespace
+
+namespace {
+
+// Values written together land together: a child writes three keys that always hold
+// the same number, again and again, and is killed at random; the store then holds one
+// number in all three.
+[[noreturn]] void writeTogetherUntilKilled(const std::filesystem::path& folder, int first)
+{
+    if (!Prefs::open(folder))
+        ::_exit(3);
+    for (int i = first;; ++i) {
+        if (!Prefs::setTogether({{"chapter", engine::PrefValue::ofInt(i)},
+                                 {"series", engine::PrefValue::ofInt(i)},
+                                 {"scene", engine::PrefValue::ofInt(i)}}))
+            ::_exit(4);
+    }
+}
+
+TEST(PrefsKillTest, ValuesWrittenTogetherLandTogether)
+{
+    testing_support::TempFolder folder;
+    unsigned seed = std::random_device {}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMicros(2000, 15000);
+    int next = 1;
+    for (int round = 1; round <= 25; ++round) {
+        Prefs::close();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            writeTogetherUntilKilled(folder.path(), next);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
+        ASSERT_TRUE(Prefs::open(folder.path()));
+        int chapter = Prefs::getInt("chapter"), series = Prefs::getInt("series"), scene = Prefs::getInt("scene");
+        ASSERT_TRUE(chapter == series && series == scene)
+            << "round " << round << ": " << chapter << "/" << series << "/" << scene;
+        next = chapter + 1;
+    }
+    Prefs::close();
+    EXPECT_GT(next, 25) << "the children wrote too little to mean anything";
+}
+
+} // namespace

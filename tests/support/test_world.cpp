@@ -47,11 +47,15 @@ TestWorld::TestWorld(WorldOptions options)
     host.content = options.content.empty() ? demoContent() : options.content;
     if (options.persistentStore)
         host.data = m_data.path() / "data";
+    if (!options.data.empty())
+        host.data = options.data;
     host.operatingSystem = options.os;
     host.width = options.width;
     host.height = options.height;
     m_host = std::make_unique<GameHost>(host);
     m_runner = std::make_unique<HeadlessRunner>(*m_host, m_events, RunnerOptions {options.dt, {}});
+    if (auto locked = m_host->openStore())
+        throw std::runtime_error(*locked);
 }
 
 TestWorld::~TestWorld()

@@ -74,7 +74,17 @@ void FileLayer::unmount(const std::filesystem::path& source)
     mounts().erase(found);
 }
 
-std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPath)
+std::optional<std::uint64_t> FileLayer::size(std::string_view virtualPath)
+{
+    if (!ensureStarted())
+        return std::nullopt;
+    PHYSFS_Stat stat;
+    if (!PHYSFS_stat(std::string(virtualPath).c_str(), &stat) || stat.filesize < 0)
+        return std::nullopt;
+    return std::uint64_t(stat.filesize);
+}
+
+std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPath, std::uint64_t maxBytes)
 {
     if (!ensureStarted())
         return std::nullopt;
@@ -84,7 +94,9 @@ std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPa
     std::vector<std::byte> bytes;
     PHYSFS_sint64 length = PHYSFS_fileLength(file);
     bool ok = true;
-    if (length >= 0) {
+    if (length >= 0 && std::uint64_t(length) > maxBytes) {
+        ok = false;
+    } else if (length >= 0) {
         bytes.resize(std::size_t(length));
         ok = PHYSFS_readBytes(file, bytes.data(), PHYSFS_uint64(length)) == length;
     } else {
@@ -93,6 +105,7 @@ std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPa
             PHYSFS_sint64 got = PHYSFS_readBytes(file, chunk, sizeof chunk);
             if (got < 0) { ok = false; break; }
             bytes.insert(bytes.end(), chunk, chunk + got);
+            if (bytes.size() > maxBytes) { ok = false; break; }
             if (got < PHYSFS_sint64(sizeof chunk)) { ok = PHYSFS_eof(file) != 0; break; }
         }
     }

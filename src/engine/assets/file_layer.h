@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,13 @@ public:
     static Result<std::string, std::string> mount(const std::filesystem::path& source);
     static void unmount(const std::filesystem::path& source);
 
-    // The whole file at a virtual path, or nothing if it is absent or unreadable.
-    static std::optional<std::vector<std::byte>> read(std::string_view virtualPath);
+    // The whole file at a virtual path, or nothing if it is absent, unreadable or
+    // longer than `maxBytes` (a zip member that inflates past its claim included).
+    static std::optional<std::vector<std::byte>> read(std::string_view virtualPath,
+                                                      std::uint64_t maxBytes = UINT64_MAX);
+    // The size a file claims (for a zip member, its inflated size), read before any of
+    // it is inflated.
+    static std::optional<std::uint64_t> size(std::string_view virtualPath);
     static bool isFile(std::string_view virtualPath);
     // Names of the entries directly inside a virtual folder.
     static std::vector<std::string> list(std::string_view virtualFolder);

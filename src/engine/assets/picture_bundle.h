@@ -5,6 +5,7 @@
 // pixels are decoded when first drawn (readPng).
 #include "engine/render/picture_ref.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,6 +16,9 @@ namespace engine {
 
 class PictureBundle {
 public:
+    // A member larger than this is no picture (a zip bomb, a mistake): it is not read.
+    static constexpr std::uint64_t kMaxMemberBytes = std::uint64_t(64) << 20;
+
     // Null and one log line naming the file when it cannot be opened (missing, not a
     // zip); the game then treats the bundle as absent.
     static std::unique_ptr<PictureBundle> open(const std::filesystem::path& archive);

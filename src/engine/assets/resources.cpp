@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 
 #include "engine/assets/file_layer.h"
+#include "engine/core/debug_log.h"
 
 #include <fstream>
 #include <sstream>
@@ -77,8 +78,34 @@ std::optional<std::filesystem::path> Resources::find(std::string_view path,
     return std::nullopt;
 }
 
+namespace {
+std::string sizeLimitText(std::uint64_t bytes)
+{
+    if (bytes >= (std::uint64_t(1) << 20) && bytes % (std::uint64_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+} // namespace
+
+std::optional<std::uint64_t> Resources::textSize(std::string_view path)
+{
+    if (!isSafeResourcePath(path))
+        return std::nullopt;
+    auto point = resourcePoint();
+    if (!point)
+        return std::nullopt;
+    // The same extensions as loadText, in its order.
+    for (std::string_view extension : {".xml", ".txt", ".json", ""}) {
+        std::string virtualPath = *point + "/" + std::string(path) + std::string(extension);
+        if (FileLayer::isFile(virtualPath))
+            return FileLayer::size(virtualPath);
+    }
+    return std::nullopt;
+}
+
 std::optional<Resources::File> Resources::loadBytes(std::string_view path,
-                                                    std::initializer_list<std::string_view> extensions)
+                                                    std::initializer_list<std::string_view> extensions,
+                                                    std::uint64_t maxBytes)
 {
     if (!isSafeResourcePath(path))
         return std::nullopt;
@@ -90,7 +117,12 @@ std::optional<Resources::File> Resources::loadBytes(std::string_view path,
         std::string virtualPath = *point + "/" + name;
         if (!FileLayer::isFile(virtualPath))
             continue;
-        auto bytes = FileLayer::read(virtualPath);
+        if (auto size = FileLayer::size(virtualPath); size && *size > maxBytes) {
+            DebugLog::log("Resource " + name + " is " + std::to_string(*size) + " bytes, more than the limit of "
+                          + sizeLimitText(maxBytes) + "; not read");
+            return std::nullopt;
+        }
+        auto bytes = FileLayer::read(virtualPath, maxBytes);
         if (!bytes)
             return std::nullopt;
         return File {std::move(name), std::move(*bytes)};
@@ -100,7 +132,7 @@ std::optional<Resources::File> Resources::loadBytes(std::string_view path,
 
 std::optional<std::string> Resources::loadText(std::string_view path)
 {
-    auto file = loadBytes(path, {".xml", ".txt", ".json", ""});
+    auto file = loadBytes(path, {".xml", ".txt", ".json", ""}, kMaxTextBytes);
     if (!file)
         return std::nullopt;
     return std::string(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size());

@@ -3,6 +3,7 @@
 // without extension ("XML/main"); the streaming-assets folder beside it. Resources are
 // read through the file layer (see file_layer.h).
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,17 +20,27 @@ public:
     static std::filesystem::path resourcesFolder();
     static std::filesystem::path streamingAssetsPath();
 
-    // The raw bytes of the text resource at `path` (no extension; ".xml", ".txt",
-    // ".json" and no extension are tried in that order), or nothing if none exists
-    // or it cannot be read.
-    static std::optional<std::string> loadText(std::string_view path);
+    // Resources are bounded before they are read: a file over its limit is not read
+    // at all (one log line names it and its size), so a huge or hostile file cannot
+    // stall the game or take its memory.
+    static constexpr std::uint64_t kMaxResourceBytes = std::uint64_t(64) << 20;
+    static constexpr std::uint64_t kMaxTextBytes = std::uint64_t(256) << 20;
 
-    // The bytes of the resource at `path` with the first of `extensions` that exists.
+    // The raw bytes of the text resource at `path` (no extension; ".xml", ".txt",
+    // ".json" and no extension are tried in that order), or nothing if none exists,
+    // it cannot be read or it is over kMaxTextBytes.
+    static std::optional<std::string> loadText(std::string_view path);
+    // The size of the text resource loadText would read, when one exists.
+    static std::optional<std::uint64_t> textSize(std::string_view path);
+
+    // The bytes of the resource at `path` with the first of `extensions` that exists;
+    // nothing when that file is over `maxBytes`.
     struct File {
         std::string name; // the resource path with its extension, for messages
         std::vector<std::byte> bytes;
     };
-    static std::optional<File> loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions);
+    static std::optional<File> loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions,
+                                         std::uint64_t maxBytes = kMaxResourceBytes);
 
     // The file behind a resource path with one of the given extensions, if any exists.
     static std::optional<std::filesystem::path> find(std::string_view path,

@@ -23,7 +23,7 @@ StoreResult MemoryPrefsStore::put(std::string_view key, const PrefValue& value)
         m_values.emplace(std::string(key), value);
     else
         it->second = value;
-    return {};
+    return StoreResult::success();
 }
 
 StoreResult MemoryPrefsStore::remove(std::string_view key, bool& removed)
@@ -32,13 +32,27 @@ StoreResult MemoryPrefsStore::remove(std::string_view key, bool& removed)
     removed = it != m_values.end();
     if (removed)
         m_values.erase(it);
-    return {};
+    return StoreResult::success();
 }
 
 StoreResult MemoryPrefsStore::clear()
 {
     m_values.clear();
-    return {};
+    return StoreResult::success();
+}
+
+StoreResult MemoryPrefsStore::apply(const PrefChanges& changes)
+{
+    if (changes.clearFirst)
+        m_values.clear();
+    for (const auto& [key, value] : changes.writes) {
+        bool removed = false;
+        if (value.kind == PrefKind::Deleted)
+            remove(key, removed);
+        else
+            put(key, value);
+    }
+    return StoreResult::success();
 }
 
 std::vector<std::pair<std::string, PrefValue>> MemoryPrefsStore::all()

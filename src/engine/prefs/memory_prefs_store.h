@@ -16,7 +16,8 @@ public:
     StoreResult remove(std::string_view key, bool& removed) override;
     StoreResult clear() override;
     std::vector<std::pair<std::string, PrefValue>> all() override;
-    StoreResult sync() override { return {}; }
+    StoreResult apply(const PrefChanges& changes) override;
+    StoreResult sync() override { return StoreResult::success(); }
 
 private:
     // std::less<> compares std::string bytewise, the same order as the file's keys.

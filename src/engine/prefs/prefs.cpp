@@ -7,6 +7,7 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -21,10 +22,18 @@ namespace engine {
 namespace {
 
 struct PrefsState {
+    // Where reads go: the file, or memory while the file cannot be written.
     std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefsStore>();
     bool onFile = false;
     // False while play goes on from memory after the file could not be used.
     bool writesKept = true;
+    // While writes are held in memory: the file connection to retry on (none when the
+    // file could not be opened), what has changed since, and whether reopening it may
+    // help (not for a file that is no store, or a folder path that is not a folder).
+    std::unique_ptr<PrefsStore> fileStore;
+    PrefChanges pending;
+    bool mayReopen = false;
+    std::string notSaving; // the player's words for why; empty while writes reach the file
     std::filesystem::path file;
     std::vector<std::pair<int, Prefs::WriteListener>> listeners;
     int nextListener = 1;
@@ -79,12 +88,16 @@ void notify(std::string_view key, const PrefValue& value)
         listener(key, value);
 }
 
-void goOnFromMemory(std::vector<std::pair<std::string, PrefValue>> values)
+std::string playerReason(StoreProblem problem)
 {
-    auto& s = state();
-    s.store = std::make_unique<MemoryPrefsStore>(std::move(values));
-    s.onFile = false;
-    s.writesKept = false;
+    switch (problem) {
+    case StoreProblem::ReadOnly:
+        return "the data folder is read-only";
+    case StoreProblem::Full:
+        return "the disk is full";
+    default:
+        return "the preference store cannot be written";
+    }
 }
 
 void logNotSaving(const std::string& why)
@@ -93,33 +106,107 @@ void logNotSaving(const std::string& why)
                   + "; progress is not being saved, play goes on from memory");
 }
 
-// After a failed write or removal on the file: keep what can still be read, in memory.
-void fileFailed(const std::string& error)
+// Reads go to memory from now on; `fileStore` (possibly none) is what a later write
+// retries on.
+void goOnFromMemory(std::vector<std::pair<std::string, PrefValue>> values, std::unique_ptr<PrefsStore> fileStore,
+                    StoreProblem problem, bool mayReopen)
 {
     auto& s = state();
-    if (!s.onFile)
-        return;
-    logNotSaving("cannot be written (" + error + ")");
-    goOnFromMemory(s.store->all());
+    s.store = std::make_unique<MemoryPrefsStore>(std::move(values));
+    s.fileStore = std::move(fileStore);
+    s.pending = {};
+    s.mayReopen = mayReopen;
+    s.onFile = false;
+    s.writesKept = false;
+    s.notSaving = playerReason(problem);
 }
 
-Result<void, Error> ensureFolder(const std::filesystem::path& folder)
+// After a failed write on the file: keep what can still be read, in memory, and the
+// changes that did not land, for the next try.
+void fileFailed(const StoreResult& failure, const PrefChanges& unsaved)
 {
-    auto refused = [&](std::string why) { return fail(Error {std::move(why), folder.string()}); };
+    auto& s = state();
+    logNotSaving("cannot be written (" + failure.error + ")");
+    auto values = s.store->all();
+    goOnFromMemory(std::move(values), std::move(s.store), failure.problem, false);
+    s.pending = unsaved;
+}
+
+void remember(PrefChanges& pending, const PrefChanges& changes)
+{
+    if (changes.clearFirst)
+        pending = {true, {}};
+    for (const auto& change : changes.writes) {
+        auto it = std::find_if(pending.writes.begin(), pending.writes.end(),
+                               [&](const auto& held) { return held.first == change.first; });
+        if (it == pending.writes.end())
+            pending.writes.push_back(change);
+        else
+            it->second = change.second;
+    }
+}
+
+// While writes are held in memory, every write tries to hand all of them to the file
+// again (a full disk may have room by now); true once the file holds them.
+bool retryFile()
+{
+    auto& s = state();
+    if (!s.fileStore && s.mayReopen) {
+        auto opened = SqlitePrefsStore::open(s.file);
+        if (opened.status == SqlitePrefsStore::OpenStatus::Ok)
+            s.fileStore = std::move(opened.store);
+        else
+            s.notSaving = playerReason(opened.problem);
+    }
+    if (!s.fileStore)
+        return false;
+    auto result = s.fileStore->apply(s.pending);
+    if (!result.ok) {
+        s.notSaving = playerReason(result.problem);
+        return false;
+    }
+    s.store = std::move(s.fileStore);
+    s.pending = {};
+    s.onFile = true;
+    s.writesKept = true;
+    s.notSaving.clear();
+    DebugLog::log("Preference store " + s.file.string() + " can be written again; progress is being saved");
+    return true;
+}
+
+// Applies `changes` where reads go and, while play goes on from memory, keeps them for
+// the file. True when the file holds them.
+bool change(const PrefChanges& changes)
+{
+    auto& s = state();
+    if (s.onFile) {
+        if (auto result = s.store->apply(changes); !result.ok) {
+            fileFailed(result, changes);
+            s.store->apply(changes);
+            return false;
+        }
+        return true;
+    }
+    s.store->apply(changes);
+    if (s.writesKept)
+        return true; // a store in memory by choice
+    remember(s.pending, changes);
+    return retryFile();
+}
+
+std::string ensureFolder(const std::filesystem::path& folder)
+{
     std::error_code ec;
     auto status = std::filesystem::status(folder, ec);
-    if (std::filesystem::exists(status)) {
-        if (!std::filesystem::is_directory(status))
-            return refused("its folder path is not a folder");
-        return {};
-    }
+    if (std::filesystem::exists(status))
+        return std::filesystem::is_directory(status) ? std::string() : "its folder path is not a folder";
     if (folder.has_parent_path()) {
         std::filesystem::create_directories(folder.parent_path(), ec);
         if (ec)
-            return refused("cannot create its folder: " + ec.message());
+            return "cannot create its folder: " + ec.message();
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return refused(std::string("cannot create its folder: ") + std::strerror(errno));
+        return std::string("cannot create its folder: ") + std::strerror(errno);
     return {};
 }
 
@@ -142,24 +229,29 @@ bool holds(PrefsStore& store, std::string_view key, const PrefValue& value)
     }
 }
 
-bool write(std::string_view key, const PrefValue& value)
+bool write(const std::vector<std::pair<std::string_view, PrefValue>>& values)
 {
-    if (auto why = refusal(key, value)) {
-        DebugLog::log("Preference write refused for key " + describeKey(key) + ": " + *why);
-        return false;
-    }
+    for (const auto& [key, value] : values)
+        if (auto why = refusal(key, value)) {
+            DebugLog::log("Preference write refused for key " + describeKey(key) + ": " + *why);
+            return false;
+        }
     auto& s = state();
     // Play saves its position after every scene, mostly with values the file holds
     // already: those need no transaction (a read is far cheaper than a commit). The
     // listeners still hear of every write.
-    if (!(s.onFile && holds(*s.store, key, value)))
-        if (auto result = s.store->put(key, value); !result.ok()) {
-            fileFailed(result.error().what);
-            s.store->put(key, value);
-        }
-    notify(key, value);
+    PrefChanges changes;
+    for (const auto& [key, value] : values)
+        if (!(s.onFile && holds(*s.store, key, value)))
+            changes.writes.emplace_back(std::string(key), value);
+    if (!changes.writes.empty())
+        change(changes);
+    for (const auto& [key, value] : values)
+        notify(key, value);
     return s.writesKept;
 }
+
+bool write(std::string_view key, const PrefValue& value) { return write({{key, value}}); }
 
 template <typename Read>
 auto read(std::string_view key, PrefKind kind, Read read)
@@ -176,33 +268,36 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
     auto& s = state();
     s.file = dataFolder / kStoreFileName;
 
-    if (auto folder = ensureFolder(dataFolder); !folder.ok()) {
-        logNotSaving(folder.error().what);
-        goOnFromMemory({});
+    if (std::string error = ensureFolder(dataFolder); !error.empty()) {
+        logNotSaving(error);
+        goOnFromMemory({}, nullptr, StoreProblem::Other, false);
         return false;
     }
 
     auto opened = SqlitePrefsStore::open(s.file);
-    if (!opened.ok() && opened.error().kind == SqlitePrefsStore::OpenFailure::NotAStore) {
-        const std::string reason = opened.error().what;
-        auto aside = moveCorruptStoreAside(s.file);
-        if (!aside.ok()) {
-            logNotSaving("is unreadable (" + reason + ") and cannot be moved aside (" + aside.error().what + ")");
-            goOnFromMemory({});
+    if (opened.status == SqlitePrefsStore::OpenStatus::NotAStore) {
+        std::string moveError;
+        auto aside = moveCorruptStoreAside(s.file, moveError);
+        if (!aside) {
+            logNotSaving("is unreadable (" + opened.reason + ") and cannot be moved aside (" + moveError + ")");
+            goOnFromMemory({}, nullptr, StoreProblem::Other, false);
             return false;
         }
-        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + reason + "); moved it to "
+        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + opened.reason + "); moved it to "
                       + aside->string() + " and started a fresh store");
         opened = SqlitePrefsStore::open(s.file);
     }
-    if (!opened.ok()) {
-        logNotSaving("cannot be used (" + opened.error().what + ")");
+    if (opened.status != SqlitePrefsStore::OpenStatus::Ok) {
+        // A read-only folder or a full disk: the player's progress is still shown, and
+        // every later write tries the file again.
+        logNotSaving("cannot be used (" + opened.reason + ")");
         std::error_code ec;
         goOnFromMemory(std::filesystem::is_regular_file(s.file, ec) ? SqlitePrefsStore::readAll(s.file)
-                                                                     : std::vector<std::pair<std::string, PrefValue>>{});
+                                                                     : std::vector<std::pair<std::string, PrefValue>>{},
+                       nullptr, opened.problem, opened.status == SqlitePrefsStore::OpenStatus::Unavailable);
         return false;
     }
-    s.store = std::move(opened).value();
+    s.store = std::move(opened.store);
     s.onFile = true;
     s.writesKept = true;
     return true;
@@ -216,7 +311,14 @@ void Prefs::openInMemory()
 void Prefs::close()
 {
     auto& s = state();
+    if (!s.writesKept && !retryFile() && (s.pending.clearFirst || !s.pending.writes.empty()))
+        DebugLog::log("Preference store " + s.file.string() + ": " + std::to_string(s.pending.writes.size())
+                      + " changes could not be saved before closing (" + s.notSaving + ")");
     s.store = std::make_unique<MemoryPrefsStore>();
+    s.fileStore.reset();
+    s.pending = {};
+    s.mayReopen = false;
+    s.notSaving.clear();
     s.onFile = false;
     s.writesKept = true;
     s.file.clear();
@@ -243,26 +345,28 @@ bool Prefs::setString(std::string_view key, std::string_view value) { return wri
 
 bool Prefs::hasKey(std::string_view key) { return state().store->get(key).has_value(); }
 
+bool Prefs::setTogether(const std::vector<std::pair<std::string_view, PrefValue>>& values)
+{
+    for (const auto& [key, value] : values)
+        if (value.kind == PrefKind::Deleted) {
+            DebugLog::log("Preference write refused for key " + describeKey(key) + ": a removal is not a value");
+            return false;
+        }
+    return write(values);
+}
+
 void Prefs::deleteKey(std::string_view key)
 {
-    auto& s = state();
-    bool removed = false;
-    if (auto result = s.store->remove(key, removed); !result.ok()) {
-        fileFailed(result.error().what);
-        s.store->remove(key, removed);
-    }
-    if (removed)
-        notify(key, PrefValue::deleted());
+    if (!hasKey(key))
+        return;
+    change({false, {{std::string(key), PrefValue::deleted()}}});
+    notify(key, PrefValue::deleted());
 }
 
 void Prefs::deleteAll()
 {
-    auto& s = state();
-    auto before = s.store->all();
-    if (auto result = s.store->clear(); !result.ok()) {
-        fileFailed(result.error().what);
-        s.store->clear();
-    }
+    auto before = state().store->all();
+    change({true, {}});
     for (auto& entry : before)
         notify(entry.first, PrefValue::deleted());
 }
@@ -270,8 +374,10 @@ void Prefs::deleteAll()
 bool Prefs::save()
 {
     auto& s = state();
-    if (auto result = s.store->sync(); !result.ok()) {
-        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error().what + ")");
+    if (!s.writesKept)
+        return retryFile() && save();
+    if (auto result = s.store->sync(); !result.ok) {
+        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error + ")");
         return false;
     }
     return s.writesKept;
@@ -294,6 +400,8 @@ void Prefs::removeWriteListener(int handle)
 }
 
 bool Prefs::isPersistent() { return state().onFile; }
+
+const std::string& Prefs::notSavingReason() { return state().notSaving; }
 
 const std::filesystem::path& Prefs::storeFile() { return state().file; }
 

@@ -4,7 +4,10 @@
 // - open() uses "prefs.sqlite3" in the data folder (folder created 0700, file 0600).
 //   A file that is corrupt or is not a store is renamed with the date in its name and
 //   a fresh store is started; a store that cannot be opened or written leaves play
-//   going on from memory: one log line says so and every setter returns false.
+//   going on from memory with what could still be read from it: one log line says so,
+//   notSavingReason() tells why in the player's words, and every setter returns false.
+//   Each later write (and close()) tries to hand every change since to the file again;
+//   once that works, one log line says so and writes reach the file again.
 // - A write is durable against a crash of the game as soon as its call returns;
 //   save() also makes it durable against power loss.
 // - Keys are case-sensitive byte strings; texts may hold any bytes, NUL included.
@@ -51,6 +54,9 @@ public:
     static bool setInt(std::string_view key, int value);
     static bool setFloat(std::string_view key, float value);
     static bool setString(std::string_view key, std::string_view value);
+    // Writes every value in one transaction: after a crash either all of them are in
+    // the file or none is. Listeners still hear each key, in order.
+    static bool setTogether(const std::vector<std::pair<std::string_view, PrefValue>>& values);
 
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
@@ -69,6 +75,9 @@ public:
 
     // True while writes go to the store file.
     static bool isPersistent();
+    // Why progress is not being saved ("the disk is full"); empty while writes reach
+    // the file, and for a store in memory by choice.
+    static const std::string& notSavingReason();
     // The store file last opened (empty for a store in memory).
     static const std::filesystem::path& storeFile();
 };

@@ -2,8 +2,6 @@
 // What a preference backend provides to the process-wide Prefs front: keyed values,
 // the full list, removal and a full sync. Two backends exist: the SQLite file and
 // plain memory (tests, tools, and play that goes on when the file cannot be written).
-#include "engine/core/error.h"
-#include "engine/core/result.h"
 #include "engine/prefs/pref_value.h"
 
 #include <optional>
@@ -14,9 +12,27 @@
 
 namespace engine {
 
-// What a store operation answers: nothing, or what went wrong (for the log line) and
-// the store it concerns.
-using StoreResult = Result<void, Error>;
+// What kept a store from being written, in words a player can act on.
+enum class StoreProblem { None, ReadOnly, Full, Other };
+
+struct StoreResult {
+    bool ok = true;
+    std::string error; // what went wrong, for the log line; empty when ok
+    StoreProblem problem = StoreProblem::None;
+
+    static StoreResult success() { return {}; }
+    static StoreResult failure(std::string what, StoreProblem problem = StoreProblem::Other)
+    {
+        return {false, std::move(what), problem};
+    }
+};
+
+// Changes that land together or not at all: a removal has kind Deleted; `clearFirst`
+// removes every key before the writes.
+struct PrefChanges {
+    bool clearFirst = false;
+    std::vector<std::pair<std::string, PrefValue>> writes;
+};
 
 class PrefsStore {
 public:
@@ -31,6 +47,9 @@ public:
     virtual StoreResult clear() = 0;
     // Every key with its value, sorted by key bytes.
     virtual std::vector<std::pair<std::string, PrefValue>> all() = 0;
+    // Applies all of `changes` in one transaction: after a crash or a failure either
+    // every change is there or none is.
+    virtual StoreResult apply(const PrefChanges& changes) = 0;
     // Makes every write so far durable against power loss.
     virtual StoreResult sync() = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -32,13 +33,60 @@ bool isCorruption(int rc)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+StoreProblem problemOfErrno(int error)
+{
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return StoreProblem::ReadOnly;
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return StoreProblem::Full;
+    return StoreProblem::Other;
+}
+
+StoreProblem problemOf(sqlite3* db)
+{
+    int rc = sqlite3_extended_errcode(db);
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return StoreProblem::ReadOnly;
+    case SQLITE_FULL:
+        return StoreProblem::Full;
+    default:
+        break;
+    }
+    if (StoreProblem fromSystem = problemOfErrno(sqlite3_system_errno(db)); fromSystem != StoreProblem::Other)
+        return fromSystem;
+    return StoreProblem::Other;
+}
+
+// "file:" URI of a path, every byte outside the unreserved set escaped.
+std::string fileUri(const std::filesystem::path& file, std::string_view query)
+{
+    std::string uri = "file:";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (unsigned char byte : file.string()) {
+        if (std::isalnum(byte) || byte == '/' || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
+            uri += static_cast<char>(byte);
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 15];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
 // Creates the file private to the user, or makes an existing one private. SQLite gives
 // its log and index files the same mode as the database file.
-Result<void, Error> prepareFile(const std::filesystem::path& file)
+std::string prepareFile(const std::filesystem::path& file, StoreProblem& problem)
 {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fail(Error {std::strerror(errno), file.string()});
+    if (fd < 0) {
+        problem = problemOfErrno(errno);
+        return std::strerror(errno);
+    }
     struct stat info {};
     std::string error;
     if (::fstat(fd, &info) != 0)
@@ -48,9 +96,7 @@ Result<void, Error> prepareFile(const std::filesystem::path& file)
     else if ((info.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0)
         error = std::string("cannot make it private: ") + std::strerror(errno);
     ::close(fd);
-    if (!error.empty())
-        return fail(Error {error, file.string()});
-    return {};
+    return error;
 }
 
 void syncFolder(const std::filesystem::path& folder)
@@ -152,6 +198,11 @@ SqlitePrefsStore::~SqlitePrefsStore()
     sqlite3_close_v2(m_db);
 }
 
+StoreResult SqlitePrefsStore::lastFailure() const
+{
+    return StoreResult::failure(lastError(), problemOf(m_db));
+}
+
 std::string SqlitePrefsStore::lastError() const
 {
     std::string message = sqlite3_errmsg(m_db);
@@ -159,32 +210,39 @@ std::string SqlitePrefsStore::lastError() const
     return message == code ? message : message + " (" + code + ")";
 }
 
-Result<std::unique_ptr<SqlitePrefsStore>, SqlitePrefsStore::OpenError>
-SqlitePrefsStore::open(const std::filesystem::path& file)
+SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path& file)
 {
-    auto refuse = [&](OpenFailure kind, std::string why) {
-        return engine::fail(OpenError {{std::move(why), file.string()}, kind});
-    };
-    if (auto prepared = prepareFile(file); !prepared.ok())
-        return refuse(OpenFailure::Unavailable, prepared.error().what);
+    OpenResult result;
+    if (std::string error = prepareFile(file, result.problem); !error.empty()) {
+        result.reason = error;
+        return result;
+    }
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, db));
-    if (rc != SQLITE_OK)
-        return refuse(isCorruption(rc) ? OpenFailure::NotAStore : OpenFailure::Unavailable,
-                      db ? store->lastError() : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) {
+        result.status = isCorruption(rc) ? OpenStatus::NotAStore : OpenStatus::Unavailable;
+        result.reason = db ? store->lastError() : sqlite3_errstr(rc);
+        result.problem = db ? problemOf(db) : StoreProblem::Other;
+        return result;
+    }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
 
-    auto failed = [&](int code, std::string what) {
-        return refuse(isCorruption(code) ? OpenFailure::NotAStore : OpenFailure::Unavailable,
-                      std::move(what) + ": " + store->lastError());
+    auto fail = [&](int code, std::string what) {
+        result.status = isCorruption(code) ? OpenStatus::NotAStore : OpenStatus::Unavailable;
+        result.reason = std::move(what) + ": " + store->lastError();
+        result.problem = problemOf(db);
+        return std::move(result);
     };
 
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return refuse(OpenFailure::Unavailable, "the file is read-only");
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        result.reason = "the file is read-only";
+        result.problem = StoreProblem::ReadOnly;
+        return result;
+    }
 
     std::string check;
     rc = run(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
@@ -192,9 +250,12 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
             check = columnBytes(s, 0);
     });
     if (rc != SQLITE_OK)
-        return failed(rc, "cannot read it");
-    if (check != "ok")
-        return refuse(OpenFailure::NotAStore, "integrity check failed: " + check);
+        return fail(rc, "cannot read it");
+    if (check != "ok") {
+        result.status = OpenStatus::NotAStore;
+        result.reason = "integrity check failed: " + check;
+        return result;
+    }
 
     int tables = 0;
     int applicationId = 0;
@@ -205,24 +266,33 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
     if (rc == SQLITE_OK)
         rc = run(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { layout = sqlite3_column_int(s, 0); });
     if (rc != SQLITE_OK)
-        return failed(rc, "cannot read it");
+        return fail(rc, "cannot read it");
     bool fresh = tables == 0 && applicationId == 0;
-    if (!fresh && applicationId != kApplicationId)
-        return refuse(OpenFailure::NotAStore, "it is not a preference store");
-    if (!fresh && layout != kLayoutVersion)
-        return refuse(OpenFailure::NotAStore, "unknown store layout " + std::to_string(layout));
+    if (!fresh && applicationId != kApplicationId) {
+        result.status = OpenStatus::NotAStore;
+        result.reason = "it is not a preference store";
+        return result;
+    }
+    if (!fresh && layout != kLayoutVersion) {
+        result.status = OpenStatus::NotAStore;
+        result.reason = "unknown store layout " + std::to_string(layout);
+        return result;
+    }
 
     std::string mode;
     rc = run(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = columnBytes(s, 0); });
     if (rc != SQLITE_OK)
-        return failed(rc, "cannot start its write-ahead log");
-    if (mode != "wal")
-        return refuse(OpenFailure::Unavailable, "cannot start its write-ahead log (journal mode " + mode + ")");
+        return fail(rc, "cannot start its write-ahead log");
+    if (mode != "wal") {
+        result.reason = "cannot start its write-ahead log (journal mode " + mode + ")";
+        result.problem = problemOf(db);
+        return result;
+    }
     // NORMAL in WAL mode: a commit is in the log file (the kernel's cache) when it
     // returns, which a crash of the game cannot undo; only checkpoints fsync.
     rc = run(db, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK)
-        return failed(rc, "cannot set its sync mode");
+        return fail(rc, "cannot set its sync mode");
 
     if (fresh) {
         rc = run(db, "BEGIN IMMEDIATE");
@@ -237,45 +307,59 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
             rc = run(db, "COMMIT");
         if (rc != SQLITE_OK) {
             run(db, "ROLLBACK");
-            return failed(rc, "cannot create its table");
+            return fail(rc, "cannot create its table");
         }
     }
     static_assert(kApplicationId == 1314279494 && kLayoutVersion == 1, "keep the pragmas above in step");
 
-    if (auto prepared = store->prepareStatements(); !prepared.ok())
-        return refuse(OpenFailure::NotAStore, "unknown store layout: " + prepared.error().what);
-    return std::move(store);
+    std::string error;
+    if (!store->prepareStatements(error)) {
+        result.status = OpenStatus::NotAStore;
+        result.reason = "unknown store layout: " + error;
+        return result;
+    }
+    result.status = OpenStatus::Ok;
+    result.store = std::move(store);
+    return result;
 }
 
-Result<void, Error> SqlitePrefsStore::prepareStatements()
+bool SqlitePrefsStore::prepareStatements(std::string& error)
 {
-    auto prepare = [&](Statement& target, const char* sql) -> Result<void, Error> {
+    auto prepare = [&](Statement& target, const char* sql) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-            return fail(Error {lastError(), m_file.string()});
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+            error = lastError();
+            return false;
+        }
         target.reset(statement);
-        return {};
+        return true;
     };
-    NOVEL_TRY(prepare(m_get, "SELECT kind, value FROM prefs WHERE key = ?1"));
-    NOVEL_TRY(prepare(m_put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"));
-    NOVEL_TRY(prepare(m_remove, "DELETE FROM prefs WHERE key = ?1"));
-    NOVEL_TRY(prepare(m_clear, "DELETE FROM prefs"));
-    NOVEL_TRY(prepare(m_all, "SELECT key, kind, value FROM prefs ORDER BY key"));
-    return {};
+    return prepare(m_get, "SELECT kind, value FROM prefs WHERE key = ?1")
+        && prepare(m_put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)")
+        && prepare(m_remove, "DELETE FROM prefs WHERE key = ?1")
+        && prepare(m_clear, "DELETE FROM prefs")
+        && prepare(m_all, "SELECT key, kind, value FROM prefs ORDER BY key");
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::readAll(const std::filesystem::path& file)
 {
+    auto readWith = [&](const std::string& uri, std::vector<std::pair<std::string, PrefValue>>& values) {
+        values.clear();
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
+                                 nullptr);
+        if (rc == SQLITE_OK)
+            rc = run(db, "SELECT key, kind, value FROM prefs ORDER BY key", [&](sqlite3_stmt* s) {
+                if (auto value = readValue(s, 1, 2))
+                    values.emplace_back(columnBytes(s, 0), std::move(*value));
+            });
+        sqlite3_close_v2(db);
+        return rc == SQLITE_OK;
+    };
     std::vector<std::pair<std::string, PrefValue>> values;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
-        run(db, "SELECT key, kind, value FROM prefs ORDER BY key", [&](sqlite3_stmt* s) {
-            if (auto value = readValue(s, 1, 2))
-                values.emplace_back(columnBytes(s, 0), std::move(*value));
-        });
-    }
-    sqlite3_close_v2(db);
-    return values;
+    if (readWith(fileUri(file, "mode=ro"), values) || readWith(fileUri(file, "immutable=1"), values))
+        return values;
+    return {};
 }
 
 std::optional<PrefValue> SqlitePrefsStore::get(std::string_view key)
@@ -307,11 +391,11 @@ StoreResult SqlitePrefsStore::put(std::string_view key, const PrefValue& value)
         bindBytes(statement, 3, value.text);
         break;
     case PrefKind::Deleted:
-        return fail(Error {"a removal is not a value", m_file.string()});
+        return StoreResult::failure("a removal is not a value");
     }
     if (sqlite3_step(statement) != SQLITE_DONE)
-        return fail(Error {lastError(), m_file.string()});
-    return {};
+        return lastFailure();
+    return StoreResult::success();
 }
 
 StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
@@ -321,17 +405,36 @@ StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
     bindBytes(statement, 1, key);
     removed = false;
     if (sqlite3_step(statement) != SQLITE_DONE)
-        return fail(Error {lastError(), m_file.string()});
+        return lastFailure();
     removed = sqlite3_changes(m_db) > 0;
-    return {};
+    return StoreResult::success();
 }
 
 StoreResult SqlitePrefsStore::clear()
 {
     StepGuard guard{m_clear.get()};
     if (sqlite3_step(m_clear.get()) != SQLITE_DONE)
-        return fail(Error {lastError(), m_file.string()});
-    return {};
+        return lastFailure();
+    return StoreResult::success();
+}
+
+StoreResult SqlitePrefsStore::apply(const PrefChanges& changes)
+{
+    if (run(m_db, "BEGIN IMMEDIATE") != SQLITE_OK)
+        return lastFailure();
+    StoreResult result;
+    if (changes.clearFirst)
+        result = clear();
+    for (std::size_t i = 0; result.ok && i < changes.writes.size(); ++i) {
+        const auto& [key, value] = changes.writes[i];
+        bool removed = false;
+        result = value.kind == PrefKind::Deleted ? remove(key, removed) : put(key, value);
+    }
+    if (result.ok && run(m_db, "COMMIT") != SQLITE_OK)
+        result = lastFailure();
+    if (!result.ok && !sqlite3_get_autocommit(m_db))
+        run(m_db, "ROLLBACK");
+    return result;
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::all()
@@ -355,17 +458,17 @@ StoreResult SqlitePrefsStore::sync()
     int copiedFrames = 0;
     int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-        return fail(Error {lastError(), m_file.string()});
+        return lastFailure();
     if (rc != SQLITE_OK || copiedFrames < logFrames) {
         rc = run(m_db, "PRAGMA synchronous=FULL");
         if (rc == SQLITE_OK)
             rc = run(m_db, "PRAGMA user_version=1");
         run(m_db, "PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK)
-            return fail(Error {lastError(), m_file.string()});
+            return lastFailure();
     }
     syncFolder(m_file.parent_path());
-    return {};
+    return StoreResult::success();
 }
 
 } // namespace engine

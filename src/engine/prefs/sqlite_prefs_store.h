@@ -16,20 +16,25 @@ namespace engine {
 
 class SqlitePrefsStore final : public PrefsStore {
 public:
-    enum class OpenFailure {
+    enum class OpenStatus {
+        Ok,
         NotAStore,   // corrupt, or some other file: to be moved aside
         Unavailable, // cannot be opened or written (permissions, a folder in the way, a full disk)
     };
-    // Why the file could not be opened (`what` goes into the log line), and which kind
-    // of failure that is.
-    struct OpenError : Error {
-        OpenFailure kind = OpenFailure::Unavailable;
+    struct OpenResult {
+        OpenStatus status = OpenStatus::Unavailable;
+        std::string reason; // for the log line when not Ok
+        StoreProblem problem = StoreProblem::Other;
+        std::unique_ptr<SqlitePrefsStore> store;
     };
 
     // Opens `file`, creating it (mode 0600) with its table when it does not exist.
-    static Result<std::unique_ptr<SqlitePrefsStore>, OpenError> open(const std::filesystem::path& file);
+    static OpenResult open(const std::filesystem::path& file);
 
-    // Reads what can still be read from a store that cannot be written; empty when
+    // Reads what can still be read from a store that cannot be written (a read-only
+    // folder or file, a full disk): first as a read-only connection, which sees the
+    // write-ahead log when its index file is there; else as an immutable file, which
+    // needs nothing written at all but sees only what reached the main file. Empty when
     // nothing can be read.
     static std::vector<std::pair<std::string, PrefValue>> readAll(const std::filesystem::path& file);
 
@@ -41,6 +46,7 @@ public:
     StoreResult put(std::string_view key, const PrefValue& value) override;
     StoreResult remove(std::string_view key, bool& removed) override;
     StoreResult clear() override;
+    StoreResult apply(const PrefChanges& changes) override;
     std::vector<std::pair<std::string, PrefValue>> all() override;
     StoreResult sync() override;
 
@@ -53,8 +59,9 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     SqlitePrefsStore(std::filesystem::path file, sqlite3* db);
-    Result<void, Error> prepareStatements();
+    bool prepareStatements(std::string& error);
     std::string lastError() const;
+    StoreResult lastFailure() const;
 
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;

@@ -91,7 +91,7 @@ struct PngSize {
 
 Result<PngSize, Error> pngSize(std::span<const std::byte> bytes)
 {
-    auto broken = [](const char* why) { return fail(Error {why, {}}); };
+    auto broken = [](std::string why) { return fail(Error {std::move(why), {}}); };
     PngSize size;
     static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.empty())
@@ -108,9 +108,12 @@ Result<PngSize, Error> pngSize(std::span<const std::byte> bytes)
             if (type != "IHDR" || length != 13)
                 return broken("no PNG header");
             std::uint32_t w = bigEndian32(bytes, at + 8), h = bigEndian32(bytes, at + 12);
-            // The decoder works in ints: a size beyond that is no picture it can read.
-            if (w == 0 || h == 0 || w > 0x7fff || h > 0x7fff)
+            // Checked before decoding: a picture beyond the limit would take gigabytes.
+            if (w == 0 || h == 0)
                 return broken("picture size out of range");
+            if (w > kMaxPictureSide || h > kMaxPictureSide)
+                return broken("picture size " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of "
+                              + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide));
             size.width = int(w);
             size.height = int(h);
         }

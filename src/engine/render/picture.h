@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// Neither side of a picture may be longer than this: one of 8192x8192 already takes
+// 256 MiB of pixels.
+inline constexpr std::uint32_t kMaxPictureSide = 8192;
+
 class Picture {
 public:
     // `pixels` holds width * height * 4 bytes.

@@ -3,6 +3,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/platform/ffmpeg_error.h"
 #include "engine/platform/ffmpeg_library.h"
+#include "engine/render/picture.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -69,6 +70,16 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
     s->file = file;
     if (int code = ffmpeg().avformat_open_input(&s->format, file.c_str(), nullptr, nullptr); code < 0)
         return refuse(ffmpegErrorText(code));
+    // The frame size the container declares is checked before anything is decoded (the
+    // stream probe below already decodes): one frame beyond the limit takes gigabytes.
+    for (unsigned i = 0; i < s->format->nb_streams; ++i) {
+        const AVCodecParameters* declared = s->format->streams[i]->codecpar;
+        if (declared->codec_type == AVMEDIA_TYPE_VIDEO
+            && (std::uint32_t(declared->width) > kMaxPictureSide || std::uint32_t(declared->height) > kMaxPictureSide))
+            return refuse("frame size " + std::to_string(declared->width) + "x" + std::to_string(declared->height)
+                          + " is over the limit of " + std::to_string(kMaxPictureSide) + "x"
+                          + std::to_string(kMaxPictureSide));
+    }
     if (int code = ffmpeg().avformat_find_stream_info(s->format, nullptr); code < 0)
         return refuse(ffmpegErrorText(code));
     const AVCodec* codecType = nullptr;
@@ -84,6 +95,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
         return refuse("no decoder for its video");
     if (s->codec->width <= 0 || s->codec->height <= 0)
         return refuse("no picture size");
+    if (std::uint32_t(s->codec->width) > kMaxPictureSide || std::uint32_t(s->codec->height) > kMaxPictureSide)
+        return refuse("frame size " + std::to_string(s->codec->width) + "x" + std::to_string(s->codec->height)
+                      + " is over the limit of " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide));
 
     s->timeBase = av_q2d(stream->time_base);
     s->startTime = stream->start_time != AV_NOPTS_VALUE ? double(stream->start_time) * s->timeBase : 0;

@@ -118,6 +118,11 @@ Result<std::unique_ptr<Window>, Error> Window::open(const WindowOptions& options
     return std::unique_ptr<Window>(new Window(window, renderer));
 }
 
+void Window::showError(const std::string& title, const std::string& text)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_window);
+}
+
 Window::Window(SDL_Window* window, SDL_Renderer* renderer)
     : m_window(window)
     , m_renderer(renderer)

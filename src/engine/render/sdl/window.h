@@ -55,6 +55,8 @@ public:
     WindowEvents pump(Engine& engine, int timeoutMs);
     // Text input (and the input method) on while a field is being edited.
     void setTextInput(bool on);
+    // A modal error box over the window; returns once the player closes it.
+    void showError(const std::string& title, const std::string& text);
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);

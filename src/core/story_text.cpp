@@ -1,0 +1,311 @@
+// Index: encoding detection, iconv decoding, entity declarations, entity expansion.
+#include "core/story_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iconv.h>
+#include <map>
+
+namespace novel {
+
+namespace {
+
+StoryError fileError(const std::string& fileName, int line, std::string message)
+{
+    StoryError error;
+    error.file = fileName;
+    error.line = line;
+    error.message = std::move(message);
+    return error;
+}
+
+int lineAt(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool startsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
+// The encoding a byte-order mark or the shape of "<?" names, with the mark's length.
+std::string encodingFromMark(std::string_view bytes, std::size_t& markLength)
+{
+    markLength = 0;
+    using namespace std::string_view_literals;
+    if (startsWith(bytes, "\xEF\xBB\xBF"sv)) {
+        markLength = 3;
+        return "UTF-8";
+    }
+    if (startsWith(bytes, "\xFF\xFE\0\0"sv)) {
+        markLength = 4;
+        return "UTF-32LE";
+    }
+    if (startsWith(bytes, "\0\0\xFE\xFF"sv)) {
+        markLength = 4;
+        return "UTF-32BE";
+    }
+    if (startsWith(bytes, "\xFF\xFE"sv)) {
+        markLength = 2;
+        return "UTF-16LE";
+    }
+    if (startsWith(bytes, "\xFE\xFF"sv)) {
+        markLength = 2;
+        return "UTF-16BE";
+    }
+    if (startsWith(bytes, "<\0\0\0"sv))
+        return "UTF-32LE";
+    if (startsWith(bytes, "\0\0\0<"sv))
+        return "UTF-32BE";
+    if (startsWith(bytes, "<\0"sv))
+        return "UTF-16LE";
+    if (startsWith(bytes, "\0<"sv))
+        return "UTF-16BE";
+    return {};
+}
+
+// The encoding named in an ASCII-compatible XML declaration; empty when none is named.
+std::string declaredEncoding(std::string_view text)
+{
+    if (!startsWith(text, "<?xml"))
+        return {};
+    std::size_t end = text.find("?>");
+    std::string_view declaration = text.substr(0, end);
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos)
+        return {};
+    at = declaration.find_first_of("\"'", at);
+    if (at == std::string_view::npos)
+        return {};
+    std::size_t close = declaration.find(declaration[at], at + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return std::string(declaration.substr(at + 1, close - at - 1));
+}
+
+bool isUtf8Name(const std::string& encoding)
+{
+    std::string lower = lowerAscii(encoding);
+    return lower == "utf-8" || lower == "utf8";
+}
+
+// Decodes `bytes` from `encoding` into UTF-8.
+std::optional<StoryError> decode(const std::string& fileName, const std::string& encoding, std::string_view bytes,
+                                 std::string& out)
+{
+    iconv_t converter = ::iconv_open("UTF-8", encoding.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return fileError(fileName, 1, "the file is in the encoding \"" + encoding + "\", which cannot be read");
+    out.clear();
+    out.resize(bytes.size() * 2 + 16);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    std::size_t written = 0;
+    std::optional<StoryError> error;
+    while (inLeft > 0) {
+        char* to = out.data() + written;
+        std::size_t outLeft = out.size() - written;
+        std::size_t result = ::iconv(converter, &in, &inLeft, &to, &outLeft);
+        written = out.size() - outLeft;
+        if (result != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        // A sequence that is not valid (EILSEQ), or one cut off at the end (EINVAL).
+        error = fileError(fileName, lineAt(std::string_view(out.data(), written), written),
+                          "the text here is not valid " + encoding);
+        break;
+    }
+    ::iconv_close(converter);
+    if (error) {
+        out.clear();
+        return error;
+    }
+    out.resize(written);
+    return std::nullopt;
+}
+
+bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
+bool isNameChar(unsigned char c) { return isNameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
+
+bool isPredefined(std::string_view name)
+{
+    return name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos";
+}
+
+// Skips white space in `text` from `at`.
+std::size_t skipSpace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// The internal subset's <!ENTITY name "value"> declarations. Parameter entities and
+// external ones are refused: a story file never needs another file.
+std::optional<StoryError> readDeclarations(const std::string& fileName, std::string_view text,
+                                           std::map<std::string, std::string, std::less<>>& entities)
+{
+    std::size_t doctype = text.find("<!DOCTYPE");
+    if (doctype == std::string_view::npos)
+        return std::nullopt;
+    std::size_t open = text.find('[', doctype);
+    std::size_t close = text.find('>', doctype);
+    if (open == std::string_view::npos || close < open)
+        return std::nullopt; // no internal subset
+    std::size_t end = text.find("]", open);
+    if (end == std::string_view::npos)
+        end = text.size();
+    for (std::size_t at = text.find("<!ENTITY", open); at != std::string_view::npos && at < end;
+         at = text.find("<!ENTITY", at + 1)) {
+        std::size_t p = skipSpace(text, at + 8);
+        int line = lineAt(text, at);
+        if (p < text.size() && text[p] == '%')
+            return fileError(fileName, line, "parameter entities are not supported in story files");
+        std::size_t nameStart = p;
+        while (p < text.size() && isNameChar(static_cast<unsigned char>(text[p])))
+            ++p;
+        std::string name(text.substr(nameStart, p - nameStart));
+        p = skipSpace(text, p);
+        if (name.empty() || p >= text.size() || (text[p] != '"' && text[p] != '\''))
+            return fileError(fileName, line,
+                             "entity \"" + name + "\" is not declared as a quoted text (external entities are not supported)");
+        std::size_t valueEnd = text.find(text[p], p + 1);
+        if (valueEnd == std::string_view::npos)
+            return fileError(fileName, line, "the value of entity \"" + name + "\" is never closed");
+        std::string_view value = text.substr(p + 1, valueEnd - p - 1);
+        if (value.find('<') != std::string_view::npos)
+            return fileError(fileName, line, "entity \"" + name + "\" holds markup, which story files do not support");
+        // The first declaration of a name is the one that holds.
+        entities.emplace(std::move(name), std::string(value));
+    }
+    return std::nullopt;
+}
+
+// Expands references to declared entities in `text`, outside comments, CDATA sections,
+// processing instructions and the document type; values may refer to entities declared
+// before them (bounded, so that a value referring to itself cannot loop).
+std::optional<StoryError> expandEntities(const std::string& fileName, std::string& text,
+                                         const std::map<std::string, std::string, std::less<>>& entities)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    auto copyThrough = [&](std::string_view closing) {
+        std::size_t end = text.find(closing, at);
+        end = end == std::string::npos ? text.size() : end + closing.size();
+        out.append(text, at, end - at);
+        at = end;
+    };
+    std::function<std::optional<StoryError>(std::string_view, int, int)> expandValue;
+    expandValue = [&](std::string_view value, int line, int depth) -> std::optional<StoryError> {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] != '&' || i + 1 >= value.size() || value[i + 1] == '#' || !isNameStart(static_cast<unsigned char>(value[i + 1]))) {
+                out += value[i];
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < value.size() && isNameChar(static_cast<unsigned char>(value[end])))
+                ++end;
+            std::string_view name = value.substr(i + 1, end - i - 1);
+            if (end >= value.size() || value[end] != ';' || isPredefined(name)) {
+                out += value[i];
+                continue;
+            }
+            auto found = entities.find(name);
+            if (found == entities.end())
+                return fileError(fileName, line, "entity \"&" + std::string(name) + ";\" is not defined");
+            if (depth > 8)
+                return fileError(fileName, line, "entity \"&" + std::string(name) + ";\" refers to itself");
+            if (auto error = expandValue(found->second, line, depth + 1))
+                return error;
+            i = end;
+        }
+        return std::nullopt;
+    };
+    while (at < text.size()) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            copyThrough("-->");
+        } else if (text.compare(at, 9, "<![CDATA[") == 0) {
+            copyThrough("]]>");
+        } else if (text.compare(at, 2, "<?") == 0) {
+            copyThrough("?>");
+        } else if (text.compare(at, 9, "<!DOCTYPE") == 0) {
+            std::size_t open = text.find('[', at), close = text.find('>', at);
+            copyThrough(open != std::string::npos && open < close ? "]>" : ">");
+        } else {
+            std::size_t next = text.find_first_of("<&", at + 1);
+            if (text[at] == '&') {
+                std::size_t end = next == std::string::npos ? text.size() : next;
+                if (auto error = expandValue(std::string_view(text).substr(at, end - at), lineAt(text, at), 0))
+                    return error;
+                at = end;
+            } else {
+                if (next == std::string::npos)
+                    next = text.size();
+                out.append(text, at, next - at);
+                at = next;
+            }
+        }
+    }
+    text = std::move(out);
+    return std::nullopt;
+}
+
+// Whether `text` refers to an entity that is not predefined: only then does it need
+// the full walk.
+bool refersToOtherEntities(std::string_view text)
+{
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        if (at + 1 >= text.size() || text[at + 1] == '#' || !isNameStart(static_cast<unsigned char>(text[at + 1])))
+            continue;
+        std::size_t end = at + 1;
+        while (end < text.size() && isNameChar(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end < text.size() && text[end] == ';' && !isPredefined(text.substr(at + 1, end - at - 1)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+StoryText decodeStoryText(const std::string& fileName, std::string bytes)
+{
+    StoryText result;
+    std::size_t mark = 0;
+    std::string encoding = encodingFromMark(bytes, mark);
+    if (encoding.empty())
+        encoding = declaredEncoding(bytes);
+    if (encoding.empty() || isUtf8Name(encoding)) {
+        result.utf8 = std::move(bytes);
+        result.utf8.erase(0, mark);
+    } else if (auto error = decode(fileName, encoding, std::string_view(bytes).substr(mark), result.utf8)) {
+        result.error = std::move(error);
+        return result;
+    }
+    if (refersToOtherEntities(result.utf8)) {
+        std::map<std::string, std::string, std::less<>> entities;
+        if (auto error = readDeclarations(fileName, result.utf8, entities))
+            result.error = std::move(error);
+        else if (auto expandError = expandEntities(fileName, result.utf8, entities))
+            result.error = std::move(expandError);
+        if (result.error)
+            result.utf8.clear();
+    }
+    return result;
+}
+
+} // namespace novel

@@ -1,0 +1,95 @@
+// The game and its data folder: one game per folder, store messages that reach the
+// headless output, and the notice a player sees while progress is not being saved.
+#include "engine/core/object.h"
+#include "engine/prefs/data_folder_lock.h"
+#include "engine/ui/label.h"
+#include "novel_process.h"
+#include "prefs/temp_folder.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::TempFolder;
+
+std::vector<std::string> runArgs(const std::filesystem::path& data)
+{
+    return {"run", "--headless", "--content", NOVEL_TEST_CONTENT_DIR, "--data", data.string(), "--script", "-"};
+}
+
+TEST(StoreStart, ASecondGameOnTheSameDataFolderSaysSoAndExits)
+{
+    TempFolder temp;
+    std::string error;
+    auto held = engine::DataFolderLock::acquire(temp.path(), error);
+    ASSERT_TRUE(held) << error;
+    EXPECT_FALSE(engine::DataFolderLock::acquire(temp.path(), error));
+    EXPECT_NE(error.find("another game is already running with the data folder " + temp.path().string()),
+              std::string::npos)
+        << error;
+
+    // Headless, and as the player starts it: in a window where there is a display (a
+    // measuring run, which shows no box that nobody would close), else in the terminal.
+    const std::vector<std::vector<std::string>> ways = {
+        runArgs(temp.path()),
+        {"play", "--content", NOVEL_TEST_CONTENT_DIR, "--data", temp.path().string()},
+    };
+    ::setenv("NOVEL_WINDOW_MEASURE", "1", 1);
+    for (const auto& args : ways) {
+        SCOPED_TRACE(args[0]);
+        novel::testing::NovelProcess second(args, "quit\n");
+        auto run = second.finish();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("another game is already running"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("\"scene\""), std::string::npos) << "the second game must not start";
+    }
+    ::unsetenv("NOVEL_WINDOW_MEASURE");
+
+    // Once the first game is gone, the folder is free again.
+    held.reset();
+    novel::testing::NovelProcess next(runArgs(temp.path()), "quit\n");
+    EXPECT_EQ(next.finish().status, 0);
+}
+
+TEST(StoreStart, StoreMessagesAtOpenReachTheHeadlessOutput)
+{
+    TempFolder temp;
+    testing_support::writeFile(temp / "prefs.sqlite3", std::string(5000, 'z'));
+    novel::testing::NovelProcess game(runArgs(temp.path()), "quit\n");
+    auto run = game.finish();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("{\"event\":\"log\",\"text\":\"Preference store " + (temp / "prefs.sqlite3").string()
+                           + " is unreadable"),
+              std::string::npos)
+        << run.out.substr(0, 2000);
+}
+
+TEST(StoreStart, NoticeShowsWhileProgressIsNotBeingSavedAndGoesWhenItIs)
+{
+    for (const char* scene : {"Main_Menu", "Game_Play"}) {
+        SCOPED_TRACE(scene);
+        TempFolder temp;
+        // A folder where the store file belongs: it cannot be opened until it is gone.
+        std::filesystem::create_directories(temp / "prefs.sqlite3");
+        novel::testing::TestWorld w({.data = temp.path()});
+        w.script("set firstName text Kim");
+        w.script("set lastName text Lee");
+        ASSERT_TRUE(w.start(scene));
+        w.frames(2);
+        auto* panel = w.find("SavingNoticePanel", true);
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->activeInHierarchy());
+        auto* text = w.find("SavingNoticeText", true);
+        ASSERT_TRUE(text && text->getComponent<engine::Label>());
+        EXPECT_EQ(text->getComponent<engine::Label>()->text,
+                  "Progress is not being saved: the preference store cannot be written");
+
+        std::filesystem::remove(temp / "prefs.sqlite3");
+        w.script("set movieHasPlayed int 1");
+        w.frames(1);
+        EXPECT_FALSE(panel->activeInHierarchy());
+    }
+}
+
+} // namespace
