@@ -123,10 +123,10 @@ void goOnFromMemory(std::vector<std::pair<std::string, PrefValue>> values, std::
 
 // After a failed write on the file: keep what can still be read, in memory, and the
 // changes that did not land, for the next try.
-void fileFailed(const StoreResult& failure, const PrefChanges& unsaved)
+void fileFailed(const StoreError& failure, const PrefChanges& unsaved)
 {
     auto& s = state();
-    logNotSaving("cannot be written (" + failure.error + ")");
+    logNotSaving("cannot be written (" + failure.what + ")");
     auto values = s.store->all();
     goOnFromMemory(std::move(values), std::move(s.store), failure.problem, false);
     s.pending = unsaved;
@@ -161,8 +161,8 @@ bool retryFile()
     if (!s.fileStore)
         return false;
     auto result = s.fileStore->apply(s.pending);
-    if (!result.ok) {
-        s.notSaving = playerReason(result.problem);
+    if (!result.ok()) {
+        s.notSaving = playerReason(result.error().problem);
         return false;
     }
     s.store = std::move(s.fileStore);
@@ -180,8 +180,8 @@ bool change(const PrefChanges& changes)
 {
     auto& s = state();
     if (s.onFile) {
-        if (auto result = s.store->apply(changes); !result.ok) {
-            fileFailed(result, changes);
+        if (auto result = s.store->apply(changes); !result.ok()) {
+            fileFailed(result.error(), changes);
             s.store->apply(changes);
             return false;
         }
@@ -376,8 +376,9 @@ bool Prefs::save()
     auto& s = state();
     if (!s.writesKept)
         return retryFile() && save();
-    if (auto result = s.store->sync(); !result.ok) {
-        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error + ")");
+    if (auto result = s.store->sync(); !result.ok()) {
+        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error().what
+                      + ")");
         return false;
     }
     return s.writesKept;

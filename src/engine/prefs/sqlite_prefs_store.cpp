@@ -200,7 +200,7 @@ SqlitePrefsStore::~SqlitePrefsStore()
 
 StoreResult SqlitePrefsStore::lastFailure() const
 {
-    return StoreResult::failure(lastError(), problemOf(m_db));
+    return storeFailure(lastError(), problemOf(m_db));
 }
 
 std::string SqlitePrefsStore::lastError() const
@@ -391,11 +391,11 @@ StoreResult SqlitePrefsStore::put(std::string_view key, const PrefValue& value)
         bindBytes(statement, 3, value.text);
         break;
     case PrefKind::Deleted:
-        return StoreResult::failure("a removal is not a value");
+        return storeFailure("a removal is not a value");
     }
     if (sqlite3_step(statement) != SQLITE_DONE)
         return lastFailure();
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
@@ -407,7 +407,7 @@ StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
     if (sqlite3_step(statement) != SQLITE_DONE)
         return lastFailure();
     removed = sqlite3_changes(m_db) > 0;
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult SqlitePrefsStore::clear()
@@ -415,7 +415,7 @@ StoreResult SqlitePrefsStore::clear()
     StepGuard guard{m_clear.get()};
     if (sqlite3_step(m_clear.get()) != SQLITE_DONE)
         return lastFailure();
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult SqlitePrefsStore::apply(const PrefChanges& changes)
@@ -425,14 +425,14 @@ StoreResult SqlitePrefsStore::apply(const PrefChanges& changes)
     StoreResult result;
     if (changes.clearFirst)
         result = clear();
-    for (std::size_t i = 0; result.ok && i < changes.writes.size(); ++i) {
+    for (std::size_t i = 0; result.ok() && i < changes.writes.size(); ++i) {
         const auto& [key, value] = changes.writes[i];
         bool removed = false;
         result = value.kind == PrefKind::Deleted ? remove(key, removed) : put(key, value);
     }
-    if (result.ok && run(m_db, "COMMIT") != SQLITE_OK)
+    if (result.ok() && run(m_db, "COMMIT") != SQLITE_OK)
         result = lastFailure();
-    if (!result.ok && !sqlite3_get_autocommit(m_db))
+    if (!result.ok() && !sqlite3_get_autocommit(m_db))
         run(m_db, "ROLLBACK");
     return result;
 }
@@ -468,7 +468,7 @@ StoreResult SqlitePrefsStore::sync()
             return lastFailure();
     }
     syncFolder(m_file.parent_path());
-    return StoreResult::success();
+    return {};
 }
 
 } // namespace engine
