@@ -153,10 +153,10 @@ bool retryFile()
     auto& s = state();
     if (!s.fileStore && s.mayReopen) {
         auto opened = SqlitePrefsStore::open(s.file);
-        if (opened.status == SqlitePrefsStore::OpenStatus::Ok)
-            s.fileStore = std::move(opened.store);
+        if (opened.ok())
+            s.fileStore = std::move(opened).value();
         else
-            s.notSaving = playerReason(opened.problem);
+            s.notSaving = playerReason(opened.error().problem);
     }
     if (!s.fileStore)
         return false;
@@ -275,29 +275,31 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
     }
 
     auto opened = SqlitePrefsStore::open(s.file);
-    if (opened.status == SqlitePrefsStore::OpenStatus::NotAStore) {
+    if (!opened.ok() && opened.error().kind == SqlitePrefsStore::OpenFailure::NotAStore) {
+        const std::string reason = opened.error().what;
         std::string moveError;
         auto aside = moveCorruptStoreAside(s.file, moveError);
         if (!aside) {
-            logNotSaving("is unreadable (" + opened.reason + ") and cannot be moved aside (" + moveError + ")");
+            logNotSaving("is unreadable (" + reason + ") and cannot be moved aside (" + moveError + ")");
             goOnFromMemory({}, nullptr, StoreProblem::Other, false);
             return false;
         }
-        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + opened.reason + "); moved it to "
+        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + reason + "); moved it to "
                       + aside->string() + " and started a fresh store");
         opened = SqlitePrefsStore::open(s.file);
     }
-    if (opened.status != SqlitePrefsStore::OpenStatus::Ok) {
+    if (!opened.ok()) {
         // A read-only folder or a full disk: the player's progress is still shown, and
         // every later write tries the file again.
-        logNotSaving("cannot be used (" + opened.reason + ")");
+        logNotSaving("cannot be used (" + opened.error().what + ")");
         std::error_code ec;
         goOnFromMemory(std::filesystem::is_regular_file(s.file, ec) ? SqlitePrefsStore::readAll(s.file)
                                                                      : std::vector<std::pair<std::string, PrefValue>>{},
-                       nullptr, opened.problem, opened.status == SqlitePrefsStore::OpenStatus::Unavailable);
+                       nullptr, opened.error().problem,
+                       opened.error().kind == SqlitePrefsStore::OpenFailure::Unavailable);
         return false;
     }
-    s.store = std::move(opened.store);
+    s.store = std::move(opened).value();
     s.onFile = true;
     s.writesKept = true;
     return true;
