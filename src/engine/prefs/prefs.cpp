@@ -277,10 +277,9 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
     auto opened = SqlitePrefsStore::open(s.file);
     if (!opened.ok() && opened.error().kind == SqlitePrefsStore::OpenFailure::NotAStore) {
         const std::string reason = opened.error().what;
-        std::string moveError;
-        auto aside = moveCorruptStoreAside(s.file, moveError);
-        if (!aside) {
-            logNotSaving("is unreadable (" + reason + ") and cannot be moved aside (" + moveError + ")");
+        auto aside = moveCorruptStoreAside(s.file);
+        if (!aside.ok()) {
+            logNotSaving("is unreadable (" + reason + ") and cannot be moved aside (" + aside.error().what + ")");
             goOnFromMemory({}, nullptr, StoreProblem::Other, false);
             return false;
         }

@@ -295,28 +295,26 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
     }
     static_assert(kApplicationId == 1314279494 && kLayoutVersion == 1, "keep the pragmas above in step");
 
-    std::string error;
-    if (!store->prepareStatements(error))
-        return refuse(OpenFailure::NotAStore, "unknown store layout: " + error);
+    if (auto prepared = store->prepareStatements(); !prepared.ok())
+        return refuse(OpenFailure::NotAStore, "unknown store layout: " + prepared.error().what);
     return std::move(store);
 }
 
-bool SqlitePrefsStore::prepareStatements(std::string& error)
+Result<void, Error> SqlitePrefsStore::prepareStatements()
 {
-    auto prepare = [&](Statement& target, const char* sql) {
+    auto prepare = [&](Statement& target, const char* sql) -> Result<void, Error> {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-            error = lastError();
-            return false;
-        }
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+            return fail(Error {lastError(), m_file.string()});
         target.reset(statement);
-        return true;
+        return {};
     };
-    return prepare(m_get, "SELECT kind, value FROM prefs WHERE key = ?1")
-        && prepare(m_put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)")
-        && prepare(m_remove, "DELETE FROM prefs WHERE key = ?1")
-        && prepare(m_clear, "DELETE FROM prefs")
-        && prepare(m_all, "SELECT key, kind, value FROM prefs ORDER BY key");
+    NOVEL_TRY(prepare(m_get, "SELECT kind, value FROM prefs WHERE key = ?1"));
+    NOVEL_TRY(prepare(m_put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"));
+    NOVEL_TRY(prepare(m_remove, "DELETE FROM prefs WHERE key = ?1"));
+    NOVEL_TRY(prepare(m_clear, "DELETE FROM prefs"));
+    NOVEL_TRY(prepare(m_all, "SELECT key, kind, value FROM prefs ORDER BY key"));
+    return {};
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::readAll(const std::filesystem::path& file)

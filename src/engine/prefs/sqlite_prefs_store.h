@@ -57,7 +57,7 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     SqlitePrefsStore(std::filesystem::path file, sqlite3* db);
-    bool prepareStatements(std::string& error);
+    Result<void, Error> prepareStatements();
     std::string lastError() const;
     StoreResult lastFailure() const;
 
