@@ -38,11 +38,14 @@ void logLine(std::string_view line)
     std::fflush(stderr);
 }
 
-int fail(const std::string& message)
+// Exit status: 0 after a clean stop, 1 when the service cannot run, 2 for bad usage.
+int fail(const std::string& message, int status = 1)
 {
     logLine("novel-server: " + message);
-    return 1;
+    return status;
 }
+
+constexpr int kBadUsage = 2;
 
 } // namespace
 
@@ -63,7 +66,9 @@ int main(int argc, char** argv)
     unsigned hashMemoryMiB = 0;
     unsigned hashIterations = 0;
 
-    CLI::App app{"novel-server: accounts and cloud saves for the game"};
+    CLI::App app{"novel-server: accounts and cloud saves for the game\n"
+                 "Exit status: 0 after a clean stop, 1 the service cannot run, 2 bad usage."};
+    app.set_version_flag("--version", std::string("novel-server ") + NOVEL_VERSION);
     app.add_option("--listen", listenText, "HOST:PORT to listen on")->capture_default_str();
     app.add_option("--db", database, "sqlite:FILE or postgresql://USER@HOST:PORT/DB")->capture_default_str();
     app.add_option("--outbox", outboxFolder, "folder for outgoing mail (.eml files); default: beside the SQLite file");
@@ -79,14 +84,18 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0, 100000));
     app.add_option("--hash-memory", hashMemoryMiB, "Argon2id memory in MiB (at least 19; default: tuned to 100 ms)");
     app.add_option("--hash-iterations", hashIterations, "Argon2id iterations (at least 2; default: tuned)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : kBadUsage;
+    }
     settings.attemptsPerAddress = settings.loginAttemptsPerName;
 
     auto listen = parseListenAddress(listenText);
     if (!listen)
-        return fail("--listen wants HOST:PORT, not \"" + listenText + "\"");
+        return fail("--listen wants HOST:PORT, not \"" + listenText + "\"", kBadUsage);
     if (tlsCert.empty() != tlsKey.empty())
-        return fail("--tls-cert and --tls-key go together");
+        return fail("--tls-cert and --tls-key go together", kBadUsage);
 
     // Signals are taken by one thread that stops the server; every other thread has
     // them blocked.

@@ -5,9 +5,15 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "engine/platform/speech.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/selectable.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
 #include "state/pref_access.h"
+#include "state/reader_settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +49,25 @@ void GameController::awake()
             });
     }
     SaveState = getComponent<Vellix_L_SaveState>();
+    applyReaderSettings(engine());
+    engine().ui().setKeyFocusListener([](engine::Selectable& control) { engine::Speech::say(spokenText(control)); });
+}
+
+std::string GameController::spokenText(const engine::Selectable& control)
+{
+    if (auto* field = control.getComponent<engine::InputField>())
+        return field->text().empty() ? field->placeholder : field->text();
+    // The first caption on or under the control.
+    std::function<std::string(const engine::Object&)> caption = [&](const engine::Object& o) -> std::string {
+        if (auto* label = o.getComponent<engine::Label>(); label && !label->text.empty())
+            return label->text;
+        for (const auto& child : o.children())
+            if (std::string text = caption(*child); !text.empty())
+                return text;
+        return {};
+    };
+    std::string text = caption(control.object());
+    return text.empty() ? control.object().name() : text;
 }
 
 void GameController::start()
@@ -77,6 +102,11 @@ void GameController::update()
         engine().quit();
         return;
     }
+    if (input.getKeyDown(engine::Key::F11) || (input.altHeld() && input.getKeyDown(engine::Key::Return)))
+        toggleFullscreen(engine());
+    // V switches reading aloud, except while a field takes the typing.
+    if (input.getKeyDown(engine::Key::V) && !engine().ui().focus())
+        setSelfVoicing(!engine::Speech::enabled());
     m_escapeHeld = input.getKey(engine::Key::Escape) ? m_escapeHeld + engine().clock().deltaTime() : 0;
     if (m_escapeHeld >= kEscapeQuitSeconds) {
         m_escapeHeld = 0;
@@ -103,6 +133,56 @@ void GameController::describe(nlohmann::ordered_json& out) const
 {
     out["loader"] = gameDataLoader != nullptr;
     out["assets"] = assets != nullptr;
+}
+
+namespace {
+
+// A file cut off part way (as an editor may leave it while saving) is a failure here,
+// where the game itself would read what comes before the fault.
+engine::Result<void, StoryError> requireWhole(const GameDataLoader& loader, std::string_view fileName)
+{
+    auto doc = loader.loadXml(fileName);
+    if (!doc)
+        return engine::fail(doc.error());
+    if (!(*doc)->wellFormed()) {
+        StoryError error;
+        error.file = std::string(fileName);
+        error.line = (*doc)->faultLine();
+        error.message = "the XML is broken here (" + (*doc)->faultDescription() + ")";
+        return engine::fail(std::move(error));
+    }
+    return {};
+}
+
+} // namespace
+
+engine::Result<void, StoryError> GameController::reloadStory()
+{
+    auto created = GameDataLoader::create(textSource);
+    if (!created)
+        return engine::fail(created.error());
+    std::unique_ptr<GameDataLoader> fresh = std::move(created.value());
+    NOVEL_TRY(requireWhole(*fresh, GameDataLoader::kIndexFileName));
+    const int chapterId = gameDataLoader && gameDataLoader->GetCurrentChapter()
+                              ? gameDataLoader->GetCurrentChapter()->chapterId
+                              : 0;
+    if (chapterId > 0 && fresh->findChapter(chapterId)) {
+        NOVEL_TRY(requireWhole(*fresh, GameDataLoader::chapterFileName(chapterId)));
+        NOVEL_TRY(fresh->loadChapter(chapterId));
+        if (auto scene = gameDataLoader->GetCurrentScene(); scene && scene->sceneID > 0)
+            fresh->loadScene(scene->sceneID);
+    }
+    gameDataLoader = std::move(fresh);
+    engine::DebugLog::log("Story reloaded");
+    return {};
+}
+
+void GameController::reloadPictures()
+{
+    // The old bundle goes first: a second open of the same archive would share its
+    // mount, and with it the archive as it was.
+    assets.reset();
+    assets = engine::PictureBundle::open(engine::Resources::streamingAssetsPath() / "AssetBundles/sprite_assets");
 }
 
 std::shared_ptr<ChapterModel> GameController::getChapterById(int id)

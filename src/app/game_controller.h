@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace engine {
+class Selectable;
 class AudioClip;
 class PictureBundle;
 }
@@ -53,6 +54,9 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+
+    // What self-voicing reads for a control: a field's text, else its first caption.
+    static std::string spokenText(const engine::Selectable& control);
     void onDestroy() override;
     void onApplicationQuit() override;
     void describe(nlohmann::ordered_json& out) const override;
@@ -66,6 +70,13 @@ public:
     engine::PictureRef getBackgroundSprite(std::string_view spriteName) override;
     std::shared_ptr<engine::AudioClip> getAudioClip(std::string_view audioClipName) override;
     std::vector<std::shared_ptr<ChapterModel>> GetChaptersInStory(int storyId) const override;
+
+    // Reads the story again while the game runs: the index and the current chapter
+    // (current scene kept when the chapter still holds it). Either file failing to read,
+    // or being cut off part way, keeps everything as it was and says where.
+    engine::Result<void, StoryError> reloadStory();
+    // Opens the picture bundle again, so that changed pictures show from their next use.
+    void reloadPictures();
 
     void Authenticate(const Vellix_Login& credentials);
     void HandleOnAuthenticated(const Vellix_Profile& profile, const Vellix_Login& credential, AuthState authState,

@@ -21,6 +21,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 extern char** environ;
 
 namespace novel {
@@ -70,6 +72,25 @@ class GraphWriter {
 public:
     GraphWriter(const StoryContent& content, const GraphFilter& filter) : m_content(content), m_filter(filter) {}
 
+    // A route named as the menus name it is the index route holding the chapter its story
+    // menu starts, so that route:NAME draws what route:ID draws. None for a route the
+    // index has no chapter of (an announced one).
+    std::optional<int> indexRouteNamed(const std::string& name) const
+    {
+        std::set<int> menuChapters;
+        for (const auto& menu : kStoryMenus)
+            if (lower(menu.route) == lower(name))
+                for (int id : {menu.firstChapterId, menu.secretChapterId})
+                    if (id != 0)
+                        menuChapters.insert(id);
+        for (const auto& route : m_content.game.routes)
+            for (const auto& story : route->stories)
+                for (const auto& chapter : story->chapters)
+                    if (menuChapters.count(chapter->chapterId))
+                        return route->routeId;
+        return std::nullopt;
+    }
+
     engine::Result<std::string, std::string> write()
     {
         selectChapters();
@@ -100,9 +121,11 @@ private:
         std::set<int> wanted;
         if (m_filter.chapterId) {
             wanted.insert(*m_filter.chapterId);
-        } else if (m_filter.routeId) {
+        } else if (auto routeId = m_filter.routeId ? m_filter.routeId
+                                  : m_filter.route ? indexRouteNamed(*m_filter.route)
+                                                   : std::nullopt) {
             for (const auto& route : m_content.game.routes)
-                if (route->routeId == *m_filter.routeId)
+                if (route->routeId == *routeId)
                     for (const auto& story : route->stories)
                         for (const auto& chapter : story->chapters)
                             wanted.insert(chapter->chapterId);
@@ -151,6 +174,9 @@ private:
             m_out << "    " << seriesNode(chapterId, series->sceneSeriesId) << " [label=" << dotString(label);
             if (record.firstSceneSeriesId == series->sceneSeriesId && !record.chapterIsLocked)
                 m_out << ", penwidth=2.5, color=forestgreen";
+            if (m_filter.reached)
+                m_out << ", style=\"rounded,filled\", fillcolor="
+                      << (m_filter.reached->series.count({chapterId, series->sceneSeriesId}) ? "palegreen" : "mistyrose");
             m_out << "];\n";
             // Story ends: the scene sends the player to the ending screen.
             if (series->_scenes)
@@ -196,13 +222,24 @@ private:
                 auto options = *series->_options;
                 std::sort(options.begin(), options.end(),
                           [](const auto& a, const auto& b) { return a->stackOrder < b->stackOrder; });
+                int button = 0;
                 for (const auto& option : options) {
+                    ++button;
                     const int next = option->jumpToChapterID != 0 ? option->jumpToChapterID : chapterId;
                     std::string label = shorten(option->optionName.value_or("option " + std::to_string(option->optionID)), 28);
                     if (option->awardGamePoints != 0)
                         label += (option->awardGamePoints > 0 ? " (+" : " (") + std::to_string(option->awardGamePoints) + ")";
+                    const char* colour = "royalblue";
+                    const char* width = "1";
+                    if (m_filter.reached) {
+                        const bool picked =
+                            m_filter.reached->optionButtons.count({chapterId, series->sceneSeriesId, button}) > 0;
+                        colour = picked ? "forestgreen" : "firebrick";
+                        width = picked ? "2.5" : "1";
+                    }
                     m_out << "  " << from << " -> " << target(next, option->jumpToSceneSeriesID)
-                          << " [label=" << dotString(label) << ", color=royalblue, fontcolor=royalblue];\n";
+                          << " [label=" << dotString(label) << ", color=" << colour << ", fontcolor=" << colour
+                          << ", penwidth=" << width << "];\n";
                 }
             }
             // Route ends: leaving the scene jumps to one of three endings by the points.
@@ -280,13 +317,46 @@ engine::Result<std::string, std::string> storyGraphDot(const StoryContent& conte
     return GraphWriter(content, filter).write();
 }
 
+engine::Result<ReachedStory, std::string> readReachedStory(const std::filesystem::path& coverageFile)
+{
+    std::ifstream in(coverageFile, std::ios::binary);
+    if (!in)
+        return engine::fail("cannot read " + coverageFile.string());
+    auto report = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json* reached = report.is_object() && report.contains("reached") ? &report["reached"] : nullptr;
+    if (!reached || !reached->is_object())
+        return engine::fail(coverageFile.string() + " is not a coverage report of novel test (no \"reached\")");
+    ReachedStory out;
+    auto triples = [&](const char* key, auto add) {
+        for (const auto& item : reached->value(key, nlohmann::json::array()))
+            if (item.is_array() && item.size() == 3 && item[0].is_number_integer() && item[1].is_number_integer() &&
+                item[2].is_number_integer())
+                add(item[0].get<int>(), item[1].get<int>(), item[2].get<int>());
+            else
+                return false;
+        return true;
+    };
+    if (!triples("scenes", [&](int c, int s, int) { out.series.insert({c, s}); }) ||
+        !triples("options", [&](int c, int s, int b) { out.optionButtons.insert({c, s, b}); }))
+        return engine::fail(coverageFile.string() + ": \"reached\" holds something other than [chapter, series, n] triples");
+    return out;
+}
+
 int runGraph(const std::filesystem::path& contentDir, const std::filesystem::path& outputPath, std::string_view filter,
-             std::ostream& out, std::ostream& err)
+             std::ostream& out, std::ostream& err, const std::filesystem::path& coverageFile)
 {
     auto parsed = parseGraphFilter(filter);
     if (!parsed) {
         err << "novel graph: " << parsed.error() << '\n';
         return 2;
+    }
+    if (!coverageFile.empty()) {
+        auto reached = readReachedStory(coverageFile);
+        if (!reached) {
+            err << "novel graph: " << reached.error() << '\n';
+            return 2;
+        }
+        parsed->reached = std::move(*reached);
     }
     const std::string extension = lower(outputPath.extension().string());
     if (!outputPath.empty() && extension != ".dot" && extension != ".gv" && extension != ".svg") {

@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include "app/game_host.h"
+#include "app/story_reload.h"
 #include "engine/core/component.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
@@ -16,7 +17,10 @@
 #include "engine/ui/toggle.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <fstream>
+#include <istream>
 #include <ostream>
 
 namespace novel {
@@ -70,8 +74,35 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
     m_logSinks.push_back(engine::DebugLog::addSink([this](std::string_view line) {
         emit(dumpLine({{"event", "log"}, {"text", std::string(line)}}));
     }));
-    m_eventListeners.push_back(engine::EventStream::addListener([this](const json& event) { emit(dumpLine(event)); }));
+    m_eventListeners.push_back(engine::EventStream::addListener([this](const json& event) {
+        // Kept for the expectations, which look at what was shown since they last looked.
+        const std::string kind = event.value("event", "");
+        if (kind == "line") {
+            // A tap during a scene's fade-in can start its line a second time: it is
+            // still the one line shown.
+            Shown line {event.value("title", ""), event.value("text", ""), m_savedScene};
+            if (m_lines.empty() || m_lines.back().title != line.title || m_lines.back().text != line.text ||
+                m_lines.back().scene != line.scene)
+                m_lines.push_back(std::move(line));
+        } else if (kind == "message") {
+            m_messages.push_back({event.value("title", ""), event.value("text", ""), 0});
+        } else if (kind == "options") {
+            m_offers.push_back(event.value("items", std::vector<std::string>()));
+        }
+        emit(dumpLine(event));
+    }));
     m_prefListeners.push_back(engine::Prefs::addWriteListener([this](std::string_view key, const engine::PrefValue& v) {
+        // The play screen stores its position at every scene it shows: that is coverage.
+        if (m_engine.sceneName() == "Game_Play" && v.kind == engine::PrefKind::Int) {
+            if (key == "SavedChapterId")
+                m_savedChapter = v.intValue;
+            else if (key == "SavedSceneSeriesId")
+                m_savedSeries = v.intValue;
+            else if (key == "SavedSceneId" && v.intValue > 0) {
+                m_savedScene = v.intValue;
+                m_coverage.scenes.insert({m_savedChapter, m_savedSeries, v.intValue});
+            }
+        }
         emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
     }));
     // Links are reported, never opened, when the game runs headless.
@@ -95,6 +126,8 @@ HeadlessRunner::~HeadlessRunner()
         engine::Prefs::removeWriteListener(h);
 }
 
+std::string HeadlessRunner::dumpLineForExpect(const json& event) { return dumpLine(event); }
+
 void HeadlessRunner::emit(const std::string& jsonLine)
 {
     m_out << jsonLine << '\n';
@@ -107,6 +140,7 @@ void HeadlessRunner::stepFrames(long frames)
         // before it: a run against a service plays the same every time.
         engine::Http::finishAll(engine::Http::kTransferTimeLimit + std::chrono::seconds(1));
         m_engine.step(m_options.dt);
+        ++m_frames;
     }
     m_out.flush();
 }
@@ -133,16 +167,92 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& script)
     for (; first < script.size() && script[first].verb == ScriptVerb::Set; ++first)
         applySet(script[first]);
 
-    std::string start = m_options.startScene.empty() ? m_host.firstScene() : m_options.startScene;
-    if (!m_host.start(start)) {
-        emit(dumpLine({{"event", "error"}, {"text", "no scene named '" + start + "'"}}));
+    if (!begin())
         return 2;
-    }
     for (std::size_t i = first; i < script.size() && !m_quit; ++i)
         if (!execute(script[i]))
             break;
+    finish();
+    return status();
+}
+
+void HeadlessRunner::finish()
+{
     m_out.flush();
-    return 0;
+    if (m_options.coverageFile.empty())
+        return;
+    json out = {{"scenes", json::array()}, {"options", json::array()}};
+    for (auto [chapter, series, scene] : m_coverage.scenes)
+        out["scenes"].push_back({chapter, series, scene});
+    for (auto [chapter, series, button] : m_coverage.options)
+        out["options"].push_back({chapter, series, button});
+    std::ofstream file(m_options.coverageFile, std::ios::binary | std::ios::trunc);
+    file << out.dump() << '\n';
+    if (!file)
+        emit(dumpLine({{"event", "error"}, {"text", "coverage " + m_options.coverageFile + " was not written"}}));
+}
+
+bool HeadlessRunner::begin()
+{
+    StartScene start = applyPlayStart(m_options.start, m_host.firstScene());
+    if (start.error.empty() && !m_host.start(start.scene))
+        start.error = "no scene named '" + start.scene + "'";
+    if (!start.error.empty()) {
+        emit(dumpLine({{"event", "error"}, {"text", start.error}}));
+        m_out.flush();
+        return false;
+    }
+    return true;
+}
+
+int HeadlessRunner::runLines(std::istream& in, std::ostream& err, const std::string& shownName)
+{
+    bool started = false;
+    std::string line;
+    for (int lineNumber = 1; !m_quit && std::getline(in, line); ++lineNumber) {
+        auto parsed = parseScriptLine(line, lineNumber);
+        if (auto* bad = std::get_if<ScriptError>(&parsed)) {
+            err << "novel: " << shownName << ":" << bad->line << ": " << bad->message << '\n';
+            return 2;
+        }
+        auto* command = std::get_if<ScriptCommand>(&parsed);
+        if (!command)
+            continue;
+        if (!started && command->verb == ScriptVerb::Set) {
+            applySet(*command);
+            continue;
+        }
+        if (!started) {
+            if (!begin())
+                return 2;
+            started = true;
+        }
+        if (!execute(*command))
+            break;
+    }
+    if (!started && !begin())
+        return 2;
+    finish();
+    return status();
+}
+
+void HeadlessRunner::commandFailed(const ScriptCommand& c, const std::string& text)
+{
+    emit(dumpLine({{"event", "error"}, {"line", c.line}, {"text", text}}));
+    m_failed = true;
+}
+
+void HeadlessRunner::reload()
+{
+    json event = {{"event", "reload"}};
+    if (auto error = reloadRunningStory(m_engine)) {
+        event["ok"] = false;
+        event["error"] = error->describe();
+    } else {
+        event["ok"] = true;
+    }
+    emit(dumpLine(event));
+    stepFrames(1);
 }
 
 void HeadlessRunner::refused(const std::string& name, const std::string& reason)
@@ -167,6 +277,13 @@ void HeadlessRunner::click(const ScriptCommand& c)
     input.reportPointer({engine::PointerEvent::Type::Move, *point.screen, 0});
     input.reportPointer({engine::PointerEvent::Type::Down, *point.screen, 0});
     input.reportPointer({engine::PointerEvent::Type::Up, *point.screen, 0});
+    // A choice clicked is a choice answered: the next `until options` waits for another.
+    m_offerCursor = m_offers.size();
+    if (c.name.starts_with("Option") && m_engine.sceneName() == "Game_Play") {
+        int button = std::atoi(c.name.c_str() + 6);
+        if (button > 0)
+            m_coverage.options.insert({m_savedChapter, m_savedSeries, button});
+    }
     stepFrames(1);
 }
 
@@ -246,7 +363,7 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
         break;
     case ScriptVerb::Screenshot:
         if (!m_engine.backend() || !m_engine.backend()->screenshot(c.name))
-            emit(dumpLine({{"event", "error"}, {"line", c.line}, {"text", "screenshot " + c.name + " was not written"}}));
+            commandFailed(c, "screenshot " + c.name + " was not written (it needs --render and a folder that exists)");
         break;
     case ScriptVerb::Prefs: {
         json values = json::object();
@@ -255,23 +372,41 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
         emit(dumpLine({{"event", "prefs"}, {"values", values}}));
         break;
     }
+    case ScriptVerb::Reload:
+        reload();
+        break;
+    case ScriptVerb::Play: {
+        StartScene start = applyPlayStart({"", int(c.count), c.intValue, int(c.number)}, m_host.firstScene());
+        if (!start.error.empty()) {
+            commandFailed(c, start.error);
+            break;
+        }
+        // The switch happens at the end of the first frame, the play screen starts in the second.
+        m_engine.loadScene(start.scene);
+        stepFrames(2);
+        break;
+    }
+    case ScriptVerb::Expect:
+        expect(c);
+        break;
+    case ScriptVerb::Until:
+        until(c);
+        break;
     case ScriptVerb::Quit:
         m_engine.quit();
         break;
     }
     m_out.flush();
-    return !m_quit;
+    return !m_quit && (!m_failed || m_options.keepGoing);
 }
 
-void HeadlessRunner::inspect(const std::string& name)
+json HeadlessRunner::describeObject(const std::string& name)
 {
     auto* o = m_engine.findObject(name);
     if (!o)
         o = m_engine.findObject(name, true);
-    if (!o) {
-        emit(dumpLine({{"event", "inspect"}, {"name", name}, {"found", false}}));
-        return;
-    }
+    if (!o)
+        return {{"event", "inspect"}, {"name", name}, {"found", false}};
     json out = {{"event", "inspect"}, {"name", name}, {"found", true}, {"active", o->activeInHierarchy()}};
     auto p = o->transform().position();
     auto s = o->transform().localScale();
@@ -279,7 +414,9 @@ void HeadlessRunner::inspect(const std::string& name)
     out["scale"] = {s.x, s.y, s.z};
     for (auto& component : o->components())
         component->describe(out);
-    emit(dumpLine(out));
+    return out;
 }
+
+void HeadlessRunner::inspect(const std::string& name) { emit(dumpLine(describeObject(name))); }
 
 } // namespace novel

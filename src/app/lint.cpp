@@ -3,13 +3,17 @@
 //   lintStory, runLint   entry points
 #include "app/lint.h"
 
+#include "app/media_lint.h"
+
 #include "engine/assets/picture_bundle.h"
 #include "engine/render/text_layout.h"
 #include "play/play_settings.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace novel {
@@ -18,43 +22,54 @@ namespace {
 
 using Severity = ContentFinding::Severity;
 
+// Where a record was read. The file is the chapter's own shown path, which the content
+// keeps for as long as the lint runs: one a record, copies of it were most of the work.
 struct Place {
-    std::string file;
+    std::string_view file;
     int line = 0;
     int chapterId = 0;
 };
 
 std::string where(const Place& place)
 {
-    return place.line > 0 ? place.file + ":" + std::to_string(place.line) : place.file;
+    std::string file(place.file);
+    return place.line > 0 ? file + ":" + std::to_string(place.line) : file;
 }
 
 class StoryLint {
 public:
-    StoryLint(const StoryContent& content, const LintTables& tables) : m_content(content), m_tables(tables) {}
+    StoryLint(const StoryContent& content, const LintTables& tables, const LintOptions& options)
+        : m_content(content), m_tables(tables), m_options(options)
+    {
+        for (const ChapterCatalogueRow& row : m_tables.catalogue)
+            m_catalogueRows.try_emplace(row.chapterId, &row);
+    }
 
     std::vector<ContentFinding> run()
     {
         m_findings = m_content.findings;
         if (!m_content.indexRead)
             return std::move(m_findings);
+        m_partial = m_options.partial || isSmallPartOfCatalogue(m_content, m_tables);
         collectIds();
         checkCatalogue();
         checkJumps();
         checkTriggerTables();
         checkMenuTables();
         checkAssets();
+        lintMedia(m_content.contentDir, m_findings);
         checkReachability();
         checkDialogueFits();
+        reportAbsentChapters();
         return std::move(m_findings);
     }
 
 private:
-    void report(Severity severity, const std::string& file, int line, std::string message)
+    void report(Severity severity, std::string_view file, int line, std::string message)
     {
-        m_findings.push_back({severity, file, line, std::move(message)});
+        m_findings.push_back({severity, std::string(file), line, std::move(message)});
     }
-    void error(const std::string& file, int line, std::string message)
+    void error(std::string_view file, int line, std::string message)
     {
         report(Severity::Error, file, line, std::move(message));
     }
@@ -112,20 +127,29 @@ private:
         if (firstChapter == secondChapter)
             return false;
         auto starts = [&](int chapterId) {
-            for (const auto& row : m_tables.catalogue)
-                if (row.chapterId == chapterId)
-                    return row.firstSceneSeriesId == seriesId;
-            return false;
+            auto it = m_catalogueRows.find(chapterId);
+            return it != m_catalogueRows.end() && it->second->firstSceneSeriesId == seriesId;
         };
         return starts(firstChapter) && starts(secondChapter);
     }
 
-    bool released(int chapterId) const
+    bool released(int chapterId) const { return m_catalogueRows.count(chapterId) > 0; }
+
+    // A chapter the story does not hold: not in the index, or listed without a file.
+    bool absent(int chapterId) const
     {
-        for (const auto& row : m_tables.catalogue)
-            if (row.chapterId == chapterId)
-                return true;
-        return false;
+        const ContentChapter* chapter = m_content.chapter(chapterId);
+        return !chapter || !chapter->fileFound;
+    }
+
+    // In a story in progress a finding that only says a catalogue chapter is absent is
+    // counted into one summary instead; true when `chapterId` is such a chapter.
+    bool foldedAway(int chapterId)
+    {
+        if (!m_partial || !absent(chapterId))
+            return false;
+        ++m_folded;
+        return true;
     }
 
     // A reason why (chapterId, seriesId) cannot be jumped to, or empty when it can.
@@ -156,6 +180,10 @@ private:
         for (const ChapterCatalogueRow& row : m_tables.catalogue) {
             const std::string id = std::to_string(row.chapterId);
             const ContentChapter* chapter = m_content.chapter(row.chapterId);
+            if (absent(row.chapterId))
+                m_absentRows.push_back(row.chapterId);
+            if (foldedAway(row.chapterId))
+                continue;
             if (!chapter) {
                 storyError("chapter " + id + " is released but not listed in the story index");
                 continue;
@@ -209,12 +237,22 @@ private:
 
     void checkTriggerTables()
     {
+        // With chapters absent, a table row whose scene or background no present chapter
+        // holds most likely belongs to one of them.
+        auto missingInPartial = [&] {
+            if (!m_partial)
+                return false;
+            ++m_folded;
+            return true;
+        };
         for (const GalleryUnlockRow& row : m_tables.galleryUnlocks)
-            if (!m_backgrounds.count(row.backgroundImageId))
+            if (!m_backgrounds.count(row.backgroundImageId) && !missingInPartial())
                 storyError("gallery picture " + std::string(row.firstKey) + " is unlocked by background " +
                            std::to_string(row.backgroundImageId) + ", which no scene shows");
 
         for (const RouteEndRow& row : m_tables.routeEnds) {
+            if (!m_sceneAt.count(row.triggerSceneId) && missingInPartial())
+                continue;
             if (!m_sceneAt.count(row.triggerSceneId))
                 storyError("route-end scene " + std::to_string(row.triggerSceneId) + " is in no chapter");
             const std::pair<const char*, EndingTarget> branches[] = {
@@ -222,6 +260,8 @@ private:
             for (const auto& [name, target] : branches) {
                 const std::string what = std::string("the ") + name + " ending of route-end scene " +
                                          std::to_string(row.triggerSceneId);
+                if (foldedAway(target.chapterId))
+                    continue;
                 if (auto why = unreachableTarget(target.chapterId, target.sceneSeriesId); !why.empty()) {
                     storyError(what + " starts at series " + std::to_string(target.sceneSeriesId) + ", but " + why);
                     continue;
@@ -234,14 +274,14 @@ private:
         }
 
         for (const StoryEndRow& row : m_tables.storyEnds)
-            if (!m_sceneAt.count(row.sceneId))
+            if (!m_sceneAt.count(row.sceneId) && !missingInPartial())
                 storyError("story-end scene " + std::to_string(row.sceneId) + " (back to " +
                            std::string(row.menuScene) + ") is in no chapter");
     }
 
     void requireListed(int chapterId, const std::string& what)
     {
-        if (chapterId != 0 && !m_content.chapter(chapterId))
+        if (chapterId != 0 && !m_content.chapter(chapterId) && !foldedAway(chapterId))
             storyError(what + " starts chapter " + std::to_string(chapterId) + ", which the story index does not list");
     }
 
@@ -317,10 +357,13 @@ private:
     void checkReachability()
     {
         using Key = std::pair<int, int>; // chapter, series
-        std::set<Key> reached;
+        auto packed = [](int chapterId, int seriesId) {
+            return (std::uint64_t(std::uint32_t(chapterId)) << 32) | std::uint32_t(seriesId);
+        };
+        std::unordered_set<std::uint64_t> reached;
         std::vector<Key> pending;
         auto reach = [&](int chapterId, int seriesId) {
-            if (m_content.series(chapterId, seriesId) && reached.insert({chapterId, seriesId}).second)
+            if (m_content.series(chapterId, seriesId) && reached.insert(packed(chapterId, seriesId)).second)
                 pending.push_back({chapterId, seriesId});
         };
         for (const ChapterCatalogueRow& row : m_tables.catalogue)
@@ -341,7 +384,8 @@ private:
         }
         forEachSeries([&](const ContentChapter& chapter, const SceneSeriesModel& series) {
             const int chapterId = chapter.record->chapterId;
-            if (series.sceneSeriesId > 0 && released(chapterId) && !reached.count({chapterId, series.sceneSeriesId}))
+            if (series.sceneSeriesId > 0 && released(chapterId) &&
+                !reached.count(packed(chapterId, series.sceneSeriesId)))
                 report(Severity::Warning, chapter.file, lineOf(&series),
                        "series " + std::to_string(series.sceneSeriesId) +
                            " is reached by no chapter start, ending, continuation or option");
@@ -399,12 +443,35 @@ private:
         }
     }
 
+    void reportAbsentChapters()
+    {
+        if (!m_partial || m_absentRows.empty())
+            return;
+        std::sort(m_absentRows.begin(), m_absentRows.end());
+        std::string ids;
+        constexpr std::size_t kShownIds = 12;
+        for (std::size_t i = 0; i < m_absentRows.size() && i < kShownIds; ++i)
+            ids += (i ? ", " : "") + std::to_string(m_absentRows[i]);
+        if (m_absentRows.size() > kShownIds)
+            ids += ", ...";
+        report(Severity::Warning, m_content.indexFile, 0,
+               "story in progress: " + std::to_string(m_absentRows.size()) + " of " +
+                   std::to_string(m_tables.catalogue.size()) + " catalogue chapter(s) are absent (" + ids +
+                   "); " + std::to_string(m_folded) +
+                   " finding(s) about them and the table rows, menu buttons and endings that need them are left out");
+    }
+
     const StoryContent& m_content;
     const LintTables& m_tables;
+    const LintOptions& m_options;
     std::vector<ContentFinding> m_findings;
-    std::map<int, Place> m_sceneAt;
-    std::map<int, Place> m_seriesAt;
-    std::set<int> m_backgrounds;
+    bool m_partial = false;
+    int m_folded = 0;
+    std::vector<int> m_absentRows;
+    std::unordered_map<int, const ChapterCatalogueRow*> m_catalogueRows;
+    std::unordered_map<int, Place> m_sceneAt;
+    std::unordered_map<int, Place> m_seriesAt;
+    std::unordered_set<int> m_backgrounds;
 };
 
 } // namespace
@@ -414,15 +481,24 @@ LintTables LintTables::game()
     return {kChapterCatalogue, kGalleryUnlocks, kRouteEnds, kStoryEnds, kStoryMenus, kChapterLists};
 }
 
-std::vector<ContentFinding> lintStory(const StoryContent& content, const LintTables& tables)
+bool isSmallPartOfCatalogue(const StoryContent& content, const LintTables& tables)
 {
-    return StoryLint(content, tables).run();
+    std::size_t listed = 0;
+    for (const ChapterCatalogueRow& row : tables.catalogue)
+        listed += content.chapter(row.chapterId) ? 1 : 0;
+    return listed * 4 < tables.catalogue.size();
 }
 
-int runLint(const std::filesystem::path& contentDir, std::ostream& out, const LintTables& tables)
+std::vector<ContentFinding> lintStory(const StoryContent& content, const LintTables& tables, const LintOptions& options)
+{
+    return StoryLint(content, tables, options).run();
+}
+
+int runLint(const std::filesystem::path& contentDir, std::ostream& out, const LintTables& tables,
+            const LintOptions& options)
 {
     const StoryContent content = readStoryContent(contentDir);
-    const auto findings = lintStory(content, tables);
+    const auto findings = lintStory(content, tables, options);
     int errors = 0;
     int warnings = 0;
     for (const auto& finding : findings) {

@@ -28,11 +28,23 @@ struct LintTables {
     static LintTables game();
 };
 
+struct LintOptions {
+    // A story in progress: catalogue chapters it does not hold yet are one summary
+    // warning, not an error each (and what only fails because of them is left out).
+    // Also on by itself when the index lists under a quarter of the catalogue.
+    bool partial = false;
+};
+
+// True when the index lists fewer than a quarter of the catalogue's chapters.
+bool isSmallPartOfCatalogue(const StoryContent& content, const LintTables& tables);
+
 // Every finding of the content: read errors, then the checks on the story as a whole.
-std::vector<ContentFinding> lintStory(const StoryContent& content, const LintTables& tables = LintTables::game());
+std::vector<ContentFinding> lintStory(const StoryContent& content, const LintTables& tables = LintTables::game(),
+                                      const LintOptions& options = {});
 
 // Reports on `out`; exit status 1 when there is an error, 0 otherwise (warnings alone
 // do not fail).
-int runLint(const std::filesystem::path& contentDir, std::ostream& out, const LintTables& tables = LintTables::game());
+int runLint(const std::filesystem::path& contentDir, std::ostream& out, const LintTables& tables = LintTables::game(),
+            const LintOptions& options = {});
 
 } // namespace novel

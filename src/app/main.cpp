@@ -7,8 +7,9 @@ int main(int argc, char** argv)
 {
     // `novel` with no subcommand plays.
     if (argc < 2 || argv[1][0] == '-') {
-        bool help = argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
-        if (!help) {
+        std::string_view first = argc >= 2 ? std::string_view(argv[1]) : std::string_view();
+        bool ownOption = first == "--help" || first == "-h" || first == "--version";
+        if (!ownOption) {
             static char play[] = "play";
             std::vector<char*> args(argv, argv + argc);
             args.insert(args.begin() + 1, play);

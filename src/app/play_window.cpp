@@ -6,9 +6,9 @@
 
 namespace novel {
 
-int playInWindow(const HostOptions& options, bool fullscreen, TerminalChoice terminal)
+int playInWindow(const HostOptions& options, bool fullscreen, const PlayStart& start, TerminalChoice terminal)
 {
-    return WindowHost(options, fullscreen, windowMeasureFromEnvironment(), terminal).run();
+    return WindowHost(options, fullscreen, start, windowMeasureFromEnvironment(), terminal).run();
 }
 
 std::unique_ptr<engine::RenderBackend> makeHeadlessBackend(engine::Engine&, bool render)

@@ -103,8 +103,7 @@ void parseKey(LineParser& p, ScriptCommand& c)
         if (auto key = engine::keyFromName(keyName))
             c.key = *key;
         else
-            p.error = "unknown key '" + std::string(keyName) +
-                      "' (Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12)";
+            p.error = "unknown key '" + std::string(keyName) + "' (" + engine::keyNameList() + ")";
     }
     c.name = std::string(keyName);
     p.noMore();
@@ -157,6 +156,138 @@ void parseSet(LineParser& p, ScriptCommand& c)
     }
 }
 
+void parsePlay(LineParser& p, ScriptCommand& c)
+{
+    auto chapter = p.word("a chapter id");
+    if (p.error.empty() && (!parseNumber(chapter, c.count) || c.count <= 0))
+        p.error = "chapter '" + std::string(chapter) + "' is not an id";
+    if (p.error.empty() && !p.rest.empty()) {
+        auto series = p.word("a series and a scene id");
+        auto scene = p.word("a scene id");
+        if (p.error.empty() && (!parseNumber(series, c.intValue) || !parseNumber(scene, c.number) || c.intValue <= 0 ||
+                                c.number <= 0))
+            p.error = "series and scene must be ids";
+    }
+    p.noMore();
+}
+
+// A title: "quoted" (may hold spaces, or be empty), * for any, or one word.
+std::optional<std::string> parseTitle(LineParser& p)
+{
+    p.rest = trim(p.rest);
+    if (p.rest.starts_with('"')) {
+        auto close = p.rest.find('"', 1);
+        if (close == std::string_view::npos) {
+            p.error = "the title's closing quote is missing";
+            return std::nullopt;
+        }
+        std::string title(p.rest.substr(1, close - 1));
+        p.rest = trim(p.rest.substr(close + 1));
+        return title;
+    }
+    auto word = p.word("a title (* for any) and a text");
+    if (word == "*")
+        return std::nullopt;
+    return std::string(word);
+}
+
+void parseExpect(LineParser& p, ScriptCommand& c)
+{
+    auto kind = p.word("line, options, scene, pref, inspect or message");
+    if (!p.error.empty())
+        return;
+    if (kind == "line" || kind == "message") {
+        c.expectKind = kind == "line" ? ExpectKind::Line : ExpectKind::Message;
+        c.title = parseTitle(p);
+        c.text = std::string(p.rest);
+        if (p.error.empty() && c.text.empty())
+            p.error = "expects a text after the title";
+    } else if (kind == "options") {
+        c.expectKind = ExpectKind::Options;
+        if (p.rest.empty())
+            p.error = "expects the options, TEXT|TEXT|...";
+        for (std::string_view list = p.rest; !p.rest.empty();) {
+            auto bar = list.find('|');
+            c.items.emplace_back(trim(list.substr(0, bar)));
+            if (bar == std::string_view::npos)
+                break;
+            list.remove_prefix(bar + 1);
+        }
+    } else if (kind == "scene") {
+        c.expectKind = ExpectKind::Scene;
+        c.name = p.word("a scene name");
+        p.noMore();
+    } else if (kind == "pref") {
+        c.expectKind = ExpectKind::Pref;
+        c.name = p.word("a key and a value");
+        c.text = std::string(p.rest);
+    } else if (kind == "inspect") {
+        c.expectKind = ExpectKind::Inspect;
+        c.name = p.word("an object, a field and a value");
+        c.field = p.word("a field and a value");
+        c.text = std::string(p.rest);
+    } else {
+        p.error = "'" + std::string(kind) + "' is not line, options, scene, pref, inspect or message";
+    }
+}
+
+// Takes a trailing "within N taps [S seconds]" or "within S seconds" off `rest`.
+bool takeBounds(std::string_view& rest, UntilBounds& bounds, std::string& error)
+{
+    auto at = rest.rfind("within ");
+    if (at == std::string_view::npos || (at > 0 && rest[at - 1] != ' '))
+        return true;
+    std::string_view tail = rest.substr(at + 7);
+    std::string_view before = trim(rest.substr(0, at));
+    UntilBounds parsed;
+    bool any = false;
+    while (!tail.empty()) {
+        auto number = nextWord(tail);
+        auto unit = nextWord(tail);
+        if (unit == "tap" || unit == "taps") {
+            if (!parseNumber(number, parsed.taps) || parsed.taps < 0) {
+                error = "tap bound '" + std::string(number) + "' is not a whole number";
+                return false;
+            }
+        } else if (unit == "s" || unit == "second" || unit == "seconds") {
+            if (!parseNumber(number, parsed.seconds) || !(parsed.seconds >= 0) || !std::isfinite(parsed.seconds)) {
+                error = "seconds bound '" + std::string(number) + "' is not a number";
+                return false;
+            }
+        } else {
+            return true; // not a bound after all: part of the text
+        }
+        any = true;
+    }
+    if (any) {
+        bounds = parsed;
+        rest = before;
+    }
+    return true;
+}
+
+void parseUntil(LineParser& p, ScriptCommand& c)
+{
+    auto kind = p.word("line, scene or options");
+    if (!p.error.empty() || !takeBounds(p.rest, c.bounds, p.error))
+        return;
+    if (kind == "line") {
+        c.expectKind = ExpectKind::Line;
+        c.text = std::string(p.rest);
+        if (c.text.empty())
+            p.error = "expects a text";
+    } else if (kind == "scene") {
+        c.expectKind = ExpectKind::Scene;
+        c.name = p.word("a scene name");
+        p.noMore();
+    } else if (kind == "options") {
+        c.expectKind = ExpectKind::Options;
+        p.noMore();
+    } else {
+        p.error = "'" + std::string(kind) + "' is not line, scene or options";
+    }
+}
+
 void parseNothingMore(LineParser& p, ScriptCommand&) { p.noMore(); }
 
 // One row a verb: its word, what it becomes and how the rest of its line reads.
@@ -180,6 +311,10 @@ constexpr VerbRow kVerbs[] = {
     {"screenshot", ScriptVerb::Screenshot, parseOneName<kAFileName>},
     {"prefs", ScriptVerb::Prefs, parseNothingMore},
     {"quit", ScriptVerb::Quit, parseNothingMore},
+    {"reload", ScriptVerb::Reload, parseNothingMore},
+    {"play", ScriptVerb::Play, parsePlay},
+    {"expect", ScriptVerb::Expect, parseExpect},
+    {"until", ScriptVerb::Until, parseUntil},
 };
 
 const VerbRow* findVerb(std::string_view word)
@@ -192,6 +327,25 @@ const VerbRow* findVerb(std::string_view word)
 
 } // namespace
 
+ParsedLine parseScriptLine(std::string_view raw, int lineNumber)
+{
+    std::string_view text = trim(raw);
+    if (text.empty() || text.front() == '#')
+        return std::monostate {};
+    LineParser p {{}, text, {}};
+    p.verb = nextWord(p.rest);
+    const VerbRow* row = findVerb(p.verb);
+    if (!row)
+        return ScriptError {lineNumber, "unknown command '" + std::string(p.verb) + "'"};
+    ScriptCommand c;
+    c.line = lineNumber;
+    c.verb = row->verb;
+    row->parse(p, c);
+    if (!p.error.empty())
+        return ScriptError {lineNumber, std::string(p.verb) + ": " + p.error};
+    return c;
+}
+
 ParsedScript parseScript(std::string_view source)
 {
     std::vector<ScriptCommand> commands;
@@ -201,23 +355,11 @@ ParsedScript parseScript(std::string_view source)
         auto end = source.find('\n', start);
         std::string_view raw = source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? source.size() + 1 : end + 1;
-        ++lineNumber;
-
-        std::string_view text = trim(raw);
-        if (text.empty() || text.front() == '#')
-            continue;
-        LineParser p {{}, text, {}};
-        p.verb = nextWord(p.rest);
-        const VerbRow* row = findVerb(p.verb);
-        if (!row)
-            return ScriptError {lineNumber, "unknown command '" + std::string(p.verb) + "'"};
-        ScriptCommand c;
-        c.line = lineNumber;
-        c.verb = row->verb;
-        row->parse(p, c);
-        if (!p.error.empty())
-            return ScriptError {lineNumber, std::string(p.verb) + ": " + p.error};
-        commands.push_back(std::move(c));
+        auto parsed = parseScriptLine(raw, ++lineNumber);
+        if (auto* bad = std::get_if<ScriptError>(&parsed))
+            return *bad;
+        if (auto* command = std::get_if<ScriptCommand>(&parsed))
+            commands.push_back(std::move(*command));
     }
     return commands;
 }

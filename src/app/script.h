@@ -3,9 +3,20 @@
 //
 //   frames N | wait SECONDS | click NAME | key down|up|press KEY | type NAME TEXT
 //   slide NAME VALUE | toggle NAME on|off | set KEY int|float|text VALUE | load SCENE
-//   inspect NAME | screenshot FILE.png | prefs | quit
+//   inspect NAME | screenshot FILE.png | prefs | reload | quit
+//   play CHAPTER [SERIES SCENE]   the play screen at a chapter (its catalogue start) or a place in it
+//
+// Expectations, each failing the run with an `expect_failed` event when it does not hold:
+//
+//   expect line TITLE|* TEXT      the next line shown ("" for no title; TEXT may end in *)
+//   expect options TEXT|TEXT|...  the next choice offered
+//   expect scene NAME | expect pref KEY VALUE | expect inspect NAME FIELD VALUE
+//   expect message TITLE|* TEXT   the next message box
+//   until line TEXT | until scene NAME | until options   [within N taps [S seconds]]
+//                                 tap on (or wait through fades and typing) until it holds
 #include "engine/core/input.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,9 +24,16 @@
 
 namespace novel {
 
-enum class ScriptVerb { Frames, Wait, Click, Key, Type, Slide, Toggle, Set, Load, Inspect, Screenshot, Prefs, Quit };
+enum class ScriptVerb { Frames, Wait, Click, Key, Type, Slide, Toggle, Set, Load, Inspect, Screenshot, Prefs, Reload, Quit, Expect, Until, Play };
 enum class KeyAction { Down, Up, Press };
 enum class SetKind { Int, Float, Text };
+enum class ExpectKind { Line, Options, Scene, Pref, Inspect, Message };
+
+// How long an `until` taps on before it fails.
+struct UntilBounds {
+    long taps = 1000;
+    double seconds = 600; // of game time
+};
 
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Frames;
@@ -30,6 +48,12 @@ struct ScriptCommand {
     SetKind setKind = SetKind::Int;
     int intValue = 0;
     float floatValue = 0;
+    // expect / until
+    ExpectKind expectKind = ExpectKind::Line;
+    std::optional<std::string> title; // none: any title
+    std::vector<std::string> items;   // expected options
+    std::string field;                // inspect: the field (a.b for a nested one)
+    UntilBounds bounds;
 };
 
 struct ScriptError {
@@ -40,5 +64,9 @@ struct ScriptError {
 using ParsedScript = std::variant<std::vector<ScriptCommand>, ScriptError>;
 
 ParsedScript parseScript(std::string_view source);
+
+// One line: nothing (blank or a comment), a command, or the error naming the line.
+using ParsedLine = std::variant<std::monostate, ScriptCommand, ScriptError>;
+ParsedLine parseScriptLine(std::string_view line, int lineNumber);
 
 } // namespace novel

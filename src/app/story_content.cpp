@@ -80,6 +80,10 @@ const ContentChapter* StoryContent::chapter(int chapterId) const
 
 std::shared_ptr<SceneSeriesModel> StoryContent::series(int chapterId, int seriesId) const
 {
+    if (m_seriesIndexed) {
+        auto it = m_seriesByKey.find(seriesKey(chapterId, seriesId));
+        return it == m_seriesByKey.end() ? nullptr : it->second;
+    }
     const ContentChapter* c = chapter(chapterId);
     if (!c || !c->record->_sceneSeries)
         return nullptr;
@@ -87,6 +91,16 @@ std::shared_ptr<SceneSeriesModel> StoryContent::series(int chapterId, int series
         if (s->sceneSeriesId == seriesId)
             return s;
     return nullptr;
+}
+
+void StoryContent::indexSeries()
+{
+    m_seriesByKey.clear();
+    for (const auto& [chapterId, entry] : chapters)
+        if (entry.record->_sceneSeries)
+            for (const auto& s : *entry.record->_sceneSeries)
+                m_seriesByKey.try_emplace(seriesKey(chapterId, s->sceneSeriesId), s);
+    m_seriesIndexed = true;
 }
 
 StoryContent readStoryContent(const std::filesystem::path& contentDir)
@@ -138,12 +152,17 @@ StoryContent readStoryContent(const std::filesystem::path& contentDir)
         auto doc = readDocument(content, path, entry.file, "the chapter file");
         if (!doc)
             continue;
+        // At most about one record (series, scene or option) in every 64 bytes of a chapter.
+        std::error_code sizeUnknown;
+        if (auto bytes = std::filesystem::file_size(path, sizeUnknown); !sizeUnknown)
+            content.positions.reserve(std::size_t(bytes / 64));
         auto read = readChapterFile(*doc, chapterId, *entry.record, &content.positions);
         if (!read) {
             const auto& e = read.error();
             addError(content, e.file, e.line, e.message);
         }
     }
+    content.indexSeries();
     return content;
 }
 

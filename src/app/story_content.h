@@ -7,12 +7,14 @@
 #include "core/game_model.h"
 #include "core/source_map.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace novel {
@@ -43,8 +45,20 @@ struct StoryContent {
     std::vector<ContentFinding> findings; // read problems, in reading order
 
     const ContentChapter* chapter(int chapterId) const;
-    // The series with that id in that chapter's file, or null.
+    // The series with that id in that chapter's file, or null. Constant time once
+    // indexSeries() has run (readStoryContent runs it); the tools look series up once per
+    // jump, so a linear search made large chapters quadratic.
     std::shared_ptr<SceneSeriesModel> series(int chapterId, int seriesId) const;
+    // (Re)builds the lookup behind series(); the first series wins when a file repeats an id.
+    void indexSeries();
+
+private:
+    static std::uint64_t seriesKey(int chapterId, int seriesId)
+    {
+        return (std::uint64_t(std::uint32_t(chapterId)) << 32) | std::uint32_t(seriesId);
+    }
+    std::unordered_map<std::uint64_t, std::shared_ptr<SceneSeriesModel>> m_seriesByKey;
+    bool m_seriesIndexed = false;
 };
 
 // The shown path of a resource ("XML/chapter_4") with the first extension that exists

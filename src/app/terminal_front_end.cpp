@@ -547,7 +547,7 @@ int playInTerminal(engine::Engine& engine, const std::string& firstScene, LineSo
     return session.run(first);
 }
 
-int playInTerminal(const HostOptions& options, const std::string& firstScene, TerminalChoice choice)
+int playInTerminal(const HostOptions& options, const PlayStart& start, TerminalChoice choice)
 {
     const bool sound = choice.sound;
     TerminalOptions terminal;
@@ -573,7 +573,13 @@ int playInTerminal(const HostOptions& options, const std::string& firstScene, Te
             engine::HeadlessBackend backend;
             host.engine().setBackend(&backend);
             FdLineSource input(STDIN_FILENO);
-            status = playInTerminal(host.engine(), firstScene, input, std::cout, terminal);
+            StartScene first = applyPlayStart(start, host.firstScene());
+            if (first.error.empty())
+                status = playInTerminal(host.engine(), first.scene, input, std::cout, terminal);
+            else {
+                std::cerr << "novel: " << first.error << '\n';
+                status = 2;
+            }
             host.engine().setBackend(nullptr);
         }
     }

@@ -5,6 +5,7 @@
 // (a tap), `b` or Escape goes back, `q` quits through the game's own quit. It runs the
 // same game on the headless host with real time; nothing of the game is done twice.
 #include "app/game_host.h"
+#include "app/play_start.h"
 
 #include <iosfwd>
 #include <string>
@@ -38,6 +39,6 @@ int playInTerminal(engine::Engine& engine, const std::string& firstScene, LineSo
 
 // Plays the game of `options` in the terminal on standard input and output: colours
 // when standard output is a terminal and NO_COLOR is not set; sound with `sound`.
-int playInTerminal(const HostOptions& options, const std::string& firstScene, TerminalChoice choice);
+int playInTerminal(const HostOptions& options, const PlayStart& start, TerminalChoice choice);
 
 } // namespace novel

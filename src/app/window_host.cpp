@@ -6,9 +6,11 @@
 //   screenshotPath      where F12 writes
 #include "app/window_host.h"
 
+#include "app/live_reload.h"
 #include "app/window_meter.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
+#include "engine/platform/speech.h"
 #include "engine/render/headless/headless_backend.h"
 #include "engine/render/sdl/window.h"
 #include "engine/ui/event_system.h"
@@ -48,9 +50,11 @@ std::filesystem::path screenshotPath(const HostOptions& options)
 
 } // namespace
 
-WindowHost::WindowHost(HostOptions options, bool fullscreen, std::optional<WindowMeasure> measure, TerminalChoice terminal)
+WindowHost::WindowHost(HostOptions options, bool fullscreen, PlayStart start, std::optional<WindowMeasure> measure,
+                       TerminalChoice terminal)
     : m_options(std::move(options))
     , m_fullscreen(fullscreen)
+    , m_start(std::move(start))
     , m_measure(std::move(measure))
     , m_terminal(terminal)
 {
@@ -62,7 +66,10 @@ int WindowHost::run()
     auto opened = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen});
     if (!opened.ok()) {
         std::cerr << "novel: no display to open a window on (" << opened.error().what << "); playing in the terminal\n";
-        return playInTerminal(m_options, m_measure ? m_measure->startScene : std::string(), m_terminal);
+        PlayStart start = m_start;
+        if (m_measure && !m_measure->startScene.empty())
+            start.scene = m_measure->startScene;
+        return playInTerminal(m_options, start, m_terminal);
     }
     std::unique_ptr<engine::Window> window = std::move(opened).value();
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
@@ -83,12 +90,21 @@ int WindowHost::run()
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));
         e.setBackend(&window->backend());
+        e.setFullscreen(m_fullscreen);
+        engine::Speech::useSystemVoice();
 
-        std::string first = m_measure && !m_measure->startScene.empty() ? m_measure->startScene : game.firstScene();
-        if (!game.start(first)) {
-            std::cerr << "novel: no scene named '" << first << "'\n";
+        PlayStart start = m_start;
+        if (m_measure && !m_measure->startScene.empty())
+            start.scene = m_measure->startScene;
+        StartScene first = applyPlayStart(start, game.firstScene());
+        if (!first.error.empty()) {
+            std::cerr << "novel: " << first.error << '\n';
+            status = 2;
+        } else if (!game.start(first.scene)) {
+            std::cerr << "novel: no scene named '" << first.scene << "'\n";
             status = 2;
         }
+        LiveReload live(e, m_options.content);
         const auto period = std::chrono::duration<double>(1.0 / window->refreshRate());
         Clock::time_point lastFrame = Clock::now(), frameStart = lastFrame;
         WindowMeter meter(m_measure, launched);
@@ -111,6 +127,7 @@ int WindowHost::run()
             double dt = std::min(seconds(frameStart - lastFrame), kMaxFrameSeconds);
             lastFrame = frameStart;
             e.step(dt);
+            live.afterFrame();
             bool measured = meter.stepped(window->backend().presentedFrames());
             if (events.screenshotRequested) {
                 auto file = screenshotPath(m_options);
@@ -120,6 +137,7 @@ int WindowHost::run()
             if (e.quitRequested())
                 break;
             window->setTextInput(e.ui().focus() != nullptr);
+            window->setFullscreen(e.fullscreen());
             if (window->backend().presentedLastFrame() || events.any)
                 lastActivity = Clock::now();
             if (measured)
@@ -127,6 +145,7 @@ int WindowHost::run()
         }
         meter.report(window->rendererName(), window->backend().presentedFrames());
         e.setBackend(nullptr);
+        engine::Speech::shutdown();
     }
     engine::AudioDevice::close();
     engine::DebugLog::removeSink(logSink);

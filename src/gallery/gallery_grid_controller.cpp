@@ -66,7 +66,7 @@ void GalleryGridController::start()
 
 void GalleryGridController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
 }
 
@@ -111,7 +111,7 @@ void GalleryGridController::onBackClick() { goBack(engine()); }
 
 void ComingGalleryController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
 }
 

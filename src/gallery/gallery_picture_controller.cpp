@@ -26,7 +26,9 @@ void GalleryPictureController::start()
 void GalleryPictureController::update()
 {
     auto& input = engine().input();
-    if (input.getKey(engine::Key::Escape) || input.getKey(engine::Key::Space))
+    // A pad's A or B leaves as Space and Escape do.
+    if (input.getKey(engine::Key::Escape) || input.getKey(engine::Key::Space) || input.getKeyDown(engine::Key::PadA) ||
+        input.getKeyDown(engine::Key::PadB))
         OnScreenClick();
 }
 

@@ -13,7 +13,7 @@ namespace novel {
 
 void MainImageChooseController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "kit/cover_image.h"
 #include "kit/cover_view.h"
+#include "kit/menu_text_scale.h"
 #include "kit/rotate.h"
 #include "kit/twinkle_star.h"
 #include "kit/ui_builder.h"
@@ -84,6 +85,7 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
     auto& canvasObject = e.createObject("Canvas");
     canvasObject.addComponent<engine::Canvas>();
     canvasObject.addComponent<engine::RectTransform>();
+    canvasObject.addComponent<MenuTextScale>();
     // The screen lies in a band as wide as the view and as high as the layout area,
     // across the middle: on a view taller than 16:9 it stays together, over the middle
     // of the artwork, rather than spreading to the top and bottom edges.

@@ -22,14 +22,14 @@ void SavingNotice::refresh()
         panel->setActive(!reason.empty());
 }
 
-SavingNotice& addSavingNotice(engine::Object& canvas)
+SavingNotice& addSavingNotice(engine::Object& canvas, float top)
 {
     auto& holder = canvas.createChild(SavingNotice::kName);
     holder.addComponent<engine::RectTransform>().fill();
     auto& notice = holder.addComponent<SavingNotice>();
 
     auto& panel = holder.createChild("SavingNoticePanel");
-    panel.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, 12}, {1000, 52});
+    panel.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, top}, {1000, 52});
     auto& backdrop = panel.addComponent<engine::Image>();
     backdrop.color = engine::Color {0.45f, 0.08f, 0.08f, 0.85f};
     // A notice, not a control: taps go through to what is under it.

@@ -30,7 +30,8 @@ private:
     std::string m_shown;
 };
 
-// Adds the notice, hidden, to the top of `canvas`, above everything built before it.
-SavingNotice& addSavingNotice(engine::Object& canvas);
+// Adds the notice, hidden, centred `top` units below the top of `canvas`, above
+// everything built before it.
+SavingNotice& addSavingNotice(engine::Object& canvas, float top = 12);
 
 } // namespace novel

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 
 namespace novel::ui {
 
@@ -23,6 +24,19 @@ public:
             rect->anchorMin = rect->anchorMax = {t, 0.5f};
             rect->pivot = {0.5f, 0.5f};
         }
+    }
+};
+
+// Shows a toggle's mark while it is on, however the state was set.
+class ToggleMark : public engine::CloneableComponent<ToggleMark> {
+public:
+    engine::Toggle* toggle = nullptr;
+    engine::Image* mark = nullptr;
+    engine::Color on;
+    void lateUpdate() override
+    {
+        if (toggle && mark)
+            mark->color = toggle->isOn() ? on : engine::Color::clear();
     }
 };
 
@@ -94,6 +108,26 @@ engine::Slider& slider(engine::Object& parent, std::string name, engine::Vec2 an
     knob.raycastTarget = false;
     knob.object().addComponent<SliderHandle>().slider = &s;
     return s;
+}
+
+engine::Toggle& toggle(engine::Object& parent, std::string name, std::string caption, engine::Vec2 anchor,
+                       engine::Vec2 position, float captionWidth, const ToggleLook& look,
+                       std::function<void(bool)> onChange)
+{
+    constexpr float side = 56;
+    engine::Object& object = box(parent, std::move(name), anchor, position, {side, side}, look.box).object();
+    auto& t = object.addComponent<engine::Toggle>();
+    if (onChange)
+        t.addListener(std::move(onChange));
+    engine::Image& mark = box(object, "Checkmark", {0.5f, 0.5f}, {0, 0}, {side - 20, side - 20}, engine::Color::clear());
+    mark.raycastTarget = false;
+    auto& follower = object.addComponent<ToggleMark>();
+    follower.toggle = &t;
+    follower.mark = &mark;
+    follower.on = look.mark;
+    label(object, "Caption", std::move(caption), {0, 0.5f}, {side + 20, 0}, {captionWidth, 60}, look.fontSize,
+          engine::TextAlign::Left, look.caption);
+    return t;
 }
 
 } // namespace novel::ui

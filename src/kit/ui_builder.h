@@ -1,6 +1,6 @@
 #pragma once
 // The builder kit every screen's controls are made with: boxes, full-cover panels,
-// labels, buttons with a caption child "Text", and sliders. Each control's object gets
+// labels, buttons with a caption child "Text", sliders and check boxes. Each control's object gets
 // the name it is given, which is its handler's (or field's) name. A screen family
 // passes its own look; menu_builder.h puts menu screens together from these.
 #include "engine/core/math.h"
@@ -15,6 +15,7 @@ class Button;
 class Image;
 class Object;
 class Slider;
+class Toggle;
 }
 
 namespace novel::ui {
@@ -25,6 +26,13 @@ struct ButtonLook {
     int fontSize = 40;
     std::optional<engine::Color> highlighted;  // under the pointer; the control's own when absent
     std::optional<engine::Color> pressed;
+};
+
+struct ToggleLook {
+    engine::Color box;     // the square
+    engine::Color mark;    // the mark inside it while on
+    engine::Color caption;
+    int fontSize = 40;
 };
 
 // An image of a fixed size placed at an anchor of the parent.
@@ -42,5 +50,9 @@ engine::Button& button(engine::Object& parent, std::string name, std::string cap
 // A horizontal slider 0..1 on a track, with a handle that follows its value.
 engine::Slider& slider(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 position,
                        engine::Vec2 size, engine::Color track, engine::Color handle, std::function<void()> onChange);
+// A check box with its caption to the right; the box's mark follows the toggle's state.
+engine::Toggle& toggle(engine::Object& parent, std::string name, std::string caption, engine::Vec2 anchor,
+                       engine::Vec2 position, float captionWidth, const ToggleLook& look,
+                       std::function<void(bool)> onChange);
 
 } // namespace novel::ui

@@ -81,7 +81,7 @@ void ChapterListController::start()
 
 void ChapterListController::update()
 {
-    if (m_list.escapeGoesBack && engine().input().getKey(engine::Key::Escape))
+    if (m_list.escapeGoesBack && engine().input().backPressed())
         onBackClick();
 }
 

@@ -12,7 +12,7 @@ namespace novel {
 
 void MainCharacterChooseController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
 }
 

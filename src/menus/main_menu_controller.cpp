@@ -150,7 +150,9 @@ void buildMainMenuScene(engine::Engine& e)
     c.MessageBox = box.box;
     c.MessageTitle = box.title;
     c.MessageText = box.text;
-    addSavingNotice(canvas);
+    // At the top of the whole view, not of the menu's band, which an upright view
+    // puts in the middle under the game's name.
+    addSavingNotice(canvas.parent() ? *canvas.parent() : canvas);
 }
 
 } // namespace novel

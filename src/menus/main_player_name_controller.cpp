@@ -27,7 +27,7 @@ void MainPlayerNameController::start()
 
 void MainPlayerNameController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
 }
 
@@ -49,7 +49,7 @@ void MainPlayerNameController::savePlayerName()
 {
     if (!storeName())
         return;
-    MenuBackButton::addLastScene(goBackSceneName);
+    // The name screen is done with once saved: Back from later screens must not return.
     engine().loadScene(mainMenuScene);
 }
 
@@ -96,6 +96,9 @@ void buildPlayerNameScene(engine::Engine& e)
                 menu_style::kSmallTextSize, engine::TextAlign::Center, menu_style::kSubtleText);
     c.firstName = &nameField(card, "firstName", "First name", 120);
     c.lastName = &nameField(card, "lastName", "Last name", 300);
+    // Return in either field saves, as the button does.
+    c.firstName->addSubmitListener([&c] { c.savePlayerName(); });
+    c.lastName->addSubmitListener([&c] { c.savePlayerName(); });
     menu::button(card, "savePlayerName", "Save", {0.5f, 1.f}, {0, -40}, [&c] { c.savePlayerName(); }, {420, 100}, 44,
                  menu_style::kButtonAccent);
     menu::backButton(canvas, [&c] { c.onBackClick(); });

@@ -18,7 +18,7 @@ void MainSeasonController::start()
 
 void MainSeasonController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
 }
 

@@ -1,18 +1,22 @@
 #include "menus/main_settings_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/platform/speech.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 #include "kit/choice_highlight.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "kit/menu_text_scale.h"
 #include "menus/menu_scene_names.h"
 #include "menus/slider_fill.h"
 #include "menus/system_services.h"
 #include "state/pref_access.h"
+#include "state/reader_settings.h"
 
 #include <array>
 #include <functional>
@@ -29,12 +33,23 @@ void MainSettingsController::start()
         VolumeSlider->setValueWithoutNotify(pref::getOr<PrefKey::VolumeLevel>(0.5f));
     if (TextAlphaSlider)
         TextAlphaSlider->setValueWithoutNotify(pref::get<PrefKey::DialogAlpha>());
+    if (AutoForwardDelaySlider)
+        AutoForwardDelaySlider->setValueWithoutNotify(pref::get<PrefKey::AutoForwardDelay>());
+    if (SkipUnreadToggle)
+        SkipUnreadToggle->setIsOnWithoutNotify(pref::get<PrefKey::SkipUnread>() != 0);
+    if (SelfVoicingToggle)
+        SelfVoicingToggle->setIsOnWithoutNotify(engine::Speech::enabled());
+    if (FullscreenToggle)
+        FullscreenToggle->setIsOnWithoutNotify(engine().fullscreen());
 }
 
 void MainSettingsController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
+    // F11 and Alt+Return change the mode from anywhere; the toggle shows it.
+    if (FullscreenToggle && FullscreenToggle->isOn() != engine().fullscreen())
+        FullscreenToggle->setIsOnWithoutNotify(engine().fullscreen());
 }
 
 void MainSettingsController::ClickTextSpeed1() { pref::set<PrefKey::DialogSpeed>(30); }
@@ -52,6 +67,36 @@ void MainSettingsController::OnMusicVolumeChange(float value)
 }
 
 void MainSettingsController::OnTextBackgroundChange(float value) { pref::set<PrefKey::DialogAlpha>(value); }
+
+void MainSettingsController::setMenuTextSize(int step)
+{
+    pref::set<PrefKey::MenuTextSize>(step);
+    MenuTextScale::refresh(engine());
+}
+
+void MainSettingsController::ClickMenuTextSize1() { setMenuTextSize(0); }
+void MainSettingsController::ClickMenuTextSize2() { setMenuTextSize(1); }
+void MainSettingsController::ClickMenuTextSize3() { setMenuTextSize(2); }
+
+void MainSettingsController::OnAutoForwardDelayChange(float value)
+{
+    pref::set<PrefKey::AutoForwardDelay>(value);
+}
+
+void MainSettingsController::OnSkipUnreadChange(bool on) { pref::set<PrefKey::SkipUnread>(on ? 1 : 0); }
+
+void MainSettingsController::OnSelfVoicingChange(bool on)
+{
+    setSelfVoicing(on);
+    if (SelfVoicingCaption)
+        SelfVoicingCaption->setText(on && !engine::Speech::available() ? "Speech is unavailable" : "Read text aloud");
+}
+
+void MainSettingsController::OnFullscreenChange(bool on)
+{
+    if (on != engine().fullscreen())
+        setFullscreen(engine(), on);
+}
 
 void MainSettingsController::OnClickChangePlayerName()
 {
@@ -122,6 +167,41 @@ engine::Slider& sliderRow(engine::Object& parent, const char* name, const char* 
     return slider;
 }
 
+// A check box and its caption; the box's mark follows the toggle however it is set.
+class CheckMark : public engine::Component {
+public:
+    engine::Toggle* toggle = nullptr;
+    engine::Image* mark = nullptr;
+    void lateUpdate() override
+    {
+        if (toggle && mark)
+            mark->color = toggle->isOn() ? menu_style::kGold : engine::Color::clear();
+    }
+};
+
+engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* caption, engine::Vec2 at,
+                          engine::Label** captionLabel = nullptr)
+{
+    auto& o = parent.createChild(name);
+    o.addComponent<engine::RectTransform>().place({0.f, 0.f}, at, {60, 60});
+    o.addComponent<engine::Image>().color = engine::Color::rgb(70, 66, 104);
+    auto& toggle = o.addComponent<engine::Toggle>();
+    auto& markObject = o.createChild("Checkmark");
+    markObject.addComponent<engine::RectTransform>().fill(12);
+    auto& mark = markObject.addComponent<engine::Image>();
+    mark.raycastTarget = false;
+    mark.color = engine::Color::clear();
+    auto& follower = o.addComponent<CheckMark>();
+    follower.toggle = &toggle;
+    follower.mark = &mark;
+    // The caption belongs to the toggle, so whatever names a control by its words finds it.
+    auto& label = menu::label(o, std::string(name) + "Label", caption, {0.f, 0.f}, {76, -5}, {300, 70}, 32,
+                              engine::TextAlign::Left);
+    if (captionLabel)
+        *captionLabel = &label;
+    return toggle;
+}
+
 }
 
 void buildSettingsScene(engine::Engine& e)
@@ -131,7 +211,7 @@ void buildSettingsScene(engine::Engine& e)
     c.goBackSceneName = std::string(scene_names::kSettings);
 
     menu::title(canvas, "Settings");
-    auto& card = menu::panel(canvas, "SettingsPanel", {0.5f, 0.5f}, {0, 40}, {1640, 800});
+    auto& card = menu::panel(canvas, "SettingsPanel", {0.5f, 0.5f}, {0, 60}, {1640, 840});
     static constexpr std::array<Choice, 3> speeds {{
         {"ClickTextSpeed1", "Slow", &MainSettingsController::ClickTextSpeed1, 30},
         {"ClickTextSpeed2", "Normal", &MainSettingsController::ClickTextSpeed2, 40},
@@ -143,14 +223,30 @@ void buildSettingsScene(engine::Engine& e)
         {"ClickFontSize3", "Large", &MainSettingsController::ClickFontSize3, 54},
         {"ClickFontSize4", "Largest", &MainSettingsController::ClickFontSize4, 60},
     }};
+    static constexpr std::array<Choice, 3> menuSizes {{
+        {"ClickMenuTextSize1", "Small", &MainSettingsController::ClickMenuTextSize1, 0},
+        {"ClickMenuTextSize2", "Normal", &MainSettingsController::ClickMenuTextSize2, 1},
+        {"ClickMenuTextSize3", "Large", &MainSettingsController::ClickMenuTextSize3, 2},
+    }};
     // With no stored speed the play screen starts at the slow one.
-    choiceRow(card, c, "Text speed", 60, speeds, [] { return pref::getOr<PrefKey::DialogSpeed>(30); });
-    choiceRow(card, c, "Text size", 200, sizes, [] { return float(pref::get<PrefKey::FontSize>()); });
-    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 360);
+    choiceRow(card, c, "Text speed", 30, speeds, [] { return pref::getOr<PrefKey::DialogSpeed>(30); });
+    choiceRow(card, c, "Dialogue size", 130, sizes, [] { return float(pref::get<PrefKey::FontSize>()); });
+    choiceRow(card, c, "Text size", 230, menuSizes, [] { return float(pref::get<PrefKey::MenuTextSize>()); });
+    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 335);
     c.VolumeSlider->addListener([&c](float v) { c.OnMusicVolumeChange(v); });
-    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 480);
+    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 415);
     c.TextAlphaSlider->addListener([&c](float v) { c.OnTextBackgroundChange(v); });
-    menu::button(card, "OnClickChangePlayerName", "Change player name", {0.5f, 1.f}, {0, -60},
+    c.AutoForwardDelaySlider = &sliderRow(card, "AutoForwardDelaySlider", "Auto pause", 495);
+    c.AutoForwardDelaySlider->addListener([&c](float v) { c.OnAutoForwardDelayChange(v); });
+    // The row starts where the other rows' controls do, so it stays in a 4:3 view.
+    menu::label(card, "ReadingLabel", "Reading", {0.f, 0.f}, {60, 580}, {420, 70}, 40, engine::TextAlign::Left);
+    c.SkipUnreadToggle = &toggleRow(card, "SkipUnreadToggle", "Skip unread text", {480, 585});
+    c.SkipUnreadToggle->addListener([&c](bool on) { c.OnSkipUnreadChange(on); });
+    c.SelfVoicingToggle = &toggleRow(card, "SelfVoicingToggle", "Read text aloud", {860, 585}, &c.SelfVoicingCaption);
+    c.SelfVoicingToggle->addListener([&c](bool on) { c.OnSelfVoicingChange(on); });
+    c.FullscreenToggle = &toggleRow(card, "FullscreenToggle", "Fullscreen", {1240, 585});
+    c.FullscreenToggle->addListener([&c](bool on) { c.OnFullscreenChange(on); });
+    menu::button(card, "OnClickChangePlayerName", "Change player name", {0.5f, 1.f}, {0, -40},
                  [&c] { c.OnClickChangePlayerName(); }, {620, 96});
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }

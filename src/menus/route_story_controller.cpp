@@ -7,6 +7,8 @@
 #include "kit/menu_builder.h"
 #include "menus/chapter_start.h"
 #include "menus/story_index.h"
+#include "menus/system_services.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -22,11 +24,13 @@ void RouteStoryController::start()
     apply(HisPovButton, m_route.hisPov);
     apply(EpilogueButton, m_route.epilogue);
     apply(SecretButton, m_route.secret);
+    // Play fades its music out on the way here; the menu track plays at the menu volume.
+    setMenuMusicVolume(engine(), pref::getOr<PrefKey::VolumeLevel>(0.5f));
 }
 
 void RouteStoryController::update()
 {
-    if (engine().input().getKey(engine::Key::Escape))
+    if (engine().input().backPressed())
         onBackClick();
 }
 

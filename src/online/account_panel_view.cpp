@@ -147,6 +147,14 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
     c.RegisterNotifications = &checkbox(registration, "RegisterNotifications", "Send me news", 460);
     action(registration, "OnClickRegister", "Register", 540, [&c] { c.OnClickRegister(); }, menu_style::kButtonAccent);
 
+    // Return in a form's field submits that form.
+    for (engine::InputField* f : {c.AuthUsername, c.AuthPassword})
+        f->addSubmitListener([&c] { c.OnClickSubmitLogin(); });
+    c.ForgotPassword->addSubmitListener([&c] { c.OnSubmitResetRequest(); });
+    for (engine::InputField* f :
+         {c.RegisterFirstName, c.RegisterLastName, c.RegisterUserName, c.RegisterEmail, c.RegisterPassword})
+        f->addSubmitListener([&c] { c.OnClickRegister(); });
+
     // Closing by hand; on top of the displays so it is never covered.
     menu::button(frame, "HideLoginPanel", "Close", {1.f, 0.f}, {-16, 16}, [&c] { c.HideLoginPanel(); }, {150, 64},
                  kFieldTextSize - 4);

@@ -23,6 +23,8 @@ void EndScreenController::start()
     if (musicPlayer) {
         musicPlayer->setClip(musicClip);
         musicPlayer->setLoop(true);
+        // The player may still hold the volume a play-screen fade left it at.
+        musicPlayer->setVolume(pref::getOr<PrefKey::VolumeLevel>(0.5f));
         musicPlayer->play();
     }
 }
@@ -30,7 +32,9 @@ void EndScreenController::start()
 void EndScreenController::update()
 {
     const engine::Input& input = engine().input();
-    if (input.getKey(engine::Key::Escape) || input.getKey(engine::Key::Space))
+    // A pad's A or B leaves as Space and Escape do.
+    if (input.getKey(engine::Key::Escape) || input.getKey(engine::Key::Space) || input.getKeyDown(engine::Key::PadA) ||
+        input.getKeyDown(engine::Key::PadB))
         OnSrceenTap();
 }
 

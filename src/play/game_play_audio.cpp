@@ -45,6 +45,7 @@ void Game_PlayController::playBackgroundMusic(int musicClipId)
     if (outgoing)
         startRoutine(MusicController::FadeOut(outgoing, crossFadeSpeed));
     playOnOdd = !playOnOdd;
+    musicTrackPlaying = musicClipId;
     engine::DebugLog::log(prefix + std::to_string(musicClipId));
     pref::set<PrefKey::GameMusicPlaying>(musicClipId);
 }

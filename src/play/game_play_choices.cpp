@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "play/game_state_triggers.h"
+#include "state/pref_access.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,7 @@ bool Game_PlayController::displayGameOptions()
         return true;
     }
     stopFastForward();
+    setAutoForward(false);
     if (GameOptionsPanel)
         GameOptionsPanel->setActive(true);
     // Copied first: a click handler may end the choice while the list is still in use.
@@ -44,6 +46,9 @@ bool Game_PlayController::displayGameOptions()
         items.push_back(shown[n - 1]->optionName.value_or(""));
     }
     engine::EventStream::emit({{"event", "options"}, {"items", items}});
+    // Keys and a pad's d-pad start on the first option.
+    if (engine::Object* first = GameOptionsPanel ? GameOptionsPanel->findChild("Option1") : nullptr)
+        engine().ui().setKeyFocusHint(first->getComponent<engine::Button>());
     return true;
 }
 
@@ -82,6 +87,29 @@ void Game_PlayController::buttonClicked(const OptionsModel& option)
 {
     // The option may belong to the series list the jump below drops; keep a copy.
     const OptionsModel chosen = option;
+    GamePointManager& points = gameStateTriggers->gamePointManager;
+    if (rollbackDepth > 0 && !shownLines.empty()) {
+        // Chosen again after stepping back: the road taken before is dropped, and so are
+        // the points the earlier choice awarded.
+        shownLines.resize(shownLines.size() - std::size_t(rollbackDepth));
+        rollbackDepth = 0;
+        ShownLine& line = shownLines.back();
+        if (line.choiceFollowed) {
+            points.gamePoints = line.pointsBefore;
+            points.gamePointsChapterIDs = line.pointChaptersBefore;
+            points.storyId = line.pointStoryBefore;
+            pref::set<PrefKey::GamePointsStoryId>(points.storyId);
+            pref::setArray<PrefKey::GamePoints>(points.gamePoints);
+            pref::setArray<PrefKey::GamePointsChapters>(points.gamePointsChapterIDs);
+        }
+    }
+    if (!shownLines.empty()) {
+        ShownLine& line = shownLines.back();
+        line.choiceFollowed = true;
+        line.pointsBefore = points.gamePoints;
+        line.pointChaptersBefore = points.gamePointsChapterIDs;
+        line.pointStoryBefore = points.storyId;
+    }
     gameStateTriggers->gamePointManager.AddPoints(chosen.awardGamePoints, CurrentChapter->chapterId,
                                                   CurrentChapter->storyId);
     removeGameOptionsPanel();

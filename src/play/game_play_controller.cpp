@@ -9,11 +9,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "engine/platform/speech.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
+#include "play/read_scenes.h"
 #include "state/name.h"
 #include "state/play_position.h"
 #include "state/pref_access.h"
@@ -92,6 +95,11 @@ void Game_PlayController::start()
         crossFadeSpeed = fastForwardSpeed == 1 ? fadeSpeedPlaying : fadeSpeedFastForward;
     }
     gameStateTriggers = std::make_unique<GameStateTriggers>(*this);
+    readScenes = std::make_unique<ReadScenes>();
+    shownLines.clear();
+    rollbackDepth = 0;
+    setAutoForward(false);
+    engine::Speech::setEnabled(pref::get<PrefKey::SelfVoicing>() != 0);
     setVolume(pref::getOr<PrefKey::VolumeLevel>(0.4f));
     int resumeMusic = pref::get<PrefKey::GameMusicPlaying>();
     m_playing = true;
@@ -161,6 +169,12 @@ void Game_PlayController::update()
     // leaves while Space is held.
     if (engine().input().getKeyUp(engine::Key::Space) && !isPanelsOpen())
         ScreenTapTrigger();
+    // Outside the panels the arrows step through the lines; inside, they move the focus.
+    engine().ui().setArrowNavigation(isPanelsOpen());
+    if (m_playing)
+        readerKeys();
+    if (m_playing)
+        readingUpdate();
 }
 
 void Game_PlayController::lateUpdate()
@@ -182,6 +196,9 @@ void Game_PlayController::describe(nlohmann::ordered_json& out) const
     out["points"] = gameStateTriggers ? gameStateTriggers->gamePointManager.totalPoints() : 0;
     out["endOfStory"] = sceneIsEndOfGame;
     out["chapterOver"] = gameHasEnded;
+    out["auto"] = autoForward;
+    out["rollbackDepth"] = rollbackDepth;
+    out["read"] = sceneWasRead || rollbackDepth > 0; // a line stepped back to was read
 }
 
 void Game_PlayController::ScreenTapTrigger()
@@ -189,6 +206,13 @@ void Game_PlayController::ScreenTapTrigger()
     engine::DebugLog::log("Screen Tap Triggered");
     if (!m_playing)
         return;
+    setAutoForward(false);
+    // Reading on from a line stepped back to shows the line that followed it (also after
+    // the chapter's last line, which then leaves as before).
+    if (rollbackDepth > 0) {
+        rollForward();
+        return;
+    }
     if (gameHasEnded) {
         endGame(previousChapterRedirect);
         return;
@@ -206,6 +230,7 @@ void Game_PlayController::updateScene()
     savePlayPosition({CurrentChapter->chapterId, CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0,
                       CurrentScene->sceneID});
     gameStateTriggers->TriggerStatePreScene(*CurrentScene);
+    noteSceneRead();
     if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {
         if (dialogContainer)
             dialogContainer->setActive(false);
@@ -220,11 +245,16 @@ void Game_PlayController::updateScene()
     setActor(actorCenter);
     setActor(actorRight);
     setActor(actorLeft);
+    recordShownLine();
 }
 
 void Game_PlayController::moveSceneForward()
 {
     if (!m_playing)
+        return;
+    // A line stepped back to moves on only by the reader's own step forward (a pending
+    // fast-forward or auto step must not run the story on from there).
+    if (rollbackDepth > 0)
         return;
     gameStateTriggers->flagEndOfRoute(CurrentScene->sceneID);
     if (sceneIsEndOfGame)
@@ -270,6 +300,7 @@ void Game_PlayController::moveSceneForward()
     if (CurrentScene->sceneID > 0) {
         if (gameStateTriggers->flagEndOfStory(CurrentScene->sceneID, false)) {
             stopFastForward();
+            setAutoForward(false);
             sceneIsEndOfGame = true;
         }
         if (fadeOut)
@@ -280,6 +311,7 @@ void Game_PlayController::moveSceneForward()
     }
     if (fastForwardSpeed > 1)
         clickFastForwardStep3();
+    setAutoForward(false);
     if (!gameStateTriggers->flagEndOfStory(previousSceneId, true))
         gameHasEnded = true;
 }

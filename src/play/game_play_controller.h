@@ -11,6 +11,7 @@
 //   game_play_audio.cpp       music cross-fade, effects, volume
 //   game_play_choices.cpp     choice panel and series jumps
 //   game_play_menus.cpp       fast forward and the in-play menus
+//   game_play_reading.cpp     auto forward, read text, rollback, the reader's keys
 // Field names are the screen's own vocabulary (its scene builder fills them).
 #include "core/chapter_model.h"
 #include "core/scene_model.h"
@@ -33,6 +34,7 @@ class Label;
 class ScrollView;
 class Slider;
 class SpriteRenderer;
+class Toggle;
 class Transform;
 }
 
@@ -40,6 +42,7 @@ namespace novel {
 
 class StoryServices;
 class GameStateTriggers;
+class ReadScenes;
 struct OptionsModel;
 
 class Game_PlayController : public engine::Component {
@@ -104,7 +107,9 @@ public:
     int currentFontSize = 48;
     float dialogAlpha = 0.5f;
 
-    void setDialog();
+    // `fresh`: a line reached by reading on (logged, announced, typed out); otherwise a
+    // line shown again by rollback, at once and in full.
+    void setDialog(bool fresh = true);
     void typewriterStep();
     std::string getDialogString(const std::string& sayText, float textCount);
     void fillLogEntry();
@@ -188,7 +193,57 @@ public:
     void changePlayerName();
     void ClickQuitGame();
 
+    // --- reader's controls ---------------------------------------------------------------
+    // One line as it was on screen, for stepping back to it.
+    struct ShownLine {
+        int chapterId = 0, seriesId = 0, sceneId = 0;
+        int backgroundId = 0, actorLeft = 0, actorRight = 0, actorCenter = 0, musicId = 0;
+        long logSerial = -1; // which log entry it wrote (see logEntriesWritten)
+        // A choice was made after this line; the points as they were before it.
+        bool choiceFollowed = false;
+        std::vector<int> pointsBefore, pointChaptersBefore;
+        int pointStoryBefore = 0;
+    };
+    static constexpr int kShownLineLimit = 200;
+
+    bool autoForward = false;
+    float autoForwardElapsed = 0;
+    float ctrlSkipElapsed = 0;
+    engine::Object* autoForwardButton = nullptr;
+    engine::Label* skipCaption = nullptr;
+    float skipCaptionLeft = 0;
+    engine::Slider* AutoForwardDelaySlider = nullptr;
+    engine::Toggle* SkipUnreadToggle = nullptr;
+    engine::Toggle* SelfVoicingToggle = nullptr;
+    engine::Object* logEntries = nullptr; // one tappable row per shown line in the log
+    std::unique_ptr<ReadScenes> readScenes;
+    bool sceneWasRead = false;
+    std::vector<ShownLine> shownLines;
+    int rollbackDepth = 0; // lines stepped back from the newest; 0 while reading on
+    int musicTrackPlaying = 0;
+    long logEntriesWritten = 0; // every entry the log was given in this visit
+    long lastLogSerial = -1;
+    int lastLogSceneId = 0;
+
+    void clickAutoForward();
+    void setAutoForward(bool on);
+    float autoForwardDelay() const;
+    void OnAutoForwardDelayChange();
+    void OnSkipUnreadChange(bool on);
+    void OnSelfVoicingChange(bool on);
+    void rollBack();
+    void rollForward();
+    void rollBackTo(int index);
+    void fillLogEntries();
+
 private:
+    void readingUpdate();
+    void readerKeys();
+    void recordShownLine();
+    void noteSceneRead();
+    void showShownLine(std::size_t index);
+    void showSkipCaption(const std::string& text);
+    void pickOption(int number);
     void resolveStartPosition();
     void setFastForward(int speed, float fadeTime, bool advanceWhenReady);
     void showFastForwardButton(int speed);

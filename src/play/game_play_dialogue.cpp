@@ -4,6 +4,7 @@
 #include "core/utf16_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
+#include "engine/platform/speech.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -27,7 +28,7 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 
 } // namespace
 
-void Game_PlayController::setDialog()
+void Game_PlayController::setDialog(bool fresh)
 {
     const std::string text = CurrentScene->dialogText.value_or("");
     if (text == kNoDialogue) {
@@ -36,6 +37,11 @@ void Game_PlayController::setDialog()
         sDialogSayText.clear();
         if (dialogContainer)
             dialogContainer->setActive(false);
+        if (!fresh) {
+            sDialogSayTextFull = text;
+            bDialogIsFinished = true;
+            return;
+        }
         if (fastForwardSpeed > 1)
             startFastForwardNextScene();
         return;
@@ -63,12 +69,29 @@ void Game_PlayController::setDialog()
     // next line halfway through printing.
     if (dialogSay)
         dialogSay->setWholeText(sDialogSayTextFull);
+    if (!fresh) {
+        // Shown again by rollback: at once, in full, and not logged a second time.
+        sDialogSayText = sDialogSayTextFull;
+        if (dialogSay)
+            dialogSay->setText(sDialogSayTextFull);
+        dialogTimeElapsed = 0;
+        bDialogIsFinished = true;
+        bAutoCompleteDialog = false;
+        return;
+    }
     dialogHistory.push_back(sDialogTitle + "\n" + sDialogSayTextFull + "\n\n");
     if (int(dialogHistory.size()) > dialogueHistoryLimit)
         dialogHistory.erase(dialogHistory.begin());
+    lastLogSerial = logEntriesWritten++;
+    lastLogSceneId = CurrentScene->sceneID;
+    if (!shownLines.empty() && shownLines.back().sceneId == lastLogSceneId && shownLines.back().logSerial < 0) {
+        shownLines.back().logSerial = lastLogSerial;
+        lastLogSceneId = 0;
+    }
     dialogTimeElapsed = 0;
     bDialogIsFinished = false;
     engine::EventStream::emit({{"event", "line"}, {"title", sDialogTitle}, {"text", sDialogSayTextFull}});
+    engine::Speech::say(sDialogTitle.empty() ? sDialogSayTextFull : sDialogTitle + ": " + sDialogSayTextFull);
 }
 
 void Game_PlayController::typewriterStep()
@@ -125,7 +148,8 @@ void Game_PlayController::fillLogEntry()
     if (auto* rect = dialogHistoryText->getComponent<engine::RectTransform>())
         rect->sizeDelta.y = dialogHistoryText->preferredHeight();
     if (dialogHistoryTextScroller)
-        dialogHistoryTextScroller->setVerticalNormalizedPosition(0.1f);
+        dialogHistoryTextScroller->setVerticalNormalizedPosition(0); // the newest line, at the bottom
+    fillLogEntries();
 }
 
 } // namespace novel

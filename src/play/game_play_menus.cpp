@@ -4,9 +4,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/platform/speech.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 #include "play/play_settings.h"
 #include "state/pref_access.h"
 
@@ -85,6 +87,8 @@ void Game_PlayController::ClickMenu()
     if (shown(MenuLog) || shown(MenuSettings))
         return;
     show(MenuOptions, !shown(MenuOptions));
+    if (shown(MenuOptions))
+        setAutoForward(false);
 }
 
 void Game_PlayController::ClickLog()
@@ -93,6 +97,7 @@ void Game_PlayController::ClickLog()
         return;
     show(MenuOptions, false);
     show(MenuLog, true);
+    setAutoForward(false);
     fillLogEntry();
 }
 
@@ -107,11 +112,19 @@ void Game_PlayController::ClickSettings()
         return;
     show(MenuOptions, false);
     show(MenuSettings, true);
-    // Showing the present values must not write them back as new settings.
-    if (VolumeSlider && musicPlayer1)
-        VolumeSlider->setValueWithoutNotify(musicPlayer1->volume());
+    setAutoForward(false);
+    // Showing the present values must not write them back as new settings. The volume
+    // shown is the setting itself: the player's volume is that times the music factor.
+    if (VolumeSlider)
+        VolumeSlider->setValueWithoutNotify(current_volume);
     if (TextAlphaSlider)
         TextAlphaSlider->setValueWithoutNotify(dialogAlpha);
+    if (AutoForwardDelaySlider)
+        AutoForwardDelaySlider->setValueWithoutNotify(pref::get<PrefKey::AutoForwardDelay>());
+    if (SkipUnreadToggle)
+        SkipUnreadToggle->setIsOnWithoutNotify(pref::get<PrefKey::SkipUnread>() != 0);
+    if (SelfVoicingToggle)
+        SelfVoicingToggle->setIsOnWithoutNotify(engine::Speech::enabled());
 }
 
 void Game_PlayController::ClickCloseMenuSettings()

@@ -20,6 +20,8 @@
 #include "engine/ui/slider.h"
 #include "kit/choice_highlight.h"
 #include "kit/saving_notice.h"
+#include "engine/ui/toggle.h"
+#include "kit/menu_text_scale.h"
 #include "kit/ui_builder.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
@@ -100,6 +102,7 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
     sayRect.anchoredPosition = {0, 14};
     auto& sayLabel = say.addComponent<engine::Label>();
     sayLabel.fontSize = play::defaultFontSize;
+    sayLabel.minFontSize = 24; // a line too long for the box at the chosen size is drawn smaller
     sayLabel.color = look::text;
     c.dialogSay = &sayLabel;
 }
@@ -142,6 +145,8 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
         });
         y += entry.y + 20;
     }
+    // The in-play menus follow the menus' text size; the dialogue keeps its own.
+    menu.addComponent<MenuTextScale>();
     c.MenuOptions = &menu;
 
     // The log panel: the lines read so far in a scroll view.
@@ -168,6 +173,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     c.dialogHistoryTextScroller = &scrollView;
     ui::button(logCard, "ClickCloseMenuLog", "Close", {0.5f, 1}, {0, -36}, {320, 84}, play::kButtonLook,
                [&c] { c.ClickCloseMenuLog(); });
+    log.addComponent<MenuTextScale>();
     c.MenuLog = &log;
 
     // The settings panel.
@@ -223,8 +229,17 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
         sizeMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
         x += 172;
     }
+    rowLabel("AutoForwardDelayCaption", "Auto pause", 575);
+    c.AutoForwardDelaySlider =
+        &ui::slider(card, "AutoForwardDelaySlider", {0, 0}, {450, 597}, {640, 26}, play::look::sliderTrack,
+                    play::look::accent, [&c] { c.OnAutoForwardDelayChange(); });
+    c.SkipUnreadToggle = &ui::toggle(card, "SkipUnreadToggle", "Skip unread text", {0, 0}, {70, 665}, 380,
+                                     play::kToggleLook, [&c](bool on) { c.OnSkipUnreadChange(on); });
+    c.SelfVoicingToggle = &ui::toggle(card, "SelfVoicingToggle", "Read text aloud", {0, 0}, {600, 665}, 380,
+                                      play::kToggleLook, [&c](bool on) { c.OnSelfVoicingChange(on); });
     ui::button(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84}, play::kButtonLook,
                [&c] { c.ClickCloseMenuSettings(); });
+    settings.addComponent<MenuTextScale>();
     c.MenuSettings = &settings;
 }
 
@@ -232,21 +247,34 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
 {
     engine::Object& hud = canvas.createChild("Hud");
     hud.addComponent<engine::RectTransform>().fill();
+    hud.addComponent<MenuTextScale>();
     const Vec2 size = look::hudButtonSize;
     ui::button(hud, "ClickMenu", "Menu", {1, 0}, {-30, 30}, size, play::kButtonLook, [&c] { c.ClickMenu(); });
     // One fast-forward button in three looks; the one for the present speed is shown.
+    // The HUD sits above the panels (its menu button closes the menu), so the buttons
+    // that move the story on ignore presses while a panel is open.
     const Vec2 at {-30 - size.x - 20, 30};
     c.fastForwardStep1 = &ui::button(hud, "clickFastForwardStep1", "Skip", {1, 0}, at, size, play::kButtonLook, [&c] {
-                              c.clickFastForwardStep1();
+                              if (!c.isPanelsOpen())
+                                  c.clickFastForwardStep1();
                           }).object();
     c.fastForwardStep2 =
         &ui::button(hud, "clickFastForwardStep2", "Skip x2", {1, 0}, at, size, play::kButtonLook, [&c] {
-             c.clickFastForwardStep2();
+             if (!c.isPanelsOpen())
+                 c.clickFastForwardStep2();
          }).object();
     c.fastForwardStep3 =
         &ui::button(hud, "clickFastForwardStep3", "Skip x3", {1, 0}, at, size, play::kButtonLook, [&c] {
-             c.clickFastForwardStep3();
+             if (!c.isPanelsOpen())
+                 c.clickFastForwardStep3();
          }).object();
+    c.autoForwardButton = &ui::button(hud, "clickAutoForward", "Auto", {1, 0}, {at.x - size.x - 20, 30}, size,
+                                      play::kButtonLook, [&c] { c.clickAutoForward(); })
+                               .object();
+    // A short note when fast forward stops at unread text.
+    c.skipCaption = &ui::label(hud, "SkipCaption", "", {1, 0}, {-30, 30 + size.y + 16}, {900, 50}, look::bodyFontSize,
+                               TextAlign::Right, look::accent);
+    c.skipCaption->object().setActive(false);
     c.fastForwardStep2->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep3->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep2->setActive(false);
@@ -302,7 +330,9 @@ void buildGamePlayScene(engine::Engine& e)
 
     // The tap area: transparent, full screen, under everything else.
     engine::Image& tapArea = ui::cover(canvas, "ScreenTapTrigger", engine::Color::clear());
-    tapArea.object().addComponent<engine::Button>().addListener([&c] { c.ScreenTapTrigger(); });
+    auto& tapButton = tapArea.object().addComponent<engine::Button>();
+    tapButton.addListener([&c] { c.ScreenTapTrigger(); });
+    tapButton.keyboardFocusable = false;
 
     buildDialogBox(canvas, c);
 
@@ -315,7 +345,8 @@ void buildGamePlayScene(engine::Engine& e)
     buildChoicePanel(canvas, c);
     buildMenus(canvas, c);
     buildHud(canvas, c);
-    addSavingNotice(canvas);
+    // Under the row of play buttons, which an upright view brings to the middle.
+    addSavingNotice(canvas, 30 + look::hudButtonSize.y + 16);
 }
 
 } // namespace novel

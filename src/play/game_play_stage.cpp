@@ -16,7 +16,8 @@ namespace novel {
 
 void Game_PlayController::setBackground()
 {
-    if (previousBackgroundId == CurrentScene->backgroundImageID)
+    // No background (id 0) keeps the picture on screen.
+    if (previousBackgroundId == CurrentScene->backgroundImageID || CurrentScene->backgroundImageID <= 0)
         return;
     int id = CurrentScene->backgroundImageID;
     if (background)

@@ -49,6 +49,17 @@ inline constexpr float SoundVolumeLevel = 1.0f;
 inline constexpr double fastForwardPauseFast = 0.5;
 inline constexpr double fastForwardPauseFastest = 0.1;
 
+// Auto forward: the pause after a finished line is a base plus a time per character,
+// each between its shortest (setting 0) and shortest + range (setting 1), seconds.
+inline constexpr float autoForwardBaseShortest = 0.5f;
+inline constexpr float autoForwardBaseRange = 2.5f;
+inline constexpr float autoForwardPerCharacterShortest = 0.01f;
+inline constexpr float autoForwardPerCharacterRange = 0.05f;
+// Ctrl held: the pause between two read lines passed.
+inline constexpr float ctrlSkipPause = 0.05f;
+// How long the note that fast forward stopped stays up.
+inline constexpr float skipCaptionSeconds = 2.5f;
+
 // Choices.
 inline constexpr float OptionButtonSpacing = 0.25f;
 inline constexpr engine::Vec2 optionButtonSize {960, 110};
@@ -100,5 +111,7 @@ inline constexpr engine::Vec2 dialogTextArea(float canvasWidth)
 
 // Every play-screen button: the face, caption colour and size of the look above.
 inline constexpr ui::ButtonLook kButtonLook {look::button, look::text, look::buttonFontSize, std::nullopt, std::nullopt};
+// Every play-screen check box.
+inline constexpr ui::ToggleLook kToggleLook {look::sliderTrack, look::accent, look::mutedText, look::bodyFontSize};
 
 } // namespace novel::play

@@ -26,13 +26,15 @@ enum class PrefKey {
     HappyEndStarted, NormalEndStarted, BadEndStarted, GalleryCell, // families, one key per route prefix
     GameCurrentChapterId, GameCurrentSceneId, GameFastForwardSpeed, GameDialogFontSize, GameDialogOpacity,
     GameSoundVolume,
+    AutoForwardDelay, SkipUnread, ReadScenes, Fullscreen, SelfVoicing, MenuTextSize,
     Count
 };
 
 // IntArray: a text holding an integer array (see PrefsX).
 enum class PrefEntryKind { Int, Float, Text, IntArray };
 
-enum class PrefGroup { Account, PlayerAndIntro, ResumingPlay, HandOver, GamePoints, Settings, RouteProgress, FirstStartDefaults };
+enum class PrefGroup { Account, PlayerAndIntro, ResumingPlay, HandOver, GamePoints, Settings, RouteProgress, FirstStartDefaults,
+                       Reading };
 
 struct PrefDefault {
     bool present = false; // false: the key has no default; each reader's fallback applies
@@ -128,6 +130,19 @@ inline constexpr std::array<PrefCatalogueRow, static_cast<std::size_t>(PrefKey::
      PrefGroup::FirstStartDefaults, "written at first start when absent; read by nothing"},
     {PrefKey::GameSoundVolume, "GameSoundVolume", PrefEntryKind::Int, intDefault(5), PrefGroup::FirstStartDefaults,
      "written at first start when absent; read by nothing"},
+
+    {PrefKey::AutoForwardDelay, "AutoForwardDelay", PrefEntryKind::Float, floatDefault(0.5f), PrefGroup::Reading,
+     "auto-forward pause after a finished line, 0 (short) to 1 (long); scales a base and a per-character time"},
+    {PrefKey::SkipUnread, "SkipUnread", PrefEntryKind::Int, intDefault(0), PrefGroup::Reading,
+     "1: fast forward passes unread scenes too; 0: it stops at the first unread scene"},
+    {PrefKey::ReadScenes, "ReadScenes", PrefEntryKind::Text, textDefault(""), PrefGroup::Reading,
+     "scenes shown at least once: per chapter a list of scene id ranges (see ReadScenes)"},
+    {PrefKey::Fullscreen, "Fullscreen", PrefEntryKind::Int, intDefault(0), PrefGroup::Reading,
+     "1 while the window fills the screen"},
+    {PrefKey::SelfVoicing, "SelfVoicing", PrefEntryKind::Int, intDefault(0), PrefGroup::Reading,
+     "1: each new line and the focused control are read aloud"},
+    {PrefKey::MenuTextSize, "MenuTextSize", PrefEntryKind::Int, intDefault(1), PrefGroup::Reading,
+     "size of the menus' text: 0 small, 1 as built, 2 large (the dialogue's size is FontSize)"},
 }};
 
 constexpr bool catalogueFollowsEnum()

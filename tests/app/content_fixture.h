@@ -4,6 +4,8 @@
 // agree with it. Tests break one thing and look for the finding.
 #include "app/lint.h"
 
+#include "audio/ogg_fixture.h"
+#include "engine/render/picture.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,21 @@
 #include <vector>
 
 namespace novel::testing {
+
+// A 4x4 PNG and a short clip that the game decodes.
+inline std::string fixturePng()
+{
+    auto bytes = engine::encodePng(engine::Picture("fixture", 4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)));
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+inline std::string fixtureOgg()
+{
+    static const std::string clip = [] {
+        auto bytes = encodeOggTone(0.2);
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }();
+    return clip;
+}
 
 // Two chapters: 1 runs series 100 -> 101, whose options lead to chapter 2's series 200
 // or back to 100; the route-end scene 1002 branches into chapter 2.
@@ -42,11 +59,15 @@ struct ContentFixture {
          "<effectSoundID>8</effectSoundID></scene>\n"
          "</scenes></s>\n"
          "</sceneSerieses></chapter>\n"},
-        {"StreamingAssets/AssetBundles/sprite_assets/Sprite500.png", "png"},
-        {"StreamingAssets/AssetBundles/sprite_assets/Sprite501.png", "png"},
-        {"Resources/AudioClips/AudioClip7.ogg", "ogg"},
-        {"Resources/AudioClips/AudioClip8.ogg", "ogg"},
-        {"Resources/AudioClips/AudioClipgui.ogg", "ogg"},
+        {"StreamingAssets/AssetBundles/sprite_assets/Sprite500.png", fixturePng()},
+        {"StreamingAssets/AssetBundles/sprite_assets/Sprite501.png", fixturePng()},
+        {"Resources/AudioClips/AudioClip7.ogg", fixtureOgg()},
+        {"Resources/AudioClips/AudioClip8.ogg", fixtureOgg()},
+        {"Resources/AudioClips/AudioClipgui.ogg", fixtureOgg()},
+        {"Resources/game_settings.json",
+         "{\n  \"gameName\": \"Fixture\",\n  \"serviceUrl\": \"https://example.invalid/\",\n"
+         "  \"autoLoginMailDomain\": \"example.invalid\",\n"
+         "  \"links\": {\"facebookLink\": \"a\", \"youtubeLink\": \"b\", \"twitterLink\": \"c\", \"infoLink\": \"d\"}\n}\n"},
     };
 
     std::vector<ChapterCatalogueRow> catalogue{{1, 100, 1001, "Main_Sorei_Story", true},

@@ -225,3 +225,139 @@ TEST(StoryLint, DemoContentIsClean)
 }
 
 } // namespace
+
+namespace {
+
+// A story in progress: the catalogue names chapters that are not written yet, and the
+// menus and endings that lead into them.
+TEST(StoryLint, AbsentCatalogueChaptersAreOneSummaryInAStoryInProgress)
+{
+    struct Case {
+        const char* name;
+        int extraCatalogueRows; // beyond the two chapters the story holds
+        bool partialAsked;
+        bool summarised;
+    };
+    const Case cases[] = {
+        {"under a quarter listed: partial by itself", 7, false, true},
+        {"a quarter listed: partial only when asked", 6, false, false},
+        {"asked for", 1, true, true},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        Fixture fixture;
+        for (int i = 0; i < c.extraCatalogueRows; ++i)
+            fixture.catalogue.push_back({30 + i, 3000 + i, 30000 + i, "Main_Sorei_Story", false});
+        fixture.buttons.push_back({"OnClickChapter2", 30}); // a menu button into an absent chapter
+        fixture.routeEnds[0].bad = {30001, 3000, 30};       // an ending in an absent chapter
+        fixture.replace("Resources/XML/chapter_1.xml", "<nextSeriesID>101", "<nextSeriesID>999"); // a real fault
+        fixture.writeTo(folder);
+        auto findings = novel::lintStory(novel::readStoryContent(folder.path()), fixture.tables(),
+                                         novel::LintOptions {c.partialAsked});
+        int aboutAbsent = 0, summaries = 0;
+        bool realFault = false;
+        for (const auto& f : findings) {
+            aboutAbsent += f.message.find("chapter 30 ") != std::string::npos ||
+                                   f.message.find("chapter 30,") != std::string::npos
+                               ? 1
+                               : 0;
+            summaries += f.message.starts_with("story in progress: ") ? 1 : 0;
+            realFault = realFault || f.message.find("continues with series 999") != std::string::npos;
+        }
+        EXPECT_TRUE(realFault) << c.name << "\n" << describe(findings);
+        EXPECT_EQ(summaries, c.summarised ? 1 : 0) << c.name << "\n" << describe(findings);
+        if (c.summarised) {
+            EXPECT_EQ(aboutAbsent, 0) << c.name << "\n" << describe(findings);
+            for (const auto& f : findings)
+                if (f.message.starts_with("story in progress: "))
+                    EXPECT_NE(f.message.find(std::to_string(c.extraCatalogueRows) + " of " +
+                                             std::to_string(c.extraCatalogueRows + 2) + " catalogue chapter(s) are absent (30"),
+                              std::string::npos)
+                        << f.message;
+        } else {
+            EXPECT_GE(aboutAbsent, 3) << c.name << "\n" << describe(findings); // the row, the button, the ending
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Damaged media and settings, each with the finding lint gives it.
+TEST(StoryLint, FindsDamagedMediaAndSettings)
+{
+    const std::string sprite = "StreamingAssets/AssetBundles/sprite_assets/Sprite500.png";
+    const std::string clip = "Resources/AudioClips/AudioClip7.ogg";
+    const std::string c2 = "Resources/XML/chapter_2.xml";
+    const std::string settings = "Resources/game_settings.json";
+    const std::string goodSettings = Fixture().files.at(settings);
+    auto huge = [] {
+        std::string png = novel::testing::fixturePng();
+        png.replace(16, 4, std::string("\x00\x01\x86\xa0", 4)); // 100000 pixels wide
+        return png;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> breakIt;
+        std::string file;
+        int line; // 0: none
+        std::string message;
+        ContentFinding::Severity severity = ContentFinding::Severity::Error;
+    };
+    const std::vector<Case> cases = {
+        {"text named .png", [&](Fixture& f) { f.files[sprite] = "not a picture"; }, sprite, 0, "not a PNG file"},
+        {"cut PNG", [&](Fixture& f) { f.files[sprite] = f.files[sprite].substr(0, 45); }, sprite, 0,
+         "the PNG does not decode"},
+        {"oversized PNG", [&](Fixture& f) { f.files[sprite] = huge(); }, sprite, 0,
+         "is 100000x4 (1 MiB decoded), over the game's bound of 8192 pixels a side"},
+        {"PNG menu art", [&](Fixture& f) { f.files["Resources/Art/button.png"] = "GIF89a"; }, "Art/button.png", 0,
+         "not a PNG file"},
+        {"cut clip", [&](Fixture& f) { f.files[clip] = f.files[clip].substr(0, f.files[clip].size() / 2); }, clip, 0,
+         "the clip is not a whole Ogg file"},
+        {"garbage clip", [&](Fixture& f) { f.files[clip] = std::string(3000, 'x'); }, clip, 0, "clip"},
+        {"movie that is no movie", [&](Fixture& f) { f.files["StreamingAssets/intro.webm"] = "<html></html>"; },
+         "StreamingAssets/intro.webm", 0, "the intro movie does not open as a movie with a video stream"},
+        {"not UTF-8",
+         [&](Fixture& f) {
+             f.files[c2] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + f.files[c2];
+             f.replace(c2, "<sceneID>2001", "<dialogText>caf\xe9</dialogText><sceneID>2001");
+         },
+         c2, 4, "is not UTF-8 text, the encoding the file declares"},
+        {"unknown encoding",
+         [&](Fixture& f) { f.files[c2] = "<?xml version=\"1.0\" encoding=\"x-klingon\"?>\n" + f.files[c2]; }, c2, 1,
+         "declares the encoding \"x-klingon\", which is not known"},
+        {"settings not JSON", [&](Fixture& f) { f.replace(settings, "\"Fixture\",", "\"Fixture\""); }, settings, 3,
+         "not JSON"},
+        {"settings text of the wrong kind", [&](Fixture& f) { f.replace(settings, "\"Fixture\"", "7"); }, settings, 2,
+         "\"gameName\" is a number, not a text"},
+        {"links not an object", [&](Fixture& f) { f.files[settings] = "{\"gameName\": \"G\", \"serviceUrl\": \"s\",\n"
+                                                                     "\"autoLoginMailDomain\": \"d\",\n\"links\": []}"; },
+         settings, 3, "\"links\" is a array, not an object"},
+        {"link of the wrong kind", [&](Fixture& f) { f.replace(settings, "\"infoLink\": \"d\"", "\"infoLink\": null"); },
+         settings, 5, "links: \"infoLink\" is a null, not a text"},
+        {"misspelt setting", [&](Fixture& f) { f.replace(settings, "\"serviceUrl\"", "\"servceUrl\""); }, settings, 3,
+         "\"servceUrl\" is not a setting the game reads", ContentFinding::Severity::Warning},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        Fixture fixture;
+        c.breakIt(fixture);
+        auto findings = fixture.lint(folder);
+        bool found = false;
+        for (const auto& f : findings)
+            found = found || (f.file.ends_with(c.file) && f.line == c.line &&
+                              f.message.find(c.message) != std::string::npos && f.severity == c.severity);
+        EXPECT_TRUE(found) << c.name << "; found instead:\n" << describe(findings);
+    }
+
+    // A story file in another encoding it declares is fine.
+    TempFolder folder;
+    Fixture latin;
+    latin.files[c2] = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + latin.files[c2];
+    latin.replace(c2, "<sceneID>2001", "<dialogText>caf\xe9</dialogText><sceneID>2001");
+    auto findings = latin.lint(folder);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+} // namespace

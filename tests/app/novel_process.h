@@ -1,6 +1,7 @@
 #pragma once
 // Runs the novel program as a child process: a headless script on its standard input,
 // its standard output and error read back, optionally killed after a delay.
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -49,9 +50,14 @@ public:
         ::close(in[0]);
         ::close(out[1]);
         ::close(err[1]);
-        // The script is small: it fits the pipe, and closing ends it.
-        [[maybe_unused]] auto written = ::write(in[1], script.data(), script.size());
-        ::close(in[1]);
+        // The script is fed while the output is read (finish), since the program runs each
+        // line as it arrives and a long script does not fit the pipe: writing it all first
+        // would wait on a child that waits on its full output pipe.
+        m_in = in[1];
+        // A child killed mid-script must not take the test down with SIGPIPE.
+        ::signal(SIGPIPE, SIG_IGN);
+        ::fcntl(m_in, F_SETFL, ::fcntl(m_in, F_GETFL) | O_NONBLOCK);
+        m_script = script;
         m_out = out[0];
         m_err = err[0];
     }
@@ -61,6 +67,8 @@ public:
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
+        if (m_in >= 0)
+            ::close(m_in);
         if (m_out >= 0)
             ::close(m_out);
         if (m_err >= 0)
@@ -85,10 +93,21 @@ public:
                 ::kill(m_pid, SIGKILL);
                 run.killed = true;
             }
-            pollfd fds[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+            pollfd fds[3] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}, {m_in, POLLOUT, 0}};
             int timeout = run.killed ? 1000 : int(std::max<long>(1, left.count()));
-            if (::poll(fds, 2, timeout) < 0)
+            if (::poll(fds, m_in >= 0 ? 3 : 2, timeout) < 0)
                 break;
+            if (m_in >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+                auto n = ::write(m_in, m_script.data() + m_written, m_script.size() - m_written);
+                if (n > 0)
+                    m_written += std::size_t(n);
+                if (n < 0 && errno != EAGAIN && errno != EINTR)
+                    m_written = m_script.size(); // the child is gone
+                if (m_written >= m_script.size()) {
+                    ::close(m_in);
+                    m_in = -1;
+                }
+            }
             char buffer[65536];
             auto drain = [&](pollfd& p, bool& open, std::string& into) {
                 if (!open || !(p.revents & (POLLIN | POLLHUP)))
@@ -113,7 +132,9 @@ public:
 
 private:
     pid_t m_pid = -1;
-    int m_out = -1, m_err = -1;
+    int m_in = -1, m_out = -1, m_err = -1;
+    std::string m_script;
+    std::size_t m_written = 0;
     bool m_reaped = false;
 };
 

@@ -56,3 +56,15 @@ TEST(Script, ErrorsNameTheLine)
         EXPECT_NE(e.message.find(c.fragment), std::string::npos) << c.source << " -> " << e.message;
     }
 }
+
+TEST(Script, OneLineAtATimeAsAPipeDeliversThem)
+{
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(novel::parseScriptLine("  # waiting", 4)));
+    auto reload = novel::parseScriptLine("reload\r", 7);
+    ASSERT_TRUE(std::holds_alternative<ScriptCommand>(reload));
+    EXPECT_EQ(std::get<ScriptCommand>(reload).verb, ScriptVerb::Reload);
+    EXPECT_EQ(std::get<ScriptCommand>(reload).line, 7);
+    auto bad = novel::parseScriptLine("reload now", 9);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(bad));
+    EXPECT_EQ(std::get<ScriptError>(bad).line, 9);
+}

@@ -44,7 +44,7 @@ TEST(MenuBack, AnEmptyStackLeadsToTheMainMenu)
     EXPECT_EQ(world->scene(), "Main_Menu");
 }
 
-TEST(MenuBack, HoldingEscapeWalksBackThroughSeveralScreens)
+TEST(MenuBack, EachEscapeGoesBackOneScreenHoweverLongItIsHeld)
 {
     auto world = novel::testing::freshWorld();
     novel::testing::storeName("Aki", "Mori");
@@ -55,10 +55,17 @@ TEST(MenuBack, HoldingEscapeWalksBackThroughSeveralScreens)
     ASSERT_TRUE(world->click("onSoreiClick"));
     ASSERT_TRUE(world->click("OnClickMainStoryOpen"));
     ASSERT_EQ(world->scene(), "Main_Sorei_Chapters_Main");
+    // Held for six frames, as a quick press in a window is: one screen back.
     world->script("key down Escape");
     world->frames(6);
     world->script("key up Escape");
-    EXPECT_EQ(world->scene(), "Main_Menu");
+    world->frames(1);
+    EXPECT_EQ(world->scene(), "Main_Sorei_Story");
+    for (const char* expected : {"Main_CharacterChoose", "Main_Season", "Main_Menu"}) {
+        world->keyPress(engine::Key::Escape);
+        world->frames(2);
+        EXPECT_EQ(world->scene(), expected);
+    }
     EXPECT_TRUE(MenuBackButton::scenes().empty());
 }
 

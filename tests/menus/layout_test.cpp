@@ -4,6 +4,7 @@
 #include "support/layout_check.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/label.h"
 #include "kit/message_box_screen.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,20 @@ namespace {
 
 bool isMenuScene(const std::string& name) { return name.starts_with("Main_") || name.starts_with("Gallery_"); }
 
-class MenuLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
+// A view shape, and a step of the menus' text size: the large step must not break a
+// layout either (the small one only shrinks text).
+class MenuLayout : public ::testing::TestWithParam<std::tuple<std::pair<int, int>, int>> {};
 
 TEST_P(MenuLayout, EveryScreenReadsWell)
 {
-    auto [width, height] = GetParam();
+    auto [width, height] = std::get<0>(GetParam());
     novel::testing::WorldOptions options;
     options.width = width;
     options.height = height;
     auto world = novel::testing::freshWorld(options);
     // A long name in two scripts, as a player may type it.
     novel::testing::storeName("Zoë秋", "Takahashi-Nakamura");
+    engine::Prefs::setInt("MenuTextSize", std::get<1>(GetParam()));
     for (const auto& scene : world->engine().scenes().names()) {
         if (!isMenuScene(scene) || scene == "Main_IntroMovie")
             continue;
@@ -72,7 +76,39 @@ TEST(MenuLayoutResize, AScreenLaysItselfOutAgainWhenTheViewChangesShape)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout, ::testing::ValuesIn(novel::testing::viewShapes()),
-                         [](const auto& shape) { return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second); });
+TEST(MenuTextSize, StepsScaleTheMenuLabels)
+{
+    auto world = novel::testing::freshWorld();
+    novel::testing::storeName("Aki", "Mori");
+    ASSERT_TRUE(world->start("Main_Settings"));
+    world->frames(2);
+    auto size = [&](const char* name) { return world->find(name)->getComponent<engine::Label>()->fontSize; };
+    const int built = size("Text speed");
+    ASSERT_TRUE(world->click("ClickMenuTextSize3"));
+    world->frames(1);
+    EXPECT_EQ(engine::Prefs::getInt("MenuTextSize"), 2);
+    EXPECT_GT(size("Text speed"), built);
+    ASSERT_TRUE(world->click("ClickMenuTextSize1"));
+    world->frames(1);
+    EXPECT_LT(size("Text speed"), built);
+    // The next screen is built at the chosen size.
+    world->script("load Main_Menu");
+    world->frames(2);
+    const int small = world->find("onStartGameClick")->findChild("Text")->getComponent<engine::Label>()->fontSize;
+    ASSERT_TRUE(world->click("onSettingsClick"));
+    world->frames(2);
+    ASSERT_TRUE(world->click("ClickMenuTextSize2"));
+    world->script("load Main_Menu");
+    world->frames(2);
+    EXPECT_LT(small, world->find("onStartGameClick")->findChild("Text")->getComponent<engine::Label>()->fontSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout,
+                         ::testing::Combine(::testing::ValuesIn(novel::testing::viewShapes()), ::testing::Values(1, 2)),
+                         [](const auto& info) {
+                             const auto& shape = std::get<0>(info.param);
+                             return std::to_string(shape.first) + "x" + std::to_string(shape.second) + "_text" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 } // namespace

@@ -130,7 +130,8 @@ TEST(PlayerName, BothPartsAreNeededAndAreStoredAsTyped)
     EXPECT_EQ(world->scene(), "Main_Menu");
     EXPECT_EQ(Prefs::getString("firstName"), "Aki");
     EXPECT_EQ(Prefs::getString("lastName"), " ");
-    EXPECT_EQ(MenuBackButton::scenes(), std::vector<std::string> {"Main_PlayerName"});
+    // Saved and done with: Back from later screens does not lead here again.
+    EXPECT_TRUE(MenuBackButton::scenes().empty());
 }
 
 TEST(PlayerName, FromSettingsBackReturnsToSettings)

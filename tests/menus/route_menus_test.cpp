@@ -8,6 +8,8 @@
 #include "engine/ui/label.h"
 #include "menus/chapter_list_tables.h"
 #include "menus/main_character_choose_controller.h"
+#include "engine/audio/audio_source.h"
+#include "core/persistent_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,18 @@ TEST(StoryMenus, ListsReturnToTheirStoryMenu)
     EXPECT_EQ(MenuBackButton::scenes(), (std::vector<std::string> {"Main_CharacterChoose", "Main_Tomaru_Story"}));
     ASSERT_TRUE(world->click("onBackClick"));
     EXPECT_EQ(world->scene(), "Main_Tomaru_Story");
+}
+
+TEST(StoryMenus, SetTheMenuVolumeOverWhatPlayLeft)
+{
+    auto world = freshWorld();
+    Prefs::setFloat("VolumeLevel", 0.6f);
+    ASSERT_TRUE(world->start("Main_Sorei_Story"));
+    engine::AudioSource* player = novel::findMusicPlayer(world->engine());
+    ASSERT_NE(player, nullptr);
+    player->setVolume(0.01f); // what quitting play leaves on the menu player
+    world->frames(1);
+    EXPECT_FLOAT_EQ(player->volume(), 0.6f);
 }
 
 namespace novel::testing {

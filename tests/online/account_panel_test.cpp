@@ -261,6 +261,21 @@ TEST(AccountPanel, UploadStartedAtQuitReachesTheService)
     EXPECT_EQ(testnet::decodeForm(sent[0].body)[2], std::make_pair(std::string("key"), std::string("TomaruRow2Col3")));
 }
 
+TEST(AccountPanel, ReturnInThePasswordFieldLogsIn)
+{
+    FakeService service;
+    PanelWorld p(service.server.url());
+    p.openMenu();
+    p.click("OnClickLogin");
+    p.type("AuthUsername", "kim");
+    p.type("AuthPassword", kPassword);
+    p.click("AuthPassword"); // editing it
+    p.world->keyPress(engine::Key::Return);
+    ASSERT_TRUE(p.runUntilMessage());
+    EXPECT_EQ(p.messages(), (std::vector<Message>{{"Login", "Login was successful"}}));
+    p.settle();
+}
+
 TEST(AccountPanel, FailedLoginKeepsTheFormAndEmptiesOnlyThePassword)
 {
     FakeService service;

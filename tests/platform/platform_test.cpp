@@ -1,6 +1,8 @@
 // System services: the operating-system description and opening web addresses.
 #include "engine/core/debug_log.h"
+#include "engine/core/event_stream.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/speech.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,34 @@ TEST(Platform, TheBrowserHelperGetsTheAddressAsOneArgumentWithoutAShell)
     std::string seen((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(seen, url + "|1");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "pwned"));
+}
+
+} // namespace
+
+namespace {
+
+// Reading aloud: utterances are events while on and nothing while off; the system's
+// voice is reported available exactly when its library loads.
+TEST(Speech, SpeaksEventsOnlyWhileOnAndReportsTheSystemVoice)
+{
+    std::vector<std::string> said;
+    int listener = engine::EventStream::addListener([&](const nlohmann::ordered_json& e) {
+        if (e.value("event", "") == "speech")
+            said.push_back(e.value("text", ""));
+    });
+    EXPECT_TRUE(engine::Speech::available()) << "headless, the event stream is the voice";
+    engine::Speech::setEnabled(false);
+    engine::Speech::say("unheard");
+    engine::Speech::setEnabled(true);
+    engine::Speech::say("heard");
+    engine::Speech::say("");
+    engine::Speech::setEnabled(false);
+    EXPECT_EQ(said, (std::vector<std::string> {"heard"}));
+    // Last: from here on this process asks for the system's voice (nothing is said).
+    const bool voice = engine::Speech::useSystemVoice();
+    EXPECT_EQ(engine::Speech::available(), voice);
+    engine::Speech::shutdown();
+    engine::EventStream::removeListener(listener);
 }
 
 } // namespace

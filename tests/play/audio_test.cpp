@@ -136,7 +136,9 @@ TEST(PlayMusic, OpeningSettingsDoesNotRewriteTheVolume)
     w.play().ClickSettings();
     w.world->frames(1);
     EXPECT_FLOAT_EQ(engine::Prefs::getFloat("VolumeLevel"), 0.5f);
-    EXPECT_FLOAT_EQ(w.play().VolumeSlider->value(), 0.5f * w.play().MusicVolumeLevel);
+    // The slider shows the setting, not the player's volume (the setting times the
+    // music factor), so reopening it shows what was chosen.
+    EXPECT_FLOAT_EQ(w.play().VolumeSlider->value(), 0.5f);
 }
 
 } // namespace

@@ -104,6 +104,30 @@ TEST(Typewriter, WordsStayWhereTheWholeLinePutsThem)
     EXPECT_GT(checked, 10);
 }
 
+TEST(Typewriter, ALineTooLongForTheBoxPrintsSmallerAtOneSize)
+{
+    std::string line;
+    while (line.size() < 404)
+        line += "The lanterns sway above the harbour road. ";
+    line.resize(404);
+    PlayWorld w({{43, {{301, {{65514, line}}}}}});
+    w.startAt(43, 301, 65514);
+    Game_PlayController& c = w.play();
+    c.ClickFontSize4();
+    c.setDialog();
+    auto* rt = c.dialogSay->getComponent<engine::RectTransform>();
+    int first = 0;
+    while (!c.bDialogIsFinished) {
+        w.world->frames(1);
+        int size = c.dialogSay->shownFontSize();
+        if (first == 0)
+            first = size;
+        ASSERT_EQ(size, first) << "the size changed while the line printed";
+    }
+    EXPECT_LT(first, c.dialogSay->fontSize);
+    EXPECT_LE(c.dialogSay->preferredHeight(), rt->rect().height) << "the whole line fits the box";
+}
+
 TEST(Typewriter, EmptyLineFinishesOnItsFirstStep)
 {
     PlayWorld w({{43, {{301, {{65514, ""}}}}}});
@@ -154,7 +178,8 @@ TEST(Dialogue, LogKeepsTheNewestLinesUpToItsLimit)
     ASSERT_EQ(w.play().dialogHistory.size(), 3u);
     w.play().ClickLog();
     EXPECT_EQ(w.play().dialogHistoryText->text, "N\nLine 3\n\nN\nLine 4\n\nN\nLine 5\n\n");
-    EXPECT_FLOAT_EQ(w.play().dialogHistoryTextScroller->verticalNormalizedPosition(), 0.1f);
+    // Opened at the newest line, at the bottom.
+    EXPECT_FLOAT_EQ(w.play().dialogHistoryTextScroller->verticalNormalizedPosition(), 0.0f);
 }
 
 TEST(Dialogue, NoDialogueHidesTheBoxAndLeavesTheLogAlone)

@@ -48,6 +48,33 @@ TEST(EndScreen, PlaysTheMenuTrackAndLeavesOnSpace)
     EXPECT_EQ(w.world->scene(), "Main_Tomaru_Story");
 }
 
+TEST(EndScreen, PlaysTheMenuTrackAtTheMenuVolumeWhateverPlayLeft)
+{
+    for (const char* scene : {"Game_Play_Ending", "Game_Play_ComingSoon"}) {
+        SCOPED_TRACE(scene);
+        PlayWorld w({{44, {{312, {{65524}}}}}});
+        engine::Prefs::setFloat("VolumeLevel", 0.7f);
+        w.world->start(scene);
+        engine::AudioSource* player = findMusicPlayer(w.world->engine());
+        ASSERT_NE(player, nullptr);
+        player->setVolume(0); // where a play-screen fade leaves it
+        w.world->frames(1);
+        EXPECT_FLOAT_EQ(player->volume(), 0.7f);
+    }
+}
+
+TEST(EndScreen, APadsAOrBLeavesIt)
+{
+    for (engine::Key button : {engine::Key::PadA, engine::Key::PadB}) {
+        PlayWorld w({{44, {{312, {{65524}}}}}});
+        engine::Prefs::setString("End_Game_Redirect", "Main_Tomaru_Story");
+        w.world->start("Game_Play_Ending");
+        w.world->frames(1);
+        w.world->keyPress(button);
+        EXPECT_EQ(w.world->scene(), "Main_Tomaru_Story") << engine::keyName(button);
+    }
+}
+
 TEST(EndScreen, FinishingAStoryEndsOnItsMenu)
 {
     PlayWorld w({{44, {{312, {{67593, "Last but one."}, {67594, "Happily ever after."}}}}}});

@@ -35,15 +35,17 @@ std::string longestDemoLine()
     return "\"" + longest + "\""; // speech adds quotes
 }
 
-class PlayLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
+// A view shape, and a step of the menus' text size (the in-play menus follow it).
+class PlayLayout : public ::testing::TestWithParam<std::tuple<std::pair<int, int>, int>> {};
 
 TEST_P(PlayLayout, FitsTheView)
 {
     WorldOptions options;
-    options.width = GetParam().first;
-    options.height = GetParam().second;
+    options.width = std::get<0>(GetParam()).first;
+    options.height = std::get<0>(GetParam()).second;
     // A long name in two scripts on the name plate.
     PlayWorld w({{43, {{301, {{65514, "Hello.", {{"actorDisplayName", "Zoë秋 Takahashi-Nakamura"}}}}}}}}, options);
+    engine::Prefs::setInt("MenuTextSize", std::get<1>(GetParam()));
     w.startAt(43, 301, 65514);
     w.world->frames(2);
     Game_PlayController& c = w.play();
@@ -52,6 +54,7 @@ TEST_P(PlayLayout, FitsTheView)
     // Each panel over the screen, on its own.
     for (engine::Object* panel : {c.MenuOptions, c.MenuLog, c.MenuSettings}) {
         panel->setActive(true);
+        w.world->frames(2); // the panel's text takes its size
         for (const std::string& problem : layoutProblems(w.world->engine(), panel))
             ADD_FAILURE() << panel->name() << ": " << problem;
         panel->setActive(false);
@@ -66,8 +69,12 @@ TEST_P(PlayLayout, FitsTheView)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout, ::testing::ValuesIn(viewShapes()),
-                         [](const auto& shape) { return std::to_string(shape.param.first) + "x" + std::to_string(shape.param.second); });
+INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout, ::testing::Combine(::testing::ValuesIn(viewShapes()), ::testing::Values(1, 0, 2)),
+                         [](const auto& info) {
+                             const auto& shape = std::get<0>(info.param);
+                             return std::to_string(shape.first) + "x" + std::to_string(shape.second) + "_text" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 } // namespace
 } // namespace novel::testing

@@ -226,6 +226,41 @@ TEST_F(WindowEvents, KeysF12AndClosingAreReported)
     EXPECT_TRUE(frame().closeRequested);
 }
 
+TEST_F(WindowEvents, ReadingKeysAndPadButtonsReachTheInput)
+{
+    const std::pair<SDL_Keycode, engine::Key> keys[] = {
+        {SDLK_PAGEUP, engine::Key::PageUp}, {SDLK_PAGEDOWN, engine::Key::PageDown}, {SDLK_LEFT, engine::Key::Left},
+        {SDLK_RIGHT, engine::Key::Right},   {SDLK_a, engine::Key::A},               {SDLK_F11, engine::Key::F11},
+        {SDLK_1, engine::Key::Digit1},      {SDLK_KP_9, engine::Key::Digit9},       {SDLK_RALT, engine::Key::RightAlt},
+        {SDLK_LSHIFT, engine::Key::LeftShift},
+    };
+    for (auto [code, expected] : keys) {
+        SCOPED_TRACE(engine::keyName(expected));
+        key(code, true);
+        frame();
+        EXPECT_TRUE(engine.input().getKeyDown(expected));
+        key(code, false);
+        frame();
+    }
+    // A controller's button (as SDL reports it once a pad is open).
+    SDL_Event pad {};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    push(pad);
+    frame();
+    EXPECT_TRUE(engine.input().getKeyDown(engine::Key::PadStart));
+}
+
+TEST_F(WindowEvents, FullscreenIsSwitchedAndBack)
+{
+    window->setFullscreen(true);
+    EXPECT_TRUE(window->fullscreen());
+    frame();
+    window->setFullscreen(false);
+    EXPECT_FALSE(window->fullscreen());
+    frame();
+}
+
 TEST_F(WindowEvents, AMinimizedWindowPaintsNothingUntilItIsBack)
 {
     auto windowEvent = [](Uint8 what) {

@@ -29,9 +29,12 @@ namespace {
 
 constexpr std::string_view kParts[] = {"xml", "pictures", "audio", "movie", "settings"};
 
-void usage() {
-    std::fprintf(stderr, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings]\n"
-                         "       novel-content --icons DIR\n");
+// Asked-for help goes to standard output; after a usage error it goes with the error.
+void usage(std::FILE* to = stderr) {
+    std::fprintf(to, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings]\n"
+                     "       novel-content --icons DIR\n"
+                     "       novel-content --help | --version\n"
+                     "Exit status: 0 success, 1 the content could not be written, 2 bad usage.\n");
 }
 
 bool parseParts(std::string_view list, std::set<std::string>& parts) {
@@ -73,7 +76,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--only" && i + 1 < argc) {
             if (!parseParts(argv[++i], parts)) return 2;
         } else if (arg == "--help" || arg == "-h") {
-            usage();
+            usage(stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("novel-content %s\n", NOVEL_VERSION);
             return 0;
         } else {
             std::fprintf(stderr, "novel-content: unexpected argument '%s'\n", argv[i]);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -33,8 +34,8 @@ struct Face {
 // program ends.
 struct Fonts {
     bool started = false;
-    bool failed = false; // the UI font cannot be opened: no text at all
-    bool configured = false;
+    bool failed = false;            // the UI font cannot be opened: no text at all
+    std::optional<bool> configured; // the system's font list, read when first needed
     std::vector<Face> faces {{NOVEL_FONT_PATH, 0}};
     std::map<std::pair<int, int>, TTF_Font*> opened; // (face, size)
     std::unordered_map<char32_t, int> faceOf;
@@ -44,7 +45,6 @@ struct Fonts {
         started = TTF_Init() == 0;
         if (!started)
             DebugLog::log(std::string("Font library could not start: ") + TTF_GetError());
-        configured = FcInit() == FcTrue;
     }
     ~Fonts()
     {
@@ -86,7 +86,10 @@ struct Fonts {
     // face of the chain (added if new); -1 when there is none.
     int lookUp(char32_t codepoint)
     {
+        // Text the UI font draws whole never pays for reading the system's font list.
         if (!configured)
+            configured = FcInit() == FcTrue;
+        if (!*configured)
             return -1;
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
         FcCharSet* wanted = FcCharSetCreate();

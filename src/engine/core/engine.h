@@ -83,6 +83,11 @@ public:
     bool quitRequested() const { return m_quitRequested; }
     int addQuitListener(std::function<void()> listener);
 
+    // Whether the game wants the whole screen; the window host follows it (headless runs
+    // only keep the wish).
+    void setFullscreen(bool on) { m_fullscreen = on; }
+    bool fullscreen() const { return m_fullscreen; }
+
     // Marks the picture as changed so the window redraws (the window sleeps otherwise).
     void markDirty() { m_dirty = true; }
     bool takeDirty() { return std::exchange(m_dirty, false); }
@@ -115,6 +120,7 @@ private:
     bool m_hasDestroyed = false;
     bool m_quitRequested = false;
     bool m_dirty = true;
+    bool m_fullscreen = false;
     std::string m_sceneName;
     std::optional<std::string> m_pendingScene;
     std::vector<std::function<void(const std::string&)>> m_sceneListeners;

@@ -6,7 +6,11 @@ namespace engine {
 
 namespace {
 constexpr std::array<std::string_view, keyCount> keyNames {
-    "Escape", "Space", "LeftControl", "RightControl", "Q", "Return", "Backspace", "Tab", "F12"};
+    "Escape", "Space", "LeftControl", "RightControl", "Q", "Return", "Backspace", "Tab", "F12", "F5",
+    "A", "V", "Left", "Right", "Up", "Down", "PageUp", "PageDown", "F11", "LeftShift", "RightShift", "LeftAlt",
+    "RightAlt", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadUp", "PadDown", "PadLeft", "PadRight",
+    "PadLeftShoulder", "PadRightShoulder"};
 static_assert(keyNames.size() == keyCount, "every key has a name");
 }
 
@@ -18,6 +22,20 @@ std::optional<Key> keyFromName(std::string_view name)
         if (keyNames[i] == name)
             return Key(i);
     return std::nullopt;
+}
+
+std::string keyNameList()
+{
+    std::string out;
+    for (std::string_view name : keyNames)
+        out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
+}
+
+int digitOf(Key key)
+{
+    int n = int(key) - int(Key::Digit1) + 1;
+    return n >= 1 && n <= 9 ? n : 0;
 }
 
 void Input::reportKey(Key key, bool down) { m_pending[index(key)].push_back(down); }
@@ -37,6 +55,10 @@ void Input::beginFrame()
             break; // the next transition shows in the next frame
         }
     }
+    m_wheel = 0;
+    for (auto& e : m_pointerQueue)
+        if (e.type == PointerEvent::Type::Wheel)
+            m_wheel += e.wheel;
     m_frameText = std::exchange(m_text, {});
 }
 

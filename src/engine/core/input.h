@@ -15,10 +15,23 @@
 
 namespace engine {
 
-enum class Key { Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12, Count };
+// The keyboard keys the game reads, then the buttons of a game controller (reported as
+// keys, so every control a key reaches a pad button reaches the same way).
+enum class Key {
+    Escape, Space, LeftControl, RightControl, Q, Return, Backspace, Tab, F12, F5,
+    A, V, Left, Right, Up, Down, PageUp, PageDown, F11, LeftShift, RightShift, LeftAlt, RightAlt,
+    Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight, PadLeftShoulder,
+    PadRightShoulder,
+    Count
+};
 constexpr std::size_t keyCount = std::size_t(Key::Count);
 std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);
+// Every key name, comma separated, for messages that list them.
+std::string keyNameList();
+// Digit1..Digit9 as 1..9; 0 for any other key.
+int digitOf(Key key);
 
 struct PointerEvent {
     enum class Type { Down, Up, Move, Wheel };
@@ -39,6 +52,13 @@ public:
     bool getKey(Key key) const { return m_held[index(key)]; }
     bool getKeyDown(Key key) const { return m_down[index(key)]; }
     bool getKeyUp(Key key) const { return m_up[index(key)]; }
+    // Wheel lines turned this frame, positive up (also handed to the UI as events).
+    float wheel() const { return m_wheel; }
+    bool shiftHeld() const { return getKey(Key::LeftShift) || getKey(Key::RightShift); }
+    bool controlHeld() const { return getKey(Key::LeftControl) || getKey(Key::RightControl); }
+    // The platform's "back" action: Escape or a pad's B, once per press.
+    bool backPressed() const { return getKeyDown(Key::Escape) || getKeyDown(Key::PadB); }
+    bool altHeld() const { return getKey(Key::LeftAlt) || getKey(Key::RightAlt); }
 
     // Taken by the UI event system once per frame.
     std::deque<PointerEvent> takePointerEvents() { return std::exchange(m_pointerQueue, {}); }
@@ -53,6 +73,7 @@ private:
     std::deque<PointerEvent> m_pointerQueue;
     std::string m_text;
     std::string m_frameText;
+    float m_wheel = 0;
 };
 
 } // namespace engine

@@ -115,6 +115,9 @@ void UiEventSystem::sceneChanged()
     m_pressed = nullptr;
     m_hovered = nullptr;
     m_focus = nullptr;
+    m_keyFocus = nullptr;
+    m_keyFocusHint = nullptr;
+    m_arrowNavigation = true;
 }
 
 void UiEventSystem::pointerDown(Vec2 screen)
@@ -212,13 +215,19 @@ void UiEventSystem::dropDestroyed()
         m_hovered = nullptr;
     if (gone(m_focus))
         m_focus = nullptr;
+    if (gone(m_keyFocus))
+        m_keyFocus = nullptr;
+    if (gone(m_keyFocusHint))
+        m_keyFocusHint = nullptr;
+    if (m_ring && m_ring->isDestroyed())
+        m_ring = nullptr;
     if (gone(m_dragView))
         m_dragView = nullptr;
 }
 
 void UiEventSystem::dispatch()
 {
-
+    m_activateKeyTaken = false;
     for (auto& e : m_engine.input().takePointerEvents()) {
         switch (e.type) {
         case PointerEvent::Type::Down:
@@ -243,9 +252,15 @@ void UiEventSystem::dispatch()
             m_focus->appendText(typed);
         if (m_focus && input.getKeyDown(Key::Backspace))
             m_focus->backspace();
-        if (m_focus && input.getKeyDown(Key::Return))
-            m_focus->endEdit();
+        if (m_focus && input.getKeyDown(Key::Return)) {
+            InputField* field = m_focus;
+            m_activateKeyTaken = true;
+            field->endEdit();
+            field->submit();
+            return;
+        }
     }
+    dispatchKeys();
 }
 
 UiEventSystem::TapPoint UiEventSystem::tapPointFor(Selectable& control) const

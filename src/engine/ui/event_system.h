@@ -5,6 +5,7 @@
 // open panel's backdrop is such an element, so it keeps taps from what lies under it.
 #include "engine/core/math.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,27 @@ public:
     InputField* focus() const { return m_focus; }
     void setFocus(InputField* field);
 
+    // Keyboard focus (event_system_focus.cpp): Tab and Shift+Tab, the arrows and a
+    // game controller's d-pad move it over the reachable controls in reading order
+    // (rows top to bottom, left to right); Return or the pad's A presses the focused
+    // control; a ring is drawn around it. Null until a key first moves it.
+    Selectable* keyFocus() const { return m_keyFocus; }
+    void setKeyFocus(Selectable* control);
+    // Moves the focus `steps` controls on (negative: back) in reading order. With no
+    // focus yet it goes to the hint when that is reachable (a choice's first option).
+    void moveKeyFocus(int steps);
+    void setKeyFocusHint(Selectable* control) { m_keyFocusHint = control; }
+    // Whether this frame's Return (or pad A) pressed a control or submitted a field, so
+    // a screen does not act on it as well.
+    bool activateKeyTaken() const { return m_activateKeyTaken; }
+    // The controls a tap can reach now, in reading order.
+    std::vector<Selectable*> focusOrder() const;
+    // The arrow keys move the focus unless the screen uses them itself (the play screen
+    // outside its panels); set every frame by such a screen, reset by a scene change.
+    void setArrowNavigation(bool on) { m_arrowNavigation = on; }
+    // Called with the newly focused control (for reading it aloud).
+    void setKeyFocusListener(std::function<void(Selectable&)> listener) { m_keyFocusListener = std::move(listener); }
+
     // For automation: a screen point where a tap reaches `control`, or why there is none
     // ("hidden", "not interactable", "covered by <name>").
     struct TapPoint {
@@ -59,6 +81,8 @@ private:
     void wheel(Vec2 screen, float lines);
 
     void dragScroll(Vec2 screen);
+    void dispatchKeys();
+    void placeFocusRing();
 
     Engine& m_engine;
     // A press on a scroll view drags its content once the pointer has moved far enough;
@@ -70,6 +94,12 @@ private:
     Selectable* m_pressed = nullptr;
     Selectable* m_hovered = nullptr;
     InputField* m_focus = nullptr;
+    Selectable* m_keyFocus = nullptr;
+    Selectable* m_keyFocusHint = nullptr;
+    bool m_activateKeyTaken = false;
+    bool m_arrowNavigation = true;
+    Object* m_ring = nullptr; // the focus ring's canvas object, made when first needed
+    std::function<void(Selectable&)> m_keyFocusListener;
 };
 
 } // namespace engine

@@ -44,6 +44,13 @@ std::string InputField::displayText() const
     return m_text;
 }
 
+void InputField::submit()
+{
+    auto listeners = m_onSubmit;
+    for (auto& l : listeners)
+        l();
+}
+
 void InputField::focus()
 {
     if (!isInteractable())

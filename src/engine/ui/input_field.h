@@ -3,7 +3,9 @@
 // the end; Return or a tap elsewhere ends the edit. A password field shows dots.
 #include "engine/ui/selectable.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +28,9 @@ public:
     // Whether the text has as many characters as the limit allows.
     bool full() const;
 
+    // Return while editing submits the form the field belongs to.
+    void addSubmitListener(std::function<void()> l) { m_onSubmit.push_back(std::move(l)); }
+    void submit();
 
     // Editing, as the event system drives it.
     void focus();
@@ -39,6 +44,7 @@ public:
 private:
     std::string m_text;
     bool m_focused = false;
+    std::vector<std::function<void()>> m_onSubmit;
 };
 
 } // namespace engine

@@ -35,12 +35,14 @@ float Label::preferredHeight() const
 int Label::shownFontSize() const
 {
     auto* rt = getComponent<RectTransform>();
-    if (minFontSize <= 0 || minFontSize >= fontSize || !rt || text.empty())
+    // A text being revealed is sized for its whole, so it keeps one size as it appears.
+    const std::string& sized = !wholeText.empty() && wholeText.starts_with(text) ? wholeText : text;
+    if (minFontSize <= 0 || minFontSize >= fontSize || !rt || sized.empty())
         return fontSize;
     Rect box = rt->rect();
     float width = wrap ? box.width : std::numeric_limits<float>::infinity();
     for (int size = fontSize; size > minFontSize; --size) {
-        TextLayout layout = TextMeasure::layout(text, size, width);
+        TextLayout layout = TextMeasure::layout(sized, size, width);
         if (layout.height <= box.height && layout.width <= box.width)
             return size;
     }

@@ -20,7 +20,8 @@ public:
     // so words stay put while the rest appears (a line printing letter by letter).
     std::string wholeText;
     // Above 0, a text too big for the box at `fontSize` is drawn smaller, down to this
-    // size, so that a long name still fits a one-line plate.
+    // size, so that a long name still fits a one-line plate (a revealed text is sized
+    // for its whole).
     int minFontSize = 0;
 
     void setText(std::string value);

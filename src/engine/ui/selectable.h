@@ -9,6 +9,8 @@ namespace engine {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // Whether Tab and the arrows stop here (not on a screen-wide tap area).
+    bool keyboardFocusable = true;
     // Tints of the target graphic (the Image on the same object) by state.
     Color normalColor = Color::white();
     Color highlightedColor = Color::rgb(235, 235, 235);

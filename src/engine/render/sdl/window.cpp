@@ -32,6 +32,38 @@ std::optional<Key> keyFor(SDL_Keycode code)
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_TAB: return Key::Tab;
     case SDLK_F12: return Key::F12;
+    case SDLK_F5: return Key::F5;
+    case SDLK_a: return Key::A;
+    case SDLK_v: return Key::V;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_F11: return Key::F11;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_1:
+    case SDLK_KP_1: return Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2: return Key::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3: return Key::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4: return Key::Digit4;
+    case SDLK_5:
+    case SDLK_KP_5: return Key::Digit5;
+    case SDLK_6:
+    case SDLK_KP_6: return Key::Digit6;
+    case SDLK_7:
+    case SDLK_KP_7: return Key::Digit7;
+    case SDLK_8:
+    case SDLK_KP_8: return Key::Digit8;
+    case SDLK_9:
+    case SDLK_KP_9: return Key::Digit9;
     default: return std::nullopt;
     }
 }
@@ -115,7 +147,10 @@ Result<std::unique_ptr<Window>, Error> Window::open(const WindowOptions& options
     }
     // Typing is off until a field is edited, so keys do not reach an input method.
     SDL_StopTextInput();
-    return std::unique_ptr<Window>(new Window(window, renderer));
+    auto opened = std::unique_ptr<Window>(new Window(window, renderer));
+    opened->m_fullscreen = options.fullscreen;
+    opened->m_gamepads.open();
+    return opened;
 }
 
 void Window::showError(const std::string& title, const std::string& text)
@@ -157,6 +192,16 @@ const char* Window::rendererName() const
 {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(m_renderer, &info) == 0 ? info.name : "unknown";
+}
+
+void Window::setFullscreen(bool on)
+{
+    if (on == m_fullscreen)
+        return;
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    m_fullscreen = on;
+    m_backend->invalidate();
 }
 
 void Window::setTextInput(bool on)
@@ -208,6 +253,8 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
     bool motion = e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION;
     if (!motion)
         flushMove(engine);
+    if (m_gamepads.handle(e, input))
+        return;
     switch (e.type) {
     case SDL_QUIT:
         out.closeRequested = true;

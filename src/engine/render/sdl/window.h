@@ -5,6 +5,7 @@
 #include "engine/core/error.h"
 #include "engine/core/result.h"
 #include "engine/core/math.h"
+#include "engine/render/sdl/gamepads.h"
 #include "engine/render/sdl/window_backend.h"
 
 #include <memory>
@@ -55,6 +56,9 @@ public:
     WindowEvents pump(Engine& engine, int timeoutMs);
     // Text input (and the input method) on while a field is being edited.
     void setTextInput(bool on);
+    // Fills the screen (the desktop's mode, no mode switch) or returns to the window.
+    void setFullscreen(bool on);
+    bool fullscreen() const { return m_fullscreen; }
     // A modal error box over the window; returns once the player closes it.
     void showError(const std::string& title, const std::string& text);
 
@@ -72,6 +76,8 @@ private:
     std::optional<long long> m_finger; // the one touch that acts as the pointer
     bool m_textInput = false;
     bool m_shown = true;
+    bool m_fullscreen = false;
+    Gamepads m_gamepads; // closed before the window goes
 };
 
 } // namespace engine

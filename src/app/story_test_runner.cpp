@@ -1,0 +1,288 @@
+// Index:
+//   findStoryTests     the scripts under the given paths
+//   TestProcess        one `novel run` child: its folder, its output, its verdict
+//   runStoryTests      the pool of children, the lines, coverage and JUnit files
+//   junitXml           the report for CI systems
+#include "app/story_test_runner.h"
+
+#include "app/story_content.h"
+#include "app/story_coverage.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace novel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTestExtension = ".novel-test";
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string xmlEscaped(std::string_view text)
+{
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            // Control characters other than tab and newline are not allowed in XML 1.0.
+            if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\n')
+                out += ' ';
+            else
+                out += ch;
+        }
+    }
+    return out;
+}
+
+class TestProcess {
+public:
+    TestProcess(const StoryTestOptions& options, fs::path script) : m_script(std::move(script))
+    {
+        std::string pattern = (fs::temp_directory_path() / "novel-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder in " + fs::temp_directory_path().string());
+        m_folder = pattern;
+        m_started = std::chrono::steady_clock::now();
+        std::vector<std::string> args = {options.program.string(), "run", "--headless", "--content",
+                                         options.content.string(), "--data", (m_folder / "data").string(),
+                                         "--script", m_script.string(), "--coverage-out",
+                                         (m_folder / "coverage.json").string()};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        const std::string events = (m_folder / "events.jsonl").string(), errors = (m_folder / "stderr").string();
+        posix_spawn_file_actions_addopen(&files, 1, events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&m_pid, argv[0], &files, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~TestProcess()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+    TestProcess(const TestProcess&) = delete;
+    TestProcess& operator=(const TestProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+    // Reads what the finished child left: its verdict and its coverage.
+    StoryTestResult finish(int waitStatus, RunCoverage& coverage) const
+    {
+        StoryTestResult result;
+        result.name = m_script.string();
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+        const int status = m_pid < 0 ? 127 : WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+        result.passed = status == 0;
+        if (!result.passed)
+            result.failure = failure(status);
+        if (auto text = readText(m_folder / "coverage.json"); !text.empty()) {
+            auto run = nlohmann::json::parse(text, nullptr, false);
+            mergeRunCoverage(run, coverage);
+        }
+        return result;
+    }
+
+private:
+    // The first failed expectation or command, in the script's own terms.
+    std::string failure(int status) const
+    {
+        std::istringstream events(readText(m_folder / "events.jsonl"));
+        std::string line;
+        while (std::getline(events, line)) {
+            auto event = nlohmann::json::parse(line, nullptr, false);
+            if (!event.is_object())
+                continue;
+            const std::string kind = event.value("event", "");
+            const std::string at = m_script.string() + (event.contains("line") ? ":" + event["line"].dump() : "") + ": ";
+            if (kind == "expect_failed")
+                return at + "expected " + event.value("expected", "") + ", but " + event.value("actual", "");
+            if (kind == "error")
+                return at + event.value("text", "");
+        }
+        std::string errors = readText(m_folder / "stderr");
+        if (auto newline = errors.find('\n'); newline != std::string::npos)
+            errors.resize(newline);
+        if (!errors.empty())
+            return errors.starts_with("novel: ") ? errors.substr(7) : errors;
+        return m_script.string() + ": the run ended with status " + std::to_string(status);
+    }
+
+    fs::path m_script;
+    fs::path m_folder;
+    pid_t m_pid = -1;
+    std::chrono::steady_clock::time_point m_started;
+};
+
+bool writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return bool(out);
+}
+
+} // namespace
+
+std::vector<fs::path> findStoryTests(const std::vector<fs::path>& paths)
+{
+    std::vector<fs::path> found;
+    for (const auto& path : paths) {
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            for (auto it = fs::recursive_directory_iterator(path, error); !error && it != fs::recursive_directory_iterator();
+                 it.increment(error))
+                if (it->is_regular_file(error) && it->path().string().ends_with(kTestExtension))
+                    found.push_back(it->path());
+        } else if (fs::is_regular_file(path, error)) {
+            found.push_back(path);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::string junitXml(const std::vector<StoryTestResult>& results)
+{
+    int failures = 0;
+    double seconds = 0;
+    for (const auto& r : results) {
+        failures += r.passed ? 0 : 1;
+        seconds += r.seconds;
+    }
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", seconds);
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<testsuites tests=\"" << results.size() << "\" failures=\"" << failures << "\" time=\"" << time << "\">\n"
+        << "  <testsuite name=\"story\" tests=\"" << results.size() << "\" failures=\"" << failures << "\" errors=\"0\" time=\""
+        << time << "\">\n";
+    for (const auto& r : results) {
+        std::snprintf(time, sizeof time, "%.3f", r.seconds);
+        xml << "    <testcase classname=\"story\" name=\"" << xmlEscaped(r.name) << "\" time=\"" << time << "\"";
+        if (r.passed)
+            xml << "/>\n";
+        else
+            xml << ">\n      <failure message=\"" << xmlEscaped(r.failure) << "\">" << xmlEscaped(r.failure)
+                << "</failure>\n    </testcase>\n";
+    }
+    xml << "  </testsuite>\n</testsuites>\n";
+    return xml.str();
+}
+
+int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostream& err)
+{
+    auto paths = options.paths;
+    if (paths.empty())
+        paths.push_back(options.content / "tests");
+    const auto scripts = findStoryTests(paths);
+    if (scripts.empty()) {
+        err << "novel: no " << kTestExtension << " scripts in";
+        for (const auto& p : paths)
+            err << ' ' << p.string();
+        err << '\n';
+        return 2;
+    }
+    if (!options.coverageFile.empty() && !options.coverageFile.ends_with(".json") && !options.coverageFile.ends_with(".html")) {
+        err << "novel: --coverage wants FILE.json or FILE.html, not " << options.coverageFile << '\n';
+        return 2;
+    }
+    const std::size_t jobs = std::max(1, options.jobs > 0 ? options.jobs : int(std::thread::hardware_concurrency()));
+
+    std::vector<StoryTestResult> results(scripts.size());
+    std::vector<bool> done(scripts.size(), false);
+    std::map<pid_t, std::pair<std::size_t, std::unique_ptr<TestProcess>>> running;
+    RunCoverage coverage;
+    std::size_t next = 0, printed = 0;
+    while (printed < scripts.size()) {
+        while (running.size() < jobs && next < scripts.size()) {
+            auto process = std::make_unique<TestProcess>(options, scripts[next]);
+            if (process->pid() < 0) {
+                results[next] = process->finish(127 << 8, coverage);
+                results[next].failure = scripts[next].string() + ": " + options.program.string() + " could not be started";
+                done[next] = true;
+            } else {
+                pid_t pid = process->pid();
+                running.emplace(pid, std::make_pair(next, std::move(process)));
+            }
+            ++next;
+        }
+        if (!running.empty()) {
+            int status = 0;
+            pid_t pid = waitpid(-1, &status, 0);
+            auto it = running.find(pid);
+            if (it != running.end()) {
+                auto& [index, process] = it->second;
+                results[index] = process->finish(status, coverage);
+                done[index] = true;
+                running.erase(it);
+            }
+        }
+        // Lines in the order of the files, whatever order the runs end in.
+        for (; printed < scripts.size() && done[printed]; ++printed) {
+            const auto& r = results[printed];
+            char time[32];
+            std::snprintf(time, sizeof time, "%.2f s", r.seconds);
+            out << (r.passed ? "ok   " + r.name : "FAIL " + r.failure) << " (" << time << ")\n" << std::flush;
+        }
+    }
+
+    int passed = 0, failed = 0;
+    for (const auto& r : results)
+        (r.passed ? passed : failed) += 1;
+    out << passed << " passed, " << failed << " failed\n";
+
+    int status = failed > 0 ? 1 : 0;
+    if (!options.junitFile.empty() && !writeFile(options.junitFile, junitXml(results))) {
+        err << "novel: cannot write " << options.junitFile << '\n';
+        status = 1;
+    }
+    if (!options.coverageFile.empty()) {
+        const StoryCoverage story = computeCoverage(readStoryContent(options.content), coverage);
+        const std::string text = options.coverageFile.ends_with(".html") ? coverageHtml(story)
+                                                                         : coverageJson(story).dump(2) + "\n";
+        if (!writeFile(options.coverageFile, text)) {
+            err << "novel: cannot write " << options.coverageFile << '\n';
+            status = 1;
+        } else {
+            out << "coverage: " << story.options.reached << " of " << story.options.total << " options, "
+                << story.scenes.reached << " of " << story.scenes.total << " scenes, " << story.series.reached << " of "
+                << story.series.total << " series, " << story.chapters.reached << " of " << story.chapters.total
+                << " chapters -> " << options.coverageFile << '\n';
+        }
+    }
+    return status;
+}
+
+} // namespace novel

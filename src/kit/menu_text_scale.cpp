@@ -1,0 +1,105 @@
+#include "kit/menu_text_scale.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "state/pref_access.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace novel {
+
+float MenuTextScale::factor()
+{
+    int step = std::clamp(pref::get<PrefKey::MenuTextSize>(), 0, kSteps - 1);
+    return kStepFactors[step];
+}
+
+void MenuTextScale::start()
+{
+    m_screenSize = engine().screenSize();
+    applyAll();
+}
+
+void MenuTextScale::applyAll()
+{
+    m_labels.clear();
+    const float f = factor();
+    std::function<void(engine::Object&)> visit = [&](engine::Object& o) {
+        if (o.isDestroyed())
+            return;
+        if (auto* label = o.getComponent<engine::Label>()) {
+            auto* base = o.getComponent<MenuTextBase>();
+            if (!base) {
+                base = &o.addComponent<MenuTextBase>();
+                base->baseSize = label->fontSize;
+            }
+            fit(*label, *base, f);
+            m_labels.push_back(label);
+        }
+        for (auto& child : o.children())
+            visit(*child);
+    };
+    visit(object());
+}
+
+// A label whose text or width changed since it was sized is sized again.
+void MenuTextScale::lateUpdate()
+{
+    // Controllers fill their screens in their own start: the first frame's end sees all.
+    if (!m_sawFirstFrame) {
+        m_sawFirstFrame = true;
+        applyAll();
+        return;
+    }
+    // A new view size changes every box's width: all are fitted again.
+    if (engine().screenSize() != m_screenSize) {
+        m_screenSize = engine().screenSize();
+        applyAll();
+        return;
+    }
+    const float f = factor();
+    bool gone = false;
+    for (engine::Label* label : m_labels) {
+        if (label->object().isDestroyed()) {
+            gone = true;
+            continue;
+        }
+        // Only a changed text needs its size found again.
+        if (auto* base = label->getComponent<MenuTextBase>(); base && base->fittedText != label->text)
+            fit(*label, *base, f);
+    }
+    if (gone)
+        applyAll();
+}
+
+void MenuTextScale::fit(engine::Label& label, MenuTextBase& base, float factor)
+{
+    auto* rect = label.getComponent<engine::RectTransform>();
+    const float width = rect ? rect->rect().width : 0;
+    if (base.fittedText == label.text && base.fittedWidth == width && base.fittedFactor == factor &&
+        label.fontSize == base.fittedSize)
+        return;
+    base.fittedText = label.text;
+    base.fittedWidth = width;
+    base.fittedFactor = factor;
+    int size = std::max(1, int(std::lround(float(base.baseSize) * factor)));
+    label.fontSize = size;
+    if (rect && !label.text.empty() && size > base.baseSize) {
+        const float room = rect->rect().height + 0.5f;
+        while (size > base.baseSize && label.preferredHeight() > room)
+            label.fontSize = --size;
+    }
+    base.fittedSize = label.fontSize;
+}
+
+void MenuTextScale::refresh(engine::Engine& engine)
+{
+    for (engine::Object* root : engine.roots())
+        if (auto* scale = root->getComponent<MenuTextScale>())
+            scale->applyAll();
+}
+
+} // namespace novel

@@ -1,0 +1,99 @@
+#include "play/read_scenes.h"
+
+#include "state/pref_access.h"
+
+#include <charconv>
+
+namespace novel {
+
+namespace {
+
+bool parseInt(std::string_view text, int& out)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Calls `each` for every piece of `text` between separators.
+template<typename Each>
+void split(std::string_view text, char separator, Each each)
+{
+    while (!text.empty()) {
+        std::size_t at = text.find(separator);
+        each(text.substr(0, at));
+        if (at == std::string_view::npos)
+            break;
+        text.remove_prefix(at + 1);
+    }
+}
+
+} // namespace
+
+ReadScenes::ReadScenes() : m_read(decode(pref::get<PrefKey::ReadScenes>())) {}
+
+bool ReadScenes::isRead(int chapterId, int sceneId) const
+{
+    auto chapter = m_read.find(chapterId);
+    return chapter != m_read.end() && chapter->second.contains(sceneId);
+}
+
+bool ReadScenes::markRead(int chapterId, int sceneId)
+{
+    if (sceneId <= 0 || !m_read[chapterId].insert(sceneId).second)
+        return false;
+    pref::set<PrefKey::ReadScenes>(encode(m_read));
+    return true;
+}
+
+std::map<int, std::set<int>> ReadScenes::decode(std::string_view text)
+{
+    std::map<int, std::set<int>> out;
+    split(text, ';', [&](std::string_view chapterPart) {
+        std::size_t colon = chapterPart.find(':');
+        int chapterId = 0;
+        if (colon == std::string_view::npos || !parseInt(chapterPart.substr(0, colon), chapterId))
+            return;
+        split(chapterPart.substr(colon + 1), ',', [&](std::string_view range) {
+            std::size_t dash = range.find('-');
+            int first = 0, last = 0;
+            if (dash == std::string_view::npos) {
+                if (parseInt(range, first) && first > 0)
+                    out[chapterId].insert(first);
+                return;
+            }
+            // A range is bounded by what one chapter can hold, so a damaged text cannot
+            // make the set huge.
+            constexpr int kLongestRange = 100000;
+            if (parseInt(range.substr(0, dash), first) && parseInt(range.substr(dash + 1), last) && first > 0 &&
+                last >= first && last - first <= kLongestRange)
+                for (int id = first; id <= last; ++id)
+                    out[chapterId].insert(id);
+        });
+    });
+    return out;
+}
+
+std::string ReadScenes::encode(const std::map<int, std::set<int>>& read)
+{
+    std::string out;
+    for (const auto& [chapterId, scenes] : read) {
+        if (scenes.empty())
+            continue;
+        if (!out.empty())
+            out += ';';
+        out += std::to_string(chapterId) + ':';
+        bool firstRange = true;
+        for (auto it = scenes.begin(); it != scenes.end();) {
+            int first = *it, last = first;
+            for (++it; it != scenes.end() && *it == last + 1; ++it)
+                last = *it;
+            out += (firstRange ? "" : ",") + std::to_string(first);
+            if (last > first)
+                out += '-' + std::to_string(last);
+            firstRange = false;
+        }
+    }
+    return out;
+}
+
+} // namespace novel

@@ -1,0 +1,29 @@
+#pragma once
+// ReadScenes: which scenes the player has been shown, kept in the store under
+// "ReadScenes" as one compact text, per chapter a list of id ranges:
+//   "41:65524-65530,65540;44:1-3"
+// Unreadable parts of a damaged text are dropped; the rest still counts.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace novel {
+
+class ReadScenes {
+public:
+    // Loads the set from the store.
+    ReadScenes();
+
+    bool isRead(int chapterId, int sceneId) const;
+    // Records the scene; writes the store only when it is new. True when it was new.
+    bool markRead(int chapterId, int sceneId);
+
+    static std::map<int, std::set<int>> decode(std::string_view text);
+    static std::string encode(const std::map<int, std::set<int>>& read);
+
+private:
+    std::map<int, std::set<int>> m_read;
+};
+
+} // namespace novel

@@ -1,0 +1,18 @@
+#pragma once
+// The reader's settings that act at once as well as being stored: the whole screen
+// and reading aloud. Keys, toggles and the play screen all change them through here,
+// so the store and what the game does never disagree.
+namespace engine {
+class Engine;
+}
+
+namespace novel {
+
+// Applies the stored settings (at start).
+void applyReaderSettings(engine::Engine& engine);
+void setFullscreen(engine::Engine& engine, bool on);
+void toggleFullscreen(engine::Engine& engine);
+// Reading aloud on or off; switching on says so (or that speech is unavailable).
+void setSelfVoicing(bool on);
+
+} // namespace novel

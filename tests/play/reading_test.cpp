@@ -1,0 +1,492 @@
+// The reader's controls on the play screen: auto forward, read text and skipping,
+// rollback over lines and choices, the keys that pick, read on and step back.
+#include "engine/core/input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/toggle.h"
+#include "play/game_state_triggers.h"
+#include "play/play_fixture.h"
+#include "play/read_scenes.h"
+
+#include <gtest/gtest.h>
+
+namespace novel::testing {
+namespace {
+
+using engine::Key;
+
+std::vector<FChapter> fourScenes()
+{
+    return {{44, {{312, {{65524, "One."}, {65525, "Two."}, {65526, "Three."}, {65527, "Four."}}}}}};
+}
+
+int count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// --- auto forward ----------------------------------------------------------------------
+
+struct AutoDelayCase {
+    float setting;
+    double delay; // base + per character x 4 ("One.")
+};
+
+class AutoForwardDelay : public ::testing::TestWithParam<AutoDelayCase> {};
+
+TEST_P(AutoForwardDelay, FinishedLineMovesOnAfterThePause)
+{
+    PlayWorld w(fourScenes());
+    engine::Prefs::setFloat("AutoForwardDelay", GetParam().setting);
+    w.startAt(44, 312, 65524);
+    w.finishLine();
+    ASSERT_TRUE(w.world->click("clickAutoForward"));
+    EXPECT_TRUE(w.play().autoForward);
+    w.world->seconds(GetParam().delay - 0.1);
+    EXPECT_EQ(w.sceneId(), 65524);
+    w.world->seconds(0.2);
+    EXPECT_EQ(w.sceneId(), 65525);
+    // It keeps going: the next line types out, then waits its own pause.
+    w.world->seconds(GetParam().delay + 0.5);
+    EXPECT_EQ(w.sceneId(), 65526);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, AutoForwardDelay,
+                         ::testing::Values(AutoDelayCase {0.0f, 0.5 + 0.01 * 4}, AutoDelayCase {0.5f, 1.75 + 0.035 * 4},
+                                           AutoDelayCase {1.0f, 3.0 + 0.06 * 4}));
+
+TEST(AutoForward, KeyAndButtonToggleItAndTheButtonShowsTheState)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65524);
+    auto caption = [&w] { return w.world->find("clickAutoForward")->findChild("Text")->getComponent<engine::Label>()->text; };
+    EXPECT_EQ(caption(), "Auto");
+    w.world->keyPress(Key::A);
+    EXPECT_TRUE(w.play().autoForward);
+    EXPECT_EQ(caption(), "Auto on");
+    ASSERT_TRUE(w.world->click("clickAutoForward"));
+    EXPECT_FALSE(w.play().autoForward);
+    EXPECT_EQ(caption(), "Auto");
+}
+
+TEST(AutoForward, StopsOnATapAPanelAChoiceAndTheChapterEnd)
+{
+    struct Stop {
+        const char* what;
+        std::function<void(PlayWorld&)> act;
+    };
+    const std::vector<Stop> stops = {
+        {"tap", [](PlayWorld& w) { w.tap(); }},
+        {"menu", [](PlayWorld& w) { ASSERT_TRUE(w.world->click("ClickMenu")); }},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        PlayWorld w(fourScenes());
+        w.startAt(44, 312, 65524);
+        w.play().setAutoForward(true);
+        stop.act(w);
+        EXPECT_FALSE(w.play().autoForward);
+    }
+
+    // Read on by itself up to the choice, and up to the end of the chapter.
+    PlayWorld w({{44,
+                  {{312, {{65524, "Ask."}}, 0, 0, {{1, "Go", 313, 44}}},
+                   {313, {{65530, "Last."}}}}}});
+    engine::Prefs::setFloat("AutoForwardDelay", 0);
+    w.startAt(44, 312, 65524);
+    w.play().setAutoForward(true);
+    w.world->seconds(2);
+    EXPECT_TRUE(w.play().GameOptionsPanel->activeSelf());
+    EXPECT_FALSE(w.play().autoForward);
+    w.world->keyPress(Key::Digit1);
+    EXPECT_EQ(w.sceneId(), 65530);
+    w.play().setAutoForward(true);
+    w.world->seconds(2);
+    EXPECT_TRUE(w.play().gameHasEnded);
+    EXPECT_FALSE(w.play().autoForward);
+}
+
+// --- read text -------------------------------------------------------------------------
+
+TEST(ReadScenes, RangesRoundTripAndDamagedPartsAreDropped)
+{
+    std::map<int, std::set<int>> read {{41, {1, 2, 3, 7}}, {44, {65524}}};
+    EXPECT_EQ(ReadScenes::encode(read), "41:1-3,7;44:65524");
+    EXPECT_EQ(ReadScenes::decode("41:1-3,7;44:65524"), read);
+    auto damaged = ReadScenes::decode("41:1-3,x,9-2,5;oops;44:-4,12;:3;45:1-999999999");
+    EXPECT_EQ(damaged, (std::map<int, std::set<int>> {{41, {1, 2, 3, 5}}, {44, {12}}}));
+}
+
+TEST(ReadScenes, ShownScenesAreStoredAndReadBackByTheNextVisit)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65524);
+    EXPECT_FALSE(w.play().sceneWasRead);
+    w.advance();
+    EXPECT_EQ(engine::Prefs::getString("ReadScenes"), "44:65524-65525");
+    w.startAt(44, 312, 65524);
+    EXPECT_TRUE(w.play().sceneWasRead);
+}
+
+struct SkipCase {
+    bool skipUnread;
+    int stopsAt;
+};
+
+class SkipOverRead : public ::testing::TestWithParam<SkipCase> {};
+
+// Scenes 1 and 2 read before; fast forward from 1.
+TEST_P(SkipOverRead, FastForwardStopsAtTheFirstUnreadSceneUnlessToldNotTo)
+{
+    PlayWorld w(fourScenes());
+    engine::Prefs::setString("ReadScenes", "44:65524-65525");
+    w.startAt(44, 312, 65524);
+    if (GetParam().skipUnread) {
+        ASSERT_TRUE(w.world->click("ClickMenu"));
+        ASSERT_TRUE(w.world->click("ClickSettings"));
+        w.world->script("toggle SkipUnreadToggle on");
+        EXPECT_EQ(w.prefInt("SkipUnread"), 1);
+        ASSERT_TRUE(w.world->click("ClickCloseMenuSettings"));
+    }
+    w.finishLine();
+    ASSERT_TRUE(w.world->click("clickFastForwardStep1"));
+    // A step takes the pause (0.5 s) and the typing of a short line: 2 s pass three.
+    w.world->seconds(2);
+    EXPECT_EQ(w.sceneId(), GetParam().stopsAt);
+    if (!GetParam().skipUnread) {
+        EXPECT_EQ(w.play().fastForwardSpeed, 1);
+        EXPECT_TRUE(w.play().skipCaption->object().activeSelf());
+        EXPECT_EQ(w.play().skipCaption->text, "Skip stopped at unread text");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Toggle, SkipOverRead, ::testing::Values(SkipCase {false, 65526}, SkipCase {true, 65527}));
+
+TEST(CtrlSkip, HeldPassesReadLinesAndStopsAtUnreadOnes)
+{
+    PlayWorld w(fourScenes());
+    engine::Prefs::setString("ReadScenes", "44:65524-65526");
+    w.startAt(44, 312, 65524);
+    w.world->script("key down RightControl");
+    w.world->seconds(1);
+    EXPECT_EQ(w.sceneId(), 65527);
+    w.world->seconds(1);
+    EXPECT_EQ(w.sceneId(), 65527); // unread: held Ctrl waits
+    w.world->script("key up RightControl");
+}
+
+// --- rollback --------------------------------------------------------------------------
+
+FScene staged(int id, const char* text, int background, int left, int music)
+{
+    return {id,
+            text,
+            {{"backgroundImageID", std::to_string(background)},
+             {"stageLeftPosImageID", std::to_string(left)},
+             {"bckgrdMusicSoundID", std::to_string(music)}}};
+}
+
+TEST(Rollback, StepsBackThroughBackgroundPortraitAndMusicAndForwardAgain)
+{
+    // The third scene names no background or music: what the second left stays.
+    PlayWorld w({{44,
+                  {{312,
+                    {staged(65524, "First line.", 11, 21, 1), staged(65525, "Second line.", 12, 0, 2),
+                     staged(65526, "Third line.", 0, 22, 0)}}}}});
+    w.startAt(44, 312, 65524);
+    w.advance();
+    w.advance();
+    w.finishLine();
+    Game_PlayController& c = w.play();
+    ASSERT_EQ(c.previousBackgroundId, 12);
+    struct Shown {
+        int scene, background, left, music;
+        const char* text;
+    };
+    auto expectShown = [&](const Shown& s) {
+        EXPECT_EQ(w.sceneId(), s.scene);
+        EXPECT_EQ(c.previousBackgroundId, s.background);
+        EXPECT_EQ(c.actorLeft.object->activeSelf(), s.left != 0);
+        EXPECT_EQ(c.actorLeft.previousId, s.left);
+        EXPECT_EQ(c.musicTrackPlaying, s.music);
+        EXPECT_EQ(c.sDialogSayTextFull, s.text);
+        EXPECT_TRUE(c.bDialogIsFinished);
+        EXPECT_EQ(w.prefInt("SavedSceneId"), s.scene);
+    };
+    w.world->keyPress(Key::PageUp);
+    expectShown({65525, 12, 0, 2, "Second line."});
+    EXPECT_EQ(c.rollbackDepth, 1);
+    w.world->keyPress(Key::Left);
+    expectShown({65524, 11, 21, 1, "First line."});
+    w.world->keyPress(Key::Left); // nothing before the first line
+    EXPECT_EQ(c.rollbackDepth, 2);
+    w.world->engine().input().reportPointer({engine::PointerEvent::Type::Wheel, {640, 360}, -1});
+    w.world->frames(2);
+    expectShown({65525, 12, 0, 2, "Second line."});
+    w.world->keyPress(Key::PageDown);
+    expectShown({65526, 12, 22, 2, "Third line."});
+    EXPECT_EQ(c.rollbackDepth, 0);
+    // The log was written once per line, not again when lines were shown again.
+    EXPECT_EQ(c.dialogHistory.size(), 3u);
+}
+
+TEST(Rollback, TapAfterSteppingBackShowsTheNextLineNotANewScene)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65524);
+    w.advance();
+    w.finishLine();
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65524);
+    w.tap();
+    EXPECT_EQ(w.sceneId(), 65525);
+    EXPECT_EQ(w.play().rollbackDepth, 0);
+    w.advance();
+    EXPECT_EQ(w.sceneId(), 65526);
+}
+
+// The choice after "Ask." gives 3 points and a gallery picture, or 5 points.
+std::vector<FChapter> choiceStory()
+{
+    return {{44,
+             {{312, {{65524, "Before."}, {65525, "Ask."}}, 0, 0, {{1, "Left", 313, 44, 3}, {2, "Right", 314, 44, 5}}},
+              {313, {{65530, "Left road.", {{"backgroundImageID", "1804"}}}, {65531, "Left end."}}},
+              {314, {{65540, "Right road."}}}}}};
+}
+
+TEST(Rollback, ChoosingAgainReplacesThePointsAndKeepsUnlocks)
+{
+    PlayWorld w(choiceStory());
+    w.startAt(44, 312, 65524);
+    w.advance();
+    w.advance();
+    ASSERT_TRUE(w.play().GameOptionsPanel->activeSelf());
+    w.world->keyPress(Key::Digit1);
+    ASSERT_EQ(w.sceneId(), 65530);
+    EXPECT_EQ(w.play().gameStateTriggers->gamePointManager.totalPoints(), 3);
+    EXPECT_EQ(w.prefInt("SoreiRow1Col1"), 1);
+    w.advance();
+    ASSERT_EQ(w.sceneId(), 65531);
+
+    // Back over the chosen road to the choice, which is offered again.
+    w.world->keyPress(Key::PageUp);
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65525);
+    EXPECT_TRUE(w.play().GameOptionsPanel->activeSelf());
+    ASSERT_TRUE(w.world->click("Option2"));
+    EXPECT_EQ(w.sceneId(), 65540);
+    EXPECT_EQ(w.play().gameStateTriggers->gamePointManager.totalPoints(), 5);
+    EXPECT_EQ(GamePointManager().totalPoints(), 5); // as stored
+    EXPECT_EQ(w.prefInt("SoreiRow1Col1"), 1);
+    // The abandoned road is gone from the lines to step through.
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65525);
+    w.world->keyPress(Key::PageDown);
+    EXPECT_EQ(w.sceneId(), 65540);
+}
+
+TEST(Rollback, StaysWithinTheChapterBeingRead)
+{
+    PlayWorld w({{44, {{312, {{65524, "Here."}}, 0, 0, {{1, "On", 301, 43}}}}},
+                 {43, {{301, {{65514, "There."}, {65515, "Further."}}}}}});
+    w.startAt(44, 312, 65524);
+    w.advance();
+    w.world->keyPress(Key::Digit1);
+    ASSERT_EQ(w.sceneId(), 65514);
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65514);
+    EXPECT_EQ(w.play().rollbackDepth, 0);
+    w.advance();
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65514);
+    EXPECT_EQ(w.prefInt("SavedChapterId"), 43);
+}
+
+TEST(Rollback, AtTheChapterEndStepsBackAndForwardBeforeLeaving)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65526);
+    w.advance();
+    w.advance();
+    ASSERT_TRUE(w.play().gameHasEnded);
+    w.world->keyPress(Key::PageUp);
+    EXPECT_EQ(w.sceneId(), 65526);
+    w.tap();
+    EXPECT_EQ(w.sceneId(), 65527);
+    EXPECT_EQ(w.world->scene(), "Game_Play");
+    w.tap();
+    w.world->frames(1);
+    EXPECT_EQ(w.world->scene(), "Game_Play_Ending");
+}
+
+TEST(Rollback, TheLogRowsRollBackToTheirLine)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65524);
+    w.advance();
+    w.advance();
+    w.finishLine();
+    ASSERT_TRUE(w.world->click("ClickMenu"));
+    ASSERT_TRUE(w.world->click("ClickLog"));
+    ASSERT_TRUE(w.world->click("LogEntry1"));
+    EXPECT_EQ(w.sceneId(), 65524);
+    EXPECT_EQ(w.play().rollbackDepth, 2);
+    EXPECT_FALSE(w.play().MenuLog->activeSelf());
+}
+
+// --- keys ------------------------------------------------------------------------------
+
+TEST(ReaderKeys, ReturnReadsOnAndDigitsPickOptionsTopFirst)
+{
+    for (int pick : {1, 2}) {
+        SCOPED_TRACE(pick);
+        PlayWorld w(choiceStory());
+        w.startAt(44, 312, 65524);
+        w.finishLine();
+        w.world->keyPress(Key::Return);
+        EXPECT_EQ(w.sceneId(), 65525);
+        w.finishLine();
+        w.world->keyPress(Key::Return);
+        ASSERT_TRUE(w.play().GameOptionsPanel->activeSelf());
+        w.world->keyPress(Key::Digit3); // no third option
+        EXPECT_TRUE(w.play().GameOptionsPanel->activeSelf());
+        w.world->keyPress(pick == 1 ? Key::Digit1 : Key::Digit2);
+        EXPECT_EQ(w.sceneId(), pick == 1 ? 65530 : 65540);
+    }
+}
+
+TEST(ReaderKeys, PadButtonsReadStepBackOpenTheMenuAndToggleAuto)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65524);
+    w.finishLine();
+    w.world->keyPress(Key::PadA);
+    EXPECT_EQ(w.sceneId(), 65525);
+    w.world->keyPress(Key::PadLeftShoulder);
+    EXPECT_EQ(w.sceneId(), 65524);
+    w.world->keyPress(Key::PadRightShoulder);
+    EXPECT_EQ(w.sceneId(), 65525);
+    w.world->keyPress(Key::PadX);
+    EXPECT_TRUE(w.play().autoForward);
+    w.world->keyPress(Key::PadStart);
+    EXPECT_TRUE(w.play().MenuOptions->activeSelf());
+    EXPECT_FALSE(w.play().autoForward);
+    w.world->keyPress(Key::PadB);
+    EXPECT_FALSE(w.play().MenuOptions->activeSelf());
+}
+
+TEST(ReaderKeys, AChoiceIsMadeWithTheDpadAndAOrTheArrowsAndReturn)
+{
+    for (bool pad : {true, false}) {
+        SCOPED_TRACE(pad ? "pad" : "keyboard");
+        PlayWorld w(choiceStory());
+        w.startAt(44, 312, 65525);
+        w.finishLine();
+        w.world->keyPress(pad ? Key::PadA : Key::Return);
+        ASSERT_TRUE(w.play().GameOptionsPanel->activeSelf());
+        w.world->frames(1); // the arrows move the focus from the frame after the panel opened
+        // The focus starts on the first option, then moves to the second.
+        for (int i = 0; i < 2; ++i)
+            w.world->keyPress(pad ? Key::PadDown : Key::Right);
+        ASSERT_NE(w.world->engine().ui().keyFocus(), nullptr);
+        EXPECT_EQ(w.world->engine().ui().keyFocus()->object().name(), "Option2");
+        EXPECT_EQ(w.sceneId(), 65525); // Right moved the focus, not the story
+        w.world->keyPress(pad ? Key::PadA : Key::Return);
+        EXPECT_EQ(w.sceneId(), 65540);
+    }
+}
+
+TEST(ReaderKeys, AWholeChapterReadByKeyboardOnlyAndByPadOnly)
+{
+    struct Way {
+        const char* what;
+        Key readOn, nextControl, press;
+    };
+    for (const Way& way : {Way {"keyboard", Key::Return, Key::Down, Key::Return},
+                           Way {"pad", Key::PadA, Key::PadDown, Key::PadA}}) {
+        SCOPED_TRACE(way.what);
+        PlayWorld w(choiceStory());
+        w.startAt(44, 312, 65524);
+        std::vector<int> seen;
+        for (int step = 0; step < 40 && w.world->scene() == "Game_Play"; ++step) {
+            Game_PlayController& c = w.play();
+            if (c.GameOptionsPanel->activeSelf()) {
+                w.world->frames(1);
+                w.world->keyPress(way.nextControl); // onto the first option
+                w.world->keyPress(way.press);
+                continue;
+            }
+            if (seen.empty() || seen.back() != w.sceneId())
+                seen.push_back(w.sceneId());
+            w.world->keyPress(way.readOn);
+        }
+        w.world->frames(1);
+        EXPECT_EQ(seen, (std::vector<int> {65524, 65525, 65530, 65531, 0}));
+        EXPECT_EQ(w.world->scene(), "Game_Play_Ending");
+    }
+}
+
+TEST(ReaderKeys, InspectShowsAutoRollbackDepthAndRead)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65524);
+    w.advance();
+    w.finishLine();
+    w.world->script("key press PageUp");
+    w.world->script("frames 2");
+    w.world->script("inspect Game_PlayController");
+    const std::string events = w.world->events();
+    EXPECT_NE(events.find("\"auto\":false,\"rollbackDepth\":1,\"read\":true"), std::string::npos) << events;
+    w.world->script("key press PageDown");
+    w.world->script("click clickAutoForward");
+    w.world->script("inspect Game_PlayController");
+    EXPECT_NE(w.world->events().find("\"auto\":true,\"rollbackDepth\":0,\"read\":false"), std::string::npos);
+}
+
+// --- self-voicing ----------------------------------------------------------------------
+
+TEST(SelfVoicing, EachNewLineIsSpokenWhileOn)
+{
+    PlayWorld w({{44, {{312, {{65524, "One.", {{"actorDisplayName", "Mio"}}}, {65525, "Two."}, {65526, "Three."}}}}}});
+    w.startAt(44, 312, 65524);
+    w.world->keyPress(Key::V);
+    w.advance();
+    w.world->keyPress(Key::V);
+    w.advance();
+    const std::string events = w.world->events();
+    // Switching on says so; then only the line shown while on is read.
+    EXPECT_EQ(count(events, "\"event\":\"speech\""), 2) << events;
+    EXPECT_NE(events.find(R"({"event":"speech","text":"Reading aloud"})"), std::string::npos);
+    EXPECT_NE(events.find(R"({"event":"speech","text":"Two."})"), std::string::npos);
+    EXPECT_EQ(w.prefInt("SelfVoicing"), 0);
+}
+
+// --- mends -----------------------------------------------------------------------------
+
+TEST(ReaderMends, FastForwardIgnoresPressesOverAnOpenPanel)
+{
+    PlayWorld w(fourScenes());
+    w.startAt(44, 312, 65524);
+    w.finishLine();
+    ASSERT_TRUE(w.world->click("ClickMenu"));
+    ASSERT_TRUE(w.world->click("clickFastForwardStep1"));
+    EXPECT_EQ(w.play().fastForwardSpeed, 1);
+    ASSERT_TRUE(w.world->click("ClickMenu"));
+    w.world->seconds(1);
+    EXPECT_EQ(w.sceneId(), 65524);
+}
+
+TEST(ReaderMends, BackgroundZeroKeepsThePictureOnScreen)
+{
+    PlayWorld w({{44, {{312, {staged(65524, "Lit.", 11, 0, 0), staged(65525, "Still lit.", 0, 0, 0)}}}}});
+    w.startAt(44, 312, 65524);
+    w.advance();
+    EXPECT_EQ(w.sceneId(), 65525);
+    EXPECT_EQ(w.play().previousBackgroundId, 11);
+}
+
+} // namespace
+} // namespace novel::testing
