@@ -9,6 +9,8 @@
 //                       first chapter, its three chapter lists and its secret ending,
 //                       playing every chapter not reached yet; then quit
 //   playthrough         replays the recorded script on a fresh game and counts the scenes
+//   paintedPlaythrough  the same with every frame's changed part painted offscreen, for
+//                       the memory that decoded pictures and their textures take
 //
 // A tap a frame is the fastest way through: the tap area counts a line showing fewer
 // than two characters as not started, so each tap shows the next scene at once, where
@@ -27,6 +29,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/picture_memory.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/sdl/offscreen_backend.h"
 #include "kit/menu_back_button.h"
 #include "menus/chapter_list_tables.h"
 #include "menus/story_menu_tables.h"
@@ -73,16 +78,31 @@ double peakResidentMiB()
     return double(usage.ru_maxrss) / 1024.0; // KiB on Linux
 }
 
-// Discards the runner's event lines; they are still formatted, as the command line would.
+// Discards what the runner prints (only the painted run, which prints nothing, uses it).
 class NullBuffer : public std::streambuf {
 protected:
     int overflow(int c) override { return c; }
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// Paints every frame's changed part offscreen, as a window would, without a display.
+class PaintingBackend final : public engine::RenderBackend {
+public:
+    void render(engine::Engine& engine) override
+    {
+        m_offscreen.render(engine);
+        m_offscreen.paint();
+    }
+    bool screenshot(const std::filesystem::path& file) override { return m_offscreen.screenshot(file); }
+
+private:
+    engine::OffscreenBackend m_offscreen;
+};
+
 // A fresh game on its own store, as a new process of `novel run` would see it.
 struct Session {
-    explicit Session(double dt, std::ostream& out, std::optional<std::filesystem::path> data = std::nullopt)
+    explicit Session(double dt, std::ostream& out, std::optional<std::filesystem::path> data = std::nullopt,
+                     bool paint = false, bool printEvents = false)
     {
         novel::Name::forget();
         novel::MenuBackButton::reset();
@@ -90,9 +110,17 @@ struct Session {
         options.content = g_content;
         options.data = std::move(data);
         host = std::make_unique<novel::GameHost>(options);
-        backend = novel::makeHeadlessBackend(host->engine(), false);
+        if (paint)
+            backend = std::make_unique<PaintingBackend>();
+        else
+            backend = novel::makeHeadlessBackend(host->engine(), false);
         host->engine().setBackend(backend.get());
-        runner = std::make_unique<novel::HeadlessRunner>(*host, out, novel::RunnerOptions {dt, {}});
+        // In process nothing reads the event lines (but the recorder, for refusals),
+        // so none are formatted; the run through `novel run` measures them.
+        novel::RunnerOptions runnerOptions;
+        runnerOptions.dt = dt;
+        runnerOptions.printEvents = printEvents;
+        runner = std::make_unique<novel::HeadlessRunner>(*host, out, runnerOptions);
         if (auto locked = host->openStore())
             throw std::runtime_error(*locked);
     }
@@ -149,7 +177,7 @@ class Recorder {
 public:
     explicit Recorder(double dt)
         : m_dt(dt)
-        , m_session(dt, m_out)
+        , m_session(dt, m_out, std::nullopt, false, true)
     {
     }
 
@@ -393,6 +421,28 @@ BENCHMARK(playthrough)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The quick step's script with every frame painted at 1280x720: the picture memory
+// budget holds however many pictures the game shows.
+void paintedPlaythrough(benchmark::State& state)
+{
+    const double dt = kFrameSteps[1];
+    const Recording& script = recording(dt);
+    NullBuffer discard;
+    std::ostream out(&discard);
+    engine::PictureMemory::resetPeak();
+    long scenes = 0;
+    for (auto _ : state) {
+        Session session(dt, out, std::nullopt, true);
+        SceneCounter counter(session.engine());
+        session.runner->run(script.commands);
+        scenes += counter.scenes;
+    }
+    state.counters["scenes_per_s"] = benchmark::Counter(double(scenes), benchmark::Counter::kIsRate);
+    state.counters["picture_memory_peak_MiB"] = double(engine::PictureMemory::peak()) / (1 << 20);
+    state.counters["peak_rss_MiB"] = peakResidentMiB();
+}
+BENCHMARK(paintedPlaythrough)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Our own flags, taken out before the benchmark library reads the rest.
 void takeOwnFlags(int& argc, char** argv)

@@ -71,8 +71,13 @@ void setIntArray50(benchmark::State& state)
 {
     StoreFolder folder;
     std::vector<int> points(50, 3);
-    for (auto _ : state)
+    // One point changes each time, as after a choice: the store skips writing a
+    // value it already holds, and that would measure no write at all.
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        ++points[turn++ % points.size()];
         benchmark::DoNotOptimize(novel::PrefsX::SetIntArray("GamePoints", points));
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(setIntArray50);

@@ -1,6 +1,7 @@
 // A bounded load run against an in-process novel-server on loopback:
-//   bench_server_load [--clients N] [--seconds S] [--db sqlite|postgresql://...]
-// Phases: N clients saving pairs for S seconds, N clients fetching for S seconds, then
+//   bench_server_load [--clients N] [--seconds S] [--db sqlite|postgresql://...] [--fast-saves on]
+// Phases: N clients saving pairs for S seconds, the same while 300 connections trickle
+// a request header a byte a second, N clients fetching for S seconds, then
 // one player's full 58-key upload (all requests at once, as the game sends them, and
 // one after another on one connection), then failed-login timings. Prints requests a
 // second, latency percentiles and errors; stops by itself.
@@ -8,6 +9,11 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -67,12 +73,21 @@ Player enrol(int port, int index)
 {
     httplib::Client client("127.0.0.1", port);
     std::string name = "player" + std::to_string(index);
-    auto registered = client.Post("/?/ApiUsers/register",
-        "first_name=P&last_name=L&email=" + name + "%40example.com&username=" + name
-            + "&password=secret1&newsletter=0&user_group_id=0",
-        "application/x-www-form-urlencoded");
+    const std::string form = "first_name=P&last_name=L&email=" + name + "%40example.com&username=" + name
+        + "&password=secret1&newsletter=0&user_group_id=0";
+    auto registered = client.Post("/?/ApiUsers/register", form, "application/x-www-form-urlencoded");
+    for (int retry = 0; retry < 200 && registered && registered->status == 503; ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        registered = client.Post("/?/ApiUsers/register", form, "application/x-www-form-urlencoded");
+    }
+    // Logins past what the hashing lane holds are told 503; a player tries again.
     auto answer = client.Post("/?/ApiUsers/authenticate", "username=" + name + "&password=secret1&user_group_id=0",
         "application/x-www-form-urlencoded");
+    for (int retry = 0; retry < 200 && answer && answer->status == 503; ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        answer = client.Post("/?/ApiUsers/authenticate", "username=" + name + "&password=secret1&user_group_id=0",
+            "application/x-www-form-urlencoded");
+    }
     Player player;
  player.problem = std::string("register ") + (registered ? registered->body : "no answer: " + httplib::to_string(registered.error())) + "; login ";
     player.problem += answer ? "status " + std::to_string(answer->status) + ": " + answer->body
@@ -133,6 +148,47 @@ std::vector<std::string> uploadKeys()
     return keys;
 }
 
+// Connections that send a request header one byte a second from a few loopback
+// addresses of their own, reopened whenever the service cuts them, until `stop`.
+void slowClients(int port, int connections, const std::atomic<bool>& stop)
+{
+    auto open = [port](int index) {
+        int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        std::string source = "127.0.0." + std::to_string(10 + index % 3);
+        inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+        sockaddr_in remote{};
+        remote.sin_family = AF_INET;
+        remote.sin_port = htons(static_cast<std::uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+        if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
+            || ::connect(socket, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+            ::close(socket);
+            return -1;
+        }
+        const char start[] = "POST /?/ApiUsers/saveKeyValue HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+        ::send(socket, start, sizeof start - 1, MSG_NOSIGNAL);
+        return socket;
+    };
+    std::vector<int> sockets(static_cast<std::size_t>(connections), -1);
+    while (!stop) {
+        for (std::size_t i = 0; i < sockets.size(); ++i) {
+            if (sockets[i] >= 0 && ::send(sockets[i], "x", 1, MSG_NOSIGNAL) != 1) {
+                ::close(sockets[i]);
+                sockets[i] = -1;
+            }
+            if (sockets[i] < 0)
+                sockets[i] = open(static_cast<int>(i));
+        }
+        for (int i = 0; i < 10 && !stop; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int socket : sockets)
+        if (socket >= 0)
+            ::close(socket);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -146,12 +202,15 @@ int main(int argc, char** argv)
     int clients = 50;
     double seconds = 10;
     std::string database;
+    bool fastSaves = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--clients")
             clients = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--seconds")
             seconds = std::clamp(std::atof(argv[i + 1]), 0.5, 120.0);
+        else if (option == "--fast-saves")
+            fastSaves = std::string(argv[i + 1]) == "on";
         else if (option == "--db")
             database = argv[i + 1] == std::string("sqlite") ? "" : argv[i + 1];
         else {
@@ -164,7 +223,9 @@ int main(int argc, char** argv)
     options.database = database;
     options.settings.loginAttemptsPerName = 0;
     options.settings.attemptsPerAddress = 0;
+    options.settings.freeLoginFailures = 1 << 30;
     options.keepLog = false;
+    options.durableSaves = !fastSaves;
     options.threads = clients + 8;
     TestServer server(options);
     if (!server.start()) {
@@ -172,8 +233,9 @@ int main(int argc, char** argv)
         return 1;
     }
     int port = server.port();
-    std::printf("novel-server load run: %d clients, %.1f s a phase, %s, %u hardware threads\n", clients, seconds,
-        database.empty() ? "SQLite (WAL)" : "PostgreSQL", std::thread::hardware_concurrency());
+    std::printf("novel-server load run: %d clients, %.1f s a phase, %s, %s saves, %u hardware threads\n", clients,
+        seconds, database.empty() ? "SQLite (WAL)" : "PostgreSQL", fastSaves ? "fast" : "durable",
+        std::thread::hardware_concurrency());
 
     std::vector<Player> players(static_cast<std::size_t>(clients));
     {
@@ -197,6 +259,20 @@ int main(int argc, char** argv)
         return answer && answer->status == 200 && answer->body == "true";
     });
     report("saveKeyValue", saves);
+
+    {
+        std::atomic<bool> stop{false};
+        std::thread attack([&] { slowClients(port, 300, stop); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        PhaseResult attacked = runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
+            auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(player), saveBody(player, keys[n % keys.size()], n),
+                "application/x-www-form-urlencoded");
+            return answer && answer->status == 200 && answer->body == "true";
+        });
+        stop = true;
+        attack.join();
+        report("saveKeyValue, 300 slow clients", attacked);
+    }
 
     PhaseResult fetches = runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t) {
         auto answer = client.Get(("/?/ApiUsers/getGameDataByGame/" + std::to_string(player.id) + "/13").c_str(), bearer(player));

@@ -2,12 +2,15 @@
 // password reset) and the cloud-save operations (save one pair, fetch a game's pairs).
 #include "account_service.h"
 
+#include "client_address.h"
 #include "form_fields.h"
+#include "mailbox_address.h"
 #include "secret_token.h"
 #include "store_rules.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -15,11 +18,11 @@ namespace novel::server {
 
 namespace {
 
-constexpr std::size_t kMaxNameBytes = 64;
-constexpr std::size_t kMaxEmailBytes = 254;
-constexpr std::size_t kMaxPersonNameBytes = 100;
-constexpr std::size_t kMinPasswordBytes = 6;
-constexpr std::size_t kMaxPasswordBytes = 1024;
+// In characters, as the game's fields count them.
+constexpr std::size_t kMaxNameCharacters = 64;
+constexpr std::size_t kMaxPersonNameCharacters = 100;
+constexpr std::size_t kMinPasswordCharacters = 6;
+constexpr std::size_t kMaxPasswordCharacters = 1024;
 constexpr std::int64_t kPurgeEverySeconds = 3600;
 
 Reply text(int status, std::string body)
@@ -42,9 +45,9 @@ Reply tooManyAttempts()
     return text(429, "too-many-attempts");
 }
 
-Reply unauthorized()
+Reply unauthorized(const char* reason)
 {
-    return text(401, "unauthorized");
+    return text(401, reason);
 }
 
 // A whole positive decimal number and nothing else.
@@ -65,21 +68,17 @@ int flagValue(std::optional<std::string_view> field)
     return number && *number >= INT32_MIN && *number <= INT32_MAX ? static_cast<int>(*number) : 0;
 }
 
-bool isCleanLine(std::string_view text, std::size_t maxBytes)
+bool isCleanLine(std::string_view text, std::size_t maxCharacters)
 {
-    return text.size() <= maxBytes && isValidUtf8(text) && !hasControlCharacter(text, false);
-}
-
-bool isPlausibleEmail(std::string_view email)
-{
-    auto at = email.rfind('@');
-    return isCleanLine(email, kMaxEmailBytes) && at != std::string_view::npos && at > 0 && at + 1 < email.size()
-        && email.find(' ') == std::string_view::npos;
+    return isValidUtf8(text) && codePointCount(text) <= maxCharacters && !hasControlCharacter(text, false);
 }
 
 bool isAcceptablePassword(std::string_view password)
 {
-    return password.size() >= kMinPasswordBytes && password.size() <= kMaxPasswordBytes && isValidUtf8(password);
+    if (!isValidUtf8(password))
+        return false;
+    std::size_t characters = codePointCount(password);
+    return characters >= kMinPasswordCharacters && characters <= kMaxPasswordCharacters;
 }
 
 // The profile object of a login answer: every member the game's profile record has, in
@@ -123,7 +122,10 @@ AccountService::AccountService(
     Store& store, PasswordHasher& hasher, MailOutbox& outbox, ServiceSettings settings, Log log, Now now)
     : m_store(store), m_hasher(hasher), m_outbox(outbox), m_settings(std::move(settings)), m_log(std::move(log)),
       m_now(now ? std::move(now) : Now([] { return static_cast<std::int64_t>(std::time(nullptr)); })),
-      m_loginsPerName(m_settings.loginAttemptsPerName, m_settings.attemptWindow),
+      m_throttle{.freeFailures = m_settings.freeLoginFailures,
+          .failuresPerName = m_settings.loginAttemptsPerName,
+          .window = m_settings.attemptWindow},
+      m_loginFailures(m_throttle),
       m_loginsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow),
       m_registrationsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow),
       m_resetsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
@@ -145,15 +147,16 @@ Reply AccountService::guarded(const char* operation, const std::function<Reply()
     }
 }
 
-std::optional<std::int64_t> AccountService::sessionOf(std::string_view authorization)
+AccountService::SessionCheck AccountService::sessionOf(std::string_view authorization)
 {
     auto token = bearerToken(authorization);
     if (!token)
-        return std::nullopt;
+        return {};
     auto digest = digestSecretToken(*token);
     if (!digest)
-        return std::nullopt;
-    return m_store.sessionAccount(*digest, m_now());
+        return {std::nullopt, "session-ended"};
+    auto account = m_store.sessionAccount(*digest, m_now());
+    return {account, account ? "" : "session-ended"};
 }
 
 void AccountService::purgeNowAndThen(std::int64_t now)
@@ -162,6 +165,46 @@ void AccountService::purgeNowAndThen(std::int64_t now)
     if (now - last < kPurgeEverySeconds || !m_lastPurge.compare_exchange_strong(last, now))
         return;
     m_store.purgeExpired(now);
+}
+
+namespace {
+
+std::int64_t unixMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+bool AccountService::mayTryLogin(const std::string& nameKey, const std::string& client)
+{
+    if (!m_store.keepsLoginFailures())
+        return m_loginFailures.mayTry(nameKey, client);
+    std::int64_t now = unixMilliseconds();
+    auto counts = m_store.loginFailures(
+        nameKey, client, now - throttleMemory(m_throttle).count(), now - std::chrono::milliseconds(m_throttle.window).count());
+    FailureRecord record;
+    record.pairFailures = counts.pairFailures;
+    record.sinceLastPairFailure = std::chrono::milliseconds(now - counts.lastPairFailure);
+    record.nameFailuresInWindow = counts.nameFailures;
+    return throttleAllows(m_throttle, record);
+}
+
+void AccountService::loginFailed(const std::string& nameKey, const std::string& client)
+{
+    if (m_store.keepsLoginFailures())
+        m_store.addLoginFailure(nameKey, client, unixMilliseconds());
+    else
+        m_loginFailures.failed(nameKey, client);
+}
+
+void AccountService::loginSucceeded(const std::string& nameKey, const std::string& client)
+{
+    if (m_store.keepsLoginFailures())
+        m_store.clearLoginFailures(nameKey, client);
+    else
+        m_loginFailures.succeeded(nameKey, client);
 }
 
 // ---- accounts -----------------------------------------------------------------------
@@ -175,7 +218,8 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
         std::string_view username = form->get("username").value_or("");
         std::string_view password = form->get("password").value_or("");
         std::string nameKey = comparisonKey(username);
-        if (!m_loginsPerAddress.allow(clientAddress) || !m_loginsPerName.allow(nameKey))
+        std::string client = addressBucket(clientAddress);
+        if (!mayTryLogin(nameKey, client) || !m_loginsPerAddress.allow(client))
             return tooManyAttempts();
 
         std::int64_t now = m_now();
@@ -183,10 +227,14 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
         auto account = nameKey.empty() ? std::nullopt : m_store.accountByUsername(nameKey);
         if (!account) {
             m_hasher.verifyNobody(password);
+            loginFailed(nameKey, client);
             return failedLogin();
         }
-        if (!m_hasher.verify(account->passwordHash, password))
+        if (!m_hasher.verify(account->passwordHash, password)) {
+            loginFailed(nameKey, client);
             return failedLogin();
+        }
+        loginSucceeded(nameKey, client);
         if (m_hasher.needsRehash(account->passwordHash)) {
             if (auto upgraded = m_hasher.hash(password))
                 m_store.setPasswordHash(account->id, *upgraded);
@@ -203,7 +251,7 @@ Reply AccountService::registerAccount(std::string_view body, std::string_view cl
         auto form = FormFields::parse(body);
         if (!form)
             return text(400, "malformed-form");
-        if (!m_registrationsPerAddress.allow(clientAddress))
+        if (!m_registrationsPerAddress.allow(addressBucket(clientAddress)))
             return tooManyAttempts();
         auto firstName = form->get("first_name");
         auto lastName = form->get("last_name");
@@ -213,8 +261,8 @@ Reply AccountService::registerAccount(std::string_view body, std::string_view cl
         if (!firstName || !lastName || !email || !username || !password)
             return text(200, "failed");
         std::string usernameKey = comparisonKey(*username);
-        if (usernameKey.empty() || !isCleanLine(*username, kMaxNameBytes) || !isPlausibleEmail(*email)
-            || !isCleanLine(*firstName, kMaxPersonNameBytes) || !isCleanLine(*lastName, kMaxPersonNameBytes)
+        if (usernameKey.empty() || !isCleanLine(*username, kMaxNameCharacters) || !isSingleMailbox(*email)
+            || !isCleanLine(*firstName, kMaxPersonNameCharacters) || !isCleanLine(*lastName, kMaxPersonNameCharacters)
             || !isAcceptablePassword(*password))
             return text(200, "failed");
 
@@ -252,12 +300,18 @@ Reply AccountService::forgotPassword(std::string_view body, std::string_view cli
         auto form = FormFields::parse(body);
         if (!form)
             return text(400, "malformed-form");
-        if (!m_resetsPerAddress.allow(clientAddress))
+        if (!m_resetsPerAddress.allow(addressBucket(clientAddress)))
             return tooManyAttempts();
         std::string emailKey = comparisonKey(form->get("email").value_or(""));
         auto account = emailKey.empty() ? std::nullopt : m_store.accountByEmail(emailKey);
         if (!account)
             return text(200, "false");
+        // Addresses stored before lists were refused must not fan a live link out.
+        if (!isSingleMailbox(account->email)) {
+            if (m_log)
+                m_log("forgotPassword: account " + std::to_string(account->id) + " has no single mailbox; no mail sent");
+            return text(200, "false");
+        }
 
         std::string token = newSecretToken();
         std::int64_t expires = m_now() + m_settings.resetLifetime.count();
@@ -303,7 +357,7 @@ Reply AccountService::resetPassword(std::string_view body, std::string_view clie
         auto form = FormFields::parse(body);
         if (!form)
             return text(400, "malformed-form");
-        if (!m_resetsPerAddress.allow(clientAddress))
+        if (!m_resetsPerAddress.allow(addressBucket(clientAddress)))
             return tooManyAttempts();
         auto digest = digestSecretToken(form->get("token").value_or(""));
         std::string_view password = form->get("password").value_or("");
@@ -327,28 +381,35 @@ Reply AccountService::resetPassword(std::string_view body, std::string_view clie
 Reply AccountService::saveKeyValue(std::string_view body, std::string_view authorization)
 {
     return guarded("saveKeyValue", [&]() -> Reply {
-        auto accountId = sessionOf(authorization);
-        if (!accountId)
-            return unauthorized();
+        auto session = sessionOf(authorization);
+        if (!session.accountId)
+            return unauthorized(session.refusal);
+        auto accountId = session.accountId;
         auto form = FormFields::parse(body);
         if (!form)
             return text(400, "malformed-form");
         auto userId = positiveId(form->get("user_id").value_or(""));
         if (!userId || *userId != *accountId)
-            return unauthorized();
+            return unauthorized("wrong-user");
         auto gameId = positiveId(form->get("game_id").value_or(""));
         auto key = form->get("key");
         auto value = form->get("value");
         if (!gameId || !key || !value)
             return text(400, "missing-field");
+        if (std::find(m_settings.hostedGames.begin(), m_settings.hostedGames.end(), *gameId)
+            == m_settings.hostedGames.end())
+            return text(409, "unknown-game");
         if (key->empty() || key->size() > m_settings.maxKeyBytes || !isValidUtf8(*key) || hasControlCharacter(*key, false))
             return text(400, "bad-key");
         if (value->size() > m_settings.maxValueBytes || !isValidUtf8(*value) || hasControlCharacter(*value, true))
             return text(400, "bad-value");
-        switch (m_store.saveValue(*accountId, *gameId, *key, *value, integerValue(*value), m_settings.maxKeysPerGame)) {
+        SaveLimits limits{m_settings.maxKeysPerGame, m_settings.maxKeysPerAccount, m_settings.maxBytesPerAccount};
+        switch (m_store.saveValue(*accountId, *gameId, *key, *value, integerValue(*value), limits)) {
         case SaveResult::Stored:
         case SaveResult::KeptLarger: return text(200, "true");
-        case SaveResult::TooManyKeys: return text(409, "too-many-keys");
+        case SaveResult::TooManyKeys:
+        case SaveResult::AccountKeysFull: return text(409, "too-many-keys");
+        case SaveResult::AccountFull: return text(413, "storage-full");
         }
         return text(500, "server-error");
     });
@@ -357,19 +418,32 @@ Reply AccountService::saveKeyValue(std::string_view body, std::string_view autho
 Reply AccountService::gameData(std::string_view userId, std::string_view gameId, std::string_view authorization)
 {
     return guarded("getGameDataByGame", [&]() -> Reply {
-        auto accountId = sessionOf(authorization);
-        if (!accountId)
-            return unauthorized();
+        auto session = sessionOf(authorization);
+        if (!session.accountId)
+            return unauthorized(session.refusal);
         auto user = positiveId(userId);
         auto game = positiveId(gameId);
         if (!user || !game)
             return text(400, "bad-route");
-        if (*user != *accountId)
-            return unauthorized();
+        if (*user != *session.accountId)
+            return unauthorized("wrong-user");
         nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
         for (const StoredPair& pair : m_store.values(*user, *game))
             pairs.push_back({{"user_id", *user}, {"game_id", *game}, {"key", pair.key}, {"value", pair.value}});
         return json(pairs);
+    });
+}
+
+Reply AccountService::logout(std::string_view authorization)
+{
+    return guarded("logout", [&]() -> Reply {
+        auto token = bearerToken(authorization);
+        if (!token)
+            return unauthorized("missing-token");
+        // An unknown or already ended session is no error: the session is over either way.
+        if (auto digest = digestSecretToken(*token))
+            m_store.dropSession(*digest);
+        return text(200, "true");
     });
 }
 

@@ -10,8 +10,14 @@
 //   resetPassword     spends a reset token on a new password (the mail's link)
 //   saveKeyValue      one cloud-saved pair, for the token's own account only
 //   gameData          every pair of the token's own account and a game
+//   logout            ends the session of the token
+//
+// A refused token is answered 401 with the reason as its text: "missing-token" (none or
+// not a bearer token), "session-ended" (unknown, expired, revoked by a logout or a
+// password reset) or "wrong-user" (the token belongs to another account).
 #include "mail_outbox.h"
 #include "password_hasher.h"
+#include "login_throttle.h"
 #include "rate_limiter.h"
 #include "store.h"
 
@@ -21,6 +27,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace novel::server {
 
@@ -38,10 +45,19 @@ struct ServiceSettings {
     std::size_t maxKeyBytes = 128;
     std::size_t maxValueBytes = 4096;
     int maxKeysPerGame = 1000;
-    // Attempts in one window; 0 turns a limit off.
+    // Over all games of one account.
+    int maxKeysPerAccount = 2000;
+    std::int64_t maxBytesPerAccount = 1024 * 1024;
+    // The game ids whose progress is kept here: the game's own by default.
+    std::vector<std::int64_t> hostedGames{13};
+    // Failed logins of one name in one window, from all clients (0: no limit); clients
+    // that did not fail for the name are not held back by it.
     int loginAttemptsPerName = 10;
+    // Attempts per client address (an IPv6 /64) in one window; 0 turns it off.
     int attemptsPerAddress = 10;
     std::chrono::seconds attemptWindow{60};
+    // Failures of one name from one client before each further one doubles the wait.
+    int freeLoginFailures = 3;
 };
 
 class AccountService {
@@ -59,6 +75,7 @@ public:
     Reply resetPassword(std::string_view body, std::string_view clientAddress);
     Reply saveKeyValue(std::string_view body, std::string_view authorization);
     Reply gameData(std::string_view userId, std::string_view gameId, std::string_view authorization);
+    Reply logout(std::string_view authorization);
 
     const ServiceSettings& settings() const { return m_settings; }
     // For a service whose port is known only once it listens; call before serving.
@@ -66,8 +83,16 @@ public:
 
 private:
     Reply guarded(const char* operation, const std::function<Reply()>& work);
-    std::optional<std::int64_t> sessionOf(std::string_view authorization);
+    struct SessionCheck {
+        std::optional<std::int64_t> accountId;
+        const char* refusal = "missing-token";
+    };
+    SessionCheck sessionOf(std::string_view authorization);
     void purgeNowAndThen(std::int64_t now);
+    // Login failures, counted where every instance sees them when the store can.
+    bool mayTryLogin(const std::string& nameKey, const std::string& client);
+    void loginFailed(const std::string& nameKey, const std::string& client);
+    void loginSucceeded(const std::string& nameKey, const std::string& client);
 
     Store& m_store;
     PasswordHasher& m_hasher;
@@ -75,7 +100,8 @@ private:
     ServiceSettings m_settings;
     Log m_log;
     Now m_now;
-    RateLimiter m_loginsPerName;
+    ThrottleSettings m_throttle;
+    LoginThrottle m_loginFailures;
     RateLimiter m_loginsPerAddress;
     RateLimiter m_registrationsPerAddress;
     RateLimiter m_resetsPerAddress;

@@ -2,13 +2,25 @@
 // the serving loop.
 #include "http_server.h"
 
-#include <httplib.h>
+#include "client_address.h"
 
+#include <microhttpd.h>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <thread>
 
 namespace novel::server {
 
@@ -16,8 +28,6 @@ namespace {
 
 constexpr std::string_view kApi = "/ApiUsers/";
 constexpr std::size_t kMaxLoggedRoute = 96;
-
-thread_local std::chrono::steady_clock::time_point t_requestStart{};
 
 // The query string that names the route, or nullopt when the target is not the base
 // address "/" with a query.
@@ -50,10 +60,34 @@ std::string utcNow()
     return full;
 }
 
-std::string clientOf(const httplib::Request& request, const std::string& trustedProxy)
+std::string addressText(const sockaddr* address)
 {
-    if (!trustedProxy.empty() && request.remote_addr == trustedProxy && request.has_header("X-Forwarded-For")) {
-        std::string chain = request.get_header_value("X-Forwarded-For");
+    char text[INET6_ADDRSTRLEN] = "";
+    if (!address)
+        return {};
+    if (address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    else if (address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    return text;
+}
+
+std::string peerOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info ? addressText(info->client_addr) : std::string();
+}
+
+std::string headerOf(MHD_Connection* connection, const char* name)
+{
+    const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+    return value ? value : "";
+}
+
+std::string clientOf(MHD_Connection* connection, const std::string& peer, const std::string& trustedProxy)
+{
+    if (!trustedProxy.empty() && peer == trustedProxy) {
+        std::string chain = headerOf(connection, "X-Forwarded-For");
         auto comma = chain.rfind(',');
         std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
         while (!last.empty() && last.front() == ' ')
@@ -63,7 +97,25 @@ std::string clientOf(const httplib::Request& request, const std::string& trusted
         if (!last.empty())
             return last;
     }
-    return request.remote_addr;
+    return peer;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Logins, registrations and resets each cost a password hash.
+bool needsHashing(std::string_view method, std::string_view target)
+{
+    auto route = routeOf(target);
+    return method == "POST" && route
+        && (*route == "/ApiUsers/authenticate" || *route == "/ApiUsers/register" || *route == "/ApiUsers/resetPassword");
 }
 
 } // namespace
@@ -119,12 +171,50 @@ std::string routeForLog(std::string_view target)
     return out.empty() ? "/" : out;
 }
 
+
+struct HttpServer::Request {
+    MHD_Connection* connection = nullptr;
+    ConnectionGuard::Connection* guarded = nullptr;
+    std::string target;
+    std::string method;
+    std::string authorization;
+    std::string client;
+    std::string body;
+    bool headerSeen = false;
+    std::optional<Reply> reply;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+namespace {
+
+int accountThreadsOf(const HttpOptions& options)
+{
+    return options.accountThreads > 0 ? options.accountThreads
+                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::size_t accountQueueOf(const HttpOptions& options)
+{
+    return options.maxAccountQueued > 0 ? options.maxAccountQueued
+                                        : 2u * static_cast<std::size_t>(accountThreadsOf(options));
+}
+
+} // namespace
+
 HttpServer::HttpServer(AccountService& service, HttpOptions options, Log log)
-    : m_service(service), m_options(std::move(options)), m_log(std::move(log))
+    : m_service(service), m_options(std::move(options)), m_log(std::move(log)), m_guard(m_options.limits),
+      m_work(m_options.threads, m_options.maxQueued),
+      m_accounts(accountThreadsOf(m_options), accountQueueOf(m_options))
 {
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer()
+{
+    stop();
+    shutDown();
+    if (m_listenSocket >= 0)
+        ::close(m_listenSocket);
+}
 
 bool HttpServer::usesTls() const
 {
@@ -136,7 +226,7 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
 {
     auto route = routeOf(target);
     if (!route) {
-        if (method == "GET" && (target == "/" || target.empty()))
+        if ((method == "GET" || method == "HEAD") && (target == "/" || target.empty()))
             return {200, "novel-server\n"};
         return {404, "not-found"};
     }
@@ -144,7 +234,7 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
         return {404, "not-found"};
     std::string_view name = route->substr(kApi.size());
     bool post = method == "POST";
-    bool get = method == "GET";
+    bool get = method == "GET" || method == "HEAD"; // the library leaves out the body of a HEAD answer
 
     if (name == "authenticate")
         return post ? m_service.authenticate(body, client) : Reply{405, "method-not-allowed"};
@@ -154,6 +244,8 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
         return post ? m_service.forgotPassword(body, client) : Reply{405, "method-not-allowed"};
     if (name == "saveKeyValue")
         return post ? m_service.saveKeyValue(body, authorization) : Reply{405, "method-not-allowed"};
+    if (name == "logout")
+        return post ? m_service.logout(authorization) : Reply{405, "method-not-allowed"};
     if (name == "resetPassword")
         return post ? m_service.resetPassword(body, client) : Reply{405, "method-not-allowed"};
     constexpr std::string_view resetLink = "resetPassword/";
@@ -172,107 +264,360 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
     return {404, "not-found"};
 }
 
+// The library's callbacks, with the server as their argument.
+struct HttpCallbacks {
+    static MHD_Result accept(void* self, const sockaddr* address, socklen_t)
+    {
+        return static_cast<HttpServer*>(self)->m_guard.mayAccept(addressText(address)) ? MHD_YES : MHD_NO;
+    }
+
+    static void connection(void* self, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code)
+    {
+        auto& guard = static_cast<HttpServer*>(self)->m_guard;
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            *context = guard.opened(info ? info->connect_fd : -1, peerOf(connection));
+        } else {
+            guard.closed(static_cast<ConnectionGuard::Connection*>(*context));
+            *context = nullptr;
+        }
+    }
+
+    static void* uri(void*, const char* target, MHD_Connection*)
+    {
+        auto request = new HttpServer::Request;
+        request->target = target ? target : "";
+        return request;
+    }
+
+    static void completed(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
+    {
+        delete static_cast<HttpServer::Request*>(*context);
+        *context = nullptr;
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        if (info)
+            static_cast<HttpServer*>(self)->m_guard.awaitHeader(
+                static_cast<ConnectionGuard::Connection*>(info->socket_context));
+    }
+
+    static MHD_Result queue(HttpServer& server, HttpServer::Request& request, const Reply& reply, bool close)
+    {
+        MHD_Response* response = MHD_create_response_from_buffer(
+            reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+        if (!response)
+            return MHD_NO;
+        MHD_add_response_header(response, "Content-Type", reply.contentType.c_str());
+        if (reply.status == 401)
+            MHD_add_response_header(response, "WWW-Authenticate", "Bearer");
+        if (reply.status == 429)
+            MHD_add_response_header(response, "Retry-After", "60");
+        if (reply.status == 503)
+            MHD_add_response_header(response, "Retry-After", "5");
+        if (close || server.m_draining)
+            MHD_add_response_header(response, "Connection", "close");
+        MHD_Result queued = MHD_queue_response(request.connection, static_cast<unsigned>(reply.status), response);
+        MHD_destroy_response(response);
+        server.m_guard.answering(request.guarded);
+        server.logRequest(request, reply.status, reply.body.size());
+        return queued;
+    }
+
+    static MHD_Result handle(void* self, MHD_Connection* connection, const char*, const char* method, const char*,
+        const char* upload, size_t* uploadSize, void** context)
+    {
+        auto& server = *static_cast<HttpServer*>(self);
+        auto* request = static_cast<HttpServer::Request*>(*context);
+        if (!request) {
+            request = new HttpServer::Request;
+            *context = request;
+        }
+        if (!request->headerSeen) {
+            request->headerSeen = true;
+            request->connection = connection;
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+            request->guarded = info ? static_cast<ConnectionGuard::Connection*>(info->socket_context) : nullptr;
+            request->method = method ? method : "";
+            request->authorization = headerOf(connection, "Authorization");
+            request->client = clientOf(connection, peerOf(connection), server.m_options.trustedProxy);
+            if (server.m_guard.overLimit(request->guarded))
+                return queue(server, *request, Reply{503, "server-busy"}, true);
+            std::string length = headerOf(connection, "Content-Length");
+            if (!length.empty()) {
+                char* end = nullptr;
+                unsigned long long declared = std::strtoull(length.c_str(), &end, 10);
+                if (end && *end == '\0' && declared > server.m_options.maxBodyBytes)
+                    return queue(server, *request, Reply{413, "too-large"}, true);
+            }
+            server.m_guard.awaitBody(request->guarded);
+            return MHD_YES;
+        }
+        if (*uploadSize > 0) {
+            if (request->body.size() + *uploadSize > server.m_options.maxBodyBytes) {
+                server.refuseOversizeUpload(*request);
+                return MHD_NO;
+            }
+            request->body.append(upload, *uploadSize);
+            *uploadSize = 0;
+            return MHD_YES;
+        }
+        if (request->reply)
+            return queue(server, *request, *request->reply, false);
+        if (server.m_options.readsOnNetworkThreads && request->method == "GET") {
+            server.m_guard.working(request->guarded);
+            return queue(server, *request,
+                server.dispatch(request->method, request->target, request->body, request->authorization, request->client),
+                false);
+        }
+        server.process(request);
+        return MHD_YES;
+    }
+
+    // The library's own messages (mostly connections that ended badly) are capped, so
+    // that a client making bad connections cannot flood the log.
+    static void log(void* self, const char* format, va_list arguments)
+    {
+        auto& server = *static_cast<HttpServer*>(self);
+        if (!server.m_log || !server.m_libraryMessages.allow("http"))
+            return;
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        std::string line = std::string("novel-server: http: ") + text;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        server.m_log(line);
+    }
+};
+
+void HttpServer::logRequest(const Request& request, int status, std::size_t bytes)
+{
+    if (!m_log)
+        return;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - request.start).count();
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.1fms", ms);
+    m_log(utcNow() + " " + request.client + " " + (request.method.empty() ? "-" : request.method) + " "
+        + routeForLog(request.target) + " " + std::to_string(status) + " " + std::to_string(bytes) + " " + duration);
+}
+
+// A body past the limit that came without a length (chunked) shows itself only while
+// it arrives. The library takes no answer in the middle of a body, so the refusal goes
+// onto the socket directly and the connection ends there: nothing more is read. Over TLS
+// the answer would need the session's keys, and the connection simply ends.
+void HttpServer::refuseOversizeUpload(Request& request)
+{
+    static constexpr std::string_view kAnswer = "HTTP/1.1 413 Payload Too Large\r\n"
+                                                "Content-Type: text/plain; charset=utf-8\r\n"
+                                                "Content-Length: 9\r\n"
+                                                "Connection: close\r\n\r\n"
+                                                "too-large";
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(request.connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info && !usesTls()) {
+        ::send(info->connect_fd, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::shutdown(info->connect_fd, SHUT_WR);
+    }
+    logRequest(request, 413, 9);
+}
+
+void HttpServer::process(Request* request)
+{
+    m_guard.working(request->guarded);
+    {
+        std::lock_guard lock(m_suspendedMutex);
+        m_suspended.insert(request);
+    }
+    MHD_suspend_connection(request->connection);
+    // Logins take turns per client, so a flood from some clients cannot starve another.
+    bool hashing = needsHashing(request->method, request->target);
+    WorkLane& lane = hashing ? m_accounts : m_work;
+    WorkLane::Job job{[this, request] {
+                          finish(request, dispatch(request->method, request->target, request->body,
+                                              request->authorization, request->client));
+                      },
+        [this, request] { finish(request, Reply{503, "server-busy"}); }};
+    bool queued = lane.submit(std::move(job), hashing ? addressBucket(request->client) : std::string());
+    if (!queued)
+        finish(request, Reply{503, "server-busy"});
+}
+
+// Hands the answer back to the network thread; the request stays alive while its
+// connection is suspended, so this runs at most once per request.
+void HttpServer::finish(Request* request, Reply reply)
+{
+    {
+        std::lock_guard lock(m_suspendedMutex);
+        if (!m_suspended.erase(request))
+            return;
+    }
+    // Outside the lock: the library takes locks of its own here. The daemon outlives
+    // this call, since shutDown joins the lanes before it stops the daemon.
+    request->reply = std::move(reply);
+    MHD_resume_connection(request->connection);
+}
+
 std::optional<std::string> HttpServer::bind()
 {
+    if (m_daemon)
+        return std::nullopt;
     if (usesTls()) {
-        auto secure = std::make_unique<httplib::SSLServer>(m_options.tlsCertFile.c_str(), m_options.tlsKeyFile.c_str());
-        if (!secure->is_valid())
+        auto cert = readWholeFile(m_options.tlsCertFile);
+        auto key = readWholeFile(m_options.tlsKeyFile);
+        if (!cert || !key)
             return "cannot load the TLS certificate " + m_options.tlsCertFile + " or key " + m_options.tlsKeyFile;
-        m_server = std::move(secure);
+        m_tlsCert = std::move(*cert);
+        m_tlsKey = std::move(*key);
     } else if (!m_options.tlsCertFile.empty() || !m_options.tlsKeyFile.empty()) {
         return std::string("--tls-cert and --tls-key go together");
-    } else {
-        m_server = std::make_unique<httplib::Server>();
     }
 
-    int threads = std::max(1, m_options.threads);
-    m_server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    m_server->set_payload_max_length(m_options.maxBodyBytes);
-    // Headers and body leave in separate writes; without this each answer waits for the
-    // client's delayed acknowledgement.
-    m_server->set_tcp_nodelay(true);
-    m_server->set_keep_alive_max_count(1000);
-    // A connection holds a request thread while it stays open; the game sends its saves
-    // in one burst, so idle connections are let go soon.
-    m_server->set_keep_alive_timeout(2);
-    m_server->set_read_timeout(10);
-    m_server->set_write_timeout(10);
-
-    m_server->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        t_requestStart = std::chrono::steady_clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-        Reply reply = dispatch(request.method, request.target, request.body, request.get_header_value("Authorization"),
-            clientOf(request, m_options.trustedProxy));
-        response.status = reply.status;
-        if (reply.status == 401)
-            response.set_header("WWW-Authenticate", "Bearer");
-        if (reply.status == 429)
-            response.set_header("Retry-After", "60");
-        response.set_content(reply.body, reply.contentType.c_str());
-    };
-    m_server->Get(".*", handle);
-    m_server->Post(".*", handle);
-    m_server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        if (!m_log)
-            return;
-        std::string duration = "-";
-        if (t_requestStart != std::chrono::steady_clock::time_point{}) {
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_requestStart).count();
-            char text[32];
-            std::snprintf(text, sizeof text, "%.1fms", ms);
-            duration = text;
-            t_requestStart = {};
-        }
-        m_log(utcNow() + " " + clientOf(request, m_options.trustedProxy) + " " + request.method + " "
-            + routeForLog(request.target) + " " + std::to_string(response.status) + " "
-            + std::to_string(response.body.size()) + " " + duration);
-    });
-
-    // The library listens with a backlog of 5; a game sends its 58 saves at once on as
-    // many connections, so the queue is widened once the socket is bound.
-    auto listeningSocket = std::make_shared<int>(-1);
-    m_server->set_socket_options([listeningSocket](socket_t socket) {
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        *listeningSocket = socket;
-    });
-    auto widenBacklog = [listeningSocket] {
-        if (*listeningSocket >= 0)
-            ::listen(*listeningSocket, 1024);
-    };
-
-    if (m_options.listen.port == 0) {
-        int port = m_server->bind_to_any_port(m_options.listen.host);
-        if (port <= 0)
-            return "cannot listen on " + m_options.listen.host + " (any port)";
-        m_port = port;
-        widenBacklog();
-    } else {
-        if (!m_server->bind_to_port(m_options.listen.host, m_options.listen.port))
-            return "cannot listen on " + m_options.listen.host + ":" + std::to_string(m_options.listen.port);
-        m_port = m_options.listen.port;
-        widenBacklog();
+    const std::string where = m_options.listen.host + ":" + std::to_string(m_options.listen.port);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    std::string port = std::to_string(m_options.listen.port);
+    if (getaddrinfo(m_options.listen.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
+        return "cannot listen on " + where + " (unknown address)";
+    int family = found->ai_family;
+    int listening = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
+    int yes = 1;
+    bool bound = listening >= 0 && setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0
+        && ::bind(listening, found->ai_addr, found->ai_addrlen) == 0 && ::listen(listening, 1024) == 0;
+    freeaddrinfo(found);
+    if (!bound) {
+        std::string reason = std::strerror(errno);
+        if (listening >= 0)
+            ::close(listening);
+        return "cannot listen on " + where + " (" + reason + ")";
     }
+    sockaddr_storage local{};
+    socklen_t localSize = sizeof local;
+    getsockname(listening, reinterpret_cast<sockaddr*>(&local), &localSize);
+    m_port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
+                                               : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+    m_listenSocket = listening;
+
+    unsigned networkThreads = m_options.networkThreads > 0
+        ? static_cast<unsigned>(m_options.networkThreads)
+        : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+    if (family == AF_INET6)
+        flags |= MHD_USE_IPv6;
+    if (usesTls())
+        flags |= MHD_USE_TLS;
+    const ConnectionLimits& limits = m_guard.limits();
+    // The library's own cap is the last line: the guard answers 503 well before it.
+    unsigned hardCap = static_cast<unsigned>(limits.maxConnections) + 128;
+    // Idle sockets are let go after this even between the guard's deadlines.
+    unsigned idleSeconds = static_cast<unsigned>(std::max<long long>(
+        1, std::chrono::duration_cast<std::chrono::seconds>(limits.headerTimeout).count()));
+
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&HttpCallbacks::log), this},
+        {MHD_OPTION_LISTEN_SOCKET, m_listenSocket, nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, networkThreads > 1 ? networkThreads : 0, nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, hardCap, nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds, nullptr},
+        // Bounds a request header; past it the library answers 431 by itself.
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 32 * 1024, nullptr},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&HttpCallbacks::connection), this},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpCallbacks::completed), this},
+        {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&HttpCallbacks::uri), this},
+    };
+    if (usesTls()) {
+        options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, m_tlsKey.data()});
+        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, m_tlsCert.data()});
+    }
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+    if (networkThreads <= 1)
+        options.erase(options.begin() + 2);
+
+    m_daemon = MHD_start_daemon(flags, 0, &HttpCallbacks::accept, this, &HttpCallbacks::handle, this,
+        MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    if (!m_daemon) {
+        if (usesTls())
+            return "cannot load the TLS certificate " + m_options.tlsCertFile + " or key " + m_options.tlsKeyFile;
+        return "cannot serve on " + where;
+    }
+    // Headers and body leave in separate writes; without this each answer would wait
+    // for the client's delayed acknowledgement.
+    int noDelay = 1;
+    setsockopt(m_listenSocket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    m_guard.startWatchdog();
     return std::nullopt;
 }
 
 void HttpServer::run()
 {
-    if (m_server)
-        m_server->listen_after_bind();
+    if (!m_daemon)
+        return;
+    {
+        std::lock_guard lock(m_runMutex);
+        if (m_stopRequested)
+            return;
+        m_running = true;
+    }
+    m_work.start();
+    m_accounts.start();
+    std::unique_lock lock(m_runMutex);
+    m_runChanged.wait(lock, [this] { return m_stopRequested; });
+    lock.unlock();
+    shutDown();
+    lock.lock();
+    m_running = false;
+    m_runChanged.notify_all();
 }
 
 bool HttpServer::isRunning() const
 {
-    return m_server && m_server->is_running();
+    std::lock_guard lock(m_runMutex);
+    return m_running;
 }
 
 void HttpServer::stop()
 {
-    if (m_server)
-        m_server->stop();
+    std::lock_guard lock(m_runMutex);
+    m_stopRequested = true;
+    m_runChanged.notify_all();
+}
+
+// New connections are refused at once; requests still being sent are cut; answers in
+// flight get the drain time. Whatever is still queued then is answered 503 (the library
+// must see every suspended connection resumed before it stops).
+void HttpServer::shutDown()
+{
+    if (!m_daemon)
+        return;
+    m_draining = true;
+    MHD_socket listening = MHD_quiesce_daemon(m_daemon);
+    if (listening != MHD_INVALID_SOCKET && listening == m_listenSocket) {
+        ::close(m_listenSocket);
+        m_listenSocket = -1;
+    }
+    m_guard.cutIdle();
+    auto deadline = std::chrono::steady_clock::now() + m_options.drainTimeout;
+    auto inFlight = [this] {
+        std::lock_guard lock(m_suspendedMutex);
+        return !m_suspended.empty();
+    };
+    while (inFlight() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    m_work.stop();
+    m_accounts.stop();
+    std::vector<Request*> left;
+    {
+        std::lock_guard lock(m_suspendedMutex);
+        left.assign(m_suspended.begin(), m_suspended.end());
+    }
+    for (Request* request : left)
+        finish(request, Reply{503, "server-busy"});
+    // A moment for the last answers to leave before every socket closes.
+    auto written = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (m_guard.openConnections() > 0 && std::chrono::steady_clock::now() < written)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    m_guard.stopWatchdog();
+    MHD_stop_daemon(m_daemon);
+    m_daemon = nullptr;
 }
 
 } // namespace novel::server

@@ -5,17 +5,31 @@
 // certificate and key, else plain HTTP for a TLS proxy in front. Writes one line per
 // request (time, client, method, route, status, size, duration); bodies, passwords and
 // tokens never reach the log.
+//
+// The network side is event-driven: a few threads serve every connection, so a client
+// that sends slowly holds a socket and a little memory, never a thread. What a client
+// may hold is bounded by a ConnectionGuard (caps, per-phase deadlines); a body is
+// refused with 413 as soon as it passes the limit, however it is framed. A complete
+// request that writes goes to one of two WorkLanes: logins, registrations and password
+// resets (each one costly hash) apart from saves and the rest, so a flood of one never
+// delays the other.
 #include "account_service.h"
+#include "connection_guard.h"
+#include "rate_limiter.h"
+#include "work_lane.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <unordered_set>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace httplib {
-class Server;
-}
+struct MHD_Daemon;
+struct MHD_Connection;
 
 namespace novel::server {
 
@@ -32,7 +46,18 @@ struct HttpOptions {
     std::string tlsCertFile; // both set: HTTPS
     std::string tlsKeyFile;
     std::size_t maxBodyBytes = 64 * 1024;
-    int threads = 256; // one per open connection; idle ones close after 2 s
+    ConnectionLimits limits;
+    int networkThreads = 0; // 0: one per core, up to 16
+    // Fetches and pages (short reads that never wait for the disk) are answered on the
+    // network thread that read them, sparing two thread hand-offs; saves, which wait for
+    // their commit, and everything else go through a lane.
+    bool readsOnNetworkThreads = true;
+    int threads = 16;       // run saves and fetches
+    std::size_t maxQueued = 2048;
+    int accountThreads = 0; // run logins, registrations, resets; 0: one per core
+    std::size_t maxAccountQueued = 0; // 0: two per account thread, so a login waits at most two hashes
+    // In-flight answers may finish within this on stop; then every connection closes.
+    std::chrono::milliseconds drainTimeout{5000};
     // Requests from this address (a TLS proxy) name the real client in X-Forwarded-For.
     std::string trustedProxy;
 };
@@ -46,26 +71,49 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Opens the listening socket; nullopt on success, else what went wrong.
+    // Opens the listening socket and starts taking connections; requests wait until
+    // run(). nullopt on success, else what went wrong.
     std::optional<std::string> bind();
     int port() const { return m_port; }
     bool usesTls() const;
     // Serves until stop(); call after a successful bind().
     void run();
     bool isRunning() const;
-    // Ends run(); safe from any thread. Has no effect before run() has started
-    // listening (see isRunning()).
+    // Ends run(): takes no new connections, lets answers in flight finish within the
+    // drain time, then closes every connection. Safe from any thread, also before run().
     void stop();
 
+    struct Request;
+
 private:
+    friend struct HttpCallbacks;
     Reply dispatch(const std::string& method, const std::string& target, const std::string& body,
         const std::string& authorization, const std::string& client);
+    void process(Request* request);
+    void logRequest(const Request& request, int status, std::size_t bytes);
+    void refuseOversizeUpload(Request& request);
+    void finish(Request* request, Reply reply);
+    void shutDown();
 
     AccountService& m_service;
     HttpOptions m_options;
     Log m_log;
-    std::unique_ptr<httplib::Server> m_server;
+    ConnectionGuard m_guard;
+    WorkLane m_work;
+    WorkLane m_accounts;
+    MHD_Daemon* m_daemon = nullptr;
+    int m_listenSocket = -1;
     int m_port = 0;
+    std::string m_tlsCert;
+    std::string m_tlsKey;
+    std::mutex m_suspendedMutex;
+    std::unordered_set<Request*> m_suspended;
+    mutable std::mutex m_runMutex;
+    std::condition_variable m_runChanged;
+    bool m_running = false;
+    bool m_stopRequested = false;
+    std::atomic<bool> m_draining{false};
+    RateLimiter m_libraryMessages{20, std::chrono::seconds(60)};
 };
 
 // The route of a request target as it may be logged: a reset link's token is cut off

@@ -1,5 +1,6 @@
 #include "mail_outbox.h"
 
+#include "private_files.h"
 #include "secret_token.h"
 
 #include <chrono>
@@ -62,19 +63,16 @@ MailDelivery MailOutbox::deliver(const MailMessage& message)
         text += "\r\n";
 
     std::lock_guard lock(m_mutex);
-    std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
+    std::error_code error = makePrivateFolder(m_folder, true);
     if (error)
         return {false, "cannot create the outbox folder " + m_folder.string() + ": " + error.message()};
     std::string name = std::to_string(static_cast<long long>(now)) + "-" + id;
     std::filesystem::path partial = m_folder / ("." + name + ".tmp");
     std::filesystem::path final = m_folder / (name + ".eml");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out)
-            return {false, "cannot write " + partial.string()};
+    std::filesystem::remove(partial, error);
+    if (writePrivateFile(partial, text)) {
+        std::filesystem::remove(partial, error);
+        return {false, "cannot write " + partial.string()};
     }
     std::filesystem::rename(partial, final, error);
     if (error) {

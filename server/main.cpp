@@ -15,6 +15,8 @@
 #include <iostream>
 #include <mutex>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -38,6 +40,17 @@ void logLine(std::string_view line)
     std::fflush(stderr);
 }
 
+// Every connection is a descriptor; the usual soft limit of 1024 would cap the front
+// below its own connection cap.
+void allowOpenFiles(rlim_t wanted)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted)
+        return;
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // Exit status: 0 after a clean stop, 1 when the service cannot run, 2 for bad usage.
 int fail(const std::string& message, int status = 1)
 {
@@ -55,13 +68,16 @@ int main(int argc, char** argv)
 
     std::string listenText = "127.0.0.1:8080";
     std::string database = "sqlite:" + defaultDataFolder() + "/accounts.db";
+    // Whatever the caller's umask, nothing the service writes is for other users' eyes.
+    ::umask(0077);
     std::string outboxFolder;
     std::string tlsCert;
     std::string tlsKey;
     std::string publicUrl;
     std::string trustedProxy;
     ServiceSettings settings;
-    int threads = 256;
+    int threads = 16;
+    ConnectionLimits limits;
     int connections = 8;
     unsigned hashMemoryMiB = 0;
     unsigned hashIterations = 0;
@@ -77,18 +93,44 @@ int main(int argc, char** argv)
     app.add_option("--public-url", publicUrl, "the address players reach, for links in mails");
     app.add_option("--mail-from", settings.mailFrom, "sender of outgoing mail")->capture_default_str();
     app.add_option("--trusted-proxy", trustedProxy, "address of a TLS proxy whose X-Forwarded-For is believed");
-    app.add_option("--threads", threads, "request threads")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_option("--threads", threads, "threads that run saves and fetches")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_option("--max-connections", limits.maxConnections, "open connections in all; past them: 503")
+        ->capture_default_str()
+        ->check(CLI::Range(16, 1000000));
+    app.add_option("--max-per-client", limits.maxPerClient, "open connections per client address (an IPv6 /64); past them: 503")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
     app.add_option("--db-connections", connections, "database connections")->capture_default_str()->check(CLI::Range(1, 256));
     app.add_option("--login-limit", settings.loginAttemptsPerName, "login attempts a minute per user name and per address (0: off)")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
     app.add_option("--hash-memory", hashMemoryMiB, "Argon2id memory in MiB (at least 19; default: tuned to 100 ms)");
     app.add_option("--hash-iterations", hashIterations, "Argon2id iterations (at least 2; default: tuned)");
+    bool fastSaves = false;
+    app.add_flag("--fast-saves", fastSaves,
+        "answer saves before they reach the disk: faster, but a crash of the machine may lose the last second of saves");
+    app.add_option("--games", settings.hostedGames, "game ids whose progress is kept")->capture_default_str()->delimiter(',');
+    app.add_option("--max-keys-per-account", settings.maxKeysPerAccount, "saved keys of one account over all games")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000000));
+    app.add_option("--max-bytes-per-account", settings.maxBytesPerAccount, "bytes of keys and values of one account")
+        ->capture_default_str()
+        ->check(CLI::Range(std::int64_t{1024}, std::int64_t{1} << 40));
+    double headerSeconds = 10;
+    double bodySeconds = 15;
+    app.add_option("--header-timeout", headerSeconds, "seconds a client has for a whole request header")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1, 3600.0));
+    app.add_option("--body-timeout", bodySeconds, "seconds a client has for a whole request body")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1, 3600.0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : kBadUsage;
     }
+    limits.headerTimeout = std::chrono::milliseconds(static_cast<long long>(headerSeconds * 1000));
+    limits.bodyTimeout = std::chrono::milliseconds(static_cast<long long>(bodySeconds * 1000));
     settings.attemptsPerAddress = settings.loginAttemptsPerName;
 
     auto listen = parseListenAddress(listenText);
@@ -118,7 +160,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<Store> store;
     try {
-        store = openStore(database, connections);
+        store = openStore(database, connections, !fastSaves);
     } catch (const StoreError& error) {
         return fail(error.what());
     }
@@ -141,6 +183,9 @@ int main(int argc, char** argv)
     http.tlsKeyFile = tlsKey;
     http.threads = threads;
     http.trustedProxy = trustedProxy;
+    limits.uncappedAddress = trustedProxy;
+    http.limits = limits;
+    allowOpenFiles(static_cast<rlim_t>(limits.maxConnections) + 256);
     std::string scheme = tlsCert.empty() ? "http://" : "https://";
     std::string host = listen->host.find(':') != std::string::npos ? "[" + listen->host + "]" : listen->host;
     settings.publicUrl = publicUrl.empty() ? scheme + host + ":" + std::to_string(listen->port) : publicUrl;
@@ -162,11 +207,7 @@ int main(int argc, char** argv)
         if (finished)
             return;
         logLine("novel-server: stopping");
-        // stop() works once the server listens; keep asking until run() has returned.
-        while (!finished) {
-            server.stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        server.stop();
     });
 
     logLine("novel-server: listening on " + scheme + host + ":" + std::to_string(server.port()) + ", database "

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace novel::server {
 
@@ -88,10 +89,35 @@ void PasswordHasher::verifyNobody(std::string_view password)
     (void)verify(m_nobodyHash, password);
 }
 
+std::optional<HashCost> PasswordHasher::costOf(std::string_view storedHash)
+{
+    // "$argon2id$v=19$m=<KiB>,t=<iterations>,p=<lanes>$<salt>$<hash>"
+    constexpr std::string_view prefix = "$argon2id$v=19$m=";
+    if (!storedHash.starts_with(prefix))
+        return std::nullopt;
+    std::string_view rest = storedHash.substr(prefix.size());
+    unsigned long long kib = 0;
+    unsigned long long iterations = 0;
+    auto [afterMemory, memoryError] = std::from_chars(rest.data(), rest.data() + rest.size(), kib);
+    rest.remove_prefix(static_cast<std::size_t>(afterMemory - rest.data()));
+    if (memoryError != std::errc() || !rest.starts_with(",t="))
+        return std::nullopt;
+    rest.remove_prefix(3);
+    auto [afterIterations, iterationsError] = std::from_chars(rest.data(), rest.data() + rest.size(), iterations);
+    if (iterationsError != std::errc() || afterIterations == rest.data())
+        return std::nullopt;
+    return HashCost{iterations, static_cast<std::size_t>(kib) * 1024};
+}
+
+// Only upward: a hash made at a higher cost (by an instance tuned on a faster machine,
+// or before the cost was set lower) is kept as it is.
 bool PasswordHasher::needsRehash(std::string_view storedHash) const
 {
-    std::string stored(storedHash);
-    return crypto_pwhash_str_needs_rehash(stored.c_str(), m_cost.iterations, m_cost.memoryBytes) != 0;
+    auto stored = costOf(storedHash);
+    if (!stored)
+        return false;
+    bool noLower = m_cost.memoryBytes >= stored->memoryBytes && m_cost.iterations >= stored->iterations;
+    return noLower && !(m_cost == *stored);
 }
 
 } // namespace novel::server

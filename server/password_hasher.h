@@ -39,7 +39,11 @@ public:
     // Spends the time of a verification on a hash nobody owns, so an unknown user name
     // answers no faster than a wrong password.
     void verifyNobody(std::string_view password);
+    // Whether a login should store a new hash: only when this hasher's cost is higher
+    // and nowhere lower than the stored one's; a hash of another kind is left alone.
     bool needsRehash(std::string_view storedHash) const;
+    // The cost a stored Argon2id hash was made with.
+    static std::optional<HashCost> costOf(std::string_view storedHash);
 
 private:
     HashCost m_cost;

@@ -22,12 +22,17 @@ enum class Pg {
     AddSession,
     SessionAccount,
     DropSessions,
+    DropSession,
     AddResetToken,
     TakeResetToken,
     SaveValue,
     Values,
     PurgeSessions,
     PurgeResetTokens,
+    LoginFailures,
+    AddLoginFailure,
+    ClearLoginFailures,
+    PurgeLoginFailures,
     Count,
 };
 
@@ -41,12 +46,26 @@ constexpr std::array<const char*, static_cast<std::size_t>(Pg::Count)> kSql = {
     "INSERT INTO sessions (token_digest, account_id, expires_at) VALUES ($1, $2, $3)",
     "SELECT account_id FROM sessions WHERE token_digest = $1 AND expires_at > $2",
     "DELETE FROM sessions WHERE account_id = $1",
+    "DELETE FROM sessions WHERE token_digest = $1",
+    // A new reset token replaces every earlier one of the account, and spending one
+    // spends them all: only the newest link ever works.
+    "WITH older AS (DELETE FROM reset_tokens WHERE account_id = $2) "
     "INSERT INTO reset_tokens (token_digest, account_id, expires_at) VALUES ($1, $2, $3)",
-    "DELETE FROM reset_tokens WHERE token_digest = $1 RETURNING account_id, expires_at",
-    "SELECT novel_save_value($1::bigint, $2::bigint, $3::text, $4::text, $5::bigint, $6::bigint)",
+    "WITH taken AS (DELETE FROM reset_tokens WHERE token_digest = $1 RETURNING account_id, expires_at), "
+    "rest AS (DELETE FROM reset_tokens WHERE account_id IN (SELECT account_id FROM taken) AND token_digest <> $1) "
+    "SELECT account_id, expires_at FROM taken",
+    "SELECT novel_save_pair($1::bigint, $2::bigint, $3::text, $4::text, $5::bigint, $6::bigint, $7::bigint, "
+    "$8::bigint, $9::boolean)",
     "SELECT key, value FROM key_values WHERE account_id = $1 AND game_id = $2 ORDER BY key COLLATE \"C\"",
     "DELETE FROM sessions WHERE expires_at <= $1",
     "DELETE FROM reset_tokens WHERE expires_at <= $1",
+    "SELECT count(*) FILTER (WHERE client = $2::text AND failed_at > $3::bigint), "
+    "coalesce(max(failed_at) FILTER (WHERE client = $2::text AND failed_at > $3::bigint), 0), "
+    "count(*) FILTER (WHERE failed_at > $4::bigint) FROM login_failures "
+    "WHERE name_key = $1::text AND failed_at > least($3::bigint, $4::bigint)",
+    "INSERT INTO login_failures (name_key, client, failed_at) VALUES ($1, $2, $3::bigint)",
+    "DELETE FROM login_failures WHERE name_key = $1 AND client = $2",
+    "DELETE FROM login_failures WHERE failed_at <= $1",
 };
 static_assert(kSql.size() == static_cast<std::size_t>(Pg::Count));
 
@@ -86,29 +105,62 @@ CREATE TABLE IF NOT EXISTS key_values (
     int_value BIGINT,
     PRIMARY KEY (account_id, game_id, key)
 );
+CREATE TABLE IF NOT EXISTS login_failures (
+    name_key TEXT NOT NULL,
+    client TEXT NOT NULL,
+    failed_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS login_failures_by_name ON login_failures (name_key, failed_at);
 -- One pair saved in one round trip: 0 stored, 1 the larger stored integer kept, 2 over
--- the key limit. Saves of one account queue up behind each other, so two new keys
--- cannot both slip under the limit. A save is not flushed to disk before the answer:
--- the game sends every flag again on each start and quit, so a save lost in a
--- database crash comes back, while waiting for the disk would slow every save.
-CREATE OR REPLACE FUNCTION novel_save_value(p_account BIGINT, p_game BIGINT, p_key TEXT, p_value TEXT,
-    p_int BIGINT, p_max BIGINT) RETURNS INTEGER AS $body$
+-- the key limit of the game, 3 over the account's key limit, 4 over its byte limit.
+-- Saves of one account queue up behind each other, so two new keys cannot both slip
+-- under a limit. Unless told otherwise the commit waits for the disk, so an answered
+-- save survives a crash of the machine.
+CREATE OR REPLACE FUNCTION novel_save_pair(p_account BIGINT, p_game BIGINT, p_key TEXT, p_value TEXT,
+    p_int BIGINT, p_max BIGINT, p_account_keys BIGINT, p_account_bytes BIGINT, p_durable BOOLEAN)
+    RETURNS INTEGER AS $body$
 DECLARE
     changed INTEGER;
+    used_keys BIGINT;
+    used_bytes BIGINT;
+    stored_bytes BIGINT;
+    stored_int BIGINT;
+    found_key BOOLEAN;
+    growth BIGINT;
 BEGIN
     PERFORM pg_advisory_xact_lock(p_account);
-    PERFORM set_config('synchronous_commit', 'off', true);
+    IF NOT p_durable THEN
+        PERFORM set_config('synchronous_commit', 'off', true);
+    END IF;
+    SELECT octet_length(value), int_value INTO stored_bytes, stored_int
+        FROM key_values WHERE account_id = p_account AND game_id = p_game AND key = p_key;
+    found_key := FOUND;
+    IF found_key AND p_int IS NOT NULL AND stored_int IS NOT NULL AND p_int < stored_int THEN
+        RETURN 1;
+    END IF;
+    growth := CASE WHEN found_key THEN octet_length(p_value) - stored_bytes
+                   ELSE octet_length(p_key) + octet_length(p_value) END;
+    -- Only a save that adds needs the account's usage; a flag rewritten in place skips it.
+    IF NOT found_key OR growth > 0 THEN
+        SELECT count(*), coalesce(sum(octet_length(key) + octet_length(value)), 0) INTO used_keys, used_bytes
+            FROM key_values WHERE account_id = p_account;
+        IF NOT found_key AND used_keys >= p_account_keys THEN
+            RETURN 3;
+        END IF;
+        IF growth > 0 AND used_bytes + growth > p_account_bytes THEN
+            RETURN 4;
+        END IF;
+    END IF;
     INSERT INTO key_values (account_id, game_id, key, value, int_value)
     SELECT p_account, p_game, p_key, p_value, p_int
-    WHERE EXISTS (SELECT 1 FROM key_values WHERE account_id = p_account AND game_id = p_game AND key = p_key)
-       OR (SELECT count(*) FROM key_values WHERE account_id = p_account AND game_id = p_game) < p_max
+    WHERE found_key OR (SELECT count(*) FROM key_values WHERE account_id = p_account AND game_id = p_game) < p_max
     ON CONFLICT (account_id, game_id, key) DO UPDATE SET value = excluded.value, int_value = excluded.int_value
     WHERE key_values.int_value IS NULL OR excluded.int_value IS NULL OR excluded.int_value >= key_values.int_value;
     GET DIAGNOSTICS changed = ROW_COUNT;
     IF changed > 0 THEN
         RETURN 0;
     END IF;
-    IF EXISTS (SELECT 1 FROM key_values WHERE account_id = p_account AND game_id = p_game AND key = p_key) THEN
+    IF found_key THEN
         RETURN 1;
     END IF;
     RETURN 2;
@@ -285,7 +337,8 @@ std::optional<Account> findAccount(PostgresConnection& connection, Pg which, Par
 
 } // namespace
 
-PostgresStore::PostgresStore(const std::string& conninfo, int connections)
+PostgresStore::PostgresStore(const std::string& conninfo, int connections, bool durableSaves)
+    : m_durableSaves(durableSaves)
 {
     for (int i = 0; i < std::max(1, connections); ++i)
         m_pool.add(std::make_unique<PostgresConnection>(conninfo, i == 0));
@@ -358,6 +411,12 @@ void PostgresStore::dropSessions(std::int64_t accountId)
     connection->run(Pg::DropSessions, {accountId});
 }
 
+void PostgresStore::dropSession(std::string_view tokenDigest)
+{
+    auto connection = m_pool.lend();
+    connection->run(Pg::DropSession, {tokenDigest});
+}
+
 void PostgresStore::addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt)
 {
     auto connection = m_pool.lend();
@@ -375,13 +434,17 @@ std::optional<std::int64_t> PostgresStore::takeResetToken(std::string_view token
 }
 
 SaveResult PostgresStore::saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key,
-    std::string_view value, std::optional<std::int64_t> intValue, int maxKeys)
+    std::string_view value, std::optional<std::int64_t> intValue, const SaveLimits& limits)
 {
     auto connection = m_pool.lend();
-    PgResult result = connection->run(Pg::SaveValue, {accountId, gameId, key, value, intValue, maxKeys});
+    PgResult result = connection->run(Pg::SaveValue,
+        {accountId, gameId, key, value, intValue, limits.keysPerGame, std::int64_t{limits.keysPerAccount},
+            limits.bytesPerAccount, std::string_view(m_durableSaves ? "true" : "false")});
     switch (result.integer(0, 0)) {
     case 0: return SaveResult::Stored;
     case 1: return SaveResult::KeptLarger;
+    case 3: return SaveResult::AccountKeysFull;
+    case 4: return SaveResult::AccountFull;
     default: return SaveResult::TooManyKeys;
     }
 }
@@ -402,6 +465,30 @@ void PostgresStore::purgeExpired(std::int64_t now)
     auto connection = m_pool.lend();
     connection->run(Pg::PurgeSessions, {now});
     connection->run(Pg::PurgeResetTokens, {now});
+    // A day outlives every wait and window of the login limits.
+    connection->run(Pg::PurgeLoginFailures, {(now - 24 * 3600) * 1000});
+}
+
+Store::LoginFailureCounts PostgresStore::loginFailures(
+    std::string_view nameKey, std::string_view client, std::int64_t pairSince, std::int64_t nameSince)
+{
+    auto connection = m_pool.lend();
+    PgResult result = connection->run(Pg::LoginFailures, {nameKey, client, pairSince, nameSince});
+    if (result.rows() == 0)
+        return {};
+    return {static_cast<int>(result.integer(0, 0)), result.integer(0, 1), static_cast<int>(result.integer(0, 2))};
+}
+
+void PostgresStore::addLoginFailure(std::string_view nameKey, std::string_view client, std::int64_t at)
+{
+    auto connection = m_pool.lend();
+    connection->run(Pg::AddLoginFailure, {nameKey, client, at});
+}
+
+void PostgresStore::clearLoginFailures(std::string_view nameKey, std::string_view client)
+{
+    auto connection = m_pool.lend();
+    connection->run(Pg::ClearLoginFailures, {nameKey, client});
 }
 
 } // namespace novel::server

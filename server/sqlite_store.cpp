@@ -3,6 +3,7 @@
 #include "sqlite_store.h"
 
 #include "account_columns.h"
+#include "private_files.h"
 
 #include <sqlite3.h>
 
@@ -22,10 +23,14 @@ enum class Sql {
     AddSession,
     SessionAccount,
     DropSessions,
+    DropSession,
+    DropResetTokens,
     AddResetToken,
     TakeResetToken,
     SaveValue,
     KeyExists,
+    AccountUsage,
+    StoredValue,
     Values,
     PurgeSessions,
     PurgeResetTokens,
@@ -42,6 +47,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kSql = {
     "INSERT INTO sessions (token_digest, account_id, expires_at) VALUES (?, ?, ?)",
     "SELECT account_id FROM sessions WHERE token_digest = ? AND expires_at > ?",
     "DELETE FROM sessions WHERE account_id = ?",
+    "DELETE FROM sessions WHERE token_digest = ?",
+    "DELETE FROM reset_tokens WHERE account_id = ?",
     "INSERT INTO reset_tokens (token_digest, account_id, expires_at) VALUES (?, ?, ?)",
     "DELETE FROM reset_tokens WHERE token_digest = ? RETURNING account_id, expires_at",
     // A new key goes in only while the account and game hold fewer than the limit; an
@@ -52,6 +59,9 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kSql = {
     "ON CONFLICT (account_id, game_id, key) DO UPDATE SET value = excluded.value, int_value = excluded.int_value "
     "WHERE key_values.int_value IS NULL OR excluded.int_value IS NULL OR excluded.int_value >= key_values.int_value",
     "SELECT 1 FROM key_values WHERE account_id = ? AND game_id = ? AND key = ?",
+    "SELECT count(*), coalesce(sum(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) FROM key_values "
+    "WHERE account_id = ?",
+    "SELECT length(CAST(value AS BLOB)), int_value FROM key_values WHERE account_id = ? AND game_id = ? AND key = ?",
     "SELECT key, value FROM key_values WHERE account_id = ? AND game_id = ? ORDER BY key",
     "DELETE FROM sessions WHERE expires_at <= ?",
     "DELETE FROM reset_tokens WHERE expires_at <= ?",
@@ -98,7 +108,7 @@ CREATE TABLE IF NOT EXISTS key_values (
 // One open database with its prepared statements.
 class SqliteConnection {
 public:
-    SqliteConnection(const std::string& path, bool createSchema)
+    SqliteConnection(const std::string& path, bool createSchema, bool durable)
     {
         // sqlite3_open_v2 hands out a handle even when it fails, and a throwing
         // constructor runs no destructor: release here whatever was opened.
@@ -109,8 +119,12 @@ public:
             sqlite3_extended_result_codes(m_db, 1);
             sqlite3_busy_timeout(m_db, 5000);
             exec("PRAGMA journal_mode = WAL");
-            exec("PRAGMA synchronous = NORMAL");
+            // FULL flushes the log at every commit, so an answered save survives a crash
+            // of the machine; NORMAL flushes only at checkpoints.
+            exec(durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
             exec("PRAGMA wal_autocheckpoint = 0");
+            // A log that once grew under a burst is cut back to this when it restarts.
+            exec("PRAGMA journal_size_limit = 4194304");
             exec("PRAGMA foreign_keys = ON");
             if (createSchema)
                 exec(kSchema);
@@ -209,6 +223,7 @@ public:
     int changes() { return sqlite3_changes(m_connection.handle()); }
 
     std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     std::string text(int column) const
     {
         const unsigned char* data = sqlite3_column_text(m_statement, column);
@@ -251,18 +266,27 @@ void insertToken(SqliteConnection& writer, Sql which, std::string_view tokenDige
 
 } // namespace
 
-SqliteStore::SqliteStore(const std::string& path, int readers)
+SqliteStore::SqliteStore(const std::string& path, int readers, bool durableSaves)
 {
+    // SQLite gives the log and shared-memory files the mode of the database file, so
+    // a database made private keeps its companions private too.
     std::filesystem::path file(path);
-    if (file.has_parent_path()) {
-        std::error_code error;
-        std::filesystem::create_directories(file.parent_path(), error);
+    if (file.has_parent_path())
+        makePrivateFolder(file.parent_path(), false);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path companion = path + suffix;
+        std::error_code ignored;
+        if (*suffix == '\0' || std::filesystem::exists(companion, ignored)) {
+            if (auto error = makePrivateFile(companion))
+                throw StoreError("sqlite: cannot open the database: cannot create " + companion.string() + ": "
+                    + error.message());
+        }
     }
-    m_writer = std::make_unique<SqliteConnection>(path, true);
+    m_writer = std::make_unique<SqliteConnection>(path, true, durableSaves);
     for (int i = 0; i < std::max(1, readers); ++i)
-        m_readers.add(std::make_unique<SqliteConnection>(path, false));
+        m_readers.add(std::make_unique<SqliteConnection>(path, false, durableSaves));
     sqlite3_wal_hook(m_writer->handle(), &SqliteStore::onWalCommit, this);
-    m_checkpointer = std::make_unique<SqliteConnection>(path, false);
+    m_checkpointer = std::make_unique<SqliteConnection>(path, false, durableSaves);
     m_checkpointThread = std::thread([this] { checkpointLoop(); });
 }
 
@@ -282,7 +306,13 @@ namespace {
 
 constexpr auto kQuietBeforeCheckpoint = std::chrono::milliseconds(50);
 constexpr auto kQuietBeforeTruncate = std::chrono::seconds(1);
-// How long a truncating checkpoint may hold writers back waiting for readers.
+// Under unbroken load the log is copied back once it holds this many pages (2 MiB at
+// the default page size), and the next write starts it again from the beginning.
+constexpr int kCheckpointPages = 512;
+// Readers that keep the log in use can stop a copy from completing; past this the
+// checkpoint waits for them (and holds writers back for that moment).
+constexpr int kForcedCheckpointPages = 4 * kCheckpointPages;
+// How long a checkpoint that waits may hold writers back waiting for readers.
 constexpr int kCheckpointBusyMs = 20;
 
 std::int64_t steadyNanoseconds()
@@ -298,6 +328,8 @@ int SqliteStore::onWalCommit(void* store, sqlite3*, const char*, int pages)
     auto* self = static_cast<SqliteStore*>(store);
     self->m_walPages = pages;
     self->m_lastCommitNs = steadyNanoseconds();
+    if (pages >= kCheckpointPages)
+        self->m_checkpointWake.notify_all();
     return SQLITE_OK;
 }
 
@@ -314,11 +346,12 @@ void SqliteStore::checkpointLoop()
         std::int64_t lastCommit = m_lastCommitNs;
         std::int64_t quietNs = steadyNanoseconds() - lastCommit;
         int mode = -1;
-        // No mode that blocks writers while copying: under unbroken load the log grows,
-        // and the first pause copies it back and lets the next write start it afresh.
         if (quietNs > std::chrono::nanoseconds(kQuietBeforeTruncate).count() && lastTruncateNs < lastCommit)
             mode = SQLITE_CHECKPOINT_TRUNCATE; // give the disk space back once things are calm
-        else if (pages > 0 && quietNs > std::chrono::nanoseconds(kQuietBeforeCheckpoint).count())
+        else if (pages >= kForcedCheckpointPages)
+            mode = SQLITE_CHECKPOINT_RESTART;
+        else if (pages >= kCheckpointPages
+            || (pages > 0 && quietNs > std::chrono::nanoseconds(kQuietBeforeCheckpoint).count()))
             mode = SQLITE_CHECKPOINT_PASSIVE; // copies what it can, holding up no one
         if (mode < 0)
             continue;
@@ -401,9 +434,22 @@ void SqliteStore::dropSessions(std::int64_t accountId)
     query.step();
 }
 
+void SqliteStore::dropSession(std::string_view tokenDigest)
+{
+    std::lock_guard lock(m_writerMutex);
+    Query query(*m_writer, Sql::DropSession);
+    query.bind(1, tokenDigest);
+    query.step();
+}
+
 void SqliteStore::addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt)
 {
     std::lock_guard lock(m_writerMutex);
+    {
+        Query older(*m_writer, Sql::DropResetTokens);
+        older.bind(1, accountId);
+        older.step();
+    }
     insertToken(*m_writer, Sql::AddResetToken, tokenDigest, accountId, expiresAt, "reset token");
 }
 
@@ -419,24 +465,123 @@ std::optional<std::int64_t> SqliteStore::takeResetToken(std::string_view tokenDi
         while (query.step()) {
         }
     }
+    if (account) {
+        Query rest(*m_writer, Sql::DropResetTokens);
+        rest.bind(1, *account);
+        rest.step();
+    }
     return account;
 }
 
+struct SqliteStore::PendingSave {
+    std::int64_t accountId = 0;
+    std::int64_t gameId = 0;
+    std::string_view key;
+    std::string_view value;
+    std::optional<std::int64_t> intValue;
+    const SaveLimits* limits = nullptr;
+    SaveResult result = SaveResult::Stored;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+// Saves that arrive while a batch commits wait and then go together in the next one:
+// one disk flush answers them all, so a durable save costs little more than a fast one
+// when many players save at once.
 SaveResult SqliteStore::saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key,
-    std::string_view value, std::optional<std::int64_t> intValue, int maxKeys)
+    std::string_view value, std::optional<std::int64_t> intValue, const SaveLimits& limits)
+{
+    PendingSave mine;
+    mine.accountId = accountId;
+    mine.gameId = gameId;
+    mine.key = key;
+    mine.value = value;
+    mine.intValue = intValue;
+    mine.limits = &limits;
+    std::unique_lock lock(m_batchMutex);
+    m_pendingSaves.push_back(&mine);
+    while (!mine.done) {
+        if (m_batchRunning) {
+            m_batchDone.wait(lock);
+            continue;
+        }
+        m_batchRunning = true;
+        std::vector<PendingSave*> batch;
+        batch.swap(m_pendingSaves);
+        lock.unlock();
+        commitBatch(batch);
+        lock.lock();
+        for (PendingSave* save : batch)
+            save->done = true;
+        m_batchRunning = false;
+        m_batchDone.notify_all();
+    }
+    if (mine.error)
+        std::rethrow_exception(mine.error);
+    return mine.result;
+}
+
+void SqliteStore::commitBatch(const std::vector<PendingSave*>& batch)
 {
     std::lock_guard lock(m_writerMutex);
-    {
-        Query query(*m_writer, Sql::SaveValue);
-        query.bind(1, accountId).bind(2, gameId).bind(3, key).bind(4, value).bind(5, intValue);
-        query.bind(6, std::int64_t{maxKeys});
-        query.step();
-        if (query.changes() > 0)
-            return SaveResult::Stored;
+    try {
+        m_writer->exec("BEGIN IMMEDIATE");
+        for (PendingSave* save : batch)
+            save->result = saveOne(*save);
+        m_writer->exec("COMMIT");
+    } catch (...) {
+        std::exception_ptr error = std::current_exception();
+        sqlite3_exec(m_writer->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        for (PendingSave* save : batch)
+            save->error = error;
     }
-    Query exists(*m_writer, Sql::KeyExists);
-    exists.bind(1, accountId).bind(2, gameId).bind(3, key);
-    return exists.step() ? SaveResult::KeptLarger : SaveResult::TooManyKeys;
+}
+
+SaveResult SqliteStore::saveOne(const PendingSave& save)
+{
+    bool exists = false;
+    std::int64_t storedBytes = 0;
+    std::optional<std::int64_t> storedInt;
+    {
+        Query stored(*m_writer, Sql::StoredValue);
+        stored.bind(1, save.accountId).bind(2, save.gameId).bind(3, save.key);
+        if (stored.step()) {
+            exists = true;
+            storedBytes = stored.integer(0);
+            if (!stored.isNull(1))
+                storedInt = stored.integer(1);
+        }
+    }
+    if (exists && save.intValue && storedInt && *save.intValue < *storedInt)
+        return SaveResult::KeptLarger;
+    auto valueBytes = static_cast<std::int64_t>(save.value.size());
+    std::int64_t growth = exists ? valueBytes - storedBytes : static_cast<std::int64_t>(save.key.size()) + valueBytes;
+    // The account's usage matters only to a save that adds; most saves rewrite a flag
+    // in place and skip the sum.
+    if (!exists || growth > 0) {
+        std::int64_t keys = 0;
+        std::int64_t bytes = 0;
+        {
+            Query usage(*m_writer, Sql::AccountUsage);
+            usage.bind(1, save.accountId);
+            if (usage.step()) {
+                keys = usage.integer(0);
+                bytes = usage.integer(1);
+            }
+        }
+        if (!exists && keys >= save.limits->keysPerAccount)
+            return SaveResult::AccountKeysFull;
+        if (growth > 0 && bytes + growth > save.limits->bytesPerAccount)
+            return SaveResult::AccountFull;
+    }
+
+    Query query(*m_writer, Sql::SaveValue);
+    query.bind(1, save.accountId).bind(2, save.gameId).bind(3, save.key).bind(4, save.value).bind(5, save.intValue);
+    query.bind(6, std::int64_t{save.limits->keysPerGame});
+    query.step();
+    if (query.changes() > 0)
+        return SaveResult::Stored;
+    return exists ? SaveResult::KeptLarger : SaveResult::TooManyKeys;
 }
 
 std::vector<StoredPair> SqliteStore::values(std::int64_t accountId, std::int64_t gameId)

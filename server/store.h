@@ -60,9 +60,18 @@ struct StoredPair {
 };
 
 enum class SaveResult {
-    Stored,      // the value is now the stored one
-    KeptLarger,  // the stored integer was larger and stays
-    TooManyKeys, // a new key would pass the per-user-and-game limit; nothing stored
+    Stored,          // the value is now the stored one
+    KeptLarger,      // the stored integer was larger and stays
+    TooManyKeys,     // a new key would pass the per-user-and-game limit; nothing stored
+    AccountKeysFull, // a new key would pass the account's limit over all games
+    AccountFull,     // the account's keys and values would pass its byte limit
+};
+
+// What one account may keep. Bytes are those of keys and values as stored (UTF-8).
+struct SaveLimits {
+    int keysPerGame = 1000;
+    int keysPerAccount = 2000;
+    std::int64_t bytesPerAccount = 1024 * 1024;
 };
 
 class Store {
@@ -81,27 +90,53 @@ public:
     // The account of a session that has not expired at `now`.
     virtual std::optional<std::int64_t> sessionAccount(std::string_view tokenDigest, std::int64_t now) = 0;
     virtual void dropSessions(std::int64_t accountId) = 0;
+    // Ends one session (a logout); an unknown token is no error.
+    virtual void dropSession(std::string_view tokenDigest) = 0;
 
+    // Replaces every earlier reset token of the account: only the newest link works.
     virtual void addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt) = 0;
     // Removes the token and returns its account when it had not expired: a token works
-    // once.
+    // once, and with it go any others of the account.
     virtual std::optional<std::int64_t> takeResetToken(std::string_view tokenDigest, std::int64_t now) = 0;
 
     // Saves one pair. When both the stored and the new value are integers
     // (`intValue` set, and the stored one), the larger stays; anything else is replaced.
+    // A value that shrinks or keeps its size is always taken, so a full account can
+    // still record progress in the keys it has. The pair is on the disk when this
+    // returns, unless the store was opened without durable saves.
     virtual SaveResult saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key,
-        std::string_view value, std::optional<std::int64_t> intValue, int maxKeys)
+        std::string_view value, std::optional<std::int64_t> intValue, const SaveLimits& limits)
         = 0;
     // Every pair of an account and game, ordered by key.
     virtual std::vector<StoredPair> values(std::int64_t accountId, std::int64_t gameId) = 0;
 
     // Removes sessions and reset tokens that expired before `now`.
     virtual void purgeExpired(std::int64_t now) = 0;
+
+    // Failed logins kept where every instance of the service sees them, so a guesser
+    // gains nothing by spreading over instances. A store that several instances do not
+    // share keeps none (the service counts in its own memory then). Times are Unix
+    // milliseconds; `pairSince` and `nameSince` bound what is counted.
+    struct LoginFailureCounts {
+        int pairFailures = 0;
+        std::int64_t lastPairFailure = 0;
+        int nameFailures = 0;
+    };
+    virtual bool keepsLoginFailures() const { return false; }
+    virtual LoginFailureCounts loginFailures(std::string_view /*nameKey*/, std::string_view /*client*/,
+        std::int64_t /*pairSince*/, std::int64_t /*nameSince*/)
+    {
+        return {};
+    }
+    virtual void addLoginFailure(std::string_view /*nameKey*/, std::string_view /*client*/, std::int64_t /*at*/) {}
+    virtual void clearLoginFailures(std::string_view /*nameKey*/, std::string_view /*client*/) {}
 };
 
 // Opens "sqlite:FILE" or "postgresql://..." (also "postgres://..."), creating the schema
-// on first start. `connections` bounds the connections held open. Throws StoreError with
+// on first start. `connections` bounds the connections held open. Without
+// `durableSaves`, a save is answered before it reaches the disk (a machine crash may
+// lose the last second of saves; the database stays consistent). Throws StoreError with
 // a message that names the location's kind and what failed (never the password).
-std::unique_ptr<Store> openStore(std::string_view location, int connections);
+std::unique_ptr<Store> openStore(std::string_view location, int connections, bool durableSaves = true);
 
 } // namespace novel::server

@@ -100,6 +100,15 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
+std::size_t codePointCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
 bool hasControlCharacter(std::string_view text, bool allowLineBreaks)
 {
     for (unsigned char c : text) {

@@ -25,6 +25,8 @@ namespace novel::server {
 
 // Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view text);
+// Characters (code points) of valid UTF-8: what the game's text fields count.
+std::size_t codePointCount(std::string_view text);
 // Any byte below 0x20 or 0x7F; with `allowLineBreaks`, tab, CR and LF pass.
 bool hasControlCharacter(std::string_view text, bool allowLineBreaks);
 

@@ -41,7 +41,7 @@ bool TestServer::start()
     std::string database =
         m_options.database.empty() ? "sqlite:" + (m_folder / "accounts.db").string() : m_options.database;
     try {
-        m_store = openStore(database, 8);
+        m_store = openStore(database, 8, m_options.durableSaves);
     } catch (const StoreError& error) {
         m_error = error.what();
         return false;
@@ -54,6 +54,10 @@ bool TestServer::start()
     HttpOptions http;
     http.listen = {"127.0.0.1", 0};
     http.threads = m_options.threads;
+    http.limits = m_options.limits;
+    http.trustedProxy = m_options.trustedProxy;
+    if (!m_options.trustedProxy.empty())
+        http.limits.uncappedAddress = m_options.trustedProxy;
     m_http = std::make_unique<HttpServer>(*m_service, http, logLine);
     if (auto failure = m_http->bind()) {
         m_error = *failure;

@@ -8,6 +8,7 @@
 //   ASSERT_TRUE(server.start()) << server.error();
 //   client.setBaseAddress(server.baseUrl());   // "http://127.0.0.1:<port>"
 #include "account_service.h"
+#include "connection_guard.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,10 @@ struct TestServerOptions {
     ServiceSettings settings;  // publicUrl is filled in when left at its default
     bool echoLog = false;      // also print the request log to stderr
     bool keepLog = true;       // keep the lines for logLines() (off for long load runs)
-    int threads = 64;
+    int threads = 16;
+    ConnectionLimits limits;
+    std::string trustedProxy; // e.g. "127.0.0.1": clients are named by X-Forwarded-For
+    bool durableSaves = true;
 };
 
 class TestServer {

@@ -45,6 +45,7 @@ struct CommonOptions {
     std::string size = "1280x720";
     std::string service;
     std::string os;
+    bool showIds = false;
 };
 
 void addStart(CLI::App& app, PlayStart& start, const char* sceneHelp)
@@ -66,6 +67,7 @@ void addCommon(CLI::App& app, CommonOptions& o)
     app.add_option("--data", o.data, "folder of the preference store (default: $XDG_DATA_HOME/novel)");
     app.add_option("--size", o.size, "view size WxH")->capture_default_str();
     app.add_option("--service", o.service, "base address of the account service");
+    app.add_flag("--show-ids", o.showIds, "name every picture shown in its corner (F3 in the window)");
 }
 
 int fail(const std::string& message)
@@ -92,6 +94,7 @@ engine::Result<HostOptions, engine::Error> hostOptions(const CommonOptions& o)
         h.serviceUrl = o.service;
     if (!o.os.empty())
         h.operatingSystem = o.os;
+    h.showPictureIds = o.showIds;
     return h;
 }
 
@@ -216,6 +219,8 @@ int runCommandLine(int argc, char** argv)
         }
         GameHost host(*options);
         auto backend = makeHeadlessBackend(host.engine(), render);
+        if (backend)
+            backend->setPictureNamesShown(options->showPictureIds);
         host.engine().setBackend(backend.get());
         HeadlessRunner runner(host, std::cout, {dt, runStart, keepGoing, coverageOut});
         if (auto locked = host.openStore()) {

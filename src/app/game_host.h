@@ -24,6 +24,7 @@ struct HostOptions {
     std::uint64_t seed = 1;
     int width = 1280;
     int height = 720;
+    bool showPictureIds = false; // the debug overlay naming each picture shown
 };
 
 class GameHost {

@@ -19,7 +19,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <istream>
 #include <ostream>
 
@@ -71,9 +77,14 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
     , m_out(out)
     , m_options(std::move(options))
 {
-    m_logSinks.push_back(engine::DebugLog::addSink([this](std::string_view line) {
-        emit(dumpLine({{"event", "log"}, {"text", std::string(line)}}));
-    }));
+    // A driver that only plays (no events printed, no coverage kept) attaches nothing, so
+    // the game's log lines, events and preference writes are never formatted.
+    const bool watching = m_options.printEvents || !m_options.coverageFile.empty();
+    if (m_options.printEvents)
+        m_logSinks.push_back(engine::DebugLog::addSink([this](std::string_view line) {
+            emit(dumpLine({{"event", "log"}, {"text", std::string(line)}}));
+        }));
+    if (watching) {
     m_eventListeners.push_back(engine::EventStream::addListener([this](const json& event) {
         // Kept for the expectations, which look at what was shown since they last looked.
         const std::string kind = event.value("event", "");
@@ -89,7 +100,8 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
         } else if (kind == "options") {
             m_offers.push_back(event.value("items", std::vector<std::string>()));
         }
-        emit(dumpLine(event));
+        if (m_options.printEvents)
+            emit(dumpLine(event));
     }));
     m_prefListeners.push_back(engine::Prefs::addWriteListener([this](std::string_view key, const engine::PrefValue& v) {
         // The play screen stores its position at every scene it shows: that is coverage.
@@ -103,8 +115,10 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
                 m_coverage.scenes.insert({m_savedChapter, m_savedSeries, v.intValue});
             }
         }
-        emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
+        if (m_options.printEvents)
+            emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
     }));
+    }
     // Links are reported, never opened, when the game runs headless.
     engine::Platform::setOpenUrlListener([this](std::string_view url) { emit(dumpLine({{"event", "open_url"}, {"url", std::string(url)}})); });
     m_engine.addSceneListener([this](const std::string& name) { emit(dumpLine({{"event", "scene"}, {"name", name}})); });
@@ -130,7 +144,8 @@ std::string HeadlessRunner::dumpLineForExpect(const json& event) { return dumpLi
 
 void HeadlessRunner::emit(const std::string& jsonLine)
 {
-    m_out << jsonLine << '\n';
+    if (m_options.printEvents)
+        m_out << jsonLine << '\n';
 }
 
 void HeadlessRunner::stepFrames(long frames)
@@ -205,11 +220,77 @@ bool HeadlessRunner::begin()
     return true;
 }
 
+namespace {
+
+// Lines of a stream read on a thread of their own as they come, so that a writer that
+// sends a long script before it reads any output never waits on this one: the input is
+// always drained, and each line is run as soon as it is in.
+class LineQueue {
+public:
+    static std::shared_ptr<LineQueue> readFrom(std::istream& in)
+    {
+        auto queue = std::make_shared<LineQueue>();
+        // Standard input flushes standard output before each read; that is the runner's
+        // own business, on its own thread, and a full output pipe must not stop reading.
+        in.tie(nullptr);
+        // Detached: when play quits while the writer keeps its end open, the reader is
+        // left blocked in its read, and it holds only the queue it shares.
+        std::thread([queue, &in] {
+            std::string line;
+            while (std::getline(in, line))
+                queue->push(std::move(line));
+            queue->close();
+        }).detach();
+        return queue;
+    }
+
+    // The next line, waiting for it; none once the stream has ended.
+    std::optional<std::string> next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [&] { return !m_lines.empty() || m_closed; });
+        if (m_lines.empty())
+            return std::nullopt;
+        std::string line = std::move(m_lines.front());
+        m_lines.pop_front();
+        return line;
+    }
+
+private:
+    void push(std::string line)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_lines.push_back(std::move(line));
+        }
+        m_ready.notify_one();
+    }
+    void close()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_ready.notify_one();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::string> m_lines;
+    bool m_closed = false;
+};
+
+} // namespace
+
 int HeadlessRunner::runLines(std::istream& in, std::ostream& err, const std::string& shownName)
 {
     bool started = false;
-    std::string line;
-    for (int lineNumber = 1; !m_quit && std::getline(in, line); ++lineNumber) {
+    auto lines = LineQueue::readFrom(in);
+    for (int lineNumber = 1; !m_quit; ++lineNumber) {
+        auto next = lines->next();
+        if (!next)
+            break;
+        const std::string& line = *next;
         auto parsed = parseScriptLine(line, lineNumber);
         if (auto* bad = std::get_if<ScriptError>(&parsed)) {
             err << "novel: " << shownName << ":" << bad->line << ": " << bad->message << '\n';

@@ -31,6 +31,9 @@ struct RunnerOptions {
     bool keepGoing = false;
     // Where to write what play reached (scenes shown, options picked) when the run ends.
     std::string coverageFile;
+    // Whether events go to the output as JSON lines; without (and without coverage), the
+    // game's log lines, events and preference writes are never formatted.
+    bool printEvents = true;
 };
 
 // What a run reached: (chapter, series, scene) shown and (chapter, series, button
@@ -52,7 +55,8 @@ public:
     int run(const std::vector<ScriptCommand>& script);
     // Runs each command as its line arrives, output flushed after each, so that a driver
     // can change the content between commands. A bad line ends the run with status 2
-    // (its message on `err`).
+    // (its message on `err`). `in` is read on a thread of its own that may outlive the
+    // run, so it must last as long as the process (standard input).
     int runLines(std::istream& in, std::ostream& err, const std::string& shownName);
 
     // Starts the first scene once the leading `set` lines are applied; false (the run's

@@ -341,11 +341,12 @@ std::string pngProblem(std::span<const std::byte> bytes, const std::string& show
     const std::uint32_t width = bigEndian32(bytes, 16), height = bigEndian32(bytes, 20);
     if (width == 0 || height == 0)
         return "the PNG header gives a size of " + std::to_string(width) + "x" + std::to_string(height);
+    // The game refuses a picture with a side over its bound, whatever the file's size.
     const std::uint64_t decoded = std::uint64_t(width) * height * 4;
-    if (width > std::uint32_t(kMaxPictureSide) || height > std::uint32_t(kMaxPictureSide) || decoded > kMaxPictureBytes)
+    if (width > engine::kMaxPictureSide || height > engine::kMaxPictureSide)
         return "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " (" +
                std::to_string(decoded >> 20) + " MiB decoded), over the game's bound of " +
-               std::to_string(kMaxPictureSide) + " pixels a side and " + std::to_string(kMaxPictureBytes >> 20) + " MiB";
+               std::to_string(engine::kMaxPictureSide) + " pixels a side";
     engine::PictureRef picture;
     std::string why = logged([&] { picture = engine::decodePng("lint", bytes, shown); });
     if (!picture)

@@ -574,9 +574,9 @@ int playInTerminal(const HostOptions& options, const PlayStart& start, TerminalC
             host.engine().setBackend(&backend);
             FdLineSource input(STDIN_FILENO);
             StartScene first = applyPlayStart(start, host.firstScene());
-            if (first.error.empty())
+            if (first.error.empty()) {
                 status = playInTerminal(host.engine(), first.scene, input, std::cout, terminal);
-            else {
+            } else {
                 std::cerr << "novel: " << first.error << '\n';
                 status = 2;
             }

@@ -73,7 +73,10 @@ int WindowHost::run()
     }
     std::unique_ptr<engine::Window> window = std::move(opened).value();
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
-    engine::AudioDevice::open();
+    // The sound output opens once the first frame is shown: finding out that a machine
+    // has no sound card can take a tenth of a second, which the player would otherwise
+    // stare at a blank window for. What started playing before is heard from then on.
+    bool audioOpened = false;
     int status = 0;
     {
         GameHost game(m_options);
@@ -89,6 +92,7 @@ int WindowHost::run()
         engine::Engine& e = game.engine();
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));
+        window->backend().setPictureNamesShown(m_options.showPictureIds);
         e.setBackend(&window->backend());
         e.setFullscreen(m_fullscreen);
         engine::Speech::useSystemVoice();
@@ -129,6 +133,10 @@ int WindowHost::run()
             e.step(dt);
             live.afterFrame();
             bool measured = meter.stepped(window->backend().presentedFrames());
+            if (!audioOpened && window->backend().presentedFrames() > 0 && !measured) {
+                engine::AudioDevice::open();
+                audioOpened = true;
+            }
             if (events.screenshotRequested) {
                 auto file = screenshotPath(m_options);
                 if (window->backend().screenshot(file))

@@ -120,7 +120,7 @@ public:
     {
         auto series = std::make_shared<SceneSeriesModel>();
         note(series.get(), node);
-        std::size_t hint = 0;
+        FieldCursor cursor(&m_seriesOrder);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element)
                 continue;
@@ -131,9 +131,9 @@ public:
                 NOVEL_TRY(
                     forEachRecordNode(child, [&](pugi::xml_node option) { return readOption(option, *series); }));
             } else {
-                if (std::strcmp(name, "sceneSeriesId") == 0)
-                    engine::DebugLog::log("Loading SceneSeries: " + std::string(elementText(child, m_scratch)));
-                NOVEL_TRY(seriesFields().assign(*series, child, m_doc, m_scratch, hint));
+                if (std::strcmp(name, "sceneSeriesId") == 0 && engine::DebugLog::listening())
+                    engine::DebugLog::logParts("Loading SceneSeries: ", elementText(child, m_scratch));
+                NOVEL_TRY(seriesFields().assign(*series, child, m_doc, m_scratch, cursor));
             }
         }
         chapter.AddSceneSeries(std::move(series));
@@ -146,10 +146,10 @@ private:
         auto scene = std::make_shared<SceneModel>();
         scene->chapterID = m_chapterId;
         note(scene.get(), node);
-        std::size_t hint = 0;
+        FieldCursor cursor(&m_sceneOrder);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(sceneFields().assign(*scene, child, m_doc, m_scratch, hint));
+                NOVEL_TRY(sceneFields().assign(*scene, child, m_doc, m_scratch, cursor));
         }
         series.AddScene(std::move(scene));
         return {};
@@ -159,10 +159,10 @@ private:
     {
         auto option = std::make_shared<OptionsModel>();
         note(option.get(), node);
-        std::size_t hint = 0;
+        FieldCursor cursor(&m_optionOrder);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(optionFields().assign(*option, child, m_doc, m_scratch, hint));
+                NOVEL_TRY(optionFields().assign(*option, child, m_doc, m_scratch, cursor));
         }
         series.AddOption(std::move(option));
         return {};
@@ -178,6 +178,7 @@ private:
     int m_chapterId;
     SourceMap* m_positions;
     std::string m_scratch;
+    FieldOrder m_seriesOrder, m_sceneOrder, m_optionOrder;
 };
 
 } // namespace

@@ -52,6 +52,49 @@ engine::Result<void, StoryError> forEachRecordNode(pugi::xml_node container, Vis
 StoryError conversionError(const StoryDocument& doc, pugi::xml_node element, std::string_view text,
                            Conversion conversion);
 
+// The order in which one file writes a record's fields, learned while it is read:
+// after each field, the one that followed it last time. A file written by one tool
+// keeps one order, so after its first record nearly every name is matched by one
+// comparison.
+class FieldOrder {
+public:
+    static constexpr std::size_t kMaxFields = 64;
+    static constexpr std::size_t kStart = kMaxFields; // before a record's first field
+
+    FieldOrder()
+    {
+        for (std::size_t i = 0; i <= kMaxFields; ++i)
+            m_after[i] = static_cast<std::uint8_t>(i == kStart ? 0 : i + 1);
+    }
+    std::size_t after(std::size_t previous) const { return m_after[previous]; }
+    void learn(std::size_t previous, std::size_t field) { m_after[previous] = static_cast<std::uint8_t>(field); }
+
+private:
+    std::array<std::uint8_t, kMaxFields + 1> m_after;
+};
+
+// Where a reader is within one record: start one for each record.
+class FieldCursor {
+public:
+    explicit FieldCursor(FieldOrder* order = nullptr) : m_order(order) {}
+    std::size_t expected() const
+    {
+        if (m_order)
+            return m_order->after(m_previous);
+        return m_previous == FieldOrder::kStart ? 0 : m_previous + 1;
+    }
+    void matched(std::size_t field, bool unexpected)
+    {
+        if (unexpected && m_order)
+            m_order->learn(m_previous, field);
+        m_previous = field;
+    }
+
+private:
+    FieldOrder* m_order;
+    std::size_t m_previous = FieldOrder::kStart;
+};
+
 template<typename Record>
 class FieldTable {
 public:
@@ -102,28 +145,33 @@ public:
         return nullptr;
     }
 
-    // Files write a record's elements in one order, mostly the table's: `hint` is the
-    // field expected next (start each record at 0) and saves the hash on a match.
-    const Field* find(const char* name, std::size_t& hint) const
+    // Files write a record's elements in one order: the cursor knows the field that
+    // came last and expects the one that followed it before (table order without a
+    // learned order), which saves the hash on a match. With `doc`, a name in its
+    // buffer is compared a word at a time.
+    const Field* find(const char* name, FieldCursor& cursor, const StoryDocument* doc = nullptr) const
     {
-        if (hint < m_count) {
-            const Field& expected = m_fields[hint];
-            if (sameName(name, expected.name)) {
-                ++hint;
-                return &expected;
+        std::size_t expected = cursor.expected();
+        if (expected < m_count) {
+            const Field& field = m_fields[expected];
+            bool same = doc && doc->holdsBytes(name, field.name.size() + 1) ? sameNameByWords(name, field.name)
+                                                                             : sameName(name, field.name);
+            if (same) {
+                cursor.matched(expected, false);
+                return &field;
             }
         }
         const Field* field = find(std::string_view(name));
         if (field)
-            hint = static_cast<std::size_t>(field - m_fields.data()) + 1;
+            cursor.matched(static_cast<std::size_t>(field - m_fields.data()), true);
         return field;
     }
 
     // Assigns the field that `element` names, if any. Unknown names are ignored.
     engine::Result<void, StoryError> assign(Record& record, pugi::xml_node element, const StoryDocument& doc,
-                                            std::string& scratch, std::size_t& hint) const
+                                            std::string& scratch, FieldCursor& cursor) const
     {
-        const Field* field = find(element.name(), hint);
+        const Field* field = find(element.name(), cursor, &doc);
         if (!field)
             return {};
         const char* value = elementText(element, scratch);
@@ -171,6 +219,25 @@ private:
         return *name == '\0';
     }
 
+    // The same, for a name followed by at least expected.size() + 1 readable bytes:
+    // eight at a time, the terminator last.
+    static bool sameNameByWords(const char* name, std::string_view expected)
+    {
+        const std::size_t n = expected.size();
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, name + i, 8);
+            std::memcpy(&b, expected.data() + i, 8);
+            if (a != b)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (name[i] != expected[i])
+                return false;
+        return name[n] == '\0';
+    }
+
     // Samples a few characters: the names differ in length, slot word (Left, Right,
     // Center) or ending, and probing sorts out the rest.
     static std::size_t hash(std::string_view name)
@@ -189,6 +256,7 @@ private:
     static constexpr std::uint8_t kEmpty = 0xFF;
     static_assert(kSlots < kEmpty);
 
+    static_assert(kSlots / 2 <= FieldOrder::kMaxFields);
     std::array<Field, kSlots / 2> m_fields{}; // declaration order; at most half the slots
     std::size_t m_count = 0;
     std::array<std::uint8_t, kSlots> m_slots = [] {

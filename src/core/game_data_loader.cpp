@@ -92,7 +92,7 @@ std::shared_ptr<ChapterModel> GameDataLoader::findChapter(int chapterId) const
 
 engine::Result<std::shared_ptr<ChapterModel>, StoryError> GameDataLoader::GetChapter(int chapterId)
 {
-    engine::DebugLog::log("Data Loader Getting Chapter: " + std::to_string(chapterId));
+    engine::DebugLog::logParts("Data Loader Getting Chapter: ", std::to_string(chapterId));
     if (m_CurrentChapter->chapterId == chapterId)
         return m_CurrentChapter;
     if (chapterId != 0 && !findChapter(chapterId)) {
@@ -114,7 +114,7 @@ engine::Result<std::shared_ptr<ChapterModel>, StoryError> GameDataLoader::GetCha
 engine::Result<void, StoryError> GameDataLoader::loadChapter(int chapterId)
 {
     const std::string fileName = chapterFileName(chapterId);
-    engine::DebugLog::log("Loading Resource: " + fileName);
+    engine::DebugLog::logParts("Loading Resource: ", fileName);
     if (chapterId == 0)
         return {};
     if (!findChapter(chapterId)) {

@@ -51,6 +51,14 @@ public:
     // entities expanded (empty when that fails).
     static std::string textForLines(const std::string& fileName, std::string bytes);
 
+    // Whether `length` bytes from `text` lie in the parsed buffer (as names and values
+    // of an in-place parse do), so a reader may load them a word at a time past the
+    // text's terminator.
+    bool holdsBytes(const char* text, std::size_t length) const
+    {
+        return text >= m_bytes.data() && length < std::size_t(m_bytes.data() + m_bytes.size() - text);
+    }
+
     // 1-based line of a node's start; 0 when it cannot be told (or lines were skipped).
     int lineOf(pugi::xml_node node) const;
     int lineAtOffset(std::size_t offset) const;

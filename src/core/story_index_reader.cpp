@@ -103,14 +103,14 @@ private:
     {
         auto story = std::make_shared<StoryModel>();
         note(story.get(), node);
-        std::size_t hint = 0;
+        FieldCursor cursor;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (isElement(child, "chapters")) {
                 NOVEL_TRY(forEachRecord(child, [&](pugi::xml_node chapter) { return readChapter(chapter, *story); }));
                 continue;
             }
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(storyFields().assign(*story, child, m_doc, m_scratch, hint));
+                NOVEL_TRY(storyFields().assign(*story, child, m_doc, m_scratch, cursor));
         }
         route.stories.push_back(std::move(story));
         return {};
@@ -120,10 +120,10 @@ private:
     {
         auto chapter = std::make_shared<ChapterModel>();
         note(chapter.get(), node);
-        std::size_t hint = 0;
+        FieldCursor cursor;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element)
-                NOVEL_TRY(chapterFields().assign(*chapter, child, m_doc, m_scratch, hint));
+                NOVEL_TRY(chapterFields().assign(*chapter, child, m_doc, m_scratch, cursor));
         }
         ChapterStatus::SetStatus(*chapter);
         story.chapters.push_back(std::move(chapter));

@@ -1,6 +1,9 @@
 #include "menus/main_intro_movie_controller.h"
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_decoding.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
@@ -10,6 +13,7 @@
 #include "kit/menu_builder.h"
 #include "state/pref_access.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace novel {
@@ -29,6 +33,20 @@ std::filesystem::path introMovieFile()
     return folder / "intro.webm";
 }
 
+// The movie's own sound track as a clip; null when the movie has none.
+std::shared_ptr<engine::AudioClip> soundtrackOf(const std::filesystem::path& movie)
+{
+    auto text = engine::readWholeFile(movie);
+    if (!text)
+        return nullptr;
+    std::vector<std::byte> bytes(text->size());
+    std::memcpy(bytes.data(), text->data(), text->size());
+    auto length = engine::decodeAudio(bytes, nullptr);
+    if (!length || length->seconds <= 0)
+        return nullptr;
+    return std::make_shared<engine::AudioClip>(movie.stem().string(), std::move(bytes), length->seconds);
+}
+
 }
 
 void MainIntroMovieController::start()
@@ -41,11 +59,21 @@ void MainIntroMovieController::start()
     if (!vid->isPlaying() && !vid->play()) {
         engine::DebugLog::log("Intro movie: cannot play " + vid->file.string() + "; going on without it");
         CheckOver(*vid);
+        return;
+    }
+    if (soundtrack) {
+        if (auto clip = soundtrackOf(vid->file)) {
+            soundtrack->setClip(std::move(clip));
+            soundtrack->setVolume(pref::getOr<PrefKey::VolumeLevel>(0.5f));
+            soundtrack->play();
+        }
     }
 }
 
 void MainIntroMovieController::CheckOver(engine::VideoPlayer&)
 {
+    if (soundtrack)
+        soundtrack->stop();
     pref::set<PrefKey::movieHasPlayed>(1);
     engine::Prefs::save();
     engine().loadScene(2);
@@ -65,6 +93,7 @@ void buildIntroMovieScene(engine::Engine& e)
 
     auto& c = menu::controllerObject(e, "MainIntroMovieController").addComponent<MainIntroMovieController>();
     c.vid = &player;
+    c.soundtrack = &screen.addComponent<engine::AudioSource>();
 }
 
 } // namespace novel

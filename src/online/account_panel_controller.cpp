@@ -68,11 +68,34 @@ void AccountPanelController::awake()
     m_onPasswordReset = a->OnPasswordResetRequest.add([this](bool ok) { HandleOnPasswordResetRequest(ok); });
     m_onRegistrationNetworkError =
         a->OnAccountRegistrationNetworkError.add([this] { HandleOnAccountRegistrationNetworkError(); });
+    if (Vellix_L_SaveState* s = saveState()) {
+        m_saveStateSubscribedTo = s;
+        m_onSessionEnded = s->OnSessionEnded.add([this] { HandleSessionEnded(); });
+    }
+}
+
+void AccountPanelController::start()
+{
+    // A session that ended while the main menu was not shown is told when it comes back.
+    HandleSessionEnded();
+}
+
+void AccountPanelController::HandleSessionEnded()
+{
+    Vellix_L_SaveState* s = saveState();
+    if (!s || !s->takeSessionEndedNotice())
+        return;
+    setLabel(LoginButtonText, std::string(kLogInText));
+    HideLoginPanel();
+    show("Login", std::string(Vellix_L_SaveState::kSessionEndedMessage));
 }
 
 void AccountPanelController::onDestroy()
 {
-    // The account component outlives the menu; it must not call into a panel that is gone.
+    // The account components outlive the menu; they must not call into a panel that is gone.
+    if (m_saveStateSubscribedTo && m_saveStateSubscribedTo == saveState())
+        m_saveStateSubscribedTo->OnSessionEnded.remove(m_onSessionEnded);
+    m_saveStateSubscribedTo = nullptr;
     if (!m_subscribedTo || m_subscribedTo != auth())
         return;
     m_subscribedTo->OnAuthenticated.remove(m_onAuthenticated);
@@ -194,9 +217,12 @@ void AccountPanelController::OnSubmitResetRequest()
 
 void AccountPanelController::OnClickLogout()
 {
+    // The service ends the session too, so the token is worth nothing even if it was
+    // copied off this device.
+    if (auto* a = auth())
+        a->Logout(SessionToken::get());
     pref::set<PrefKey::username>("");
     pref::set<PrefKey::id>(0);
-    // The session ends here for this device; nothing is sent to the service.
     SessionToken::clear();
     setLabel(LoginButtonText, std::string(kLogInText));
     HideLoginPanel();

@@ -4,6 +4,8 @@
 // saves or loads the cloud copy by hand. Requests run on the persistent account and
 // cloud-save components; this panel turns their events into messages in the main
 // menu's message box and into panel changes. Logged in means "id" > 0 in the store.
+// When the service ends the session (a save or fetch refused with 401), the panel
+// shows the button as "Log In" and tells the player, then or when the menu next shows.
 //
 // Displays inside LoginPanel: LoginDisplay (the login form), ProfileDisplay (the
 // logged-in view), ForgotPasswordDisplay, RegisterDisplay. Closed: all hidden.
@@ -55,6 +57,7 @@ public:
     static bool validateEmail(std::string_view email);
 
     void awake() override;
+    void start() override;
     void onDestroy() override;
 
     void OnClickLogin();
@@ -75,6 +78,8 @@ public:
     void HandleOnPasswordResetRequest(bool wasSuccess);
     // A registration request that got no answer: the player is told so.
     void HandleOnAccountRegistrationNetworkError();
+    // The service refused the session: the player, already logged out, is told so.
+    void HandleSessionEnded();
 
 private:
     Vellix_L_Authenticate* auth() const;
@@ -87,6 +92,8 @@ private:
     int m_onRegistration = 0;
     int m_onPasswordReset = 0;
     int m_onRegistrationNetworkError = 0;
+    Vellix_L_SaveState* m_saveStateSubscribedTo = nullptr;
+    int m_onSessionEnded = 0;
 };
 
 } // namespace novel

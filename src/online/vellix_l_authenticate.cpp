@@ -49,6 +49,25 @@ void Vellix_L_Authenticate::Register(const std::string& first_name, const std::s
 
 void Vellix_L_Authenticate::ForgotPassword(const std::string& email) { startRoutine(Post_ForgotPassword(email)); }
 
+void Vellix_L_Authenticate::Logout(const std::string& sessionToken)
+{
+    if (!sessionToken.empty())
+        startRoutine(Post_Logout(sessionToken));
+}
+
+engine::Task Vellix_L_Authenticate::Post_Logout(std::string sessionToken)
+{
+    auto request = VellixService::post(VellixRoutes::kLogout, engine::FormFields{},
+                                       VellixRoutes::authorizationHeaders(sessionToken));
+    co_await VellixService::answer(request);
+    if (VellixService::failedOnNetwork(*request)) {
+        log("Logout not confirmed by the service");
+        engine::DebugLog::log(request->error());
+        co_return;
+    }
+    log("Logout confirmed by the service");
+}
+
 engine::Task Vellix_L_Authenticate::Post_Login(Vellix_Login credentials)
 {
     // The password is never written anywhere.

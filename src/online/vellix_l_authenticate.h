@@ -47,11 +47,15 @@ public:
     void Register(const std::string& first_name, const std::string& last_name, const std::string& email,
                   const std::string& username, const std::string& password, int newsletter);
     void ForgotPassword(const std::string& email);
+    // Tells the service to end the session of `sessionToken` (a logout); the answer
+    // is only logged, since the device has logged out either way.
+    void Logout(const std::string& sessionToken);
 
     engine::Task Post_Login(Vellix_Login credentials);
     engine::Task Post_Registration(std::string first_name, std::string last_name, std::string email,
                                    std::string username, std::string password, int newsletter);
     engine::Task Post_ForgotPassword(std::string email);
+    engine::Task Post_Logout(std::string sessionToken);
 
     int addOnAuthenticated(EventAuthenticated::Listener listener) { return OnAuthenticated.add(std::move(listener)); }
     void removeOnAuthenticated(int handle) { OnAuthenticated.remove(handle); }

@@ -9,10 +9,13 @@
 #include "online/vellix_service.h"
 #include "state/pref_access.h"
 
+#include <utility>
+
 namespace novel {
 namespace {
 
 constexpr std::string_view kTag = "[Vellix_L_SaveState]: ";
+constexpr long kUnauthorized = 401;
 
 void log(std::string_view text) { engine::DebugLog::log(std::string(kTag) + std::string(text)); }
 
@@ -34,10 +37,17 @@ engine::Task Vellix_L_SaveState::SavePrefsToVellix()
 
 engine::Task Vellix_L_SaveState::Post_KeyValue(int user_id, int game_id, std::string key, std::string value)
 {
+    std::string token = SessionToken::get();
     auto request = VellixService::post(VellixRoutes::kSaveKeyValue,
                                        VellixRoutes::saveKeyValueForm(user_id, game_id, key, value),
-                                       VellixRoutes::authorizationHeaders(SessionToken::get()));
+                                       VellixRoutes::authorizationHeaders(token));
     co_await VellixService::answer(request);
+    if (request->status() == kUnauthorized) {
+        log("Failed to save player pref: " + key);
+        engine::DebugLog::log(request->error());
+        EndSession(token);
+        co_return;
+    }
     if (VellixService::failedOnNetwork(*request)) {
         log("Failed to save player pref: " + key);
         engine::DebugLog::log(request->error());
@@ -51,9 +61,15 @@ engine::Task Vellix_L_SaveState::LoadPrefsToVellix()
     int id = pref::get<PrefKey::id>();
     if (id <= 0)
         co_return;
-    auto request = VellixService::get(VellixRoutes::fetchRoute(id),
-                                      VellixRoutes::authorizationHeaders(SessionToken::get()));
+    std::string token = SessionToken::get();
+    auto request = VellixService::get(VellixRoutes::fetchRoute(id), VellixRoutes::authorizationHeaders(token));
     co_await VellixService::answer(request);
+    if (request->status() == kUnauthorized) {
+        log("Failed to get player prefs");
+        engine::DebugLog::log(request->error());
+        EndSession(token);
+        co_return;
+    }
     if (VellixService::failedOnNetwork(*request)) {
         log("Failed to get player prefs");
         engine::DebugLog::log(request->error());
@@ -67,5 +83,21 @@ engine::Task Vellix_L_SaveState::LoadPrefsToVellix()
         log("Skipped " + std::to_string(read.skipped) + " entries of the player prefs that are not key/value pairs");
     CloudPairs::applyDownload(read.wrapper.array);
 }
+
+void Vellix_L_SaveState::EndSession(const std::string& token)
+{
+    // A whole upload is refused at once; only the first answer logs out. A newer login
+    // (another token) is not ended by answers to the old one.
+    if (token.empty() || SessionToken::get() != token)
+        return;
+    log("The service ended the session; logged out");
+    pref::set<PrefKey::username>("");
+    pref::set<PrefKey::id>(0);
+    SessionToken::clear();
+    m_sessionEndedNotice = true;
+    OnSessionEnded.invoke();
+}
+
+bool Vellix_L_SaveState::takeSessionEndedNotice() { return std::exchange(m_sessionEndedNotice, false); }
 
 } // namespace novel

@@ -15,6 +15,8 @@ struct VellixRoutes {
     static constexpr std::string_view kForgotPassword = "?/ApiUsers/forgotPassword";
     static constexpr std::string_view kSaveKeyValue = "?/ApiUsers/saveKeyValue";
     static constexpr std::string_view kFetchPrefix = "?/ApiUsers/getGameDataByGame/";
+    // Ends the session of the token it is sent with.
+    static constexpr std::string_view kLogout = "?/ApiUsers/logout";
     // This game's id on the service.
     static constexpr int kGameId = 13;
 

@@ -46,7 +46,7 @@ void Game_PlayController::playBackgroundMusic(int musicClipId)
         startRoutine(MusicController::FadeOut(outgoing, crossFadeSpeed));
     playOnOdd = !playOnOdd;
     musicTrackPlaying = musicClipId;
-    engine::DebugLog::log(prefix + std::to_string(musicClipId));
+    engine::DebugLog::logParts(prefix, std::to_string(musicClipId));
     pref::set<PrefKey::GameMusicPlaying>(musicClipId);
 }
 

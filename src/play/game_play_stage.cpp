@@ -47,7 +47,7 @@ void Game_PlayController::resizeBackground()
         s *= present.x;
     backgroundTransform->setLocalScale({s, s, s});
     last_sprite_resized = "Sprite" + std::to_string(CurrentScene->backgroundImageID);
-    engine::DebugLog::log("Resized: " + last_sprite_resized);
+    engine::DebugLog::logParts("Resized: ", last_sprite_resized);
 }
 
 void Game_PlayController::showActorPicture(PortraitSlot& slot, int imageId)

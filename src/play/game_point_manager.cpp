@@ -23,8 +23,8 @@ GamePointManager::GamePointManager()
 
 void GamePointManager::AddPoints(int points, int currentChapterId, int currentStoryId)
 {
-    engine::DebugLog::log("Point to award: " + std::to_string(points));
-    engine::DebugLog::log("Point award for chapterid: " + std::to_string(currentChapterId));
+    engine::DebugLog::logParts("Point to award: ", std::to_string(points));
+    engine::DebugLog::logParts("Point award for chapterid: ", std::to_string(currentChapterId));
     if (currentStoryId != storyId) {
         storyId = currentStoryId;
         pref::set<PrefKey::GamePointsStoryId>(storyId);
@@ -42,8 +42,9 @@ void GamePointManager::AddPoints(int points, int currentChapterId, int currentSt
         pref::setArray<PrefKey::GamePointsChapters>(gamePointsChapterIDs);
         break;
     }
-    engine::DebugLog::log("Points: " + std::to_string(totalPoints()));
-    engine::DebugLog::log("Point Length: " + std::to_string(gamePoints.size()));
+    if (engine::DebugLog::listening())
+        engine::DebugLog::logParts("Points: ", std::to_string(totalPoints()));
+    engine::DebugLog::logParts("Point Length: ", std::to_string(gamePoints.size()));
 }
 
 int GamePointManager::totalPoints() const
@@ -61,7 +62,7 @@ int GamePointManager::getLastChapter() const
 
 void GamePointManager::stripForwardOfChapterId(int chapterId)
 {
-    engine::DebugLog::log("Strip forward of chapterid: " + std::to_string(chapterId));
+    engine::DebugLog::logParts("Strip forward of chapterid: ", std::to_string(chapterId));
     for (std::size_t i = 0; i < gamePointsChapterIDs.size(); ++i) {
         if (gamePointsChapterIDs[i] >= chapterId) {
             gamePoints[i] = 0;

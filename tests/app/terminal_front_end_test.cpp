@@ -65,8 +65,8 @@ TEST(TerminalFrontEnd, ANewPlayerReadsToAChoiceAndEndsWhereTheWindowWould)
         EXPECT_EQ(engine::Prefs::getString("firstName"), "Aki");
     }
     for (const char* expected : {"== Main PlayerName ==", "  2. First name: []", "== Main Menu ==", "Welcome, Aki Mori",
-                                 "== Game Play ==", "[picture 1001]\nThe harbour wakes slowly: gulls",
-                                 "Sorei: \"I saved you the seat by the window.", "Choose:\n  1. ",
+                                 "== Game Play ==", "[picture 1004]\nThe lighthouse stands on a fist of black rock",
+                                 "Sorei: \"You came. I was half sure you'd go to the bakery", "Choose:\n  1. ",
                                  "(choose one of the options by its number)", "(end of input: quitting)"})
         EXPECT_NE(transcript.find(expected), std::string::npos) << expected << "\n" << transcript;
 
@@ -101,10 +101,10 @@ TEST(TerminalFrontEnd, LinesTypeOutOrShowAtOnceWithTheSameWords)
         atOnce = playLines(*world, lines, false);
     }
     EXPECT_EQ(typed, atOnce);
-    EXPECT_NE(typed.find("\nThe harbour wakes slowly: gulls, ropes creaking, the smell of the morning catch.\n"),
+    EXPECT_NE(typed.find("\nThe lighthouse stands on a fist of black rock at the end of the breakwater, whiter than the gulls.\n"),
               std::string::npos)
         << typed;
-    EXPECT_EQ(typed.find("morning catch.\n\nThe harbour wakes"), std::string::npos) << "one line shown once";
+    EXPECT_EQ(typed.find("than the gulls.\n\nThe lighthouse stands"), std::string::npos) << "one line shown once";
 }
 
 TEST(TerminalFrontEnd, SettingsTakeASliderValueAndBackLeavesThem)

@@ -63,6 +63,12 @@ TEST(Picture, ReadPictureKnowsItsSizeAtOnceAndDecodesThePixelsWhenAsked)
     auto original = checker();
     EXPECT_EQ(std::vector<std::uint8_t>(read->pixels(), read->pixels() + 16),
               std::vector<std::uint8_t>(original.pixels(), original.pixels() + 16));
+
+    // Dropped (its texture holds them), the pixels decode again the same.
+    read->dropPixels();
+    EXPECT_FALSE(read->holdsPixels());
+    EXPECT_EQ(std::vector<std::uint8_t>(read->pixels(), read->pixels() + 16),
+              std::vector<std::uint8_t>(original.pixels(), original.pixels() + 16));
 }
 
 TEST(Picture, ReadPictureWhoseImageDataIsBadIsReportedOnceWhenDecodedAndIsTransparent)
@@ -80,6 +86,8 @@ TEST(Picture, ReadPictureWhoseImageDataIsBadIsReportedOnceWhenDecodedAndIsTransp
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(read->pixel(1, 1)[3], 0);
     EXPECT_EQ(read->pixel(0, 0)[3], 0);
+    read->dropPixels();
+    EXPECT_EQ(read->pixel(0, 0)[3], 0) << "decoded again";
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("sprite_assets/Sprite8.png"), std::string::npos) << log.lines()[0];
 }

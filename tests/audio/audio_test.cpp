@@ -138,4 +138,22 @@ TEST_F(Clips, WithAnOutputTheClipIsDecodedForItAndPlays)
     EXPECT_FALSE(engine::AudioDevice::isOpen());
 }
 
+TEST_F(Clips, PlayersStartedBeforeTheOutputOpensAreHeardOnceItOpens)
+{
+    // The window opens the output after its first frame; the menu music has started.
+    ASSERT_FALSE(engine::AudioDevice::isOpen());
+    auto clip = engine::AudioClip::load("AudioClips/AudioClip5");
+    ASSERT_TRUE(clip);
+    engine::AudioChannel music, stopped;
+    music.setClip(clip);
+    music.setLoop(true);
+    music.play();
+    stopped.setClip(clip);
+    EXPECT_FALSE(music.heard());
+    ASSERT_TRUE(engine::AudioDevice::open());
+    EXPECT_TRUE(music.heard());
+    EXPECT_FALSE(stopped.heard()) << "only what was playing starts";
+    engine::AudioDevice::close();
+}
+
 } // namespace

@@ -29,6 +29,8 @@ std::string readFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+std::filesystem::path storyDirectory() { return NOVEL_STORY_DIR; }
+
 namespace {
 
 std::filesystem::path freshFolder(const std::string& name) {
@@ -61,6 +63,7 @@ StoryInfo readStory(const std::filesystem::path& root) {
         c.id = id;
         c.locked = chapter.value()->chapterIsLocked;
         c.returnScene = text(chapter.value()->returnScene);
+        c.title = text(chapter.value()->chapterTitle);
         if (chapter.value()->_sceneSeries) {
             for (const auto& series : *chapter.value()->_sceneSeries) {
                 SeriesInfo s;
@@ -141,7 +144,11 @@ const GeneratedContent& generatedContent() {
         const std::filesystem::path generator = std::filesystem::path(NOVEL_BINARY_DIR) / "bin/novel-content";
         std::error_code error;
         const auto built = std::filesystem::last_write_time(generator, error).time_since_epoch().count();
-        const std::string key = std::to_string(std::filesystem::file_size(generator, error)) + ":" + std::to_string(built);
+        std::string key = std::to_string(std::filesystem::file_size(generator, error)) + ":" + std::to_string(built);
+        // The story is text the generator reads, so an edit to it makes the content again.
+        for (const auto& entry : std::filesystem::directory_iterator(storyDirectory(), error))
+            key += ":" + std::to_string(entry.file_size(error)) + "@" +
+                   std::to_string(entry.last_write_time(error).time_since_epoch().count());
         std::istringstream stamp(readFile(base / "stamp"));
         std::string stampedKey;
         stamp >> stampedKey >> c.firstStatus >> c.secondStatus;

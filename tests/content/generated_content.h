@@ -43,6 +43,7 @@ struct SeriesInfo {
 struct ChapterInfo {
     int id = 0;
     bool locked = false;
+    std::string title;
     std::string returnScene;
     std::vector<SeriesInfo> series;
     const SeriesInfo* findSeries(int seriesId) const;
@@ -69,5 +70,7 @@ const GeneratedContent& generatedContent();
 // A loader over a content folder's Resources, the way the game reads it.
 std::unique_ptr<novel::GameDataLoader> loaderFor(const std::filesystem::path& contentRoot);
 std::string readFile(const std::filesystem::path& path);
+// The story files the generator reads (tools/content/story).
+std::filesystem::path storyDirectory();
 
 } // namespace content_test

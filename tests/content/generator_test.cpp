@@ -102,6 +102,39 @@ TEST(Generator, RefusesAWrongCommandLine) {
     }
 }
 
+// A writer's mistake in a story file stops the generator with the file, the line and
+// what is wrong, and writes nothing.
+TEST(Generator, NamesTheFileAndLineOfAMistakeInAStoryFile) {
+    struct Case {
+        std::string find, replace; // the first `find` in sorei.txt becomes `replace`
+        std::string says;
+    };
+    const Case cases[] = {
+        {"@place lighthouse", "@place pier", "sorei.txt:11: unknown place 'pier'"},
+        {"Sorei (smile): You came.", "Soray (smile): You came.", "sorei.txt:14: unknown speaker 'Soray'"},
+        {"Sorei (smile): You came.", "Sorei (grumpy): You came.", "sorei.txt:14: unknown expression 'grumpy'"},
+        {"== main 2: Names of the Wind", "== main two: Names of the Wind", "sorei.txt: no chapter '== main 2: ...'"},
+        {"Sorei (smile): You came.", "  Sorei (smile): You came.", "sorei.txt:14: an indented line that follows no answer"},
+    };
+    const auto root = std::filesystem::temp_directory_path() / ("novel-content-test-story-" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        std::filesystem::copy(storyDirectory(), root / "story");
+        std::string text = readFile(root / "story/sorei.txt");
+        const auto at = text.find(c.find);
+        ASSERT_NE(at, std::string::npos) << c.find;
+        text.replace(at, c.find.size(), c.replace);
+        std::ofstream(root / "story/sorei.txt", std::ios::trunc) << text;
+        std::string errors;
+        EXPECT_EQ(runGenerator("--out " + (root / "out").string() + " --only xml --story " + (root / "story").string(), &errors), 1)
+            << c.replace;
+        EXPECT_NE(errors.find(c.says), std::string::npos) << c.replace << " said: " << errors;
+        EXPECT_FALSE(std::filesystem::exists(root / "out/Resources/XML/main.xml")) << c.replace;
+    }
+    std::filesystem::remove_all(root);
+}
+
 TEST(Generator, ReportsAnOutputFolderItCannotWrite) {
     std::string errors;
     EXPECT_EQ(runGenerator("--out /proc/novel-content --only settings", &errors), 1);

@@ -38,7 +38,8 @@ struct Service {
         if (!mkdtemp(pattern.data()))
             std::abort();
         folder = pattern;
-        store = openStore("sqlite:" + (folder / "accounts.db").string(), 1);
+        // Saves need not wait for the disk here: nothing survives the run anyway.
+        store = openStore("sqlite:" + (folder / "accounts.db").string(), 1, false);
         hasher = std::make_unique<PasswordHasher>(HashCost::minimum(), 1);
         outbox = std::make_unique<MailOutbox>(folder / "outbox");
         ServiceSettings settings;

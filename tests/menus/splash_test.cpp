@@ -1,6 +1,7 @@
 // The first start: splash, defaults, intro movie, then the name screen or the main menu.
 #include "menu_world.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas_group.h"
 
@@ -58,6 +59,13 @@ TEST(Splash, IntroMovieEndsOnTheSceneAtPositionTwoAndIsNotShownAgain)
     world->seconds(kSplashSeconds);
     ASSERT_EQ(world->scene(), "Main_IntroMovie");
     EXPECT_EQ(Prefs::getInt("movieHasPlayed", 0), 0);
+    // The movie's own soundtrack plays with it.
+    world->seconds(0.5);
+    auto* screen = world->find("IntroMovie");
+    ASSERT_NE(screen, nullptr);
+    auto* soundtrack = screen->getComponent<engine::AudioSource>();
+    ASSERT_NE(soundtrack, nullptr);
+    EXPECT_TRUE(soundtrack->isPlaying());
     for (int i = 0; i < 120 && world->scene() == "Main_IntroMovie"; ++i)
         world->seconds(0.5);
     EXPECT_EQ(world->scene(), "Main_Menu");

@@ -1,7 +1,11 @@
 // The game's account panel and cloud save against the real service on loopback.
 #include "online/account_panel_controller.h"
 
+#include "engine/ui/label.h"
 #include "online/panel_world.h"
+#include "online/session_token.h"
+#include "secret_token.h"
+#include "server/service_client.h"
 #include "test_server.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +103,66 @@ TEST(AccountEndToEnd, RegisterSaveAndLoadOnASecondDeviceThenLogOutAndReset)
         for (const std::string& line : second.world->log().lines())
             EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
     }
+}
+
+void registerKim(novel::server::TestServer& server)
+{
+    novel::server::testing::ServiceClient(server.port()).registerUser("kim", "kim@example.com", kPassword);
+}
+
+TEST(AccountEndToEnd, ASessionTheServiceEndedLogsThePlayerOutAndTheMenuSaysSo)
+{
+    novel::server::TestServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    registerKim(server);
+    PanelWorld game(server.baseUrl());
+    game.openMenu();
+    ASSERT_NO_FATAL_FAILURE(logIn(game));
+    int userId = engine::Prefs::getInt("id");
+    game.settle();
+    game.waitOutMessage();
+
+    // A password reset on another device ends every session of the account.
+    server.store().dropSessions(userId);
+    engine::Prefs::setInt("SoreiRow1Col1", 1);
+    engine::Prefs::setInt("NagiRow1Col1", 1);
+    std::size_t seen = game.messages().size();
+    game.click("OnClickLogin");
+    game.click("SavePlayerStateOnline");
+    ASSERT_TRUE(game.runUntilMessage(seen));
+    EXPECT_EQ(game.messages().back(), Message("Login", "Your session has ended, please log in again."));
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.messages().size(), seen + 1) << "one notice for the whole refused upload";
+    EXPECT_EQ(engine::Prefs::getInt("id", -1), 0);
+    EXPECT_EQ(engine::Prefs::getString("username", "?"), "");
+    EXPECT_EQ(novel::SessionToken::get(), "");
+    EXPECT_EQ(game.panel->LoginButtonText->text, "Log In");
+    EXPECT_TRUE(game.world->log().contains("[Vellix_L_SaveState]: The service ended the session; logged out"));
+
+    // Logged in again, the game works as before.
+    game.waitOutMessage();
+    ASSERT_NO_FATAL_FAILURE(logIn(game));
+}
+
+TEST(AccountEndToEnd, LoggingOutEndsTheSessionOnTheService)
+{
+    novel::server::TestServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    registerKim(server);
+    PanelWorld game(server.baseUrl());
+    game.openMenu();
+    ASSERT_NO_FATAL_FAILURE(logIn(game));
+    game.settle();
+    game.waitOutMessage();
+    std::string digest = *novel::server::digestSecretToken(novel::SessionToken::get());
+    int userId = engine::Prefs::getInt("id");
+    ASSERT_EQ(server.store().sessionAccount(digest, 0), userId);
+
+    game.click("OnClickLogin");
+    game.click("OnClickLogout");
+    ASSERT_TRUE(game.runUntil([&] { return !server.store().sessionAccount(digest, 0); }));
+    ASSERT_TRUE(game.settle());
+    EXPECT_TRUE(game.world->log().contains("[Vellix_L_Authenticate]: Logout confirmed by the service"));
 }
 
 } // namespace

@@ -231,6 +231,13 @@ TEST(AccountPanel, LoginLogoutRoundTrip)
     EXPECT_EQ(p.label("LoginButtonText"), "Log In");
     EXPECT_EQ(p.displays(), Displays{});
     EXPECT_FALSE(std::filesystem::exists(tokenFile));
+    p.settle();
+    EXPECT_EQ(countRoute(service.server, "?/ApiUsers/logout"), 1) << "the service is told to end the session";
+    for (const Recorded& r : service.server.requests()) {
+        if (isRoute(r, "?/ApiUsers/logout")) {
+            EXPECT_EQ(r.authorization, std::string("Bearer ") + kToken);
+        }
+    }
 
     service.server.clearRequests();
     p.panel->SavePlayerStateOnline();

@@ -68,7 +68,7 @@ TEST_F(SaveStateTest, UploadSendsEachPresentProgressKeyWithTheToken)
     EXPECT_TRUE(testonline::noLineHolds(world.log, kToken));
 }
 
-TEST_F(SaveStateTest, AllFiftyEightKeysGoUpAtOnceAndFailuresAreOnlyLogged)
+TEST_F(SaveStateTest, AllFiftyEightKeysGoUpAtOnceAndEachFailureIsLogged)
 {
     testnet::LoopbackServer server([](const Recorded& r) {
         return r.body.find("key=YoritoRow4Col4") != std::string::npos ? Reply{401, "no"} : Reply{200, "true"};

@@ -26,7 +26,7 @@ dpkg-deb -I "$server" conffiles | grep -qx /etc/nginx/sites-available/novel-serv
 root=$scratch/root
 dpkg-deb -x "$game" "$root"
 dpkg-deb -x "$server" "$root"
-for f in usr/bin/novel usr/bin/novel-content usr/bin/novel-server \
+for f in usr/bin/novel usr/bin/novel-game usr/bin/novel-lint usr/bin/novel-content usr/bin/novel-server \
          usr/share/novel/content/Resources/XML/main.xml \
          usr/share/applications/novel.desktop usr/share/metainfo/org.example.novel.metainfo.xml \
          usr/share/icons/hicolor/64x64/apps/novel.png usr/share/icons/hicolor/128x128/apps/novel.png \
@@ -42,6 +42,8 @@ printf 'frames 30\nquit\n' > "$scratch/script"
   || { cat "$scratch/events"; fail "installed novel run failed"; }
 grep -q '"event":"scene","name":"Main_Splash"' "$scratch/events" || { cat "$scratch/events"; fail "no splash scene"; }
 grep -q '"event":"quit"' "$scratch/events" || fail "no quit event"
+"$root/usr/bin/novel" lint --content "$root/usr/share/novel/content" > "$scratch/lint" 2>&1 \
+  || { cat "$scratch/lint"; fail "installed lint failed on the installed content"; }
 
 desktop-file-validate "$root/usr/share/applications/novel.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.novel.metainfo.xml" || fail "metainfo"

@@ -1,111 +1,26 @@
 // The novel-server program itself: its command line, HTTPS, and a clean stop on
 // SIGTERM.
+#include "server_process.h"
 #include "store_fixture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <thread>
 
 namespace novel::server::testing {
 namespace {
-
-const std::string kProgram = std::string(NOVEL_BINARY_DIR) + "/bin/novel-server";
-
-// A running novel-server whose stderr is read line by line.
-class ServerProcess {
-public:
-    explicit ServerProcess(std::vector<std::string> arguments)
-    {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(pipeFds[1], STDERR_FILENO);
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-            std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-            for (auto& argument : arguments)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(kProgram.c_str(), argv.data());
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        m_stderr = pipeFds[0];
-    }
-    ~ServerProcess()
-    {
-        if (m_pid > 0 && !m_reaped) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_stderr >= 0)
-            close(m_stderr);
-    }
-
-    // Reads stderr until a line matches (or the program ends, or 10 s pass).
-    std::optional<std::smatch> waitForLine(const std::regex& pattern)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            auto newline = m_buffer.find('\n');
-            if (newline != std::string::npos) {
-                m_lines.push_back(m_buffer.substr(0, newline));
-                m_buffer.erase(0, newline + 1);
-                std::smatch match;
-                if (std::regex_search(m_lines.back(), match, pattern))
-                    return match;
-                continue;
-            }
-            char chunk[512];
-            ssize_t got = read(m_stderr, chunk, sizeof chunk);
-            if (got <= 0)
-                return std::nullopt;
-            m_buffer.append(chunk, static_cast<std::size_t>(got));
-        }
-        return std::nullopt;
-    }
-
-    // The exit status once the program has ended by itself (within 10 s), else -1.
-    int exitStatus()
-    {
-        for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_reaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-
-    pid_t pid() const { return m_pid; }
-    std::string allOutput()
-    {
-        std::string text;
-        for (const auto& line : m_lines)
-            text += line + "\n";
-        return text + m_buffer;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_stderr = -1;
-    bool m_reaped = false;
-    std::string m_buffer;
-    std::vector<std::string> m_lines;
-};
 
 class ServerProgram : public ::testing::Test {
 protected:
@@ -139,6 +54,63 @@ TEST_F(ServerProgram, ServesAndStopsCleanlyOnSigterm)
     EXPECT_TRUE(server.waitForLine(std::regex("novel-server: stopped"))) << server.allOutput();
     EXPECT_EQ(server.exitStatus(), 0);
     EXPECT_TRUE(std::filesystem::exists(m_folder.path() / "accounts.db"));
+}
+
+TEST_F(ServerProgram, SigtermUnderLoadLosesNoAnsweredSave)
+{
+    ServerProcess server(baseArguments());
+    auto listening = server.waitForLine(kListening);
+    ASSERT_TRUE(listening) << server.allOutput();
+    server.drainInBackground();
+    int port = std::stoi((*listening)[2]);
+    httplib::Client setup("127.0.0.1", port);
+    setup.Post("/?/ApiUsers/register",
+        "first_name=K&last_name=L&email=kim%40example.com&username=kim&password=secret1&newsletter=0&user_group_id=0",
+        "application/x-www-form-urlencoded");
+    auto login = setup.Post("/?/ApiUsers/authenticate", "username=kim&password=secret1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(login);
+    auto profile = nlohmann::json::parse(login->body);
+    std::int64_t userId = profile["userid"].get<std::int64_t>();
+    httplib::Headers bearer{{"Authorization", "Bearer " + profile["session_token"].get<std::string>()}};
+
+    std::atomic<bool> stop{false};
+    std::vector<std::map<std::string, std::int64_t>> answered(4);
+    std::vector<std::thread> savers;
+    for (int t = 0; t < 4; ++t) {
+        savers.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            for (std::int64_t n = 1; !stop; ++n) {
+                std::string key = "t" + std::to_string(t) + "k" + std::to_string(n % 50);
+                auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer,
+                    "user_id=" + std::to_string(userId) + "&game_id=13&key=" + key + "&value=" + std::to_string(n),
+                    "application/x-www-form-urlencoded");
+                if (!answer)
+                    break;
+                if (answer->status == 200 && answer->body == "true")
+                    answered[static_cast<std::size_t>(t)][key] = n;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(server.pid(), SIGTERM);
+    EXPECT_EQ(server.exitStatus(), 0);
+    stop = true;
+    for (auto& saver : savers)
+        saver.join();
+
+    auto store = openStore("sqlite:" + (m_folder.path() / "accounts.db").string(), 1);
+    std::map<std::string, std::int64_t> stored;
+    for (const StoredPair& pair : store->values(userId, 13))
+        stored[pair.key] = std::stoll(pair.value);
+    std::size_t checked = 0;
+    for (const auto& mine : answered) {
+        for (const auto& [key, value] : mine) {
+            EXPECT_GE(stored[key], value) << key;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20u) << "too few saves went through to say anything";
 }
 
 TEST_F(ServerProgram, WrongCommandLinesAreClearErrors)

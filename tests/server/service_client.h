@@ -32,9 +32,12 @@ class ServiceClient {
 public:
     explicit ServiceClient(int port) : m_client("127.0.0.1", port) { m_client.set_keep_alive(true); }
 
+    // Behind a trusted proxy: the client address the proxy names.
+    void setForwardedFor(std::string address) { m_forwardedFor = std::move(address); }
+
     Answer post(const std::string& route, const std::string& body, const std::string& token = "")
     {
-        httplib::Headers headers;
+        httplib::Headers headers = baseHeaders();
         if (!token.empty())
             headers.emplace("Authorization", "Bearer " + token);
         auto result = m_client.Post(("/?/ApiUsers/" + route).c_str(), headers, body, "application/x-www-form-urlencoded");
@@ -43,7 +46,7 @@ public:
 
     Answer get(const std::string& route, const std::string& token = "")
     {
-        httplib::Headers headers;
+        httplib::Headers headers = baseHeaders();
         if (!token.empty())
             headers.emplace("Authorization", "Bearer " + token);
         auto result = m_client.Get(("/?/ApiUsers/" + route).c_str(), headers);
@@ -106,7 +109,16 @@ public:
     }
 
 private:
+    httplib::Headers baseHeaders() const
+    {
+        httplib::Headers headers;
+        if (!m_forwardedFor.empty())
+            headers.emplace("X-Forwarded-For", m_forwardedFor);
+        return headers;
+    }
+
     httplib::Client m_client;
+    std::string m_forwardedFor;
 };
 
 } // namespace novel::server::testing

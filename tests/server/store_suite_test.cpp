@@ -49,7 +49,7 @@ protected:
     SaveResult save(std::int64_t account, const std::string& key, const std::string& value, int maxKeys = 1000,
         std::int64_t game = 13)
     {
-        return m_store->saveValue(account, game, key, value, integerValue(value), maxKeys);
+        return m_store->saveValue(account, game, key, value, integerValue(value), SaveLimits{.keysPerGame = maxKeys});
     }
 
     TempFolder m_folder;
@@ -112,16 +112,22 @@ TEST_P(StoreSuite, SessionsLiveUntilTheirExpiryAndCanBeDropped)
     EXPECT_EQ(m_store->sessionAccount("digest-c", 2000), lee) << "only the account's own sessions go";
 }
 
-TEST_P(StoreSuite, ResetTokenWorksOnceAndNotAfterExpiry)
+TEST_P(StoreSuite, OnlyTheNewestResetTokenWorksOnceAndNotAfterExpiry)
 {
     std::int64_t kim = addAccount("kim", "kim@example.com");
+    std::int64_t lee = addAccount("lee", "lee@example.com");
     m_store->addResetToken("reset-1", kim, 1000);
     m_store->addResetToken("reset-2", kim, 1000);
+    m_store->addResetToken("reset-lee", lee, 1000);
 
-    EXPECT_EQ(m_store->takeResetToken("reset-1", 500), kim);
-    EXPECT_FALSE(m_store->takeResetToken("reset-1", 500)) << "a reset token is spent by its first use";
-    EXPECT_FALSE(m_store->takeResetToken("reset-2", 1000));
-    EXPECT_FALSE(m_store->takeResetToken("reset-2", 0)) << "an expired token is removed, not kept for later";
+    EXPECT_FALSE(m_store->takeResetToken("reset-1", 500)) << "a newer token replaces every older one";
+    EXPECT_EQ(m_store->takeResetToken("reset-2", 500), kim);
+    EXPECT_FALSE(m_store->takeResetToken("reset-2", 500)) << "a reset token is spent by its first use";
+    EXPECT_EQ(m_store->takeResetToken("reset-lee", 500), lee) << "another account's token stays";
+
+    m_store->addResetToken("reset-3", kim, 1000);
+    EXPECT_FALSE(m_store->takeResetToken("reset-3", 1000));
+    EXPECT_FALSE(m_store->takeResetToken("reset-3", 0)) << "an expired token is removed, not kept for later";
 }
 
 TEST_P(StoreSuite, IntegerProgressNeverGoesBackwardsOtherValuesAreReplaced)

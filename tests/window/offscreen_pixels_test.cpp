@@ -4,6 +4,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/debug_log.h"
+#include "engine/render/sdl/draw_list_builder.h"
 #include "engine/render/sdl/offscreen_backend.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -126,4 +128,42 @@ TEST(OffscreenBackend, NothingToSaveBeforeTheFirstFrame)
     engine::LogCapture log;
     EXPECT_FALSE(backend.screenshot(std::filesystem::path(::testing::TempDir()) / "never.png"));
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(Offscreen, PictureNamesOverlayWritesOnlyTheNamesInTheCorners)
+{
+    engine::PictureRef plain = backend.capture();
+    backend.setPictureNamesShown(true);
+    engine.findObject("Veil")->setActive(true); // marks the tree dirty so the next frame draws
+    engine.step(1.0 / 60);
+    engine::PictureRef named = backend.capture();
+    ASSERT_TRUE(plain && named);
+
+    // Where the plates go: the overlay's own commands after the frame's.
+    engine::DrawList list = engine::buildDrawList(engine);
+    const std::size_t drawn = list.commands.size();
+    engine::addPictureNames(list);
+    std::vector<engine::Rect> plates;
+    for (std::size_t i = drawn; i < list.commands.size(); ++i)
+        if (list.commands[i].kind == engine::DrawCommand::Kind::Fill)
+            plates.push_back(list.commands[i].rect);
+    ASSERT_FALSE(plates.empty()) << "the probe scene shows named pictures";
+
+    std::vector<int> changedInPlate(plates.size());
+    for (int y = 0; y < plain->height(); ++y)
+        for (int x = 0; x < plain->width(); ++x) {
+            if (std::memcmp(plain->pixel(x, y), named->pixel(x, y), 3) == 0)
+                continue;
+            bool inside = false;
+            for (std::size_t p = 0; p < plates.size(); ++p) {
+                const auto& r = plates[p];
+                if (x >= r.x - 1 && x <= r.x + r.width + 1 && y >= r.y - 1 && y <= r.y + r.height + 1) {
+                    inside = true;
+                    ++changedInPlate[p];
+                }
+            }
+            ASSERT_TRUE(inside) << "the overlay changed (" << x << "," << y << "), outside every name plate";
+        }
+    for (std::size_t p = 0; p < plates.size(); ++p)
+        EXPECT_GT(changedInPlate[p], 0) << "plate " << p << " was not drawn";
 }

@@ -1,6 +1,6 @@
-// The sounds of the demo: a short, quiet chord loop for every music id the story uses,
-// a short effect for every effect id, and the "gui" menu track, as Ogg Vorbis clips
-// under Resources/AudioClips.
+// The sounds of the demo: a looping track of a minute or more for every music id the
+// story uses, an effect for every effect id, and the "gui" menu track, as Ogg Vorbis
+// clips under Resources/AudioClips (see music.h).
 #pragma once
 
 #include <vector>

@@ -136,6 +136,74 @@ void Canvas::trapezoid(float cx, float top, float bottom, float topWidth, float 
     }
 }
 
+void Canvas::polygon(const std::vector<std::pair<float, float>>& points, Colour c) {
+    if (points.size() < 3) return;
+    float top = points[0].second, bottom = top;
+    for (const auto& [x, y] : points) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    // Four sub-rows per pixel row give a soft vertical edge; the horizontal edge is
+    // softened by the fractional ends of each span.
+    constexpr int kRows = 4;
+    std::vector<float> cover(static_cast<std::size_t>(width_));
+    std::vector<float> crossings;
+    for (int y = std::max(0, static_cast<int>(top)); y <= std::min(height_ - 1, static_cast<int>(bottom)); ++y) {
+        std::fill(cover.begin(), cover.end(), 0.0f);
+        int xmin = width_, xmax = -1;
+        for (int sub = 0; sub < kRows; ++sub) {
+            const float sy = static_cast<float>(y) + (static_cast<float>(sub) + 0.5f) / kRows;
+            crossings.clear();
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const auto [ax, ay] = points[i];
+                const auto [bx, by] = points[(i + 1) % points.size()];
+                if ((ay <= sy && by > sy) || (by <= sy && ay > sy)) crossings.push_back(ax + (sy - ay) / (by - ay) * (bx - ax));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                const float a = std::max(0.0f, crossings[i]), b = std::min(static_cast<float>(width_), crossings[i + 1]);
+                for (int x = static_cast<int>(a); x < static_cast<int>(std::ceil(b)) && x < width_; ++x) {
+                    const float left = std::max(a, static_cast<float>(x)), right = std::min(b, static_cast<float>(x + 1));
+                    if (right > left) cover[static_cast<std::size_t>(x)] += (right - left) / kRows;
+                    xmin = std::min(xmin, x);
+                    xmax = std::max(xmax, x);
+                }
+            }
+        }
+        for (int x = std::max(0, xmin); x <= xmax; ++x) blend(x, y, c, cover[static_cast<std::size_t>(x)]);
+    }
+}
+
+void Canvas::glow(float cx, float cy, float radius, Colour c) {
+    const int x0 = static_cast<int>(cx - radius), x1 = static_cast<int>(cx + radius);
+    const int y0 = static_cast<int>(cy - radius), y1 = static_cast<int>(cy + radius);
+    for (int y = std::max(0, y0); y <= std::min(height_ - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(width_ - 1, x1); ++x) {
+            const float dx = static_cast<float>(x) - cx, dy = static_cast<float>(y) - cy;
+            const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
+            if (t > 0) blend(x, y, c, t * t);
+        }
+}
+
+void Canvas::line(float x0, float y0, float x1, float y1, float width, Colour c) {
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    if (length <= 0) return;
+    const float nx = -(y1 - y0) / length * width * 0.5f, ny = (x1 - x0) / length * width * 0.5f;
+    polygon({{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, c);
+}
+
+void Canvas::vignette(float strength) {
+    const float cx = static_cast<float>(width_) * 0.5f, cy = static_cast<float>(height_) * 0.5f;
+    const float reach = std::hypot(cx, cy);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy) / reach;
+            const float k = 1.0f - strength * std::max(0.0f, d - 0.45f) * 1.8f;
+            std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+            for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(static_cast<float>(p[i]) * std::clamp(k, 0.0f, 1.0f));
+        }
+}
+
 void Canvas::text(FontSet& fonts, std::string_view text, int size, int x, int y, Colour c, Align align) {
     if (text.empty()) return;
     const std::string copy(text);

@@ -55,6 +55,14 @@ public:
     void roundedRect(float x, float y, float w, float h, float radius, Colour c);
     // A band whose width changes linearly from top to bottom (a torso, a lighthouse).
     void trapezoid(float cx, float top, float bottom, float topWidth, float bottomWidth, Colour c);
+    // A filled polygon (even-odd), edges softened by a pixel: hills, roofs, hair.
+    void polygon(const std::vector<std::pair<float, float>>& points, Colour c);
+    // A soft round light that fades to nothing at `radius`.
+    void glow(float cx, float cy, float radius, Colour c);
+    // A straight stroke `width` pixels wide: rain, masts, rigging.
+    void line(float x0, float y0, float x1, float y1, float width, Colour c);
+    // Darkens the picture towards its edges, the way a lens does.
+    void vignette(float strength);
     void text(FontSet& fonts, std::string_view text, int size, int x, int y, Colour c, Align align = Align::Left);
     // Text on a dark plate, so a label reads on any picture.
     void label(FontSet& fonts, std::string_view text, int size, int x, int y, Align align = Align::Left);

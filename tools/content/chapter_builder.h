@@ -39,6 +39,8 @@ public:
     ChapterBuilder(int chapterId, int storyId, std::string title);
 
     int chapterId() const { return chapter_.chapterId; }
+    // The series scenes go into now.
+    int currentSeriesId() const { return chapter_.series.empty() ? 0 : chapter_.series.back().sceneSeriesId; }
 
     // A fresh series id from this chapter's range; never one of the fixed ids.
     int newSeriesId();

@@ -1,10 +1,12 @@
-// One stream encoded into one media file through FFmpeg's libraries. The muxer and the
-// encoder run bit-exact on one thread, so the same frames always give the same bytes.
+// Streams encoded into one media file through FFmpeg's libraries (a movie's picture and
+// its sound, or one clip). The muxer and the encoders run bit-exact on one thread, so
+// the same frames always give the same bytes.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,14 +23,16 @@ public:
 
     // The path as the errors name it.
     const std::string& name() const { return name_; }
+    // A further stream, before open(); returns its index for codec() and write().
+    int addStream(const char* encoder, const char* encoderLabel);
     // The encoder's settings, to fill in before open().
-    AVCodecContext* codec() { return codec_.get(); }
+    AVCodecContext* codec(int stream = 0) { return streams_.at(static_cast<std::size_t>(stream)).codec.get(); }
 
-    // Opens the encoder, adds its stream and writes the file's header.
+    // Opens the encoders, adds their streams and writes the file's header.
     void open();
     // Encodes one frame and writes the packets the encoder has ready.
-    void write(const AVFrame* frame);
-    // Flushes the encoder and writes the file's trailer.
+    void write(const AVFrame* frame, int stream = 0);
+    // Flushes the encoders and writes the file's trailer.
     void finish();
 
 private:
@@ -42,14 +46,18 @@ private:
         void operator()(AVPacket* packet) const;
     };
 
-    void drain();
+    struct Stream {
+        const AVCodec* encoder = nullptr;
+        std::unique_ptr<AVCodecContext, CodecDeleter> codec;
+        AVStream* stream = nullptr;
+    };
+
+    void drain(Stream& stream);
 
     std::string name_;
-    const AVCodec* encoder_ = nullptr;
     std::unique_ptr<AVFormatContext, OutputDeleter> format_;
-    std::unique_ptr<AVCodecContext, CodecDeleter> codec_;
+    std::vector<Stream> streams_;
     std::unique_ptr<AVPacket, PacketDeleter> packet_;
-    AVStream* stream_ = nullptr;
 };
 
 // Frees a frame the caller fills for EncodedFile::write.

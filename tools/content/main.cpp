@@ -2,7 +2,8 @@
 // settings). The output depends on nothing but this program, so two runs give the
 // same bytes.
 //
-//   novel-content --out DIR [--only PART[,PART...]]
+//   novel-content --out DIR [--only PART[,PART...]] [--story DIR]
+//   --story: the folder of story files (default: the source tree's tools/content/story)
 //   parts: xml, pictures, audio, movie, settings
 //   novel-content --icons DIR   the desktop icon in DIR/hicolor/<n>x<n>/apps/
 #include <chrono>
@@ -31,7 +32,7 @@ constexpr std::string_view kParts[] = {"xml", "pictures", "audio", "movie", "set
 
 // Asked-for help goes to standard output; after a usage error it goes with the error.
 void usage(std::FILE* to = stderr) {
-    std::fprintf(to, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings]\n"
+    std::fprintf(to, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings] [--story DIR]\n"
                      "       novel-content --icons DIR\n"
                      "       novel-content --help | --version\n"
                      "Exit status: 0 success, 1 the content could not be written, 2 bad usage.\n");
@@ -65,6 +66,7 @@ void writeStory(const novel::content::ContentWriter& out, const novel::content::
 
 int main(int argc, char** argv) {
     std::string outDir;
+    std::string storyDir = NOVEL_CONTENT_STORY_DIR;
     std::string iconDir;
     std::set<std::string> parts;
     for (int i = 1; i < argc; ++i) {
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
             iconDir = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             if (!parseParts(argv[++i], parts)) return 2;
+        } else if (arg == "--story" && i + 1 < argc) {
+            storyDir = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
     try {
         const auto started = std::chrono::steady_clock::now();
         const novel::content::ContentWriter out(outDir);
-        const novel::content::StorySet story = novel::content::buildDemoStory();
+        const novel::content::StorySet story = novel::content::buildDemoStory(storyDir);
         if (parts.count("xml")) writeStory(out, story);
         if (parts.count("pictures")) novel::content::writePictures(out, story);
         if (parts.count("audio")) novel::content::writeAudio(out, story);

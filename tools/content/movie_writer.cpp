@@ -8,6 +8,8 @@
 #include "canvas.h"
 #include "encoded_file.h"
 #include "ffmpeg_error.h"
+#include "music.h"
+#include "vorbis_encoder.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -63,6 +65,8 @@ void writeIntroMovie(const ContentWriter& out) {
     codec->bit_rate = 700000;
     av_opt_set(codec->priv_data, "deadline", "good", 0);
     av_opt_set(codec->priv_data, "cpu-used", "4", 0);
+    const int sound = file.addStream("libvorbis", "libvorbis");
+    setUpVorbis(file, sound, kAudioRate, 2);
     file.open();
 
     std::unique_ptr<SwsContext, ScaleDeleter> scale(sws_getContext(kWidth, kHeight, AV_PIX_FMT_RGBA, kWidth, kHeight,
@@ -85,6 +89,7 @@ void writeIntroMovie(const ContentWriter& out) {
         frame->pts = i;
         file.write(frame.get());
     }
+    writeVorbis(file, sound, introSoundtrack(static_cast<double>(kFrames) / kFps), kAudioRate, 2);
     file.finish();
 }
 

@@ -1,6 +1,6 @@
-// The pictures of the demo: every background and portrait the story names, drawn from
-// shapes and gradients and labelled with its id, packed into the picture bundle; and
-// the menu artwork under Resources/Art.
+// The pictures of the demo: every background and portrait the story names, painted from
+// layered shapes (no labels: the game's overlay names them), packed into the picture
+// bundle; and the menu artwork under Resources/Art.
 #pragma once
 
 #include <string_view>

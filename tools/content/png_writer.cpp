@@ -86,7 +86,7 @@ std::string encodePng(int width, int height, int channels, std::span<const std::
     uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
     std::string packed(packedSize, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, filtered.data(),
-                  static_cast<uLong>(filtered.size()), 9) != Z_OK)
+                  static_cast<uLong>(filtered.size()), 6) != Z_OK)
         throw std::runtime_error("encodePng: zlib failed");
     packed.resize(packedSize);
 

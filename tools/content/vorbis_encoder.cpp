@@ -13,19 +13,19 @@ extern "C" {
 
 namespace novel::content {
 
-void encodeVorbisFile(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
-                      int channels) {
-    EncodedFile file(path, "ogg", "libvorbis", "libvorbis");
-    const std::string& name = file.name();
-    AVCodecContext* codec = file.codec();
+void setUpVorbis(EncodedFile& file, int stream, int sampleRate, int channels) {
+    AVCodecContext* codec = file.codec(stream);
     codec->sample_rate = sampleRate;
     av_channel_layout_default(&codec->ch_layout, channels);
     codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
     codec->time_base = AVRational{1, sampleRate};
     codec->flags |= AV_CODEC_FLAG_QSCALE;
     codec->global_quality = 3 * FF_QP2LAMBDA; // quality 3: small files, clean enough for soft tones
-    file.open();
+}
 
+void writeVorbis(EncodedFile& file, int stream, const std::vector<float>& samples, int sampleRate, int channels) {
+    const std::string& name = file.name();
+    AVCodecContext* codec = file.codec(stream);
     std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
     const int frameSize = codec->frame_size > 0 ? codec->frame_size : 1024;
     const int totalFrames = static_cast<int>(samples.size()) / channels;
@@ -43,8 +43,16 @@ void encodeVorbisFile(const std::filesystem::path& path, const std::vector<float
                 plane[i] = samples[static_cast<std::size_t>((start + i) * channels + ch)];
         }
         frame->pts = start;
-        file.write(frame.get());
+        file.write(frame.get(), stream);
     }
+}
+
+void encodeVorbisFile(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
+                      int channels) {
+    EncodedFile file(path, "ogg", "libvorbis", "libvorbis");
+    setUpVorbis(file, 0, sampleRate, channels);
+    file.open();
+    writeVorbis(file, 0, samples, sampleRate, channels);
     file.finish();
 }
 

@@ -11,4 +11,10 @@ namespace novel::content {
 void encodeVorbisFile(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
                       int channels);
 
+class EncodedFile;
+// Sets stream `stream` of `file` up as Vorbis (before the file is opened).
+void setUpVorbis(EncodedFile& file, int stream, int sampleRate, int channels);
+// Feeds `samples` to the Vorbis stream `stream` of an opened `file`.
+void writeVorbis(EncodedFile& file, int stream, const std::vector<float>& samples, int sampleRate, int channels);
+
 } // namespace novel::content

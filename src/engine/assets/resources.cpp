@@ -4,6 +4,13 @@
 #include "engine/core/debug_log.h"
 
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
 #include <system_error>
 
@@ -140,14 +147,37 @@ std::optional<std::string> Resources::loadText(std::string_view path)
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // One read into a buffer of the file's size: a story file can be megabytes, and a
+    // growing stream buffer reads it in small pieces and copies it as it grows.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
         return std::nullopt;
-    return std::move(buffer).str();
+    }
+    // One byte over, so that the read that finds the end needs no room of its own.
+    std::string bytes(std::size_t(std::max<off_t>(info.st_size, 0)) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        // A file that grew since fstat (or reports no size) is read to its end.
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() + 65536);
+        ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+    }
+    ::close(fd);
+    bytes.resize(filled);
+    return bytes;
 }
 
 } // namespace engine

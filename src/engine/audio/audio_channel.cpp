@@ -3,7 +3,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 
-#include <SDL_mixer.h>
+#include "engine/audio/mixer_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,7 @@ void AudioChannel::setLoop(bool loop)
     // looping is started over by advance when its pass ends.
     if (!loop && m_playing && AudioDevice::isOpen() && m_clip) {
         double left = m_clip->lengthSeconds() - m_time;
-        Mix_ExpireChannel(m_channel, std::max(1, int(left * 1000)));
+        mixer().Mix_ExpireChannel(m_channel, std::max(1, int(left * 1000)));
     }
 }
 
@@ -55,7 +55,7 @@ void AudioChannel::setVolume(float volume01)
 {
     m_volume = std::clamp(std::isnan(volume01) ? 0.f : volume01, 0.f, 1.f);
     if (AudioDevice::isOpen())
-        Mix_Volume(m_channel, mixerVolume(m_volume));
+        mixer().Mix_Volume(m_channel, mixerVolume(m_volume));
 }
 
 void AudioChannel::play()
@@ -73,15 +73,15 @@ void AudioChannel::startOutput()
     if (!AudioDevice::isOpen())
         return;
     if (Mix_Chunk* chunk = m_clip->chunk()) {
-        Mix_Volume(m_channel, mixerVolume(m_volume));
-        Mix_PlayChannel(m_channel, chunk, m_loop ? -1 : 0);
+        mixer().Mix_Volume(m_channel, mixerVolume(m_volume));
+        mixer().Mix_PlayChannel(m_channel, chunk, m_loop ? -1 : 0);
     }
 }
 
 void AudioChannel::stop()
 {
     if (m_playing && AudioDevice::isOpen())
-        Mix_HaltChannel(m_channel);
+        mixer().Mix_HaltChannel(m_channel);
     m_playing = false;
     m_time = 0;
 }
@@ -101,8 +101,17 @@ void AudioChannel::advance(float dt)
     }
     m_time = std::fmod(m_time, length);
     // The output was told to loop unless looping was switched on during the pass.
-    if (AudioDevice::isOpen() && !Mix_Playing(m_channel))
+    if (AudioDevice::isOpen() && !mixer().Mix_Playing(m_channel))
         startOutput();
+}
+
+bool AudioChannel::heard() const { return m_playing && AudioDevice::isOpen() && mixer().Mix_Playing(m_channel); }
+
+void AudioChannel::startAllOutput()
+{
+    for (AudioChannel* channel : liveChannels())
+        if (channel->m_playing && channel->m_clip)
+            channel->startOutput();
 }
 
 void AudioChannel::advanceAll(float dt)

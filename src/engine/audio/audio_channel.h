@@ -30,6 +30,8 @@ public:
     void play();
     void stop();
     bool isPlaying() const { return m_playing; }
+    // Whether the sound output is playing it now (never without an output).
+    bool heard() const;
     // Seconds into the clip.
     float time() const { return float(m_time); }
 
@@ -38,6 +40,9 @@ public:
     void advance(float dt);
     // Advances every live player; the frame loop calls this once per frame.
     static void advanceAll(float dt);
+    // Starts the output of every player that is playing: for an output opened after
+    // they started.
+    static void startAllOutput();
 
 private:
     void startOutput();

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
 
-#include <SDL_mixer.h>
+#include "engine/audio/mixer_library.h"
 
 #include <map>
 
@@ -47,11 +47,11 @@ void AudioClip::releaseChunk()
         return;
     if (m_generation == AudioDevice::generation()) {
         // A channel still playing this sound would read freed samples.
-        for (int channel = 0, count = Mix_AllocateChannels(-1); channel < count; ++channel)
-            if (Mix_GetChunk(channel) == m_chunk)
-                Mix_HaltChannel(channel);
+        for (int channel = 0, count = mixer().Mix_AllocateChannels(-1); channel < count; ++channel)
+            if (mixer().Mix_GetChunk(channel) == m_chunk)
+                mixer().Mix_HaltChannel(channel);
     }
-    Mix_FreeChunk(m_chunk);
+    mixer().Mix_FreeChunk(m_chunk);
     m_chunk = nullptr;
     m_samples.clear();
     m_samples.shrink_to_fit();
@@ -71,7 +71,7 @@ Mix_Chunk* AudioClip::chunk()
         return nullptr;
     }
     m_samples = std::move(decoded->samples);
-    m_chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_samples.data()), Uint32(m_samples.size() * sizeof(std::int16_t)));
+    m_chunk = mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_samples.data()), Uint32(m_samples.size() * sizeof(std::int16_t)));
     return m_chunk;
 }
 

@@ -14,7 +14,9 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 namespace engine {
 
 namespace {
@@ -74,12 +76,40 @@ struct Decoder {
 
 } // namespace
 
+namespace {
+
+// A clip's pages are checked once: music changes bring the same few clips back again
+// and again, and a clip nobody plays is read anew. Known by its bytes, so a changed
+// file is checked again.
+Result<OggSummary, std::string> inspectOggOnce(std::span<const std::byte> bytes)
+{
+    static std::mutex guard;
+    static std::unordered_map<std::uint64_t, OggSummary> checked;
+    std::uint64_t key = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        ^ (std::uint64_t(bytes.size()) * 0x9E3779B97F4A7C15ull);
+    {
+        std::lock_guard lock(guard);
+        if (auto found = checked.find(key); found != checked.end())
+            return found->second;
+    }
+    auto summary = inspectOgg(bytes);
+    if (summary) {
+        std::lock_guard lock(guard);
+        if (checked.size() >= 512)
+            checked.clear();
+        checked.emplace(key, *summary);
+    }
+    return summary;
+}
+
+} // namespace
+
 Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, const AudioFormat* target)
 {
     if (bytes.empty())
         return fail(std::string("empty file"));
     if (looksLikeOgg(bytes)) {
-        auto summary = inspectOgg(bytes);
+        auto summary = inspectOggOnce(bytes);
         if (!summary)
             return fail(summary.error());
         // Checked page by page already; only the length was asked for.

@@ -1,10 +1,11 @@
 #include "engine/audio/audio_device.h"
 
+#include "engine/audio/audio_channel.h"
 #include "engine/audio/audio_decoding.h"
 #include "engine/core/debug_log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include "engine/audio/mixer_library.h"
 
 #include <algorithm>
 #include <string>
@@ -36,29 +37,35 @@ bool AudioDevice::open()
     auto& s = state();
     if (s.open)
         return true;
+    const char* why = nullptr;
+    if (!mixerLoaded(&why)) {
+        DebugLog::log(std::string("Audio output not available: ") + why);
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         DebugLog::log(std::string("Audio output not available: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (mixer().Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         DebugLog::log(std::string("Audio output not available: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int rate = 0, channels = 0;
     Uint16 sampleFormat = 0;
-    Mix_QuerySpec(&rate, &sampleFormat, &channels);
+    mixer().Mix_QuerySpec(&rate, &sampleFormat, &channels);
     if (sampleFormat != AUDIO_S16SYS) {
         // Decoded clips are 16-bit; an output that wants another format is not used.
         DebugLog::log("Audio output not available: it does not take 16-bit samples");
-        Mix_CloseAudio();
+        mixer().Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     s.format = {rate, channels};
-    Mix_AllocateChannels(channelCount());
+    mixer().Mix_AllocateChannels(channelCount());
     s.open = true;
     ++s.generation;
+    AudioChannel::startAllOutput();
     return true;
 }
 
@@ -67,8 +74,8 @@ void AudioDevice::close()
     auto& s = state();
     if (!s.open)
         return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    mixer().Mix_HaltChannel(-1);
+    mixer().Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.open = false;
     ++s.generation;
@@ -87,8 +94,8 @@ int AudioDevice::reserveChannel()
         used.push_back(true);
     else
         *free = true;
-    if (state().open && channel >= Mix_AllocateChannels(-1))
-        Mix_AllocateChannels(channelCount());
+    if (state().open && channel >= mixer().Mix_AllocateChannels(-1))
+        mixer().Mix_AllocateChannels(channelCount());
     return channel;
 }
 
@@ -98,7 +105,7 @@ void AudioDevice::releaseChannel(int channel)
     if (channel < 0 || channel >= int(used.size()))
         return;
     if (state().open)
-        Mix_HaltChannel(channel);
+        mixer().Mix_HaltChannel(channel);
     used[std::size_t(channel)] = false;
 }
 

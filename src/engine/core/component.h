@@ -39,6 +39,10 @@ public:
     // template return a copy (see CloneableComponent).
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
+    // Whether this component makes its object take taps (a drawn element that is a
+    // raycast target, or a control); asked for every element at every hit test.
+    virtual bool takesTaps() const { return false; }
+
     Object& object() const { return *m_object; }
     Transform& transform() const;
     Engine& engine() const;

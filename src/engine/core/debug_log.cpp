@@ -18,8 +18,12 @@ std::vector<SinkEntry>& sinks()
 int nextHandle = 1;
 }
 
+bool DebugLog::listening() { return !sinks().empty(); }
+
 void DebugLog::log(std::string_view line)
 {
+    if (sinks().empty())
+        return;
     // Copy: a sink may add or remove sinks while it runs.
     auto current = sinks();
     for (auto& entry : current)

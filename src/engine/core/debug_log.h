@@ -14,6 +14,18 @@ public:
 
     // Writes one line to every sink, in the order the sinks were added.
     static void log(std::string_view line);
+    // Whether any sink takes lines: with none, a line need not be built.
+    static bool listening();
+    // The line made of `parts` (strings), built only when a sink takes it.
+    template<class... Parts>
+    static void logParts(const Parts&... parts)
+    {
+        if (!listening())
+            return;
+        std::string line;
+        (line.append(std::string_view(parts)), ...);
+        log(line);
+    }
 
     // Returns a handle for removeSink.
     static int addSink(Sink sink);

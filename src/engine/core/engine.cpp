@@ -248,21 +248,23 @@ void Engine::applySceneSwitch()
         listener(name);
 }
 
+void Engine::gatherComponents(const Object& o, std::vector<Component*>& out)
+{
+    if (o.isDestroyed() || !o.activeSelf())
+        return;
+    for (auto& c : o.components())
+        if (c->m_enabled && c->m_awoken)
+            out.push_back(c.get());
+    for (auto& child : o.children())
+        gatherComponents(*child, out);
+}
+
 void Engine::collectComponents(std::vector<Component*>& out) const
 {
-    std::function<void(const Object&)> gather = [&](const Object& o) {
-        if (o.isDestroyed() || !o.activeSelf())
-            return;
-        for (auto& c : o.components())
-            if (c->m_enabled && c->m_awoken)
-                out.push_back(c.get());
-        for (auto& child : o.children())
-            gather(*child);
-    };
     for (auto& o : m_persistent)
-        gather(*o);
+        gatherComponents(*o, out);
     for (auto& o : m_sceneRoots)
-        gather(*o);
+        gatherComponents(*o, out);
 }
 
 void Engine::step(double deltaSeconds)

@@ -103,6 +103,7 @@ private:
     void removeDestroyed();
     void awakePending();
     void collectComponents(std::vector<Component*>& out) const;
+    static void gatherComponents(const Object& o, std::vector<Component*>& out);
 
     Clock m_clock;
     Input m_input;

@@ -8,7 +8,7 @@
 #include "engine/core/debug_log.h"
 #include "engine/net/url_policy.h"
 
-#include <curl/curl.h>
+#include "engine/net/curl_library.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,7 +44,7 @@ private:
         curl_slist* headers = nullptr;
         char errorBuffer[CURL_ERROR_SIZE] = {};
         bool tooLarge = false;
-        ~Transfer() { curl_slist_free_all(headers); }
+        ~Transfer() { curlApi().curl_slist_free_all(headers); }
     };
 
     HttpDriver() = default;
@@ -60,15 +60,17 @@ bool HttpDriver::ensureMulti()
 {
     if (m_multi)
         return true;
-    static const bool globalReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlLoaded())
+        return false;
+    static const bool globalReady = curlApi().curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!globalReady)
         return false;
-    m_multi = curl_multi_init();
+    m_multi = curlApi().curl_multi_init();
     if (!m_multi)
         return false;
     // A burst of uploads to one service shares a few connections instead of opening
     // one each; the rest wait inside curl without holding up the frame.
-    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
+    curlApi().curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, 8L);
     return true;
 }
 
@@ -112,43 +114,43 @@ HttpRequestRef HttpDriver::start(const std::string& url, const std::string* form
     if (!ensureMulti())
         return failedRequest("the HTTP client could not start");
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curlApi().curl_easy_init();
     if (!easy)
         return failedRequest("the HTTP client could not start a transfer");
 
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::make_shared<HttpRequest>();
     for (const std::string& header : headers)
-        transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+        transfer->headers = curlApi().curl_slist_append(transfer->headers, header.c_str());
     // Bodies of a few kilobytes would otherwise wait a second for "100 Continue".
-    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    transfer->headers = curlApi().curl_slist_append(transfer->headers, "Expect:");
 
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(connectLimit.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(transferLimit.count()));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "novel-game/0.1");
+    curlApi().curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curlApi().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlApi().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curlApi().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curlApi().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curlApi().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curlApi().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(connectLimit.count()));
+    curlApi().curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(transferLimit.count()));
+    curlApi().curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curlApi().curl_easy_setopt(easy, CURLOPT_USERAGENT, "novel-game/0.1");
     if (verdict.plainLoopback)
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*"); // a proxy would carry it off the machine
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpDriver::onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curlApi().curl_easy_setopt(easy, CURLOPT_NOPROXY, "*"); // a proxy would carry it off the machine
+    curlApi().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curlApi().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curlApi().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpDriver::onData);
+    curlApi().curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     if (formBody) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(formBody->size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, formBody->c_str());
+        curlApi().curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curlApi().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(formBody->size()));
+        curlApi().curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, formBody->c_str());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curlApi().curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
 
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (curlApi().curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
+        curlApi().curl_easy_cleanup(easy);
         return failedRequest("the HTTP client could not queue a transfer");
     }
     HttpRequestRef request = transfer->request;
@@ -159,29 +161,29 @@ HttpRequestRef HttpDriver::start(const std::string& url, const std::string* form
 void HttpDriver::finish(CURL* easy, CURLcode code)
 {
     auto found = m_transfers.find(easy);
-    curl_multi_remove_handle(m_multi, easy);
+    curlApi().curl_multi_remove_handle(m_multi, easy);
     if (found == m_transfers.end()) {
-        curl_easy_cleanup(easy);
+        curlApi().curl_easy_cleanup(easy);
         return;
     }
     Transfer& transfer = *found->second;
     HttpRequest& request = *transfer.request;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curlApi().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     request.m_status = status;
     if (code != CURLE_OK) {
         request.m_failed = true;
         if (transfer.tooLarge)
             request.m_error = "the answer is larger than " + std::to_string(Http::kMaxAnswerBytes) + " bytes";
         else if (transfer.errorBuffer[0])
-            request.m_error = std::string(curl_easy_strerror(code)) + ": " + transfer.errorBuffer;
+            request.m_error = std::string(curlApi().curl_easy_strerror(code)) + ": " + transfer.errorBuffer;
         else
-            request.m_error = curl_easy_strerror(code);
+            request.m_error = curlApi().curl_easy_strerror(code);
     } else if (status >= 400 || status <= 0) {
         request.m_error = "HTTP status " + std::to_string(status);
     }
     request.m_done = true;
-    curl_easy_cleanup(easy);
+    curlApi().curl_easy_cleanup(easy);
     m_transfers.erase(found);
 }
 
@@ -190,9 +192,9 @@ void HttpDriver::poll()
     if (!m_multi || m_transfers.empty())
         return;
     int running = 0;
-    curl_multi_perform(m_multi, &running);
+    curlApi().curl_multi_perform(m_multi, &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg* message = curlApi().curl_multi_info_read(m_multi, &left)) {
         if (message->msg == CURLMSG_DONE)
             finish(message->easy_handle, message->data.result);
     }
@@ -206,7 +208,7 @@ bool HttpDriver::finishAll(std::chrono::milliseconds limit)
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        curl_multi_poll(m_multi, nullptr, 0, int(std::min<long long>(left.count(), 100)), nullptr);
+        curlApi().curl_multi_poll(m_multi, nullptr, 0, int(std::min<long long>(left.count(), 100)), nullptr);
         poll();
     }
     return true;
@@ -215,8 +217,8 @@ bool HttpDriver::finishAll(std::chrono::milliseconds limit)
 void HttpDriver::cancelAll()
 {
     for (auto& [easy, transfer] : m_transfers) {
-        curl_multi_remove_handle(m_multi, easy);
-        curl_easy_cleanup(easy);
+        curlApi().curl_multi_remove_handle(m_multi, easy);
+        curlApi().curl_easy_cleanup(easy);
         HttpRequest& request = *transfer->request;
         request.m_done = true;
         request.m_failed = true;
@@ -224,7 +226,7 @@ void HttpDriver::cancelAll()
     }
     m_transfers.clear();
     if (m_multi)
-        curl_multi_cleanup(m_multi);
+        curlApi().curl_multi_cleanup(m_multi);
     m_multi = nullptr;
 }
 
@@ -265,10 +267,19 @@ std::string Http::encodeForm(const FormFields& fields)
         if (!body.empty())
             body += '&';
         for (const std::string* piece : {&name, &value}) {
-            char* escaped = curl_easy_escape(nullptr, piece->data(), int(piece->size()));
-            if (escaped) {
-                body += escaped;
-                curl_free(escaped);
+            // Everything but the unreserved characters as %XX, as the network library
+            // would escape it (a form is made before anything is sent).
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            for (unsigned char c : *piece) {
+                bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+                    || c == '.' || c == '_' || c == '~';
+                if (plain) {
+                    body += char(c);
+                } else {
+                    body += '%';
+                    body += kHex[c >> 4];
+                    body += kHex[c & 15];
+                }
             }
             if (piece == &name)
                 body += '=';

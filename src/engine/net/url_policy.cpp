@@ -1,6 +1,6 @@
 #include "engine/net/url_policy.h"
 
-#include <curl/curl.h>
+#include "engine/net/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,16 +10,16 @@ namespace engine {
 namespace {
 
 struct UrlFree {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { curlApi().curl_url_cleanup(u); }
 };
 
 std::string part(CURLU* url, CURLUPart which)
 {
     char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text)
+    if (curlApi().curl_url_get(url, which, &text, 0) != CURLUE_OK || !text)
         return {};
     std::string out(text);
-    curl_free(text);
+    curlApi().curl_free(text);
     return out;
 }
 
@@ -72,14 +72,18 @@ bool isLoopbackHost(std::string_view host)
 UrlVerdict checkRequestUrl(std::string_view url)
 {
     UrlVerdict verdict;
-    std::unique_ptr<CURLU, UrlFree> parsed(curl_url());
+    if (!curlLoaded()) {
+        verdict.reason = "no network library";
+        return verdict;
+    }
+    std::unique_ptr<CURLU, UrlFree> parsed(curlApi().curl_url());
     if (!parsed) {
         verdict.reason = "out of memory";
         return verdict;
     }
     std::string text(url);
     // Only absolute URLs: no guessing of a scheme for "example.org/x".
-    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    if (curlApi().curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
         verdict.reason = "not a valid absolute URL";
         return verdict;
     }

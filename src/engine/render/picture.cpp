@@ -4,9 +4,9 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/error.h"
 #include "engine/core/result.h"
+#include "engine/render/picture_memory.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 #include <fstream>
@@ -27,6 +27,16 @@ Picture::Picture(std::string name, std::string source, int width, int height, st
                 "Picture: a PNG to decode later needs its size and bytes");
 }
 
+Picture::~Picture() { dropPixels(); }
+
+void Picture::dropPixels() const
+{
+    if (m_png.empty() || m_pixels.empty())
+        return;
+    PictureMemory::give(m_pixels.size());
+    std::vector<std::uint8_t>().swap(m_pixels);
+}
+
 namespace {
 
 void logUndecodable(std::string_view file, std::string_view why)
@@ -40,6 +50,9 @@ struct DecodedPixels {
     std::string error; // empty when decoded
 };
 
+// Straight into the picture's own buffer, RGBA whatever the file's colour type: a
+// decoded screen is megabytes, and a surface and its converted copy on the way would
+// be two more.
 DecodedPixels decodePixels(std::span<const std::byte> bytes)
 {
     DecodedPixels out;
@@ -47,33 +60,22 @@ DecodedPixels decodePixels(std::span<const std::byte> bytes)
         out.error = "empty file";
         return out;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!stream) {
-        out.error = SDL_GetError();
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        out.error = image.message;
         return out;
     }
-    // Only the PNG reader: a file of another kind under a .png name is not a picture.
-    SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, "PNG");
-    if (!decoded) {
-        out.error = IMG_GetError();
+    image.format = PNG_FORMAT_RGBA;
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        out.error = image.message;
+        out.pixels = {};
+        png_image_free(&image);
         return out;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        out.error = SDL_GetError();
-        return out;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.pixels.resize(std::size_t(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(out.pixels.data() + std::size_t(y) * rgba->w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    out.width = int(image.width);
+    out.height = int(image.height);
     return out;
 }
 
@@ -130,15 +132,17 @@ Result<PngSize, Error> pngSize(std::span<const std::byte> bytes)
 
 const std::vector<std::uint8_t>& Picture::decoded() const
 {
-    if (m_png.empty())
+    if (m_png.empty() || !m_pixels.empty())
         return m_pixels;
     DecodedPixels d = decodePixels(m_png);
     if (!d.error.empty() || d.width != m_width || d.height != m_height) {
-        logUndecodable(m_source.empty() ? m_name : m_source, d.error.empty() ? "size differs from its header" : d.error);
+        if (!m_broken)
+            logUndecodable(m_source.empty() ? m_name : m_source, d.error.empty() ? "size differs from its header" : d.error);
+        m_broken = true;
         d.pixels.assign(std::size_t(m_width) * m_height * 4, 0);
     }
     m_pixels = std::move(d.pixels);
-    m_png = {};
+    PictureMemory::take(m_pixels.size());
     return m_pixels;
 }
 
@@ -163,50 +167,25 @@ PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::str
                                            std::move(bytes));
 }
 
-namespace {
-
-// An SDL stream that appends everything written to a byte vector.
-SDL_RWops* openVectorWriter(std::vector<std::byte>& out)
-{
-    SDL_RWops* stream = SDL_AllocRW();
-    if (!stream)
-        return nullptr;
-    stream->type = SDL_RWOPS_UNKNOWN;
-    stream->hidden.unknown.data1 = &out;
-    stream->size = [](SDL_RWops* self) -> Sint64 {
-        return Sint64(static_cast<std::vector<std::byte>*>(self->hidden.unknown.data1)->size());
-    };
-    stream->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
-        return Sint64(static_cast<std::vector<std::byte>*>(self->hidden.unknown.data1)->size());
-    };
-    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        auto* target = static_cast<std::vector<std::byte>*>(self->hidden.unknown.data1);
-        auto* first = static_cast<const std::byte*>(data);
-        target->insert(target->end(), first, first + size * count);
-        return count;
-    };
-    stream->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return stream;
-}
-
-} // namespace
-
 std::vector<std::byte> encodePng(const Picture& picture)
 {
     std::vector<std::byte> out;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.pixels()),
-                                                              picture.width(), picture.height(), 32,
-                                                              picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface)
+    if (picture.width() <= 0 || picture.height() <= 0)
         return out;
-    SDL_RWops* stream = openVectorWriter(out);
-    if (!stream || IMG_SavePNG_RW(surface, stream, 1) != 0)
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = std::uint32_t(picture.width());
+    image.height = std::uint32_t(picture.height());
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    // First the size the file will take, then the file.
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels(), 0, nullptr))
+        return out;
+    out.resize(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.pixels(), 0, nullptr))
         out.clear();
-    SDL_FreeSurface(surface);
+    else
+        out.resize(size);
     return out;
 }
 

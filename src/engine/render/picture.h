@@ -3,7 +3,9 @@
 // window backend makes textures from it when it first draws it. PNG in and out.
 // A picture read with readPng keeps its PNG bytes and decodes them the first time its
 // pixels are asked for: headless play only asks for sizes, so it never pays for the
-// decoding nor holds the decoded pixels.
+// decoding nor holds the decoded pixels. Its decoded pixels count against the picture
+// memory budget and can be dropped (once a texture holds them); they are decoded
+// again if asked for.
 #include "engine/render/picture_ref.h"
 
 #include <cstddef>
@@ -26,6 +28,9 @@ public:
     Picture(std::string name, int width, int height, std::vector<std::uint8_t> pixels);
     // Pixels decoded from `png` on first use; `source` names the file in a log line.
     Picture(std::string name, std::string source, int width, int height, std::vector<std::byte> png);
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
 
     const std::string& name() const { return m_name; }
     int width() const { return m_width; }
@@ -33,6 +38,9 @@ public:
     const std::uint8_t* pixels() const { return decoded().data(); }
     // The RGBA bytes of the pixel at (x, y), y counted from the top.
     const std::uint8_t* pixel(int x, int y) const { return decoded().data() + (std::size_t(y) * m_width + x) * 4; }
+    // Frees the decoded pixels of a picture that can decode them again from its PNG.
+    void dropPixels() const;
+    bool holdsPixels() const { return !m_pixels.empty(); }
 
 private:
     const std::vector<std::uint8_t>& decoded() const;
@@ -41,9 +49,10 @@ private:
     std::string m_source;
     int m_width;
     int m_height;
-    // Decoded once on the main thread; the PNG bytes are dropped then.
+    // Decoded on the main thread when asked for; the PNG bytes stay to decode again.
     mutable std::vector<std::uint8_t> m_pixels;
-    mutable std::vector<std::byte> m_png;
+    std::vector<std::byte> m_png;
+    mutable bool m_broken = false; // its image data did not decode (logged once)
 };
 
 // The picture named `name` from a PNG file's bytes; null and one log line naming the

@@ -15,6 +15,14 @@ public:
     virtual void render(Engine& engine) = 0;
     // Writes the last drawn frame as PNG; false (and one log line) when this backend cannot.
     virtual bool screenshot(const std::filesystem::path& file) = 0;
+
+    // A debug overlay that writes each drawn picture's name in its top-left corner, so
+    // an author can tell which picture is up without the pictures carrying labels.
+    void setPictureNamesShown(bool shown) { m_pictureNamesShown = shown; }
+    bool pictureNamesShown() const { return m_pictureNamesShown; }
+
+private:
+    bool m_pictureNamesShown = false;
 };
 
 } // namespace engine

@@ -12,91 +12,116 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace engine {
+
+namespace {
+
+void gatherCanvases(Object& o, std::vector<Canvas*>& out)
+{
+    if (o.isDestroyed() || !o.activeSelf())
+        return;
+    if (auto* c = o.getComponent<Canvas>(); c && c->enabled())
+        out.push_back(c);
+    for (auto& child : o.children())
+        gatherCanvases(*child, out);
+}
+
+bool takesTaps(const Object& o)
+{
+    for (auto& c : o.components())
+        if (c->enabled() && c->takesTaps())
+            return true;
+    return false;
+}
+
+} // namespace
 
 std::vector<Canvas*> UiEventSystem::canvases() const
 {
     std::vector<Canvas*> out;
-    std::function<void(Object&)> gather = [&](Object& o) {
-        if (o.isDestroyed() || !o.activeSelf())
-            return;
-        if (auto* c = o.getComponent<Canvas>(); c && c->enabled())
-            out.push_back(c);
-        for (auto& child : o.children())
-            gather(*child);
-    };
     for (auto* root : m_engine.roots())
-        gather(*root);
+        gatherCanvases(*root, out);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
-namespace {
-bool takesTaps(Object& o)
-{
-    for (auto& c : o.components()) {
-        if (!c->enabled())
-            continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget)
-            return true;
-        if (dynamic_cast<Selectable*>(c.get()))
-            return true;
+// The elements that take taps on every canvas, gathered in one walk of the tree, so
+// that many points (a control's tap points) are tested without walking it again.
+class UiEventSystem::HitIndex {
+public:
+    explicit HitIndex(const UiEventSystem& events)
+    {
+        auto all = events.canvases();
+        m_layers.reserve(all.size());
+        // Highest canvas first: the first one with a hit wins.
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            Layer layer {*it, {}};
+            gather((*it)->object(), layer.elements);
+            m_layers.push_back(std::move(layer));
+        }
     }
-    return false;
-}
 
-// The topmost element containing `point`, in draw order (later children on top).
-void topmost(Object& o, Vec2 point, Object*& best)
-{
-    if (o.isDestroyed() || !o.activeSelf())
-        return;
-    // Cheapest test first: the group test walks every ancestor, and is only needed for
-    // the few elements under the point (a full play screen is hit-tested several times
-    // for every tap).
-    if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o) && rt->worldRect().contains(point))
-        if (CanvasGroup::effectiveBlocksRaycasts(o))
-            best = &o;
-    for (auto& child : o.children())
-        topmost(*child, point, best);
-}
-}
-
-HitResult UiEventSystem::hitTest(Vec2 screenPoint) const
-{
-    HitResult result;
-    auto all = canvases();
-    // Highest canvas first: the first one with a hit wins.
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Canvas* canvas = *it;
-        Vec2 p = canvas->screenToCanvas(screenPoint);
-        Object* best = nullptr;
-        topmost(canvas->object(), p, best);
-        if (!best)
-            continue;
-        result.target = best;
-        result.canvas = canvas;
-        result.canvasPoint = p;
-        for (Object* o = best; o; o = o->parent()) {
-            if (!result.control)
-                if (auto* s = o->getComponent<Selectable>(); s && s->enabled()) {
-                    result.control = s;
-                    break;
-                }
-            if (!result.scrollView)
+    HitResult hit(Vec2 screenPoint) const
+    {
+        HitResult result;
+        for (const Layer& layer : m_layers) {
+            Vec2 p = layer.canvas->screenToCanvas(screenPoint);
+            // The last in draw order is on top (later children over earlier ones). The
+            // group test walks every ancestor, so it comes only for elements under the point.
+            Object* best = nullptr;
+            for (auto it = layer.elements.rbegin(); it != layer.elements.rend() && !best; ++it)
+                if (it->rect->worldRect().contains(p) && CanvasGroup::effectiveBlocksRaycasts(*it->object))
+                    best = it->object;
+            if (!best)
+                continue;
+            result.target = best;
+            result.canvas = layer.canvas;
+            result.canvasPoint = p;
+            for (Object* o = best; o; o = o->parent()) {
+                if (!result.control)
+                    if (auto* s = o->getComponent<Selectable>(); s && s->enabled()) {
+                        result.control = s;
+                        break;
+                    }
+                if (!result.scrollView)
+                    if (auto* sv = o->getComponent<ScrollView>())
+                        result.scrollView = sv;
+            }
+            if (result.control && !result.control->isInteractable())
+                result.control = nullptr;
+            for (Object* o = best; o && !result.scrollView; o = o->parent())
                 if (auto* sv = o->getComponent<ScrollView>())
                     result.scrollView = sv;
+            return result;
         }
-        if (result.control && !result.control->isInteractable())
-            result.control = nullptr;
-        for (Object* o = best; o && !result.scrollView; o = o->parent())
-            if (auto* sv = o->getComponent<ScrollView>())
-                result.scrollView = sv;
         return result;
     }
-    return result;
-}
+
+private:
+    struct Element {
+        Object* object;
+        RectTransform* rect;
+    };
+    struct Layer {
+        Canvas* canvas;
+        std::vector<Element> elements; // in draw order
+    };
+
+    static void gather(Object& o, std::vector<Element>& out)
+    {
+        if (o.isDestroyed() || !o.activeSelf())
+            return;
+        if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o))
+            out.push_back({&o, rt});
+        for (auto& child : o.children())
+            gather(*child, out);
+    }
+
+    std::vector<Layer> m_layers;
+};
+
+HitResult UiEventSystem::hitTest(Vec2 screenPoint) const { return HitIndex(*this).hit(screenPoint); }
 
 void UiEventSystem::setFocus(InputField* field)
 {
@@ -285,11 +310,12 @@ UiEventSystem::TapPoint UiEventSystem::tapPointFor(Selectable& control) const
             points.push_back({r.x + r.width * (ix + 0.5f) / steps, r.y + r.height * (iy + 0.5f) / steps});
     Object* coverer = nullptr;
     Vec2 screenSize = m_engine.screenSize();
+    HitIndex index(*this);
     for (auto p : points) {
         Vec2 screen = canvas->canvasToScreen(p);
         if (screen.x < 0 || screen.y < 0 || screen.x > screenSize.x || screen.y > screenSize.y)
             continue;
-        auto hit = hitTest(screen);
+        auto hit = index.hit(screen);
         if (hit.control == &control)
             return {screen, {}};
         if (!coverer)

@@ -75,6 +75,8 @@ public:
     std::vector<Canvas*> canvases() const;
 
 private:
+    class HitIndex;
+
     void pointerDown(Vec2 screen);
     void pointerUp(Vec2 screen);
     void pointerMove(Vec2 screen);

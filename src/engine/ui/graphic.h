@@ -12,6 +12,8 @@ public:
 
     // The alpha it is drawn with: its colour's alpha times every canvas group above it.
     float drawnAlpha() const;
+
+    bool takesTaps() const override { return raycastTarget; }
 };
 
 } // namespace engine

@@ -23,6 +23,8 @@ public:
     Color stateTint() const;
     bool isInteractable() const;
 
+    bool takesTaps() const override { return true; }
+
     // Called by the event system.
     virtual void onPointerDown(Vec2 canvasPoint) {}
     virtual void onPointerDrag(Vec2 canvasPoint) {}

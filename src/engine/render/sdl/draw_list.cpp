@@ -1,6 +1,7 @@
 #include "engine/render/sdl/draw_list.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -75,6 +76,40 @@ bool samePaint(const DrawCommand& a, const DrawCommand& b)
 
 namespace {
 
+// Neighbours closer than this are painted and presented as one rectangle: a handful
+// of pixels painted twice cost less than another pass over the commands and another
+// rectangle sent to the display.
+constexpr float kMergeGap = 8;
+// Past this many separate rectangles one pass over their bounds is cheaper.
+constexpr std::size_t kMaxAreas = 48;
+
+int channel8(float v) { return int(std::lround(clamp01(v) * 255)); }
+
+bool sameChannels(Color a, Color b)
+{
+    return channel8(a.r) == channel8(b.r) && channel8(a.g) == channel8(b.g) && channel8(a.b) == channel8(b.b)
+        && channel8(a.a) == channel8(b.a);
+}
+
+// The whole pixels an unturned rectangle covers, as the painter snaps it.
+bool sameSnapped(Rect a, Rect b)
+{
+    auto edges = [](Rect r) {
+        return std::array<float, 4> {std::round(r.x), std::round(r.y), std::round(r.x + r.width), std::round(r.y + r.height)};
+    };
+    return edges(a) == edges(b);
+}
+
+// How far any corner of a turned rectangle moves from `a` to `b`, in pixels.
+float cornerShift(const DrawCommand& a, const DrawCommand& b)
+{
+    constexpr float kRadiansPerDegree = 3.14159265f / 180;
+    Vec2 ca = a.rect.center(), cb = b.rect.center();
+    float radius = std::max(std::hypot(a.rect.width, a.rect.height), std::hypot(b.rect.width, b.rect.height)) / 2;
+    return std::hypot(ca.x - cb.x, ca.y - cb.y) + std::max(std::fabs(a.rect.width - b.rect.width), std::fabs(a.rect.height - b.rect.height)) / 2
+        + radius * std::fabs(a.angle - b.angle) * kRadiansPerDegree;
+}
+
 // Where a command may put pixels: glyphs reach past their line box and every edge is
 // rounded, so the box grows a little.
 Rect reach(const DrawCommand& c)
@@ -91,42 +126,167 @@ Rect reach(const DrawCommand& c)
 
 Rect unite(Rect a, Rect b)
 {
-    if (a.width <= 0 || a.height <= 0)
-        return b;
     float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
     float right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
     return {left, top, right - left, bottom - top};
 }
 
+bool near(Rect a, Rect b)
+{
+    return a.x - kMergeGap < b.x + b.width && b.x - kMergeGap < a.x + a.width && a.y - kMergeGap < b.y + b.height
+        && b.y - kMergeGap < a.y + a.height;
+}
+
+bool overlaps(Rect a, Rect b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect wholePixels(Rect r)
+{
+    float left = std::floor(r.x), top = std::floor(r.y);
+    return {left, top, std::ceil(r.x + r.width) - left, std::ceil(r.y + r.height) - top};
+}
+
+// Merges rectangles that overlap or lie close until none do; merging can bring a
+// union near another, so it repeats until nothing changes.
+void mergeClose(std::vector<Rect>& areas)
+{
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size();) {
+                if (near(areas[i], areas[j])) {
+                    areas[i] = unite(areas[i], areas[j]);
+                    areas[j] = areas.back();
+                    areas.pop_back();
+                    merged = true;
+                } else {
+                    ++j;
+                }
+            }
+    }
+}
+
 } // namespace
 
-Rect changedArea(const DrawList& before, const DrawList& after)
+bool paintsAlike(const DrawCommand& a, const DrawCommand& b)
 {
-    Rect all {0, 0, after.screenSize.x, after.screenSize.y};
-    if (before.screenSize != after.screenSize || before.background != after.background)
-        return all;
-    const auto& a = before.commands;
-    const auto& b = after.commands;
+    if (a.kind != b.kind || a.flipX != b.flipX || a.flipY != b.flipY || a.clipped != b.clipped || a.align != b.align
+        || a.pixelSize != b.pixelSize || a.picture != b.picture || a.text != b.text || !sameChannels(a.color, b.color))
+        return false;
+    if (a.angle == 0 && b.angle == 0) {
+        // Text is placed by its anchor, not snapped edges: only the same place is alike.
+        if (a.kind == DrawCommand::Kind::Text)
+            return a.rect == b.rect;
+        if (a.kind == DrawCommand::Kind::Clip)
+            return wholePixels(a.rect) == wholePixels(b.rect);
+        return sameSnapped(a.rect, b.rect);
+    }
+    return cornerShift(a, b) < 0.5f;
+}
+
+std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next)
+{
+    Rect all {0, 0, next.screenSize.x, next.screenSize.y};
+    if (shown.screenSize != next.screenSize || shown.background != next.background)
+        return {all};
+    const auto& a = shown.commands;
+    auto& b = next.commands;
     std::size_t shorter = std::min(a.size(), b.size());
     std::size_t head = 0;
-    while (head < shorter && samePaint(a[head], b[head]))
+    while (head < shorter && paintsAlike(a[head], b[head]))
         ++head;
     std::size_t tail = 0;
-    while (tail < shorter - head && samePaint(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
+    while (tail < shorter - head && paintsAlike(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
         ++tail;
-    Rect changed;
-    for (const auto* list : {&a, &b})
-        for (std::size_t i = head; i + tail < list->size(); ++i) {
-            const DrawCommand& c = (*list)[i];
-            if (c.kind == DrawCommand::Kind::Clip)
-                return all;
-            changed = unite(changed, reach(c));
+
+    std::vector<Rect> areas;
+    auto add = [&](const DrawCommand& c) {
+        Rect r = reach(c).intersect(all);
+        if (r.width > 0 && r.height > 0)
+            areas.push_back(wholePixels(r));
+    };
+    // Commands that moved by less than a pixel, as (index in `shown`, index in `next`).
+    std::vector<std::pair<std::size_t, std::size_t>> drifted;
+    // (Clips that are alike cut the same whole pixels: nothing drifts there.)
+    auto compare = [&](std::size_t i, std::size_t j) {
+        if (a[i].kind != DrawCommand::Kind::Clip && !samePaint(a[i], b[j]))
+            drifted.emplace_back(i, j);
+    };
+    for (std::size_t i = 0; i < head; ++i)
+        compare(i, i);
+    for (std::size_t t = 0; t < tail; ++t)
+        compare(a.size() - 1 - t, b.size() - 1 - t);
+    std::size_t middleA = a.size() - tail - head, middleB = b.size() - tail - head;
+    if (middleA == middleB) {
+        // The same commands in the same order: a pixel that no changed command covers
+        // is painted by the same sequence of commands, so it is the same.
+        for (std::size_t i = head; i < head + middleA; ++i) {
+            if (paintsAlike(a[i], b[i])) {
+                compare(i, i);
+                continue;
+            }
+            if (a[i].kind == DrawCommand::Kind::Clip || b[i].kind == DrawCommand::Kind::Clip)
+                return {all};
+            add(a[i]);
+            add(b[i]);
         }
-    if (changed.width <= 0 || changed.height <= 0)
-        return {};
-    changed = changed.intersect(all);
-    float left = std::floor(changed.x), top = std::floor(changed.y);
-    return {left, top, std::ceil(changed.x + changed.width) - left, std::ceil(changed.y + changed.height) - top};
+    } else {
+        for (std::size_t i = head; i < head + middleA; ++i)
+            if (a[i].kind == DrawCommand::Kind::Clip)
+                return {all};
+            else
+                add(a[i]);
+        for (std::size_t i = head; i < head + middleB; ++i)
+            if (b[i].kind == DrawCommand::Kind::Clip)
+                return {all};
+            else
+                add(b[i]);
+    }
+
+    // A drifted command partly inside a painted rectangle is painted whole, or its two
+    // halves would show two places; that rectangle may reach further drifted ones.
+    std::vector<bool> painted(drifted.size(), false);
+    for (bool grew = true; grew;) {
+        mergeClose(areas);
+        if (areas.size() > kMaxAreas) {
+            Rect bounds = areas.front();
+            for (const Rect& r : areas)
+                bounds = unite(bounds, r);
+            areas = {bounds};
+        }
+        grew = false;
+        for (std::size_t k = 0; k < drifted.size(); ++k) {
+            if (painted[k])
+                continue;
+            const DrawCommand& from = a[drifted[k].first];
+            const DrawCommand& to = b[drifted[k].second];
+            Rect reachFrom = reach(from), reachTo = reach(to);
+            bool touched = std::any_of(areas.begin(), areas.end(), [&](const Rect& r) {
+                return overlaps(r, reachFrom) || overlaps(r, reachTo);
+            });
+            if (!touched)
+                continue;
+            painted[k] = true;
+            add(from);
+            add(to);
+            grew = true;
+        }
+    }
+    for (std::size_t k = 0; k < drifted.size(); ++k)
+        if (!painted[k])
+            b[drifted[k].second] = a[drifted[k].first];
+    return areas;
+}
+
+long long pixelCount(const std::vector<Rect>& areas)
+{
+    long long count = 0;
+    for (const Rect& r : areas)
+        count += (long long)(r.width) * (long long)(r.height);
+    return count;
 }
 
 } // namespace engine

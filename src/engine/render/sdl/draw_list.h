@@ -47,9 +47,22 @@ struct DrawList {
 // Whether the two commands paint the same (pictures compared by identity).
 bool samePaint(const DrawCommand& a, const DrawCommand& b);
 
-// The pixels that differ between two frames, rounded out to whole pixels: empty when
-// they paint the same, the whole view when the change cannot be bounded (another
-// size or background, a changed clip).
-Rect changedArea(const DrawList& before, const DrawList& after);
+// Whether the two commands paint pixels that differ by less than a pixel: unturned
+// ones land on the same whole pixels, turned ones move no corner by half a pixel,
+// colours are equal in 8-bit channels. A screen whose changes are all this small is
+// not worth presenting; the shown frame stays the reference, so a slow drift is
+// presented once it adds up to a pixel.
+bool paintsAlike(const DrawCommand& a, const DrawCommand& b);
+
+// What to paint to bring the screen from `shown` to `next`: rectangles in whole pixels
+// (those that overlap or lie close merged into one); none when no command changes by
+// a pixel, the whole view when the change cannot be bounded (another size or
+// background, a changed clip). A command whose change is below a pixel and that no
+// rectangle touches takes back its shown form in `next`, so that `next` then says
+// exactly what the screen holds and small drifts add up until they are painted.
+std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next);
+
+// Pixels covered by the rectangles (which do not overlap).
+long long pixelCount(const std::vector<Rect>& areas);
 
 } // namespace engine

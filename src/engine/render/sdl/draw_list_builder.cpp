@@ -484,4 +484,39 @@ private:
 
 DrawList buildDrawList(Engine& engine) { return Builder(engine).build(); }
 
+void addPictureNames(DrawList& list)
+{
+    constexpr float kPad = 6;
+    const int pixelSize = std::max(14, int(list.screenSize.y / 40));
+    std::vector<DrawCommand> plates;
+    for (const auto& c : list.commands) {
+        if (c.kind != DrawCommand::Kind::Picture || !c.picture || c.picture->name().empty())
+            continue;
+        const std::string& name = c.picture->name();
+        const float width = TextMeasure::layout(name, pixelSize, 0).width;
+        const float height = TextMeasure::lineHeight(pixelSize);
+        const float x = std::max(0.0f, c.rect.x), y = std::max(0.0f, c.rect.y);
+        DrawCommand plate;
+        plate.kind = DrawCommand::Kind::Fill;
+        plate.rect = {x, y, width + 2 * kPad, height + kPad};
+        plate.color = {0, 0, 0, 0.7f};
+        plates.push_back(plate);
+        DrawCommand label;
+        label.kind = DrawCommand::Kind::Text;
+        label.rect = {x + kPad, y + kPad / 2, width, height};
+        label.color = {1, 0.95f, 0.6f, 1};
+        label.pixelSize = pixelSize;
+        label.text = name;
+        plates.push_back(std::move(label));
+    }
+    // Clipping set by the list's last scroll view must not cut the plates short.
+    DrawCommand unclip;
+    unclip.kind = DrawCommand::Kind::Clip;
+    unclip.clipped = false;
+    if (!plates.empty())
+        list.commands.push_back(unclip);
+    for (auto& p : plates)
+        list.commands.push_back(std::move(p));
+}
+
 } // namespace engine

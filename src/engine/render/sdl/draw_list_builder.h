@@ -9,5 +9,8 @@ namespace engine {
 class Engine;
 
 DrawList buildDrawList(Engine& engine);
+// Appends a name plate (dark box, light text) over the top-left corner of every named
+// picture the list paints, painted last so nothing covers it.
+void addPictureNames(DrawList& list);
 
 } // namespace engine

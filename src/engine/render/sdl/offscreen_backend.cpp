@@ -32,6 +32,8 @@ void OffscreenBackend::release()
 void OffscreenBackend::render(Engine& engine)
 {
     m_last = buildDrawList(engine);
+    if (pictureNamesShown())
+        addPictureNames(m_last);
     ++m_frames;
 }
 
@@ -62,8 +64,8 @@ bool OffscreenBackend::paint(bool whole)
     if (!prepare(width, height))
         return false;
     if (m_hasPainted && !whole) {
-        Rect area = changedArea(m_painted, m_last);
-        m_painter->paint(m_last, &area);
+        std::vector<Rect> areas = changedAreas(m_painted, m_last);
+        m_painter->paint(m_last, &areas);
     } else {
         m_painter->paint(m_last);
     }

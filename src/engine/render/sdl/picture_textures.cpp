@@ -2,6 +2,10 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/render/picture.h"
+#include "engine/render/picture_memory.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <SDL.h>
 
@@ -41,8 +45,16 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, const Picture& picture)
 PictureTextures::~PictureTextures()
 {
     for (auto& [key, slot] : m_slots)
-        if (slot.texture.texture)
-            SDL_DestroyTexture(slot.texture.texture);
+        destroy(slot);
+}
+
+void PictureTextures::destroy(Slot& slot)
+{
+    if (slot.texture.texture)
+        SDL_DestroyTexture(slot.texture.texture);
+    slot.texture.texture = nullptr;
+    PictureMemory::give(slot.bytes);
+    slot.bytes = 0;
 }
 
 const PictureTextures::Texture* PictureTextures::get(const PictureRef& picture)
@@ -52,32 +64,70 @@ const PictureTextures::Texture* PictureTextures::get(const PictureRef& picture)
     auto found = m_slots.find(picture.get());
     // The same address may now hold another picture: the old one is gone then.
     if (found != m_slots.end() && found->second.picture.expired()) {
-        if (found->second.texture.texture)
-            SDL_DestroyTexture(found->second.texture.texture);
+        destroy(found->second);
         m_slots.erase(found);
         found = m_slots.end();
     }
     if (found == m_slots.end()) {
+        // Room is made first: a screen that brings many new pictures at once gives
+        // back old ones as it goes.
+        evictIdle(std::size_t(picture->width()) * picture->height() * 4);
         Slot slot {picture, {makeTexture(m_renderer, *picture), false}};
-        if (slot.texture.texture)
+        if (slot.texture.texture) {
             slot.texture.opaque = isOpaque(*picture);
-        else
+            slot.bytes = std::size_t(picture->width()) * picture->height() * 4;
+            PictureMemory::take(slot.bytes);
+            // The texture holds the pixels now; the picture decodes them again if it
+            // ever needs them.
+            picture->dropPixels();
+        } else {
+            picture->dropPixels();
             DebugLog::log("Picture could not be drawn: " + picture->name() + " (" + std::to_string(picture->width()) + "x"
                           + std::to_string(picture->height()) + ", " + SDL_GetError() + ")");
+        }
         found = m_slots.emplace(picture.get(), std::move(slot)).first;
     }
+    found->second.lastShown = m_frame;
     return found->second.texture.texture ? &found->second.texture : nullptr;
+}
+
+void PictureTextures::touch(const PictureRef& picture)
+{
+    if (!picture)
+        return;
+    if (auto found = m_slots.find(picture.get()); found != m_slots.end() && !found->second.picture.expired())
+        found->second.lastShown = m_frame;
 }
 
 void PictureTextures::sweep()
 {
     for (auto it = m_slots.begin(); it != m_slots.end();) {
         if (it->second.picture.expired()) {
-            if (it->second.texture.texture)
-                SDL_DestroyTexture(it->second.texture.texture);
+            destroy(it->second);
             it = m_slots.erase(it);
         } else {
             ++it;
+        }
+    }
+    evictIdle(0);
+    ++m_frame;
+}
+
+void PictureTextures::evictIdle(std::size_t incoming)
+{
+    auto over = [incoming] { return PictureMemory::used() + incoming > PictureMemory::budget(); };
+    if (over()) {
+        std::vector<std::pair<std::uint64_t, const Picture*>> idle;
+        for (const auto& [key, slot] : m_slots)
+            if (slot.lastShown < m_frame)
+                idle.emplace_back(slot.lastShown, key);
+        std::sort(idle.begin(), idle.end());
+        for (const auto& [shown, key] : idle) {
+            if (!over())
+                break;
+            auto found = m_slots.find(key);
+            destroy(found->second);
+            m_slots.erase(found);
         }
     }
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Textures made from engine pictures, once per picture and renderer. The cache holds
 // pictures weakly: a picture nobody keeps any more loses its texture at the next sweep.
+// Textures count against the picture memory budget (the picture's decoded pixels are
+// dropped once its texture holds them); past the budget the sweep drops the textures
+// shown least recently, never one of the frame being shown.
 #include "engine/render/picture_ref.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -28,16 +33,27 @@ public:
     // The texture of `picture`, made when first asked for; null when the renderer
     // cannot make it (one log line per picture).
     const Texture* get(const PictureRef& picture);
-    // Frees the textures of pictures that are gone.
+    // The picture is on screen in the frame being painted, drawn or not.
+    void touch(const PictureRef& picture);
+    // Ends a painted frame: frees the textures of pictures that are gone, then those
+    // shown least recently while over the budget.
     void sweep();
 
 private:
     struct Slot {
         std::weak_ptr<const Picture> picture;
         Texture texture;
+        std::size_t bytes = 0;
+        std::uint64_t lastShown = 0;
     };
+    void destroy(Slot& slot);
+    // While over the budget with `incoming` more bytes, frees the textures shown least
+    // recently, none of this frame.
+    void evictIdle(std::size_t incoming);
+
     SDL_Renderer* m_renderer;
     std::unordered_map<const Picture*, Slot> m_slots;
+    std::uint64_t m_frame = 1;
 };
 
 } // namespace engine

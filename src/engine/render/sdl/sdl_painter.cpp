@@ -70,7 +70,25 @@ SdlPainter::~SdlPainter()
         SDL_DestroyTexture(m_disc);
 }
 
-void SdlPainter::paint(const DrawList& list, const Rect* area)
+void SdlPainter::paint(const DrawList& list, const std::vector<Rect>* areas)
+{
+    // What is on screen keeps its texture, painted this time or not.
+    for (const DrawCommand& c : list.commands)
+        if (c.kind == DrawCommand::Kind::Picture)
+            m_pictures.touch(c.picture);
+    if (areas) {
+        for (const Rect& area : *areas)
+            paintArea(list, &area);
+    } else {
+        paintArea(list, nullptr);
+    }
+    m_area = nullptr;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_pictures.sweep();
+    m_texts.endFrame();
+}
+
+void SdlPainter::paintArea(const DrawList& list, const Rect* area)
 {
     m_area = area;
     setClip(nullptr);
@@ -84,9 +102,15 @@ void SdlPainter::paint(const DrawList& list, const Rect* area)
         SDL_RenderClear(m_renderer);
     }
     for (const DrawCommand& c : list.commands) {
-        if (area && c.kind != DrawCommand::Kind::Clip && c.angle == 0) {
-            // Outside the painted part nothing changes; rotated ones are simply drawn.
+        if (area && c.kind != DrawCommand::Kind::Clip) {
+            // Outside the painted part nothing changes. A turned rectangle stays
+            // inside the circle through its corners; turning a picture is costly.
             Rect r = c.rect;
+            if (c.angle != 0) {
+                float radius = std::hypot(r.width, r.height) / 2;
+                Vec2 centre = r.center();
+                r = {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+            }
             float pad = c.kind == DrawCommand::Kind::Text ? 2 + r.height : 2;
             if (r.x - pad >= area->x + area->width || r.x + r.width + pad <= area->x
                 || r.y - pad >= area->y + area->height || r.y + r.height + pad <= area->y)
@@ -111,10 +135,6 @@ void SdlPainter::paint(const DrawList& list, const Rect* area)
             break;
         }
     }
-    m_area = nullptr;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    m_pictures.sweep();
-    m_texts.endFrame();
 }
 
 void SdlPainter::fill(const DrawCommand& c)

@@ -5,6 +5,8 @@
 #include "engine/render/sdl/picture_textures.h"
 #include "engine/render/sdl/text_textures.h"
 
+#include <vector>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -17,9 +19,9 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Clears with the list's background and draws every command; with `area`, only
-    // the pixels inside it (the rest keeps the last frame).
-    void paint(const DrawList& list, const Rect* area = nullptr);
+    // Clears with the list's background and draws every command; with `areas`, only
+    // the pixels inside them (the rest keeps the last frame).
+    void paint(const DrawList& list, const std::vector<Rect>* areas = nullptr);
     // The painted pixels (RGBA, rows top to bottom) as a picture; null if unreadable.
     PictureRef readPixels(int width, int height);
     // Characters painted so far that no installed font has a glyph for.
@@ -31,6 +33,7 @@ private:
     void text(const DrawCommand& c);
     void clip(const DrawCommand& c);
     void setClip(const Rect* rect);
+    void paintArea(const DrawList& list, const Rect* area);
 
     SDL_Renderer* m_renderer;
     PictureTextures m_pictures;

@@ -342,6 +342,12 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
+        if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+            // F3 shows or hides the name of every picture on screen.
+            m_backend->setPictureNamesShown(!m_backend->pictureNamesShown());
+            out.any = true;
+            break;
+        }
         if (down && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && engine.ui().focus()) {
             if (char* clip = SDL_GetClipboardText()) {
                 input.reportText(clip);

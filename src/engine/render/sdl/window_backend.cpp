@@ -46,24 +46,44 @@ void WindowBackend::render(Engine& engine)
     // The new list is compared while the shown one still holds its pictures, so a
     // picture's address cannot have been reused in between.
     DrawList next = buildDrawList(engine);
-    std::uint64_t signature = next.signature();
-    m_presentedLast = !m_valid || signature != m_shownSignature;
+    if (pictureNamesShown())
+        addPictureNames(next);
+    if (!m_valid) {
+        m_shown = std::move(next);
+        m_presentedLast = true;
+        present(nullptr);
+        return;
+    }
+    std::vector<Rect> areas = changedAreas(m_shown, next);
+    m_presentedLast = !areas.empty();
     if (!m_presentedLast)
         return;
     DrawList previous = std::exchange(m_shown, std::move(next));
-    m_shownSignature = signature;
-    present(m_valid && m_keepsPixels ? &previous : nullptr);
+    present(m_keepsPixels ? &areas : nullptr);
 }
 
-void WindowBackend::present(const DrawList* previous)
+void WindowBackend::present(const std::vector<Rect>* areas)
 {
-    if (previous) {
-        Rect area = changedArea(*previous, m_shown);
-        m_painter->paint(m_shown, &area);
+    if (areas) {
+        m_painter->paint(m_shown, areas);
+        // Only the changed rectangles go to the display; the software renderer draws
+        // straight into the window's surface.
+        SDL_RenderFlush(m_renderer);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(areas->size());
+        for (const Rect& r : *areas)
+            rects.push_back({int(r.x), int(r.y), int(r.width), int(r.height)});
+        SDL_Window* window = SDL_RenderGetWindow(m_renderer);
+        if (!window || SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0)
+            SDL_RenderPresent(m_renderer);
+        m_presentedPixels += pixelCount(*areas);
     } else {
         m_painter->paint(m_shown);
+        SDL_RenderPresent(m_renderer);
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(m_renderer, &width, &height);
+        m_presentedPixels += (long long)(width) * height;
     }
-    SDL_RenderPresent(m_renderer);
     m_valid = true;
     ++m_presented;
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Draws the engine's tree into a window's renderer. A frame that would paint exactly
-// what the window already shows is neither painted nor presented, so an unchanging
-// screen costs almost nothing. A software renderer keeps its pixels between frames,
-// so there only the part that changed is painted again.
+// Draws the engine's tree into a window's renderer. A frame that would paint what the
+// window already shows, give or take less than a pixel, is neither painted nor
+// presented, so an unchanging screen costs almost nothing. A software renderer keeps
+// its pixels between frames, so there only the rectangles that changed are painted
+// again and sent to the display.
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/draw_list.h"
 
-#include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Renderer;
 
@@ -30,6 +31,8 @@ public:
     // Whether the last rendered frame was presented (something on screen changed).
     bool presentedLastFrame() const { return m_presentedLast; }
     long presentedFrames() const { return m_presented; }
+    // Pixels sent to the display so far (a whole frame counts every pixel).
+    long long presentedPixels() const { return m_presentedPixels; }
     // The window lost its contents (exposed, or the renderer was reset): present the
     // next frame whatever it holds. `texturesLost` also drops every texture.
     void invalidate(bool texturesLost = false);
@@ -37,17 +40,17 @@ public:
     void setShown(bool shown);
 
 private:
-    void present(const DrawList* previous);
+    void present(const std::vector<Rect>* areas);
 
     SDL_Renderer* m_renderer;
     std::unique_ptr<SdlPainter> m_painter;
     DrawList m_shown;
-    std::uint64_t m_shownSignature = 0;
     bool m_valid = false;
     bool m_keepsPixels = false; // the renderer's buffer holds the last frame
     bool m_shownOnScreen = true;
     bool m_presentedLast = false;
     long m_presented = 0;
+    long long m_presentedPixels = 0;
 };
 
 } // namespace engine

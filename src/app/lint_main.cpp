@@ -1,0 +1,39 @@
+// `novel-lint`: the story lint as a program of its own. It is linked with only what
+// reading a content folder needs, so a lint run starts without loading the window,
+// audio, movie and network libraries that `novel` carries; `novel lint` runs it.
+#include "app/lint.h"
+
+#include <iostream>
+#include <string_view>
+
+int main(int argc, char** argv)
+{
+    std::string_view usage = "Usage: novel lint --content DIR [--partial]\n"
+                             "Checks the story content and reports every problem.\n"
+                             "  --content DIR  content folder\n"
+                             "  --partial      a story in progress: catalogue chapters it lacks are one warning\n";
+    const char* content = nullptr;
+    novel::LintOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+        if (arg == "--partial")
+            options.partial = true;
+        else if (arg == "--content" && i + 1 < argc)
+            content = argv[++i];
+        else if (arg.starts_with("--content="))
+            content = argv[i] + std::string_view("--content=").size();
+        else {
+            std::cerr << "novel-lint: unknown argument '" << arg << "'\n" << usage;
+            return 2;
+        }
+    }
+    if (!content) {
+        std::cerr << "novel-lint: --content is required\n" << usage;
+        return 2;
+    }
+    return novel::runLint(content, std::cout, novel::LintTables::game(), options);
+}

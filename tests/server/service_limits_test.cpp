@@ -1,0 +1,204 @@
+// What one account and one client may take of the service: storage over all games, the
+// games it hosts, login attempts, and password hashing under a flood.
+#include "service_client.h"
+#include "store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace novel::server::testing {
+namespace {
+
+Answer saveIn(ServiceClient& client, const Session& session, std::int64_t game, const std::string& key,
+              const std::string& value)
+{
+    return client.post("saveKeyValue",
+                       "user_id=" + std::to_string(session.userId) + "&game_id=" + std::to_string(game) +
+                           "&key=" + key + "&value=" + ServiceClient::escape(value),
+                       session.token);
+}
+
+TEST(ServiceStorage, AccountLimitsHoldOverAllHostedGames)
+{
+    ServiceSettings settings;
+    settings.hostedGames = {13, 14};
+    settings.maxKeysPerAccount = 4;
+    settings.maxBytesPerAccount = 2048;
+    TestServer server(withSettings(settings));
+    ASSERT_TRUE(server.start()) << server.error();
+    ServiceClient client(server.port());
+    Session kim = client.session("kim");
+    Session lee = client.session("lee");
+
+    struct Case {
+        const char* what;
+        std::int64_t game;
+        std::string key;
+        std::string value;
+        int status;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"a game the service does not host", 15, "a", "1", 409, "unknown-game"},
+        {"a large game id", 1ll << 40, "a", "1", 409, "unknown-game"},
+        {"first key", 13, "a", "1", 200, "true"},
+        {"second key", 13, "b", "1", 200, "true"},
+        {"keys of the other game count too", 14, "c", "1", 200, "true"},
+        {"a value that fills the bytes", 14, "d", std::string(1900, 'v'), 200, "true"},
+        {"a fifth key passes the account's keys", 13, "e", "1", 409, "too-many-keys"},
+        {"a value growing past the bytes", 13, "a", std::string(200, 'v'), 413, "storage-full"},
+        {"progress in a held key still saves", 13, "a", "2", 200, "true"},
+        {"a shrinking value always saves", 14, "d", "short", 200, "true"},
+    };
+    for (const Case& c : cases) {
+        Answer answer = saveIn(client, kim, c.game, c.key, c.value);
+        EXPECT_EQ(answer.status, c.status) << c.what;
+        EXPECT_EQ(answer.body, c.answer) << c.what;
+    }
+    EXPECT_EQ(saveIn(client, lee, 13, "a", "1").status, 200) << "limits are per account";
+    EXPECT_EQ(server.store().values(kim.userId, 13).size(), 2u);
+    EXPECT_EQ(server.store().values(kim.userId, 15).size(), 0u);
+}
+
+// Clients behind a trusted proxy, named by X-Forwarded-For, so that one test can speak
+// from many addresses.
+class LoginThrottling : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestServerOptions options;
+        options.settings.loginAttemptsPerName = 5;
+        options.settings.attemptsPerAddress = 20;
+        options.trustedProxy = "127.0.0.1";
+        m_server = std::make_unique<TestServer>(options);
+        ASSERT_TRUE(m_server->start()) << m_server->error();
+        ServiceClient(m_server->port()).registerUser("kim", "kim@example.com");
+    }
+    Answer loginFrom(const std::string& address, const std::string& password)
+    {
+        ServiceClient client(m_server->port());
+        client.setForwardedFor(address);
+        return client.login("kim", password);
+    }
+    std::unique_ptr<TestServer> m_server;
+};
+
+TEST_F(LoginThrottling, AGuesserCannotLockTheOwnerOut)
+{
+    // One guesser spends its free failures, then waits; many guessers pass the name's
+    // limit. The owner, from an address with no failures, still logs in.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loginFrom("203.0.113.5", "wrong1").body, R"({"userid":0})");
+    EXPECT_EQ(loginFrom("203.0.113.5", "secret1").status, 429) << "the guesser waits, even with the password";
+    for (int i = 0; i < 6; ++i)
+        loginFrom("198.51.100." + std::to_string(i), "wrong1");
+    Answer owner = loginFrom("192.0.2.77", "secret1");
+    EXPECT_EQ(owner.status, 200);
+    EXPECT_NE(owner.body.find("session_token"), std::string::npos);
+    EXPECT_EQ(loginFrom("198.51.100.1", "secret1").status, 429) << "a client that failed for the name is held back";
+}
+
+TEST_F(LoginThrottling, OneIpv6PrefixCountsAsOneClient)
+{
+    for (int i = 0; i < 3; ++i)
+        loginFrom("2001:db8:1:2::" + std::to_string(100 + i), "wrong1");
+    EXPECT_EQ(loginFrom("2001:db8:1:2:ffff::1", "secret1").status, 429) << "the same /64";
+    EXPECT_EQ(loginFrom("2001:db8:1:3::1", "secret1").status, 200) << "another /64";
+}
+
+TEST(LoginThrottle, WaitsDoubleAfterTheFreeFailures)
+{
+    LoginThrottle throttle(ThrottleSettings {.freeFailures = 2, .failuresPerName = 0});
+    auto start = LoginThrottle::Clock::now();
+    struct Step {
+        int failuresBefore;
+        int secondsLater;
+        bool mayTry;
+    };
+    // After 2 failures: 1 s; after 3: 2 s; after 4: 4 s.
+    const Step steps[] = {{2, 0, false}, {2, 1, true}, {3, 1, false}, {3, 2, true}, {4, 3, false}, {4, 4, true}};
+    for (const Step& step : steps) {
+        LoginThrottle fresh(ThrottleSettings {.freeFailures = 2, .failuresPerName = 0});
+        for (int i = 0; i < step.failuresBefore; ++i)
+            fresh.failed("kim", "a", start);
+        EXPECT_EQ(fresh.mayTry("kim", "a", start + std::chrono::seconds(step.secondsLater)), step.mayTry)
+            << step.failuresBefore << " failures, " << step.secondsLater << " s later";
+    }
+    throttle.failed("kim", "a", start);
+    throttle.failed("kim", "a", start);
+    throttle.succeeded("kim", "a");
+    EXPECT_TRUE(throttle.mayTry("kim", "a", start)) << "a correct password clears the pair";
+}
+
+TEST(SharedLoginLimits, InstancesOnOneDatabaseCountFailuresTogether)
+{
+    TempFolder folder;
+    std::string database = freshStoreLocation("postgresql", folder);
+    NOVEL_SKIP_WITHOUT_STORE(database, "postgresql");
+    TestServerOptions options;
+    options.database = database;
+    options.trustedProxy = "127.0.0.1";
+    TestServer first(options);
+    TestServer second(options);
+    ASSERT_TRUE(first.start()) << first.error();
+    ASSERT_TRUE(second.start()) << second.error();
+    ServiceClient(first.port()).registerUser("kim", "kim@example.com");
+    auto loginAt = [](TestServer& server, const std::string& address, const std::string& password) {
+        ServiceClient client(server.port());
+        client.setForwardedFor(address);
+        return client.login("kim", password);
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loginAt(i % 2 ? second : first, "203.0.113.5", "wrong1").body, R"({"userid":0})");
+    EXPECT_EQ(loginAt(second, "203.0.113.5", "secret1").status, 429) << "the other instance knows the failures";
+    EXPECT_EQ(loginAt(first, "203.0.113.5", "secret1").status, 429);
+    EXPECT_EQ(loginAt(second, "192.0.2.77", "secret1").status, 200) << "the owner is not locked out";
+}
+
+TEST(LoginFlood, RealLoginsAreAnsweredWithinASecondWhileHashingIsFlooded)
+{
+    TestServerOptions options;
+    options.trustedProxy = "127.0.0.1";
+    TestServer server(options);
+    ASSERT_TRUE(server.start()) << server.error();
+    ServiceClient(server.port()).registerUser("kim", "kim@example.com");
+
+    // 64 addresses guessing as fast as they can, each within its own limits.
+    std::atomic<bool> stop {false};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 64; ++t) {
+        flood.emplace_back([&, t] {
+            ServiceClient guesser(server.port());
+            guesser.setForwardedFor("198.51." + std::to_string(t / 200) + "." + std::to_string(t % 200));
+            for (int i = 0; !stop && i < 10; ++i)
+                guesser.login("nobody" + std::to_string(i), "wrong1");
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A busy answer (503) is allowed, but a few tries must get the owner in.
+    int loggedIn = 0;
+    for (int i = 0; i < 20 && loggedIn < 2; ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ServiceClient owner(server.port());
+        owner.setForwardedFor("192.0.2.1");
+        auto start = std::chrono::steady_clock::now();
+        Answer answer = owner.login("kim");
+        auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(answer.status == 200 || answer.status == 503) << answer.status;
+        // A second of queueing at most; the rest is slack for a loaded machine and a
+        // sanitizer build, which hashes several times slower (the benchmark measures it).
+        EXPECT_LT(took, std::chrono::seconds(5)) << "answered " << answer.status;
+        loggedIn += answer.status == 200;
+    }
+    stop = true;
+    for (auto& thread : flood)
+        thread.join();
+    EXPECT_GT(loggedIn, 0);
+}
+
+} // namespace
+} // namespace novel::server::testing

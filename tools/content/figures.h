@@ -1,0 +1,17 @@
+// The people of the demo drawn as portraits: each with a silhouette, hair, clothes and
+// colours of their own, and the six expressions the story files name (calm, smile,
+// laugh, thoughtful, surprised, shy), plus a few festival and ceremonial outfits.
+#pragma once
+
+#include "canvas.h"
+
+namespace novel::content {
+
+constexpr int kPortraitWidth = 480;
+constexpr int kPortraitHeight = 960;
+
+// Paints the portrait `id` on a transparent canvas of the portrait size; false when no
+// one wears that id (the canvas is left empty).
+bool paintPortrait(Canvas& c, int id);
+
+} // namespace novel::content
