@@ -65,7 +65,7 @@ TEST(TerminalFrontEnd, ANewPlayerReadsToAChoiceAndEndsWhereTheWindowWould)
         EXPECT_EQ(engine::Prefs::getString("firstName"), "Aki");
     }
     for (const char* expected : {"== Main PlayerName ==", "  2. First name: []", "== Main Menu ==", "Welcome, Aki Mori",
-                                 "== Game Play ==", "[picture 1004]\nThe lighthouse stands on a fist of black rock",
+                                 "== Game Play ==", "[The lighthouse point]\nThe lighthouse stands on a fist of black rock",
                                  "Sorei: \"You came. I was half sure you'd go to the bakery", "Choose:\n  1. ",
                                  "(choose one of the options by its number)", "(end of input: quitting)"})
         EXPECT_NE(transcript.find(expected), std::string::npos) << expected << "\n" << transcript;

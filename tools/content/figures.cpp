@@ -254,6 +254,23 @@ void face(Canvas& c, const Look& l, Mood mood) {
 
 } // namespace
 
+std::optional<std::string> portraitName(int id) {
+    const auto found = lookFor(id);
+    if (!found) return std::nullopt;
+    const auto& [look, mood] = *found;
+    static const std::pair<int, const char*> kWho[] = {
+        {2001, "Sorei"}, {2101, "Tomaru"}, {2201, "Yorito"}, {2301, "Nagimori"}, {2401, "Hirune"},
+        {2501, "Mizuha"}, {3956, "Suzu"}, {3962, "Rin"}, {2521, "Nagimori in ceremonial robes"},
+        {2541, "Tomaru in festival dress"}, {4106, "Suzu in festival dress"}, {4169, "Rin in festival dress"},
+        {2701, "Grandma Chiyo"},
+    };
+    std::string who = "Someone";
+    for (const auto& [base, name] : kWho)
+        if (base == look.base) who = name;
+    static const char* const kMood[] = {"calm", "smiling", "laughing", "thoughtful", "surprised", "shy"};
+    return who + ", " + kMood[static_cast<int>(mood)];
+}
+
 bool paintPortrait(Canvas& c, int id) {
     const auto found = lookFor(id);
     if (!found) return false;

@@ -5,6 +5,9 @@
 
 #include "canvas.h"
 
+#include <optional>
+#include <string>
+
 namespace novel::content {
 
 constexpr int kPortraitWidth = 480;
@@ -13,5 +16,7 @@ constexpr int kPortraitHeight = 960;
 // Paints the portrait `id` on a transparent canvas of the portrait size; false when no
 // one wears that id (the canvas is left empty).
 bool paintPortrait(Canvas& c, int id);
+// Who portrait `id` shows, with the expression ("Sorei, smiling"); nothing for an unknown id.
+std::optional<std::string> portraitName(int id);
 
 } // namespace novel::content

@@ -165,6 +165,36 @@ std::string paintMenuArt(FontSet& fonts, std::string_view name) {
 
 } // namespace
 
+// What each picture shows, in words, for front ends that cannot show it (the terminal).
+std::string pictureNamesJson(const PictureIds& ids) {
+    auto quoted = [](const std::string& text) {
+        std::string out = "\"";
+        for (char ch : text) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        return out + "\"";
+    };
+    std::string json = "{\n  \"pictures\": {";
+    bool first = true;
+    auto add = [&](int id, const std::string& name) {
+        json += (first ? "\n    " : ",\n    ") + quoted(std::to_string(id)) + ": " + quoted(name);
+        first = false;
+    };
+    // Named as paintBackground paints them.
+    for (int id : ids.backgrounds) {
+        if (id == -1)
+            add(id, "Stars falling over the bay");
+        else if (const GalleryUnlockRow* row = findGalleryUnlock(id))
+            add(id, galleryName(row->firstKey));
+        else
+            add(id, placeName(id));
+    }
+    for (int id : ids.portraits)
+        if (auto name = portraitName(id)) add(id, *name);
+    return json + "\n  }\n}\n";
+}
+
 PictureIds picturesNamedBy(const StorySet& story) {
     std::set<int> backgrounds, portraits;
     for (const auto& chapter : story.chapters)
@@ -207,6 +237,8 @@ void writePictures(const ContentWriter& out, const StorySet& story) {
     ZipWriter zip;
     for (std::size_t i = 0; i < jobs.size(); ++i) zip.add(jobs[i].name, std::move(encoded[i]));
     out.write("StreamingAssets/AssetBundles/sprite_assets", zip.finish());
+
+    out.write("Resources/picture_names.json", pictureNamesJson(ids));
 
     FontSet fonts(contentFontPath());
     out.removeMatching("Resources/Art", "", ".png");

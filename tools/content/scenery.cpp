@@ -491,6 +491,25 @@ void pair(Canvas& c, float x, float base, float size, Colour first, Colour secon
 
 } // namespace
 
+std::string placeName(int id) {
+    switch (id) {
+    case 1001: return "The harbour in the morning";
+    case 1002: return "Grandma's lantern shop";
+    case 1003: return "The tea house";
+    case 1004: return "The lighthouse point";
+    case 1005: return "The bakery";
+    case 1006: return "The library";
+    case 1007: return "The hill shrine";
+    case 1008: return "The beach at dusk";
+    case 1009: return "The festival street";
+    case 1010: return "The hilltop at night";
+    case 1011: return "The station";
+    case 1012: return "A rainy street";
+    case 1013: return "The meadow";
+    default: return "The sky at dusk";
+    }
+}
+
 void paintPlace(Canvas& c, int id) {
     switch (id) {
     case 1001: harbourMorning(c); break;
@@ -509,6 +528,13 @@ void paintPlace(Canvas& c, int id) {
     default: duskSky(c); break;
     }
     c.vignette(0.35f);
+}
+
+std::string galleryName(std::string_view key) {
+    if (key.starts_with("Sorei")) return "Night at the lighthouse, the beam over the water";
+    if (key.starts_with("Tomaru")) return "Dawn over the bakery street";
+    if (key.starts_with("Yorito")) return "A green and quiet afternoon";
+    return "The shrine hill at night, lanterns on the steps";
 }
 
 void paintGallery(Canvas& c, int id, std::string_view key) {
