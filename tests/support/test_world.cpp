@@ -53,7 +53,9 @@ TestWorld::TestWorld(WorldOptions options)
     host.width = options.width;
     host.height = options.height;
     m_host = std::make_unique<GameHost>(host);
-    m_runner = std::make_unique<HeadlessRunner>(*m_host, m_events, RunnerOptions {options.dt, {}});
+    RunnerOptions runner;
+    runner.dt = options.dt;
+    m_runner = std::make_unique<HeadlessRunner>(*m_host, m_events, runner);
     if (auto locked = m_host->openStore())
         throw std::runtime_error(*locked);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,12 @@ struct Fonts {
         started = TTF_Init() == 0;
         if (!started)
             DebugLog::log(std::string("Font library could not start: ") + TTF_GetError());
+        // The UI font where the build found it, else wherever this system keeps it (an
+        // installed game on another layout), found through the system's font list.
+        std::error_code ignored;
+        if (!std::filesystem::exists(faces[0].path, ignored))
+            if (auto found = systemFont("DejaVu Sans:style=Book"))
+                faces[0] = *found;
     }
     ~Fonts()
     {
@@ -53,6 +60,35 @@ struct Fonts {
                 TTF_CloseFont(font);
         if (started)
             TTF_Quit();
+        // The system's font list is held until here; giving it back keeps leak checks quiet.
+        if (configured && *configured)
+            FcFini();
+    }
+
+    // The file of the installed font that best matches `name`, if any.
+    std::optional<Face> systemFont(const char* name)
+    {
+        if (!configured)
+            configured = FcInit() == FcTrue;
+        if (!*configured)
+            return std::nullopt;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        std::optional<Face> face;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                face = Face {reinterpret_cast<const char*>(file), index};
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+        return face;
     }
 
     TTF_Font* open(int face, int pixelSize)
