@@ -2,6 +2,7 @@
 // usage), help on standard output, and a headless run driven line by line through a
 // pipe while the story changes on disk.
 #include "run_program.h"
+#include "support/chapter_text.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,8 @@ TEST(CommandLine, ScriptFromAPipeRunsEachLineAsItArrivesAndReloadsTheStory)
     TempFolder folder;
     const auto content = storyCopy(folder);
     const auto chapter = content / "Resources" / "XML" / "chapter_43.xml";
-    const std::string before = "The harbour wakes slowly", after = "The harbour sleeps in";
+    const std::string before = novel::testing::openingWordsOfChapter(chapter), after = "Rewritten while it plays";
+    ASSERT_FALSE(before.empty()) << chapter;
     Child novel({kBin + "novel", "run", "--headless", "--content", content.string(), "--data",
                  (folder.path() / "data").string(), "--chapter", "43", "--script", "-"});
     novel.send("set firstName text Ada\nset lastName text Lee\nframes 2\nclick ScreenTapTrigger\nframes 2\n");

@@ -1,6 +1,7 @@
 // Texts read against what is drawn behind them: each text is hidden, the frame drawn
 // offscreen on the demo content, and every pixel under the text's lines compared with
-// the text's colour. Reading text needs a contrast ratio of 4.5:1 or more.
+// the text's colour, where the text shows (inside any scroll view holding it). Reading
+// text needs a contrast ratio of 4.5:1 or more.
 #include "engine/prefs/prefs.h"
 #include "engine/render/picture.h"
 #include "engine/render/sdl/offscreen_backend.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "kit/message_box_screen.h"
 #include "support/test_world.h"
 
@@ -42,6 +44,12 @@ double worstContrast(TestWorld& world, engine::OffscreenBackend& backend, engine
     float w = std::min(layout.width, box.width), h = std::min(layout.height, box.height);
     engine::Rect lines {box.x + (box.width - w) * float(align % 3) / 2, box.y + (box.height - h) * float(align / 3) / 2,
                         w, h};
+    // A scroll view draws only the part of its content inside it: the lines scrolled away
+    // lie over whatever is above or below the view without showing there.
+    for (engine::Object* up = label.object().parent(); up; up = up->parent())
+        if (up->getComponent<engine::ScrollView>())
+            if (auto* view = up->getComponent<engine::RectTransform>())
+                lines = lines.intersect(view->worldRect());
 
     const engine::Color color = label.color;
     label.color = color.withAlpha(0);

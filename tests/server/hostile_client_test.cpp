@@ -24,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kAttacker = "127.0.0.1";
 constexpr const char* kNormalClient = "127.0.0.2";
 constexpr auto kAnswerBound = std::chrono::seconds(2);
+// What an attack may add to the service's memory. A sanitizer build keeps freed memory
+// in quarantine (256 MiB by default), so there the bound only catches a runaway.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kGrowthBoundKiB = 768 * 1024;
+#else
+constexpr long kGrowthBoundKiB = 64 * 1024;
+#endif
 
 // A blocking TCP connection from `source` to the server; -1 when refused.
 int connectFrom(const char* source, int port)
@@ -336,7 +343,7 @@ TEST_F(HostileClients, NormalClientIsAnsweredWhileEachAttackHolds)
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         long resident = residentKiB(server->pid());
-        EXPECT_LT(resident - baseline, 64 * 1024) << "resident " << resident << " KiB, at start " << baseline << " KiB";
+        EXPECT_LT(resident - baseline, kGrowthBoundKiB) << "resident " << resident << " KiB, at start " << baseline << " KiB";
         stop = true;
         for (auto& attacker : attackers)
             attacker.join();

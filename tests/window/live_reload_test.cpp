@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/sdl/window.h"
 #include "engine/ui/label.h"
+#include "support/chapter_text.h"
 #include "support/test_world.h"
 
 #include <SDL2/SDL.h>
@@ -128,19 +129,22 @@ TEST_F(LiveReloadWindow, OpensAtAChapterAndShowsEditsLive)
     ASSERT_TRUE(live->watching());
     EXPECT_EQ(engine::Prefs::getInt("SavedChapterId", 0), 43);
 
+    const fs::path chapter = content / "Resources" / "XML" / "chapter_43.xml";
+    const std::string firstLine = novel::testing::openingWordsOfChapter(chapter);
+    ASSERT_FALSE(firstLine.empty()) << chapter;
+
     // Past the chapter's opening picture to its first line.
     framesUntil([] { return false; }, 0.3);
     auto& input = game->engine().input();
     input.reportPointer({engine::PointerEvent::Type::Down, {320, 180}, 0});
     input.reportPointer({engine::PointerEvent::Type::Up, {320, 180}, 0});
-    framesUntil([&] { return shown("The harbour wakes slowly"); });
-    ASSERT_TRUE(shown("The harbour wakes slowly")) << (lines.empty() ? "no line" : lines.back());
+    framesUntil([&] { return shown(firstLine); });
+    ASSERT_TRUE(shown(firstLine)) << (lines.empty() ? "no line" : lines.back());
     const int savedScene = engine::Prefs::getInt("SavedSceneId", 0);
 
-    const fs::path chapter = content / "Resources" / "XML" / "chapter_43.xml";
-    editFile(chapter, "The harbour wakes slowly", "The harbour sleeps in");
-    double took = framesUntil([&] { return shown("The harbour sleeps in"); });
-    EXPECT_TRUE(shown("The harbour sleeps in")) << (lines.empty() ? "no line" : lines.back());
+    editFile(chapter, firstLine, "Rewritten while it plays");
+    double took = framesUntil([&] { return shown("Rewritten while it plays"); });
+    EXPECT_TRUE(shown("Rewritten while it plays")) << (lines.empty() ? "no line" : lines.back());
     EXPECT_LT(took, 3.0) << "an edit shows within about a second";
     EXPECT_EQ(engine::Prefs::getInt("SavedSceneId", 0), savedScene) << "the same scene, shown again";
 
@@ -156,13 +160,13 @@ TEST_F(LiveReloadWindow, OpensAtAChapterAndShowsEditsLive)
     editFile(chapter, "</sceneSerie>", "</sceneSeries>");
     framesUntil([&] { return overlay() == nullptr; });
     EXPECT_EQ(overlay(), nullptr) << "the overlay goes once the story reads again";
-    editFile(chapter, "The harbour sleeps in", "The harbour stirs");
+    editFile(chapter, "Rewritten while it plays", "Rewritten again, reloaded by hand");
     std::size_t before = lines.size();
     key(SDLK_F5, true);
     frame();
     key(SDLK_F5, false);
-    framesUntil([&] { return lines.size() > before && shown("The harbour stirs"); }, 0.1); // F5 alone, no wait for the watcher
-    EXPECT_TRUE(shown("The harbour stirs")) << (lines.empty() ? "no line" : lines.back());
+    framesUntil([&] { return lines.size() > before && shown("Rewritten again, reloaded by hand"); }, 0.1); // F5 alone, no wait for the watcher
+    EXPECT_TRUE(shown("Rewritten again, reloaded by hand")) << (lines.empty() ? "no line" : lines.back());
 }
 
 } // namespace
