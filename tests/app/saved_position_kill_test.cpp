@@ -94,11 +94,17 @@ TEST(SavedPositionKill, EveryStoredPositionIsOneScenePlayReached)
     unsigned seed = std::random_device {}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> killAfterMicros(5000, 100000);
+    // A sanitizer build starts and plays several times slower: the kills come later.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kSlower = 10;
+#else
+    constexpr int kSlower = 1;
+#endif
+    std::uniform_int_distribution<int> killAfterMicros(5000 * kSlower, 100000 * kSlower);
 
     std::set<Position> heard;
     int rounds = 0, kills = 0, killedBetweenReports = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSlower > 1 ? 40 : 8);
     while (rounds < 30 && std::chrono::steady_clock::now() < deadline) {
         ++rounds;
         novel::testing::NovelProcess game({"run", "--headless", "--content", content.string(), "--data",

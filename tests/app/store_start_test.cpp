@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using testing_support::TempFolder;
@@ -36,9 +38,19 @@ TEST(StoreStart, ASecondGameOnTheSameDataFolderSaysSoAndExits)
         {"play", "--content", NOVEL_TEST_CONTENT_DIR, "--data", temp.path().string()},
     };
     ::setenv("NOVEL_WINDOW_MEASURE", "1", 1);
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string asan = sanitizerOptions ? sanitizerOptions : "";
     for (const auto& args : ways) {
         SCOPED_TRACE(args[0]);
+        // The window draws through the system's OpenGL driver, whose blocks a sanitizer
+        // build cannot tell from the game's leaks (as in the window tests).
+        if (args[0] == "play")
+            ::setenv("ASAN_OPTIONS", (asan + ":detect_leaks=0").c_str(), 1);
         novel::testing::NovelProcess second(args, "quit\n");
+        if (sanitizerOptions)
+            ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+        else
+            ::unsetenv("ASAN_OPTIONS");
         auto run = second.finish();
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("another game is already running"), std::string::npos) << run.err;
