@@ -9,6 +9,8 @@
 #include "app/script.h"
 #include "app/story_test_runner.h"
 #include "engine/assets/resources.h"
+#include "engine/core/error.h"
+#include "engine/core/result.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/render/headless/headless_backend.h"
 
@@ -74,19 +76,19 @@ int fail(const std::string& message)
     return 2;
 }
 
-std::optional<HostOptions> hostOptions(const CommonOptions& o, std::string& error)
+engine::Result<HostOptions, engine::Error> hostOptions(const CommonOptions& o)
 {
     HostOptions h;
     h.content = o.content.empty() ? defaultContentFolder() : std::filesystem::path(o.content);
     std::error_code ec;
     if (!std::filesystem::is_directory(h.content / "Resources", ec)) {
-        error = "content folder " + h.content.string() + " has no Resources folder (build the demo content, or pass --content DIR)";
-        return std::nullopt;
+        return engine::fail(engine::Error {"content folder " + h.content.string()
+                                               + " has no Resources folder (build the demo content, or pass --content DIR)",
+                                           "--content"});
     }
     h.data = o.data.empty() ? engine::defaultDataFolder(gameFolderName) : std::filesystem::path(o.data);
     if (!parseSize(o.size, h.width, h.height)) {
-        error = "--size '" + o.size + "' is not WIDTHxHEIGHT (for example 1280x720)";
-        return std::nullopt;
+        return engine::fail(engine::Error {"--size '" + o.size + "' is not WIDTHxHEIGHT (for example 1280x720)", "--size"});
     }
     if (!o.service.empty())
         h.serviceUrl = o.service;
@@ -197,10 +199,9 @@ int runCommandLine(int argc, char** argv)
     }
 
     if (*runCommand) {
-        std::string error;
-        auto options = hostOptions(run, error);
-        if (!options)
-            return fail(error);
+        auto options = hostOptions(run);
+        if (!options.ok())
+            return fail(options.error().what);
         options->seed = seed;
         std::string source;
         if (scriptPath != "-") {
@@ -247,10 +248,9 @@ int runCommandLine(int argc, char** argv)
     if (*graphCommand)
         return runGraph(graphContent, graphOut, graphFilter, std::cout, std::cerr, graphCoverage);
 
-    std::string error;
-    auto options = hostOptions(play, error);
-    if (!options)
-        return fail(error);
+    auto options = hostOptions(play);
+    if (!options.ok())
+        return fail(options.error().what);
     if (inTerminal)
         return playInTerminal(*options, playStart, TerminalChoice {!noTyping, sound});
     return playInWindow(*options, fullscreen, playStart, TerminalChoice {!noTyping, sound});

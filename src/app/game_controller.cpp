@@ -6,13 +6,13 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/platform/speech.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
+#include "state/pref_access.h"
 #include "state/reader_settings.h"
 
 #include <nlohmann/json.hpp>
@@ -216,7 +216,7 @@ bool GameController::lacksChapter(int id)
 void GameController::showUnlistedChapter(int id, const std::string& returnScene)
 {
     engine::DebugLog::log("Chapter " + std::to_string(id) + " is not in the story index; showing it as coming soon");
-    engine::Prefs::setString("End_Game_Redirect", returnScene);
+    pref::set<PrefKey::End_Game_Redirect>(returnScene);
     engine().loadScene("Game_Play_ComingSoon");
 }
 
@@ -271,12 +271,12 @@ void GameController::HandleOnAuthenticated(const Vellix_Profile& profile, const 
     switch (authState) {
     case AuthState::NotAuthenticated:
     case AuthState::IsBanned:
-        engine::Prefs::setString("username", "");
-        engine::Prefs::setInt("id", 0);
+        pref::set<PrefKey::username>("");
+        pref::set<PrefKey::id>(0);
         break;
     case AuthState::IsAuthenticated:
-        engine::Prefs::setString("username", credential.username);
-        engine::Prefs::setInt("id", profile.userid);
+        pref::set<PrefKey::username>(credential.username);
+        pref::set<PrefKey::id>(profile.userid);
         if (SaveState)
             SaveState->LoadPrefs();
         break;

@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "app/persistent_objects.h"
 #include "app/scene_list.h"
 #include "engine/assets/resources.h"
 #include "engine/core/debug_log.h"
@@ -24,6 +25,8 @@ GameHost::GameHost(const HostOptions& options)
     m_engine.random().seed(options.seed);
     m_engine.setScreenSize(options.width, options.height);
     registerGameScenes(m_engine.scenes());
+    // Made once, before any scene, so that every scene finds them and none makes its own.
+    makePersistentObjects(m_engine);
 }
 
 GameHost::~GameHost()

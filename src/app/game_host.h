@@ -29,6 +29,7 @@ struct HostOptions {
 
 class GameHost {
 public:
+    // Opens the store, registers the scenes and makes the persistent objects.
     explicit GameHost(const HostOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;

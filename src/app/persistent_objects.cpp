@@ -27,9 +27,4 @@ void makePersistentObjects(engine::Engine& engine)
     music.addComponent<MusicController>();
 }
 
-void installPersistentObjects()
-{
-    setPersistentObjectsMaker(makePersistentObjects);
-}
-
 } // namespace novel

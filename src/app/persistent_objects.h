@@ -1,7 +1,7 @@
 #pragma once
 // What the two persistent objects carry: the game controller with the account and
-// cloud-save components beside it, and the music player. Installed as the maker every
-// scene builder calls, so that any scene can be started on its own.
+// cloud-save components beside it, and the music player. The host makes them once,
+// before its first scene, and every scene after finds them there.
 namespace engine {
 class Engine;
 }
@@ -9,8 +9,5 @@ class Engine;
 namespace novel {
 
 void makePersistentObjects(engine::Engine& engine);
-
-// Makes makePersistentObjects the maker the scene builders call.
-void installPersistentObjects();
 
 } // namespace novel

@@ -1,8 +1,7 @@
 #include "app/play_start.h"
 
 #include "core/chapter_catalogue.h"
-#include "engine/prefs/prefs.h"
-#include "state/pref_catalogue.h"
+#include "state/play_position.h"
 
 #include <string>
 
@@ -25,10 +24,7 @@ StartScene applyPlayStart(const PlayStart& start, const std::string& firstScene)
         seriesId = row->firstSceneSeriesId;
         sceneId = row->firstSceneId;
     }
-    auto key = [](PrefKey k) { return std::string(prefKey(k)); };
-    engine::Prefs::setInt(key(PrefKey::SavedChapterId), start.chapterId);
-    engine::Prefs::setInt(key(PrefKey::SavedSceneSeriesId), seriesId);
-    engine::Prefs::setInt(key(PrefKey::SavedSceneId), sceneId);
+    savePlayPosition({start.chapterId, seriesId, sceneId});
     return {start.scene.empty() ? std::string(kPlayScene) : start.scene, {}};
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/engine_test_scene.h"
 #include "app/game_host.h"
-#include "app/persistent_objects.h"
 #include "gallery/gallery_scenes.h"
 #include "menus/menu_scenes.h"
 #include "online/account_panel_view.h"
@@ -15,7 +14,6 @@ void registerGameScenes(engine::SceneRegistry& registry)
 {
     // Scene-list order matters: position 0 is the first scene a player sees (the
     // splash), and the intro movie goes on to position 2 (the main menu).
-    installPersistentObjects(); // every scene builder adds them first
     registerMenuScenes(registry);
     installAccountPanel(); // the main menu carries it
     registerGalleryScenes(registry);

@@ -63,15 +63,15 @@ WindowHost::WindowHost(HostOptions options, bool fullscreen, PlayStart start, st
 int WindowHost::run()
 {
     Clock::time_point launched = Clock::now();
-    std::string error;
-    auto window = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen}, error);
-    if (!window) {
-        std::cerr << "novel: no display to open a window on (" << error << "); playing in the terminal\n";
+    auto opened = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen});
+    if (!opened.ok()) {
+        std::cerr << "novel: no display to open a window on (" << opened.error().what << "); playing in the terminal\n";
         PlayStart start = m_start;
         if (m_measure && !m_measure->startScene.empty())
             start.scene = m_measure->startScene;
         return playInTerminal(m_options, start, m_terminal);
     }
+    std::unique_ptr<engine::Window> window = std::move(opened).value();
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
     // The sound output opens once the first frame is shown: finding out that a machine
     // has no sound card can take a tenth of a second, which the player would otherwise

@@ -5,27 +5,6 @@
 
 namespace novel {
 
-namespace {
-
-PersistentObjectsMaker& maker()
-{
-    static PersistentObjectsMaker installed;
-    return installed;
-}
-
-} // namespace
-
-void setPersistentObjectsMaker(PersistentObjectsMaker make)
-{
-    maker() = std::move(make);
-}
-
-void addPersistentObjects(engine::Engine& engine)
-{
-    if (maker())
-        maker()(engine);
-}
-
 engine::AudioSource* findMusicPlayer(engine::Engine& engine)
 {
     engine::Object* object = engine.findWithTag(kMusicControllerTag);

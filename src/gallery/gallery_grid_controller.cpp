@@ -3,13 +3,13 @@
 #include "core/story_services.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "gallery/gallery_pictures.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "state/pref_access.h"
 
 #include <algorithm>
 
@@ -56,9 +56,8 @@ void GalleryGridController::start()
     std::array<bool, kGalleryButtons> open {};
     for (int r = 1; r <= kGalleryRows; ++r)
         for (int c = 1; c <= kGalleryCols; ++c) {
-            std::string key = ActorGalleryName + cellSuffix(r, c);
-            open[std::size_t((r - 1) * kGalleryCols + c - 1)] =
-                engine::Prefs::hasKey(key) && engine::Prefs::getInt(key, 0) > 0;
+            std::string key = pref::familyKey(PrefKey::GalleryCell, ActorGalleryName, r, c);
+            open[std::size_t((r - 1) * kGalleryCols + c - 1)] = pref::getMemberInt(key) > 0;
         }
     for (int r = 1; r <= kGalleryRows; ++r)
         for (int c = 1; c <= kGalleryCols; ++c)
@@ -83,7 +82,7 @@ void GalleryGridController::openImage(int row, int col, bool isOpen)
             cell.open->setActive(true);
             // The thumbnail is fetched only for a cell that shows it.
             auto* image = cell.open->getComponent<engine::Image>();
-            int background = backgroundForGalleryKey(ActorGalleryName + cellSuffix(row, col));
+            int background = backgroundForGalleryKey(pref::familyKey(PrefKey::GalleryCell, ActorGalleryName, row, col));
             auto* controller = StoryServices::find(engine());
             if (image && !image->picture && controller && background != 0)
                 image->setPicture(controller->getBackgroundSprite(std::to_string(background)));

@@ -49,13 +49,6 @@ public:
     void onBackClick();
 };
 
-using Main_Sorei_ImageController = GalleryGridController;
-using Main_Tomaru_ImageController = GalleryGridController;
-using Main_Yorito_ImageController = GalleryGridController;
-using Main_Nagimori_ImageController = GalleryGridController;
-using Main_Hirune_ImageController = ComingGalleryController;
-using Main_Mizuha_ImageController = ComingGalleryController;
-
 void buildGalleryGridScene(engine::Engine& e, const GalleryGridRow& grid);
 void buildComingGalleryScene(engine::Engine& e, std::string_view scene);
 

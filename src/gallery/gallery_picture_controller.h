@@ -26,11 +26,6 @@ private:
     const GalleryPicture& m_picture;
 };
 
-using Gallery_Controller_Sorei = GalleryPictureController;
-using Gallery_Controller_Tomaru = GalleryPictureController;
-using Gallery_Controller_Yorito = GalleryPictureController;
-using Gallery_Controller_Nagi = GalleryPictureController;
-
 // A full-screen picture with a back control only.
 class Main_Image_FullController : public engine::Component {
 public:

@@ -1,5 +1,6 @@
 #include "gallery/gallery_pictures.h"
 
+#include "state/pref_access.h"
 #include "state/state_trigger_tables.h"
 
 #include <string>
@@ -24,7 +25,7 @@ const std::vector<GalleryPicture>& galleryPictures()
                 if (scene.empty())
                     continue;
                 int row = k / kGalleryCols + 1, col = k % kGalleryCols + 1;
-                std::string key = std::string(grid.keyPrefix) + "Row" + std::to_string(row) + "Col" + std::to_string(col);
+                std::string key = pref::familyKey(PrefKey::GalleryCell, grid.keyPrefix, row, col);
                 out.push_back({&grid, scene, row, col, backgroundForGalleryKey(key)});
             }
         return out;

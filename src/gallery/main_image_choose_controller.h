@@ -1,5 +1,6 @@
 #pragma once
-// The gallery's route chooser: one card per route character, each opening its grid.
+// The gallery's route chooser: one card per route of the route table, each named after
+// the route's chooser handler and opening its grid.
 #include "engine/core/component.h"
 
 #include <string_view>
@@ -16,12 +17,6 @@ public:
 
     // Pushes the chooser and opens `gridScene`.
     void openGrid(std::string_view gridScene);
-    void onSoreiClick() { openGrid("Main_Sorei_Image"); }
-    void onTomaruClick() { openGrid("Main_Tomaru_Image"); }
-    void onYoritoClick() { openGrid("Main_Yorito_Image"); }
-    void onNagimoriClick() { openGrid("Main_Nagimori_Image"); }
-    void onHiruneClick() { openGrid("Main_Hirune_Image"); }
-    void onMizuhaClick() { openGrid("Main_Mizuha_Image"); }
     void onBackClick();
 };
 

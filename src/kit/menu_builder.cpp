@@ -1,6 +1,5 @@
 #include "kit/menu_builder.h"
 
-#include "core/persistent_objects.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -17,6 +16,7 @@
 #include "kit/menu_text_scale.h"
 #include "kit/rotate.h"
 #include "kit/twinkle_star.h"
+#include "kit/ui_builder.h"
 
 
 #include <algorithm>
@@ -54,8 +54,6 @@ engine::PictureRef starPicture()
 
 engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
 {
-    // The game controller and the menu music come with whichever screen starts first.
-    addPersistentObjects(e);
     auto& cameraObject = e.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>().background = engine::Color::rgb(8, 10, 22);
@@ -115,23 +113,13 @@ engine::Object& controllerObject(engine::Engine& e, std::string name) { return e
 engine::Object& panel(engine::Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
                       engine::Color color)
 {
-    auto& o = parent.createChild(std::move(name));
-    o.addComponent<engine::RectTransform>().place(anchor, position, size);
-    o.addComponent<engine::Image>().color = color;
-    return o;
+    return ui::box(parent, std::move(name), anchor, position, size, color).object();
 }
 
 engine::Label& label(engine::Object& parent, std::string name, std::string text, Vec2 anchor, Vec2 position,
                      Vec2 size, int fontSize, engine::TextAlign align, engine::Color color)
 {
-    auto& o = parent.createChild(std::move(name));
-    o.addComponent<engine::RectTransform>().place(anchor, position, size);
-    auto& l = o.addComponent<engine::Label>();
-    l.text = std::move(text);
-    l.fontSize = fontSize;
-    l.alignment = align;
-    l.color = color;
-    return l;
+    return ui::label(parent, std::move(name), std::move(text), anchor, position, size, fontSize, align, color);
 }
 
 engine::Label& title(engine::Object& parent, std::string text, float y)
@@ -147,22 +135,9 @@ engine::Label& title(engine::Object& parent, std::string text, float y)
 engine::Button& button(engine::Object& parent, std::string handler, std::string text, Vec2 anchor, Vec2 position,
                        std::function<void()> onClick, Vec2 size, int fontSize, engine::Color color)
 {
-    auto& o = parent.createChild(std::move(handler));
-    o.addComponent<engine::RectTransform>().place(anchor, position, size);
-    o.addComponent<engine::Image>().color = color;
-    auto& b = o.addComponent<engine::Button>();
-    b.highlightedColor = engine::Color::rgb(255, 236, 200);
-    b.pressedColor = engine::Color::rgb(190, 170, 150);
-    if (onClick)
-        b.addListener(std::move(onClick));
-    auto& caption = o.createChild("Text");
-    caption.addComponent<engine::RectTransform>().fill(8);
-    auto& l = caption.addComponent<engine::Label>();
-    l.text = std::move(text);
-    l.fontSize = fontSize;
-    l.alignment = engine::TextAlign::Center;
-    l.color = menu_style::kText;
-    return b;
+    const ui::ButtonLook look {color, menu_style::kText, fontSize, engine::Color::rgb(255, 236, 200),
+                               engine::Color::rgb(190, 170, 150)};
+    return ui::button(parent, std::move(handler), std::move(text), anchor, position, size, look, std::move(onClick));
 }
 
 engine::Button& characterCard(engine::Object& parent, std::string handler, std::string_view name, std::string_view art,

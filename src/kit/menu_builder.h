@@ -1,7 +1,8 @@
 #pragma once
-// Small builders the menu and gallery screens are put together from: the screen itself
-// (camera, artwork behind, twinkling stars, the canvas), panels, labels, buttons named
-// after their handlers, a title, a back button and the message box.
+// The menu and gallery screens put together from the builder kit (ui_builder.h) in the
+// menus' look: the screen itself (camera, artwork behind, twinkling stars, the canvas),
+// panels, labels, buttons named after their handlers, a title, a back button, character
+// cards and the message box.
 #include "engine/core/math.h"
 #include "engine/ui/label.h"
 #include "kit/menu_style.h"

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "state/pref_catalogue.h"
+#include "state/pref_access.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ namespace novel {
 
 float MenuTextScale::factor()
 {
-    int step = std::clamp(catalogueInt(PrefKey::MenuTextSize), 0, kSteps - 1);
+    int step = std::clamp(pref::get<PrefKey::MenuTextSize>(), 0, kSteps - 1);
     return kStepFactors[step];
 }
 

@@ -35,19 +35,6 @@ private:
     const ChapterListRow& m_list;
 };
 
-// The lists' own names; each is the same table-driven controller.
-#define NOVEL_CHAPTER_LIST_ALIASES(C)                          \
-    using Main_##C##_Chapters_MainController = ChapterListController; \
-    using Main_##C##_Chapters_POVController = ChapterListController;  \
-    using Main_##C##_Chapters_EpilogueController = ChapterListController;
-NOVEL_CHAPTER_LIST_ALIASES(Sorei)
-NOVEL_CHAPTER_LIST_ALIASES(Yorito)
-NOVEL_CHAPTER_LIST_ALIASES(Tomaru)
-NOVEL_CHAPTER_LIST_ALIASES(Nagimori)
-NOVEL_CHAPTER_LIST_ALIASES(Hirune)
-NOVEL_CHAPTER_LIST_ALIASES(Mizuha)
-#undef NOVEL_CHAPTER_LIST_ALIASES
-
 void buildChapterListScene(engine::Engine& e, const ChapterListRow& list);
 
 } // namespace novel

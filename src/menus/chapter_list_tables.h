@@ -8,6 +8,8 @@
 //   ChapterListRow / kChapterLists   one row per route and list (6 routes x 3 lists)
 #pragma once
 
+#include "core/route_table.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -125,25 +127,37 @@ struct ChapterListRow {
     bool escapeGoesBack;
 };
 
+// A row whose route name and scene come from the route table.
+constexpr ChapterListRow chapterList(Route route, ChapterListKind kind, std::span<const ChapterButton> buttons,
+                                     bool hasEndingButtons, bool escapeGoesBack = true)
+{
+    const RouteRow& r = routeRow(route);
+    std::string_view scene = kind == ChapterListKind::Main ? r.mainListScene
+                             : kind == ChapterListKind::Pov ? r.povListScene
+                                                            : r.epilogueListScene;
+    return {r.name, kind, scene, buttons, hasEndingButtons, escapeGoesBack};
+}
+
 inline constexpr std::array<ChapterListRow, 18> kChapterLists{{
-    {"Sorei", ChapterListKind::Main, "Main_Sorei_Chapters_Main", kSoreiMainButtons, true, true},
-    {"Sorei", ChapterListKind::Pov, "Main_Sorei_Chapters_POV", kSoreiPovButtons, false, true},
-    {"Sorei", ChapterListKind::Epilogue, "Main_Sorei_Chapters_Epilogue", kSoreiEpilogueButtons, false, true},
-    {"Yorito", ChapterListKind::Main, "Main_Yorito_Chapters_Main", kYoritoMainButtons, true, true},
-    {"Yorito", ChapterListKind::Pov, "Main_Yorito_Chapters_POV", kYoritoPovButtons, false, true},
-    {"Yorito", ChapterListKind::Epilogue, "Main_Yorito_Chapters_Epilogue", kYoritoEpilogueButtons, false, true},
-    {"Tomaru", ChapterListKind::Main, "Main_Tomaru_Chapters_Main", kTomaruMainButtons, true, true},
-    {"Tomaru", ChapterListKind::Pov, "Main_Tomaru_Chapters_POV", kTomaruPovButtons, false, true},
-    {"Tomaru", ChapterListKind::Epilogue, "Main_Tomaru_Chapters_Epilogue", kTomaruEpilogueButtons, false, true},
-    {"Nagimori", ChapterListKind::Main, "Main_Nagimori_Chapters_Main", kNagimoriMainButtons, true, true},
-    {"Nagimori", ChapterListKind::Pov, "Main_Nagimori_Chapters_POV", {}, false, true},
-    {"Nagimori", ChapterListKind::Epilogue, "Main_Nagimori_Chapters_Epilogue", kNagimoriEpilogueButtons, false, true},
-    {"Hirune", ChapterListKind::Main, "Main_Hirune_Chapters_Main", {}, false, true},
-    {"Hirune", ChapterListKind::Pov, "Main_Hirune_Chapters_POV", {}, false, true},
-    {"Hirune", ChapterListKind::Epilogue, "Main_Hirune_Chapters_Epilogue", {}, false, true},
-    {"Mizuha", ChapterListKind::Main, "Main_Mizuha_Chapters_Main", {}, false, true},
-    {"Mizuha", ChapterListKind::Pov, "Main_Mizuha_Chapters_POV", {}, false, false},
-    {"Mizuha", ChapterListKind::Epilogue, "Main_Mizuha_Chapters_Epilogue", {}, false, true},
+    chapterList(Route::Sorei, ChapterListKind::Main, kSoreiMainButtons, true),
+    chapterList(Route::Sorei, ChapterListKind::Pov, kSoreiPovButtons, false),
+    chapterList(Route::Sorei, ChapterListKind::Epilogue, kSoreiEpilogueButtons, false),
+    chapterList(Route::Yorito, ChapterListKind::Main, kYoritoMainButtons, true),
+    chapterList(Route::Yorito, ChapterListKind::Pov, kYoritoPovButtons, false),
+    chapterList(Route::Yorito, ChapterListKind::Epilogue, kYoritoEpilogueButtons, false),
+    chapterList(Route::Tomaru, ChapterListKind::Main, kTomaruMainButtons, true),
+    chapterList(Route::Tomaru, ChapterListKind::Pov, kTomaruPovButtons, false),
+    chapterList(Route::Tomaru, ChapterListKind::Epilogue, kTomaruEpilogueButtons, false),
+    chapterList(Route::Nagimori, ChapterListKind::Main, kNagimoriMainButtons, true),
+    chapterList(Route::Nagimori, ChapterListKind::Pov, {}, false),
+    chapterList(Route::Nagimori, ChapterListKind::Epilogue, kNagimoriEpilogueButtons, false),
+    chapterList(Route::Hirune, ChapterListKind::Main, {}, false),
+    chapterList(Route::Hirune, ChapterListKind::Pov, {}, false),
+    chapterList(Route::Hirune, ChapterListKind::Epilogue, {}, false),
+    chapterList(Route::Mizuha, ChapterListKind::Main, {}, false),
+    // The one list the Escape key does not leave.
+    chapterList(Route::Mizuha, ChapterListKind::Pov, {}, false, false),
+    chapterList(Route::Mizuha, ChapterListKind::Epilogue, {}, false),
 }};
 static_assert(kChapterLists.size() == 18);
 

@@ -4,9 +4,9 @@
 #include "core/story_services.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "menus/story_index.h"
 #include "state/play_position.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -19,7 +19,7 @@ void navToGame(engine::Engine& engine, int chapterId, MusicOnStart music)
         return;
     }
     if (music == MusicOnStart::Reset)
-        engine::Prefs::setInt("GameMusicPlaying", 0);
+        pref::set<PrefKey::GameMusicPlaying>(0);
     // Asking the controller loads the chapter for play. The record's start position is
     // the chapter catalogue's either way.
     auto chapter = controller ? controller->getChapterById(chapterId) : StoryIndex::chapter(engine, chapterId);

@@ -1,12 +1,12 @@
 #include "menus/main_character_choose_controller.h"
 
+#include "core/route_table.h"
 #include "engine/core/engine.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
 
 #include <algorithm>
-#include <array>
 
 namespace novel {
 
@@ -24,27 +24,6 @@ void MainCharacterChooseController::openStory(std::string_view storyScene)
 
 void MainCharacterChooseController::onBackClick() { goBack(engine()); }
 
-namespace {
-
-struct Card {
-    const char* handler;
-    const char* name;
-    const char* art;
-    const char* note;
-    void (MainCharacterChooseController::*action)();
-};
-
-constexpr std::array<Card, 6> kCards {{
-    {"onSoreiClick", "Sorei", "card_sorei", "", &MainCharacterChooseController::onSoreiClick},
-    {"onTomaruClick", "Tomaru", "card_tomaru", "", &MainCharacterChooseController::onTomaruClick},
-    {"onYoritoClick", "Yorito", "card_yorito", "", &MainCharacterChooseController::onYoritoClick},
-    {"onNagimoriClick", "Nagimori", "card_nagimori", "", &MainCharacterChooseController::onNagimoriClick},
-    {"onHiruneClick", "Hirune", "card_hirune", "Coming soon", &MainCharacterChooseController::onHiruneClick},
-    {"onMizuhaClick", "Mizuha", "card_mizuha", "Coming soon", &MainCharacterChooseController::onMizuhaClick},
-}};
-
-}
-
 void buildCharacterChooseScene(engine::Engine& e)
 {
     auto& canvas = menu::buildScreen(e, {"character_background", 20});
@@ -55,9 +34,9 @@ void buildCharacterChooseScene(engine::Engine& e)
     // Six portrait cards in a row across the layout area.
     float cardWidth = std::min(280.f, (menu_style::kLayoutArea.x - 120) / 6 - 20);
     float x = -(cardWidth + 20) * 2.5f;
-    for (const auto& card : kCards) {
-        menu::characterCard(canvas, card.handler, card.name, card.art, card.note, {x, 40}, cardWidth,
-                            [&c, a = card.action] { (c.*a)(); });
+    for (const RouteRow& route : kRoutes) {
+        menu::characterCard(canvas, std::string(route.chooserHandler), route.name, route.cardArt, route.cardNote,
+                            {x, 40}, cardWidth, [&c, scene = route.storyScene] { c.openStory(scene); });
         x += cardWidth + 20;
     }
     menu::backButton(canvas, [&c] { c.onBackClick(); });

@@ -1,5 +1,6 @@
 #pragma once
-// One card per route character; each opens that route's story menu.
+// One card per route of the route table, named after the route's chooser handler; each
+// opens that route's story menu.
 #include "engine/core/component.h"
 
 #include <string>
@@ -19,12 +20,6 @@ public:
 
     // Pushes goBackSceneName and opens `storyScene` (the route's "Main_<C>_Story").
     void openStory(std::string_view storyScene);
-    void onSoreiClick() { openStory("Main_Sorei_Story"); }
-    void onTomaruClick() { openStory("Main_Tomaru_Story"); }
-    void onYoritoClick() { openStory("Main_Yorito_Story"); }
-    void onNagimoriClick() { openStory("Main_Nagimori_Story"); }
-    void onHiruneClick() { openStory("Main_Hirune_Story"); }
-    void onMizuhaClick() { openStory("Main_Mizuha_Story"); }
     void onBackClick();
 };
 

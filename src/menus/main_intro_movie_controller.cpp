@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/video/video_player.h"
 #include "kit/menu_builder.h"
+#include "state/pref_access.h"
 
 #include <cstring>
 #include <filesystem>
@@ -63,7 +64,7 @@ void MainIntroMovieController::start()
     if (soundtrack) {
         if (auto clip = soundtrackOf(vid->file)) {
             soundtrack->setClip(std::move(clip));
-            soundtrack->setVolume(engine::Prefs::getFloat("VolumeLevel", 0.5f));
+            soundtrack->setVolume(pref::getOr<PrefKey::VolumeLevel>(0.5f));
             soundtrack->play();
         }
     }
@@ -73,7 +74,7 @@ void MainIntroMovieController::CheckOver(engine::VideoPlayer&)
 {
     if (soundtrack)
         soundtrack->stop();
-    engine::Prefs::setInt("movieHasPlayed", 1);
+    pref::set<PrefKey::movieHasPlayed>(1);
     engine::Prefs::save();
     engine().loadScene(2);
 }

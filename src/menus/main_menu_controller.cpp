@@ -1,7 +1,6 @@
 #include "menus/main_menu_controller.h"
 
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -12,6 +11,7 @@
 #include "menus/outside_links.h"
 #include "menus/system_services.h"
 #include "state/name.h"
+#include "state/pref_access.h"
 
 #include <algorithm>
 
@@ -27,13 +27,13 @@ void MainMenuController::awake()
 
 void MainMenuController::start()
 {
-    setMenuMusicVolume(engine(), engine::Prefs::getFloat("VolumeLevel", 0.5f));
+    setMenuMusicVolume(engine(), pref::getOr<PrefKey::VolumeLevel>(0.5f));
     if (Name::firstName().empty() || Name::lastName().empty()) {
         engine().loadScene(std::string(scene_names::kPlayerName));
         return;
     }
-    std::string username = engine::Prefs::getString("username", "");
-    if (engine::Prefs::getInt("id", 0) > 0) {
+    std::string username = pref::get<PrefKey::username>();
+    if (pref::get<PrefKey::id>() > 0) {
         if (LoginButtonText)
             LoginButtonText->setText(username);
         if (accountHooks().startUpload)

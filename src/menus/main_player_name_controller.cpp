@@ -1,7 +1,6 @@
 #include "menus/main_player_name_controller.h"
 
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -11,6 +10,7 @@
 #include "menus/menu_scene_names.h"
 #include "menus/system_services.h"
 #include "state/name.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -22,7 +22,7 @@ void MainPlayerNameController::start()
         lastName->setTextWithoutNotify(Name::lastName());
     if (!musicControllerObject)
         musicControllerObject = engine().findWithTag("MusicController");
-    setMenuMusicVolume(engine(), engine::Prefs::getFloat("VolumeLevel", 0.5f));
+    setMenuMusicVolume(engine(), pref::getOr<PrefKey::VolumeLevel>(0.5f));
 }
 
 void MainPlayerNameController::update()

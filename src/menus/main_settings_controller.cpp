@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/speech.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -16,7 +15,7 @@
 #include "menus/menu_scene_names.h"
 #include "menus/slider_fill.h"
 #include "menus/system_services.h"
-#include "state/pref_catalogue.h"
+#include "state/pref_access.h"
 #include "state/reader_settings.h"
 
 #include <array>
@@ -31,13 +30,13 @@ void MainSettingsController::start()
         musicControllerObject = engine().findWithTag("MusicController");
     // Showing the stored values must not write them back.
     if (VolumeSlider)
-        VolumeSlider->setValueWithoutNotify(engine::Prefs::getFloat("VolumeLevel", 0.5f));
+        VolumeSlider->setValueWithoutNotify(pref::getOr<PrefKey::VolumeLevel>(0.5f));
     if (TextAlphaSlider)
-        TextAlphaSlider->setValueWithoutNotify(engine::Prefs::getFloat("DialogAlpha", 0.5f));
+        TextAlphaSlider->setValueWithoutNotify(pref::get<PrefKey::DialogAlpha>());
     if (AutoForwardDelaySlider)
-        AutoForwardDelaySlider->setValueWithoutNotify(catalogueFloat(PrefKey::AutoForwardDelay));
+        AutoForwardDelaySlider->setValueWithoutNotify(pref::get<PrefKey::AutoForwardDelay>());
     if (SkipUnreadToggle)
-        SkipUnreadToggle->setIsOnWithoutNotify(catalogueInt(PrefKey::SkipUnread) != 0);
+        SkipUnreadToggle->setIsOnWithoutNotify(pref::get<PrefKey::SkipUnread>() != 0);
     if (SelfVoicingToggle)
         SelfVoicingToggle->setIsOnWithoutNotify(engine::Speech::enabled());
     if (FullscreenToggle)
@@ -53,25 +52,25 @@ void MainSettingsController::update()
         FullscreenToggle->setIsOnWithoutNotify(engine().fullscreen());
 }
 
-void MainSettingsController::ClickTextSpeed1() { engine::Prefs::setFloat("DialogSpeed", 30); }
-void MainSettingsController::ClickTextSpeed2() { engine::Prefs::setFloat("DialogSpeed", 40); }
-void MainSettingsController::ClickTextSpeed3() { engine::Prefs::setFloat("DialogSpeed", 60); }
-void MainSettingsController::ClickFontSize1() { engine::Prefs::setInt("FontSize", 40); }
-void MainSettingsController::ClickFontSize2() { engine::Prefs::setInt("FontSize", 48); }
-void MainSettingsController::ClickFontSize3() { engine::Prefs::setInt("FontSize", 54); }
-void MainSettingsController::ClickFontSize4() { engine::Prefs::setInt("FontSize", 60); }
+void MainSettingsController::ClickTextSpeed1() { pref::set<PrefKey::DialogSpeed>(30); }
+void MainSettingsController::ClickTextSpeed2() { pref::set<PrefKey::DialogSpeed>(40); }
+void MainSettingsController::ClickTextSpeed3() { pref::set<PrefKey::DialogSpeed>(60); }
+void MainSettingsController::ClickFontSize1() { pref::set<PrefKey::FontSize>(40); }
+void MainSettingsController::ClickFontSize2() { pref::set<PrefKey::FontSize>(48); }
+void MainSettingsController::ClickFontSize3() { pref::set<PrefKey::FontSize>(54); }
+void MainSettingsController::ClickFontSize4() { pref::set<PrefKey::FontSize>(60); }
 
 void MainSettingsController::OnMusicVolumeChange(float value)
 {
     setMenuMusicVolume(engine(), value);
-    engine::Prefs::setFloat("VolumeLevel", value);
+    pref::set<PrefKey::VolumeLevel>(value);
 }
 
-void MainSettingsController::OnTextBackgroundChange(float value) { engine::Prefs::setFloat("DialogAlpha", value); }
+void MainSettingsController::OnTextBackgroundChange(float value) { pref::set<PrefKey::DialogAlpha>(value); }
 
 void MainSettingsController::setMenuTextSize(int step)
 {
-    setCatalogueInt(PrefKey::MenuTextSize, step);
+    pref::set<PrefKey::MenuTextSize>(step);
     MenuTextScale::refresh(engine());
 }
 
@@ -81,10 +80,10 @@ void MainSettingsController::ClickMenuTextSize3() { setMenuTextSize(2); }
 
 void MainSettingsController::OnAutoForwardDelayChange(float value)
 {
-    setCatalogueFloat(PrefKey::AutoForwardDelay, value);
+    pref::set<PrefKey::AutoForwardDelay>(value);
 }
 
-void MainSettingsController::OnSkipUnreadChange(bool on) { setCatalogueInt(PrefKey::SkipUnread, on ? 1 : 0); }
+void MainSettingsController::OnSkipUnreadChange(bool on) { pref::set<PrefKey::SkipUnread>(on ? 1 : 0); }
 
 void MainSettingsController::OnSelfVoicingChange(bool on)
 {
@@ -230,9 +229,9 @@ void buildSettingsScene(engine::Engine& e)
         {"ClickMenuTextSize3", "Large", &MainSettingsController::ClickMenuTextSize3, 2},
     }};
     // With no stored speed the play screen starts at the slow one.
-    choiceRow(card, c, "Text speed", 30, speeds, [] { return engine::Prefs::getFloat("DialogSpeed", 30); });
-    choiceRow(card, c, "Dialogue size", 130, sizes, [] { return float(engine::Prefs::getInt("FontSize", 48)); });
-    choiceRow(card, c, "Text size", 230, menuSizes, [] { return float(catalogueInt(PrefKey::MenuTextSize)); });
+    choiceRow(card, c, "Text speed", 30, speeds, [] { return pref::getOr<PrefKey::DialogSpeed>(30); });
+    choiceRow(card, c, "Dialogue size", 130, sizes, [] { return float(pref::get<PrefKey::FontSize>()); });
+    choiceRow(card, c, "Text size", 230, menuSizes, [] { return float(pref::get<PrefKey::MenuTextSize>()); });
     c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 335);
     c.VolumeSlider->addListener([&c](float v) { c.OnMusicVolumeChange(v); });
     c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 415);

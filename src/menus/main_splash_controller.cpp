@@ -8,26 +8,11 @@
 #include "menus/menu_scene_names.h"
 #include "menus/system_services.h"
 #include "state/name.h"
+#include "state/pref_access.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace novel {
-
-namespace {
-
-// Written once when absent; nothing reads them back, they only keep the store complete.
-constexpr std::array<std::pair<const char*, int>, 6> kDefaults {{
-    {"GameCurrentChapterId", 0},
-    {"GameCurrentSceneId", 0},
-    {"GameFastForwardSpeed", 0},
-    {"GameDialogFontSize", 22},
-    {"GameDialogOpacity", 5},
-    {"GameSoundVolume", 5},
-}};
-
-}
 
 void MainSplashController::start()
 {
@@ -43,10 +28,11 @@ engine::Task MainSplashController::setDefaultPrefs()
 {
     std::string os = operatingSystemDescription();
     if (os.find("Windows 7") != std::string::npos || os.find("Android") != std::string::npos)
-        engine::Prefs::setInt("movieHasPlayed", 1);
-    for (auto [key, value] : kDefaults)
-        if (!engine::Prefs::hasKey(key))
-            engine::Prefs::setInt(key, value);
+        pref::set<PrefKey::movieHasPlayed>(1);
+    // Written once when absent; nothing reads them back, they only keep the store complete.
+    for (const PrefCatalogueRow& row : kPrefCatalogue)
+        if (row.group == PrefGroup::FirstStartDefaults && !engine::Prefs::hasKey(row.pattern))
+            engine::Prefs::setInt(row.pattern, row.defaultValue.intValue);
     co_await engine::nextFrame();
 }
 
@@ -81,7 +67,7 @@ engine::Task MainSplashController::FadeCanvasGroup(engine::CanvasGroup* cg, floa
 
 std::string MainSplashController::nextScene() const
 {
-    if (engine::Prefs::getInt("movieHasPlayed", 0) == 0)
+    if (pref::get<PrefKey::movieHasPlayed>() == 0)
         return introMovieScene;
     if (Name::firstName().empty() || Name::lastName().empty())
         return playerNameScene;

@@ -8,7 +8,7 @@
 #include "menus/chapter_start.h"
 #include "menus/story_index.h"
 #include "menus/system_services.h"
-#include "engine/prefs/prefs.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -25,7 +25,7 @@ void RouteStoryController::start()
     apply(EpilogueButton, m_route.epilogue);
     apply(SecretButton, m_route.secret);
     // Play fades its music out on the way here; the menu track plays at the menu volume.
-    setMenuMusicVolume(engine(), engine::Prefs::getFloat("VolumeLevel", 0.5f));
+    setMenuMusicVolume(engine(), pref::getOr<PrefKey::VolumeLevel>(0.5f));
 }
 
 void RouteStoryController::update()

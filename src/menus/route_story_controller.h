@@ -41,14 +41,6 @@ private:
     const StoryMenuRow& m_route;
 };
 
-// The route menus' own names; each is the same table-driven controller.
-using Main_Sorei_StoryController = RouteStoryController;
-using Main_Yorito_StoryController = RouteStoryController;
-using Main_Tomaru_StoryController = RouteStoryController;
-using Main_Nagimori_StoryController = RouteStoryController;
-using Main_Hirune_StoryController = RouteStoryController;
-using Main_Mizuha_StoryController = RouteStoryController;
-
 void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route);
 
 } // namespace novel

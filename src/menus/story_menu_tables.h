@@ -2,6 +2,8 @@
 // chapters its direct-play buttons start. One row per route, in menu order.
 #pragma once
 
+#include "core/route_table.h"
+
 #include <array>
 #include <string_view>
 
@@ -31,37 +33,31 @@ struct StoryMenuRow {
     int secretChapterId;
 };
 
+// A row whose names come from the route table; a list scene only where its button is.
+constexpr StoryMenuRow storyMenu(Route route, int firstChapterId, StoryButtonState mainStory, StoryButtonState hisPov,
+                                 StoryButtonState epilogue, StoryButtonState secret, int secretChapterId)
+{
+    const RouteRow& r = routeRow(route);
+    auto scene = [](StoryButtonState state, std::string_view name) {
+        return state == StoryButtonState::Absent ? std::string_view() : name;
+    };
+    return {r.name,   r.storyScene, firstChapterId, mainStory, scene(mainStory, r.mainListScene), hisPov,
+            scene(hisPov, r.povListScene), epilogue, scene(epilogue, r.epilogueListScene), secret, secretChapterId};
+}
+
+constexpr StoryButtonState kShown = StoryButtonState::Shown;
+constexpr StoryButtonState kHidden = StoryButtonState::Hidden;
+constexpr StoryButtonState kAbsent = StoryButtonState::Absent;
+
+// Route, OnClickMainChapter1's chapter, the main, his-point-of-view, epilogue and
+// secret buttons, the secret ending's chapter.
 inline constexpr std::array<StoryMenuRow, 6> kStoryMenus{{
-    {"Sorei", "Main_Sorei_Story", 43,
-     StoryButtonState::Shown, "Main_Sorei_Chapters_Main",
-     StoryButtonState::Shown, "Main_Sorei_Chapters_POV",
-     StoryButtonState::Shown, "Main_Sorei_Chapters_Epilogue",
-     StoryButtonState::Shown, 341},
-    {"Yorito", "Main_Yorito_Story", 361,
-     StoryButtonState::Shown, "Main_Yorito_Chapters_Main",
-     StoryButtonState::Shown, "Main_Yorito_Chapters_POV",
-     StoryButtonState::Shown, "Main_Yorito_Chapters_Epilogue",
-     StoryButtonState::Shown, 495},
-    {"Tomaru", "Main_Tomaru_Story", 351,
-     StoryButtonState::Shown, "Main_Tomaru_Chapters_Main",
-     StoryButtonState::Shown, "Main_Tomaru_Chapters_POV",
-     StoryButtonState::Shown, "Main_Tomaru_Chapters_Epilogue",
-     StoryButtonState::Shown, 444},
-    {"Nagimori", "Main_Nagimori_Story", 480,
-     StoryButtonState::Shown, "Main_Nagimori_Chapters_Main",
-     StoryButtonState::Hidden, "Main_Nagimori_Chapters_POV",
-     StoryButtonState::Shown, "Main_Nagimori_Chapters_Epilogue",
-     StoryButtonState::Shown, 525},
-    {"Hirune", "Main_Hirune_Story", 521,
-     StoryButtonState::Hidden, "Main_Hirune_Chapters_Main",
-     StoryButtonState::Hidden, "Main_Hirune_Chapters_POV",
-     StoryButtonState::Hidden, "Main_Hirune_Chapters_Epilogue",
-     StoryButtonState::Hidden, 0},
-    {"Mizuha", "Main_Mizuha_Story", 0,
-     StoryButtonState::Absent, "",
-     StoryButtonState::Absent, "",
-     StoryButtonState::Absent, "",
-     StoryButtonState::Absent, 0},
+    storyMenu(Route::Sorei, 43, kShown, kShown, kShown, kShown, 341),
+    storyMenu(Route::Yorito, 361, kShown, kShown, kShown, kShown, 495),
+    storyMenu(Route::Tomaru, 351, kShown, kShown, kShown, kShown, 444),
+    storyMenu(Route::Nagimori, 480, kShown, kHidden, kShown, kShown, 525),
+    storyMenu(Route::Hirune, 521, kHidden, kHidden, kHidden, kHidden, 0),
+    storyMenu(Route::Mizuha, 0, kAbsent, kAbsent, kAbsent, kAbsent, 0),
 }};
 static_assert(kStoryMenus.size() == 6);
 

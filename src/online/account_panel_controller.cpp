@@ -3,7 +3,6 @@
 #include "core/utf16_text.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/object.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
@@ -13,6 +12,7 @@
 #include "online/session_token.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
+#include "state/pref_access.h"
 
 namespace novel {
 namespace {
@@ -132,8 +132,8 @@ void AccountPanelController::HideLoginPanel()
 
 void AccountPanelController::OnClickLogin()
 {
-    int id = engine::Prefs::getInt("id", 0);
-    std::string username = engine::Prefs::getString("username", "");
+    int id = pref::get<PrefKey::id>();
+    std::string username = pref::get<PrefKey::username>();
     engine::DebugLog::log("[OnClickLogin]: userId: " + std::to_string(id));
     if (id <= 0) {
         setActive(LoginPanel, true);
@@ -156,7 +156,7 @@ void AccountPanelController::ShowProfilePanel()
     setActive(ProfileDisplay, true);
     setActive(ForgotPasswordDisplay, false);
     setActive(RegisterDisplay, false);
-    setLabel(DisplayUsername, engine::Prefs::getString("username", ""));
+    setLabel(DisplayUsername, pref::get<PrefKey::username>());
 }
 
 void AccountPanelController::OnClickSubmitLogin()
@@ -221,8 +221,8 @@ void AccountPanelController::OnClickLogout()
     // copied off this device.
     if (auto* a = auth())
         a->Logout(SessionToken::get());
-    engine::Prefs::setString("username", "");
-    engine::Prefs::setInt("id", 0);
+    pref::set<PrefKey::username>("");
+    pref::set<PrefKey::id>(0);
     SessionToken::clear();
     setLabel(LoginButtonText, std::string(kLogInText));
     HideLoginPanel();
@@ -230,7 +230,7 @@ void AccountPanelController::OnClickLogout()
 
 void AccountPanelController::SavePlayerStateOnline()
 {
-    if (engine::Prefs::getInt("id", 0) <= 0)
+    if (pref::get<PrefKey::id>() <= 0)
         return;
     if (auto* s = saveState())
         s->SavePrefs();
@@ -238,7 +238,7 @@ void AccountPanelController::SavePlayerStateOnline()
 
 void AccountPanelController::LoadPlayerStateOnline()
 {
-    if (engine::Prefs::getInt("id", 0) <= 0)
+    if (pref::get<PrefKey::id>() <= 0)
         return;
     if (auto* s = saveState())
         s->LoadPrefs();

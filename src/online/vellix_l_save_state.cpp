@@ -1,13 +1,13 @@
 #include "online/vellix_l_save_state.h"
 
 #include "engine/core/debug_log.h"
-#include "engine/prefs/prefs.h"
 #include "online/cloud_pairs.h"
 #include "online/session_token.h"
 #include "online/vellix_json_helper.h"
 #include "online/vellix_key_value.h"
 #include "online/vellix_routes.h"
 #include "online/vellix_service.h"
+#include "state/pref_access.h"
 
 #include <utility>
 
@@ -27,7 +27,7 @@ void Vellix_L_SaveState::LoadPrefs() { startRoutine(LoadPrefsToVellix()); }
 
 engine::Task Vellix_L_SaveState::SavePrefsToVellix()
 {
-    int user_id = engine::Prefs::getInt("id", 0);
+    int user_id = pref::get<PrefKey::id>();
     if (user_id <= 0)
         co_return;
     for (auto& [key, value] : CloudPairs::collectUpload())
@@ -58,7 +58,7 @@ engine::Task Vellix_L_SaveState::Post_KeyValue(int user_id, int game_id, std::st
 
 engine::Task Vellix_L_SaveState::LoadPrefsToVellix()
 {
-    int id = engine::Prefs::getInt("id", 0);
+    int id = pref::get<PrefKey::id>();
     if (id <= 0)
         co_return;
     std::string token = SessionToken::get();
@@ -91,8 +91,8 @@ void Vellix_L_SaveState::EndSession(const std::string& token)
     if (token.empty() || SessionToken::get() != token)
         return;
     log("The service ended the session; logged out");
-    engine::Prefs::setString("username", "");
-    engine::Prefs::setInt("id", 0);
+    pref::set<PrefKey::username>("");
+    pref::set<PrefKey::id>(0);
     SessionToken::clear();
     m_sessionEndedNotice = true;
     OnSessionEnded.invoke();

@@ -4,8 +4,8 @@
 #include "core/story_services.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "play/music_controller.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -24,7 +24,7 @@ void EndScreenController::start()
         musicPlayer->setClip(musicClip);
         musicPlayer->setLoop(true);
         // The player may still hold the volume a play-screen fade left it at.
-        musicPlayer->setVolume(engine::Prefs::getFloat("VolumeLevel", 0.5f));
+        musicPlayer->setVolume(pref::getOr<PrefKey::VolumeLevel>(0.5f));
         musicPlayer->play();
     }
 }
@@ -40,7 +40,7 @@ void EndScreenController::update()
 
 void EndScreenController::OnSrceenTap()
 {
-    std::string target = engine::Prefs::getString("End_Game_Redirect", "Main_Menu");
+    std::string target = pref::getOr<PrefKey::End_Game_Redirect>("Main_Menu");
     if (target.empty())
         target = "Main_Menu";
     engine().loadScene(target);

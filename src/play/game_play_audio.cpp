@@ -6,8 +6,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"
-#include "engine/prefs/prefs.h"
 #include "play/music_controller.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -47,7 +47,7 @@ void Game_PlayController::playBackgroundMusic(int musicClipId)
     playOnOdd = !playOnOdd;
     musicTrackPlaying = musicClipId;
     engine::DebugLog::logParts(prefix, std::to_string(musicClipId));
-    engine::Prefs::setInt("GameMusicPlaying", musicClipId);
+    pref::set<PrefKey::GameMusicPlaying>(musicClipId);
 }
 
 void Game_PlayController::playSound()
@@ -65,7 +65,7 @@ void Game_PlayController::playSound()
 
 void Game_PlayController::setVolume(float volume)
 {
-    engine::Prefs::setFloat("VolumeLevel", volume);
+    pref::set<PrefKey::VolumeLevel>(volume);
     current_volume = volume;
     if (soundPlayer)
         soundPlayer->setVolume(SoundVolumeLevel * volume);

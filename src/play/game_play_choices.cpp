@@ -7,13 +7,12 @@
 #include "core/story_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "play/game_state_triggers.h"
-#include "state/prefs_x.h"
+#include "state/pref_access.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,9 +98,9 @@ void Game_PlayController::buttonClicked(const OptionsModel& option)
             points.gamePoints = line.pointsBefore;
             points.gamePointsChapterIDs = line.pointChaptersBefore;
             points.storyId = line.pointStoryBefore;
-            engine::Prefs::setInt("GamePointsStoryId", points.storyId);
-            PrefsX::SetIntArray("GamePoints", points.gamePoints);
-            PrefsX::SetIntArray("GamePointsChapters", points.gamePointsChapterIDs);
+            pref::set<PrefKey::GamePointsStoryId>(points.storyId);
+            pref::setArray<PrefKey::GamePoints>(points.gamePoints);
+            pref::setArray<PrefKey::GamePointsChapters>(points.gamePointsChapterIDs);
         }
     }
     if (!shownLines.empty()) {

@@ -9,7 +9,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "engine/platform/speech.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
@@ -20,7 +19,7 @@
 #include "play/read_scenes.h"
 #include "state/name.h"
 #include "state/play_position.h"
-#include "state/pref_catalogue.h"
+#include "state/pref_access.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,8 +70,8 @@ void Game_PlayController::start()
     previousBackgroundId = 0;
     previousMusicId = 0;
     musicPlayer1 = musicControllerObject ? musicControllerObject->getComponent<engine::AudioSource>() : nullptr;
-    previousActorLeft = previousActorRight = previousActorCenter = -1;
-    fastForwardSpeed = engine::Prefs::getInt("FastForward", 1);
+    actorLeft.previousId = actorRight.previousId = actorCenter.previousId = -1;
+    fastForwardSpeed = pref::get<PrefKey::FastForward>();
 
     sDialogSayText.clear();
     sDialogTitle.clear();
@@ -81,12 +80,12 @@ void Game_PlayController::start()
     bDialogIsFinished = true;
     bAutoCompleteDialog = false;
     dialogHistory.clear();
-    currentFontSize = engine::Prefs::getInt("FontSize", 48);
-    dialogAlpha = engine::Prefs::getFloat("DialogAlpha", 0.5f);
+    currentFontSize = pref::get<PrefKey::FontSize>();
+    dialogAlpha = pref::get<PrefKey::DialogAlpha>();
     if (DialogContainer)
         DialogContainer->color = DialogContainer->color.withAlpha(dialogAlpha);
-    if (engine::Prefs::hasKey("DialogSpeed"))
-        dialogSpeed = engine::Prefs::getFloat("DialogSpeed", 30);
+    if (pref::has<PrefKey::DialogSpeed>())
+        dialogSpeed = pref::getOr<PrefKey::DialogSpeed>(30);
 
     if (musicPlayer1)
         musicPlayer1->stop();
@@ -100,9 +99,9 @@ void Game_PlayController::start()
     shownLines.clear();
     rollbackDepth = 0;
     setAutoForward(false);
-    engine::Speech::setEnabled(catalogueInt(PrefKey::SelfVoicing) != 0);
-    setVolume(engine::Prefs::getFloat("VolumeLevel", 0.4f));
-    int resumeMusic = engine::Prefs::getInt("GameMusicPlaying", 0);
+    engine::Speech::setEnabled(pref::get<PrefKey::SelfVoicing>() != 0);
+    setVolume(pref::getOr<PrefKey::VolumeLevel>(0.4f));
+    int resumeMusic = pref::get<PrefKey::GameMusicPlaying>();
     m_playing = true;
     if (resumeMusic > 0)
         playBackgroundMusic(resumeMusic);
@@ -243,9 +242,9 @@ void Game_PlayController::updateScene()
     setBackground();
     playMusic();
     playSound();
-    setCenterActor();
-    setRightActor();
-    setLeftActor();
+    setActor(actorCenter);
+    setActor(actorRight);
+    setActor(actorLeft);
     recordShownLine();
 }
 
@@ -274,8 +273,8 @@ void Game_PlayController::moveSceneForward()
     GameDataLoader* loader = gameController ? gameController->loader() : nullptr;
     if (!loader)
         return;
-    if (engine::Prefs::getInt("ForceRedirect", 0) > 0) {
-        int forcedChapter = engine::Prefs::getInt("ForceRedirectChapterId", 0);
+    if (pref::get<PrefKey::ForceRedirect>() > 0) {
+        int forcedChapter = pref::get<PrefKey::ForceRedirectChapterId>();
         if (gameController->lacksChapter(forcedChapter)) {
             resetForcedRedirect();
             m_playing = false;
@@ -286,8 +285,8 @@ void Game_PlayController::moveSceneForward()
             CurrentChapter = chapter;
         auto current = loader->GetCurrentChapter();
         CurrentSceneSeries =
-            current ? current->getSceneSeries(engine::Prefs::getInt("ForceRedirectSceneSeriesId", 0)) : nullptr;
-        CurrentScene = loader->GetScene(engine::Prefs::getInt("ForceRedirectSceneId", 0));
+            current ? current->getSceneSeries(pref::get<PrefKey::ForceRedirectSceneSeriesId>()) : nullptr;
+        CurrentScene = loader->GetScene(pref::get<PrefKey::ForceRedirectSceneId>());
         if (!CurrentScene)
             CurrentScene = std::make_shared<SceneModel>();
         resetForcedRedirect();
@@ -327,15 +326,15 @@ bool Game_PlayController::isPanelsOpen() const
 
 void Game_PlayController::resetForcedRedirect()
 {
-    engine::Prefs::setInt("ForceRedirect", 0);
-    engine::Prefs::setInt("ForceRedirectChapterId", 0);
-    engine::Prefs::setInt("ForceRedirectSceneSeriesId", 0);
-    engine::Prefs::setInt("ForceRedirectSceneId", 0);
+    pref::set<PrefKey::ForceRedirect>(0);
+    pref::set<PrefKey::ForceRedirectChapterId>(0);
+    pref::set<PrefKey::ForceRedirectSceneSeriesId>(0);
+    pref::set<PrefKey::ForceRedirectSceneId>(0);
 }
 
 void Game_PlayController::endGame(const std::string& endRedirect)
 {
-    engine::Prefs::setString("End_Game_Redirect", endRedirect);
+    pref::set<PrefKey::End_Game_Redirect>(endRedirect);
     engine().loadScene("Game_Play_Ending");
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/task.h"
+#include "play/portrait_slot.h"
 
 #include <memory>
 #include <string>
@@ -117,33 +118,18 @@ public:
     engine::SpriteRenderer* background = nullptr;
     engine::Transform* backgroundTransform = nullptr;
     std::string last_sprite_resized;
-    engine::Object* actorLeft = nullptr;
-    engine::Object* actorRight = nullptr;
-    engine::Object* actorCenter = nullptr;
+    PortraitSlot actorLeft {StageSlot::Left, nullptr, -1, 0.2f};
+    PortraitSlot actorRight {StageSlot::Right, nullptr, -1, 0.8f};
+    PortraitSlot actorCenter {StageSlot::Center, nullptr, -1, 0.5f};
     int previousBackgroundId = 0;
-    int previousActorLeft = -1, previousActorRight = -1, previousActorCenter = -1;
     float actorTopMargin = 0, actorScaleModifier = 1, actorVerticalOffsetModifier = 1,
           actorHorizontalOffsetModifier = 1;
-    float actorLeftHorizontalPos = 0.2f, actorRightHorizontalPos = 0.8f, actorCentralHorizontalPos = 0.5f;
     float vOffset2521 = 0, hOffset2521 = 0, vOffset2541 = 0, hOffset2541 = 0, hOffsetEmiruRinako = 0;
-    float actorLeftWidth = 0, actorLeftHeight = 0, actorLeftRatio = 0, actorLeftOffsetH = 0, actorLeftOffsetV = 0,
-          actorLeftScale = 0;
-    float actorRightWidth = 0, actorRightHeight = 0, actorRightRatio = 0, actorRightOffsetH = 0,
-          actorRightOffsetV = 0, actorRightScale = 0;
-    float actorCenterWidth = 0, actorCenterHeight = 0, actorCenterRatio = 0, actorCenterOffsetH = 0,
-          actorCenterOffsetV = 0, actorCenterScale = 0;
 
     void setBackground();
     void resizeBackground();
-    void setLeftActor();
-    void setRightActor();
-    void setCenterActor();
-    void setActorLeftScale();
-    void setActorRightScale();
-    void setActorCenterScale();
-    void setActorLeftPosition();
-    void setActorRightPosition();
-    void setActorCenterPosition();
+    // Shows, swaps, scales and places one portrait for the current scene.
+    void setActor(PortraitSlot& slot);
 
     // --- audio -------------------------------------------------------------------------
     engine::AudioSource* musicPlayer1 = nullptr;
@@ -263,9 +249,8 @@ private:
     void showFastForwardButton(int speed);
     void setTextSpeed(float speed);
     void setFontSize(int size);
-    void placeActor(engine::Object* slot, int imageId, float verticalOffset, float horizontalOffset, bool hasHorizontal,
-                    int slotKind);
-    void setActor(engine::Object* slot, int& previousId, int imageId);
+    void showActorPicture(PortraitSlot& slot, int imageId);
+    void placeActor(PortraitSlot& slot, const SlotScene& wanted);
 
     bool m_playing = false; // false when the start sequence left for another screen
 };

@@ -5,13 +5,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/platform/speech.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "play/play_settings.h"
-#include "state/pref_catalogue.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -43,7 +42,7 @@ void Game_PlayController::setFastForward(int speed, float fadeTime, bool advance
     crossFadeSpeed = fadeTime;
     // The button shows what its next press does: step 1 is on screen at normal speed.
     showFastForwardButton(speed);
-    engine::Prefs::setInt("FastForward", speed);
+    pref::set<PrefKey::FastForward>(speed);
     if (advanceWhenReady && !isPanelsOpen() && bDialogIsFinished)
         startFastForwardNextScene();
 }
@@ -121,9 +120,9 @@ void Game_PlayController::ClickSettings()
     if (TextAlphaSlider)
         TextAlphaSlider->setValueWithoutNotify(dialogAlpha);
     if (AutoForwardDelaySlider)
-        AutoForwardDelaySlider->setValueWithoutNotify(catalogueFloat(PrefKey::AutoForwardDelay));
+        AutoForwardDelaySlider->setValueWithoutNotify(pref::get<PrefKey::AutoForwardDelay>());
     if (SkipUnreadToggle)
-        SkipUnreadToggle->setIsOnWithoutNotify(catalogueInt(PrefKey::SkipUnread) != 0);
+        SkipUnreadToggle->setIsOnWithoutNotify(pref::get<PrefKey::SkipUnread>() != 0);
     if (SelfVoicingToggle)
         SelfVoicingToggle->setIsOnWithoutNotify(engine::Speech::enabled());
 }
@@ -136,7 +135,7 @@ void Game_PlayController::ClickCloseMenuSettings()
 void Game_PlayController::setTextSpeed(float speed)
 {
     dialogSpeed = speed;
-    engine::Prefs::setFloat("DialogSpeed", speed);
+    pref::set<PrefKey::DialogSpeed>(speed);
 }
 
 void Game_PlayController::ClickTextSpeed1() { setTextSpeed(30); }
@@ -146,7 +145,7 @@ void Game_PlayController::ClickTextSpeed3() { setTextSpeed(60); }
 void Game_PlayController::setFontSize(int size)
 {
     currentFontSize = size;
-    engine::Prefs::setInt("FontSize", size);
+    pref::set<PrefKey::FontSize>(size);
     if (dialogTitle)
         dialogTitle->fontSize = size;
     if (dialogSay)
@@ -177,7 +176,7 @@ void Game_PlayController::OnTextBackgroundChange()
     dialogAlpha = TextAlphaSlider->value();
     if (DialogContainer)
         DialogContainer->color = DialogContainer->color.withAlpha(dialogAlpha);
-    engine::Prefs::setFloat("DialogAlpha", dialogAlpha);
+    pref::set<PrefKey::DialogAlpha>(dialogAlpha);
 }
 
 void Game_PlayController::ClickChangeName()

@@ -15,7 +15,6 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/platform/speech.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -28,8 +27,7 @@
 #include "play/play_settings.h"
 #include "play/read_scenes.h"
 #include "state/play_position.h"
-#include "state/pref_catalogue.h"
-#include "state/prefs_x.h"
+#include "state/pref_access.h"
 #include "state/reader_settings.h"
 
 namespace novel {
@@ -75,7 +73,7 @@ void Game_PlayController::setAutoForward(bool on)
 
 float Game_PlayController::autoForwardDelay() const
 {
-    const float setting = std::clamp(catalogueFloat(PrefKey::AutoForwardDelay), 0.0f, 1.0f);
+    const float setting = std::clamp(pref::get<PrefKey::AutoForwardDelay>(), 0.0f, 1.0f);
     const float base = play::autoForwardBaseShortest + setting * play::autoForwardBaseRange;
     const float perCharacter = play::autoForwardPerCharacterShortest + setting * play::autoForwardPerCharacterRange;
     return base + perCharacter * float(utf16Length(sDialogSayTextFull));
@@ -84,10 +82,10 @@ float Game_PlayController::autoForwardDelay() const
 void Game_PlayController::OnAutoForwardDelayChange()
 {
     if (AutoForwardDelaySlider)
-        setCatalogueFloat(PrefKey::AutoForwardDelay, AutoForwardDelaySlider->value());
+        pref::set<PrefKey::AutoForwardDelay>(AutoForwardDelaySlider->value());
 }
 
-void Game_PlayController::OnSkipUnreadChange(bool on) { setCatalogueInt(PrefKey::SkipUnread, on ? 1 : 0); }
+void Game_PlayController::OnSkipUnreadChange(bool on) { pref::set<PrefKey::SkipUnread>(on ? 1 : 0); }
 
 void Game_PlayController::OnSelfVoicingChange(bool on)
 {
@@ -148,7 +146,7 @@ void Game_PlayController::noteSceneRead()
     sceneWasRead = readScenes && readScenes->isRead(chapterId, CurrentScene->sceneID);
     if (readScenes)
         readScenes->markRead(chapterId, CurrentScene->sceneID);
-    if (!sceneWasRead && fastForwardSpeed > 1 && catalogueInt(PrefKey::SkipUnread) == 0) {
+    if (!sceneWasRead && fastForwardSpeed > 1 && pref::get<PrefKey::SkipUnread>() == 0) {
         stopFastForward();
         showSkipCaption("Skip stopped at unread text");
     }
@@ -177,9 +175,9 @@ void Game_PlayController::recordShownLine()
     line.seriesId = CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : CurrentScene->sceneSeriesID;
     line.sceneId = CurrentScene->sceneID;
     line.backgroundId = previousBackgroundId;
-    line.actorLeft = std::max(previousActorLeft, 0);
-    line.actorRight = std::max(previousActorRight, 0);
-    line.actorCenter = std::max(previousActorCenter, 0);
+    line.actorLeft = std::max(actorLeft.previousId, 0);
+    line.actorRight = std::max(actorRight.previousId, 0);
+    line.actorCenter = std::max(actorCenter.previousId, 0);
     line.musicId = musicTrackPlaying;
     // The log entry of this line, when its text is already out (a scene that fades in
     // writes it when the fade ends, see setDialog).
@@ -241,9 +239,9 @@ void Game_PlayController::showShownLine(std::size_t index)
 
     removeFadePanel();
     setBackground();
-    setCenterActor();
-    setRightActor();
-    setLeftActor();
+    setActor(actorCenter);
+    setActor(actorRight);
+    setActor(actorLeft);
     if (line.musicId > 0 && line.musicId != musicTrackPlaying) {
         previousMusicId = 0;
         playBackgroundMusic(line.musicId);
@@ -252,7 +250,7 @@ void Game_PlayController::showShownLine(std::size_t index)
             if (player)
                 startRoutine(MusicController::FadeOut(player, crossFadeSpeed));
         musicTrackPlaying = 0;
-        engine::Prefs::setInt("GameMusicPlaying", 0);
+        pref::set<PrefKey::GameMusicPlaying>(0);
     }
     previousMusicId = line.musicId;
     setDialog(false);

@@ -7,7 +7,6 @@
 // advances); every panel has a full-screen backdrop that keeps taps off the tap area.
 #include "play/play_scenes.h"
 
-#include "core/persistent_objects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -23,9 +22,9 @@
 #include "kit/saving_notice.h"
 #include "engine/ui/toggle.h"
 #include "kit/menu_text_scale.h"
+#include "kit/ui_builder.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
-#include "play/ui_parts.h"
 
 namespace novel {
 
@@ -41,9 +40,9 @@ void applySettings(Game_PlayController& c)
     c.actorScaleModifier = play::actorScaleModifier;
     c.actorVerticalOffsetModifier = play::actorVerticalOffsetModifier;
     c.actorHorizontalOffsetModifier = play::actorHorizontalOffsetModifier;
-    c.actorLeftHorizontalPos = play::actorLeftHorizontalPos;
-    c.actorRightHorizontalPos = play::actorRightHorizontalPos;
-    c.actorCentralHorizontalPos = play::actorCentralHorizontalPos;
+    c.actorLeft.horizontalPos = play::actorLeftHorizontalPos;
+    c.actorRight.horizontalPos = play::actorRightHorizontalPos;
+    c.actorCenter.horizontalPos = play::actorCentralHorizontalPos;
     c.vOffset2521 = play::vOffset2521;
     c.hOffset2521 = play::hOffset2521;
     c.vOffset2541 = play::vOffset2541;
@@ -80,13 +79,13 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
 
     // A fixed veil under the player's backdrop keeps the line readable on bright or busy
     // art at any backdrop setting; the setting darkens it further.
-    play::addPanel(box, "DialogScrim", look::dialogBackdrop.withAlpha(look::dialogScrimAlpha)).raycastTarget = false;
-    engine::Image& backdrop = play::addPanel(box, "DialogContainer", look::dialogBackdrop);
+    ui::cover(box, "DialogScrim", look::dialogBackdrop.withAlpha(look::dialogScrimAlpha)).raycastTarget = false;
+    engine::Image& backdrop = ui::cover(box, "DialogContainer", look::dialogBackdrop);
     backdrop.raycastTarget = false; // taps on the box reach the tap area
     c.DialogContainer = &backdrop;
 
-    engine::Image& plate = play::addBox(box, "NamePlate", {0, 0}, {40, -look::namePlateSize.y * 0.6f},
-                                        look::namePlateSize, look::namePlate);
+    engine::Image& plate =
+        ui::box(box, "NamePlate", {0, 0}, {40, -look::namePlateSize.y * 0.6f}, look::namePlateSize, look::namePlate);
     plate.raycastTarget = false;
     engine::Object& title = plate.object().createChild("dialogTitle");
     title.addComponent<engine::RectTransform>().fill(6);
@@ -111,12 +110,12 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
 // A centred card on a full-screen dim backdrop, hidden until opened.
 engine::Object& addMenuPanel(engine::Object& canvas, const std::string& name, Vec2 cardSize, const std::string& title)
 {
-    engine::Image& backdrop = play::addPanel(canvas, name, look::dim);
+    engine::Image& backdrop = ui::cover(canvas, name, look::dim);
     engine::Object& panel = backdrop.object();
-    play::addBox(panel, "Card", {0.5f, 0.5f}, {0, 20}, cardSize, look::panel);
+    ui::box(panel, "Card", {0.5f, 0.5f}, {0, 20}, cardSize, look::panel);
     engine::Object& card = *panel.findChild("Card");
-    play::addLabel(card, "Title", title, look::titleFontSize, TextAlign::Center, {0.5f, 0}, {0, 24},
-                   {cardSize.x - 80, 64})
+    ui::label(card, "Title", title, {0.5f, 0}, {0, 24}, {cardSize.x - 80, 64}, look::titleFontSize, TextAlign::Center,
+              play::look::text)
         .color = look::accent;
     panel.setActive(false);
     return panel;
@@ -134,7 +133,7 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     float y = 120;
     for (const auto& [name, caption] : entries) {
         std::string handler = name;
-        play::addButton(menuCard, handler, caption, {0.5f, 0}, {0, y}, entry, [&c, handler] {
+        ui::button(menuCard, handler, caption, {0.5f, 0}, {0, y}, entry, play::kButtonLook, [&c, handler] {
             if (handler == "ClickLog")
                 c.ClickLog();
             else if (handler == "ClickSettings")
@@ -172,8 +171,8 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     scrollView.content = &history;
     c.dialogHistoryText = &historyLabel;
     c.dialogHistoryTextScroller = &scrollView;
-    play::addButton(logCard, "ClickCloseMenuLog", "Close", {0.5f, 1}, {0, -36}, {320, 84},
-                    [&c] { c.ClickCloseMenuLog(); });
+    ui::button(logCard, "ClickCloseMenuLog", "Close", {0.5f, 1}, {0, -36}, {320, 84}, play::kButtonLook,
+               [&c] { c.ClickCloseMenuLog(); });
     log.addComponent<MenuTextScale>();
     c.MenuLog = &log;
 
@@ -181,15 +180,15 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1160, 860}, "Settings");
     engine::Object& card = *settings.findChild("Card");
     auto rowLabel = [&card](const std::string& name, const std::string& text, float top) {
-        play::addLabel(card, name, text, look::bodyFontSize, TextAlign::Left, {0, 0}, {60, top}, {330, 70})
+        ui::label(card, name, text, {0, 0}, {60, top}, {330, 70}, look::bodyFontSize, TextAlign::Left, play::look::text)
             .color = look::mutedText;
     };
     rowLabel("VolumeCaption", "Music volume", 130);
-    c.VolumeSlider = &play::addSlider(card, "VolumeSlider", {0, 0}, {400, 152}, {680, 26},
-                                      [&c] { c.OnMusicVolumeChange(); });
+    c.VolumeSlider = &ui::slider(card, "VolumeSlider", {0, 0}, {400, 152}, {680, 26}, play::look::sliderTrack,
+                                 play::look::accent, [&c] { c.OnMusicVolumeChange(); });
     rowLabel("TextAlphaCaption", "Text backdrop", 240);
-    c.TextAlphaSlider = &play::addSlider(card, "TextAlphaSlider", {0, 0}, {400, 262}, {680, 26},
-                                         [&c] { c.OnTextBackgroundChange(); });
+    c.TextAlphaSlider = &ui::slider(card, "TextAlphaSlider", {0, 0}, {400, 262}, {680, 26}, play::look::sliderTrack,
+                                    play::look::accent, [&c] { c.OnTextBackgroundChange(); });
     // The same words as the main settings screen; the present choice is marked.
     auto markRow = [&card](const char* name, std::function<float()> present) -> ChoiceHighlight& {
         auto& highlight = card.createChild(name).addComponent<ChoiceHighlight>();
@@ -211,8 +210,8 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     ChoiceHighlight& speedMark = markRow("TextSpeedChoice", [&c] { return c.dialogSpeed; });
     float x = 400;
     for (const Choice& choice : speeds) {
-        auto& b = play::addButton(card, choice.handler, choice.caption, {0, 0}, {x, 345}, {220, 80},
-                                  [&c, a = choice.action] { (c.*a)(); });
+        auto& b = ui::button(card, choice.handler, choice.caption, {0, 0}, {x, 345}, {220, 80}, play::kButtonLook,
+                             [&c, a = choice.action] { (c.*a)(); });
         speedMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
         x += 230;
     }
@@ -224,21 +223,22 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     ChoiceHighlight& sizeMark = markRow("FontSizeChoice", [&c] { return float(c.currentFontSize); });
     x = 400;
     for (const Choice& choice : sizes) {
-        auto& b = play::addButton(card, choice.handler, choice.caption, {0, 0}, {x, 465}, {164, 80},
-                                  [&c, a = choice.action] { (c.*a)(); });
+        auto& b = ui::button(card, choice.handler, choice.caption, {0, 0}, {x, 465}, {164, 80}, play::kButtonLook,
+                             [&c, a = choice.action] { (c.*a)(); });
         b.object().findChild("Text")->getComponent<engine::Label>()->minFontSize = 26;
         sizeMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
         x += 172;
     }
     rowLabel("AutoForwardDelayCaption", "Auto pause", 575);
-    c.AutoForwardDelaySlider = &play::addSlider(card, "AutoForwardDelaySlider", {0, 0}, {450, 597}, {640, 26},
-                                                [&c] { c.OnAutoForwardDelayChange(); });
-    c.SkipUnreadToggle = &play::addToggle(card, "SkipUnreadToggle", "Skip unread text", {0, 0}, {70, 665}, 380,
-                                          [&c](bool on) { c.OnSkipUnreadChange(on); });
-    c.SelfVoicingToggle = &play::addToggle(card, "SelfVoicingToggle", "Read text aloud", {0, 0}, {600, 665}, 380,
-                                           [&c](bool on) { c.OnSelfVoicingChange(on); });
-    play::addButton(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84},
-                    [&c] { c.ClickCloseMenuSettings(); });
+    c.AutoForwardDelaySlider =
+        &ui::slider(card, "AutoForwardDelaySlider", {0, 0}, {450, 597}, {640, 26}, play::look::sliderTrack,
+                    play::look::accent, [&c] { c.OnAutoForwardDelayChange(); });
+    c.SkipUnreadToggle = &ui::toggle(card, "SkipUnreadToggle", "Skip unread text", {0, 0}, {70, 665}, 380,
+                                     play::kToggleLook, [&c](bool on) { c.OnSkipUnreadChange(on); });
+    c.SelfVoicingToggle = &ui::toggle(card, "SelfVoicingToggle", "Read text aloud", {0, 0}, {600, 665}, 380,
+                                      play::kToggleLook, [&c](bool on) { c.OnSelfVoicingChange(on); });
+    ui::button(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84}, play::kButtonLook,
+               [&c] { c.ClickCloseMenuSettings(); });
     settings.addComponent<MenuTextScale>();
     c.MenuSettings = &settings;
 }
@@ -249,30 +249,31 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
     hud.addComponent<engine::RectTransform>().fill();
     hud.addComponent<MenuTextScale>();
     const Vec2 size = look::hudButtonSize;
-    play::addButton(hud, "ClickMenu", "Menu", {1, 0}, {-30, 30}, size, [&c] { c.ClickMenu(); });
+    ui::button(hud, "ClickMenu", "Menu", {1, 0}, {-30, 30}, size, play::kButtonLook, [&c] { c.ClickMenu(); });
     // One fast-forward button in three looks; the one for the present speed is shown.
     // The HUD sits above the panels (its menu button closes the menu), so the buttons
     // that move the story on ignore presses while a panel is open.
     const Vec2 at {-30 - size.x - 20, 30};
-    c.fastForwardStep1 = &play::addButton(hud, "clickFastForwardStep1", "Skip", {1, 0}, at, size, [&c] {
+    c.fastForwardStep1 = &ui::button(hud, "clickFastForwardStep1", "Skip", {1, 0}, at, size, play::kButtonLook, [&c] {
                               if (!c.isPanelsOpen())
                                   c.clickFastForwardStep1();
                           }).object();
-    c.fastForwardStep2 = &play::addButton(hud, "clickFastForwardStep2", "Skip x2", {1, 0}, at, size, [&c] {
-                              if (!c.isPanelsOpen())
-                                  c.clickFastForwardStep2();
-                          }).object();
-    c.fastForwardStep3 = &play::addButton(hud, "clickFastForwardStep3", "Skip x3", {1, 0}, at, size, [&c] {
-                              if (!c.isPanelsOpen())
-                                  c.clickFastForwardStep3();
-                          }).object();
-    c.autoForwardButton = &play::addButton(hud, "clickAutoForward", "Auto", {1, 0}, {at.x - size.x - 20, 30}, size,
-                                           [&c] { c.clickAutoForward(); })
+    c.fastForwardStep2 =
+        &ui::button(hud, "clickFastForwardStep2", "Skip x2", {1, 0}, at, size, play::kButtonLook, [&c] {
+             if (!c.isPanelsOpen())
+                 c.clickFastForwardStep2();
+         }).object();
+    c.fastForwardStep3 =
+        &ui::button(hud, "clickFastForwardStep3", "Skip x3", {1, 0}, at, size, play::kButtonLook, [&c] {
+             if (!c.isPanelsOpen())
+                 c.clickFastForwardStep3();
+         }).object();
+    c.autoForwardButton = &ui::button(hud, "clickAutoForward", "Auto", {1, 0}, {at.x - size.x - 20, 30}, size,
+                                      play::kButtonLook, [&c] { c.clickAutoForward(); })
                                .object();
     // A short note when fast forward stops at unread text.
-    c.skipCaption = &play::addLabel(hud, "SkipCaption", "", look::bodyFontSize, TextAlign::Right, {1, 0},
-                                    {-30, 30 + size.y + 16}, {900, 50});
-    c.skipCaption->color = look::accent;
+    c.skipCaption = &ui::label(hud, "SkipCaption", "", {1, 0}, {-30, 30 + size.y + 16}, {900, 50}, look::bodyFontSize,
+                               TextAlign::Right, look::accent);
     c.skipCaption->object().setActive(false);
     c.fastForwardStep2->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep3->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
@@ -282,10 +283,10 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
 
 void buildChoicePanel(engine::Object& canvas, Game_PlayController& c)
 {
-    engine::Image& panel = play::addPanel(canvas, "GameOptionsPanel", look::dim);
+    engine::Image& panel = ui::cover(canvas, "GameOptionsPanel", look::dim);
     engine::Object& templateButton =
-        play::addButton(panel.object(), "OptionButtonTemplate", "", {0.5f, 0.5f}, {0, play::optionButtonY},
-                        play::optionButtonSize, nullptr)
+        ui::button(panel.object(), "OptionButtonTemplate", "", {0.5f, 0.5f}, {0, play::optionButtonY},
+                   play::optionButtonSize, play::kButtonLook, nullptr)
             .object();
     templateButton.findChild("Text")->getComponent<engine::Label>()->fontSize = 40;
     templateButton.setActive(false);
@@ -298,8 +299,6 @@ void buildChoicePanel(engine::Object& canvas, Game_PlayController& c)
 
 void buildGamePlayScene(engine::Engine& e)
 {
-    addPersistentObjects(e);
-
     engine::Object& cameraObject = e.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     auto& camera = cameraObject.addComponent<engine::Camera>();
@@ -316,9 +315,9 @@ void buildGamePlayScene(engine::Engine& e)
     applySettings(c);
     c.background = backgroundObject.getComponent<engine::SpriteRenderer>();
     c.backgroundTransform = &backgroundObject.transform();
-    c.actorLeft = &left;
-    c.actorRight = &right;
-    c.actorCenter = &center;
+    c.actorLeft.object = &left;
+    c.actorRight.object = &right;
+    c.actorCenter.object = &center;
 
     engine::Object& musicPlayer2 = e.createObject("musicPlayer2");
     c.musicPlayer2 = &musicPlayer2.addComponent<engine::AudioSource>();
@@ -330,14 +329,14 @@ void buildGamePlayScene(engine::Engine& e)
     canvas.addComponent<engine::RectTransform>();
 
     // The tap area: transparent, full screen, under everything else.
-    engine::Image& tapArea = play::addPanel(canvas, "ScreenTapTrigger", engine::Color::clear());
+    engine::Image& tapArea = ui::cover(canvas, "ScreenTapTrigger", engine::Color::clear());
     auto& tapButton = tapArea.object().addComponent<engine::Button>();
     tapButton.addListener([&c] { c.ScreenTapTrigger(); });
     tapButton.keyboardFocusable = false;
 
     buildDialogBox(canvas, c);
 
-    engine::Image& cover = play::addPanel(canvas, "fadeCoverPanel", look::cover);
+    engine::Image& cover = ui::cover(canvas, "fadeCoverPanel", look::cover);
     cover.raycastTarget = false;
     cover.object().setActive(false);
     c.fadeCoverPanel = &cover.object();

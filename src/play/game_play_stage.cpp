@@ -1,5 +1,5 @@
 // Game_PlayController: the background fitted to cover the view, and the three portrait
-// slots shown, swapped, scaled and placed by the stage arithmetic.
+// slots (PortraitSlot) shown, swapped, scaled and placed by the stage arithmetic.
 #include "play/game_play_controller.h"
 
 #include "core/story_services.h"
@@ -50,123 +50,52 @@ void Game_PlayController::resizeBackground()
     engine::DebugLog::logParts("Resized: ", last_sprite_resized);
 }
 
-void Game_PlayController::setActor(engine::Object* slot, int& previousId, int imageId)
+void Game_PlayController::showActorPicture(PortraitSlot& slot, int imageId)
 {
-    if (previousId == imageId)
+    if (slot.previousId == imageId)
         return;
-    previousId = imageId;
-    if (!slot)
+    slot.previousId = imageId;
+    if (!slot.object)
         return;
     if (imageId == 0) {
-        slot->setActive(false);
+        slot.object->setActive(false);
         return;
     }
-    slot->setActive(true);
-    if (auto* renderer = slot->getComponent<engine::SpriteRenderer>())
+    slot.object->setActive(true);
+    if (auto* renderer = slot.object->getComponent<engine::SpriteRenderer>())
         renderer->setPicture(gameController ? gameController->getActorSprite(std::to_string(imageId)) : nullptr);
 }
 
-void Game_PlayController::setLeftActor()
+void Game_PlayController::setActor(PortraitSlot& slot)
 {
-    int id = CurrentScene->stageLeftPosImageID;
-    bool changed = previousActorLeft != id;
-    setActor(actorLeft, previousActorLeft, id);
-    if (changed && id == 0)
-        return;
-    setActorLeftScale();
-    setActorLeftPosition();
+    SlotScene wanted = slotScene(*CurrentScene, slot.kind);
+    showActorPicture(slot, wanted.imageId);
+    if (wanted.imageId <= 0)
+        return; // an empty place keeps its last scale and position
+    if (slot.object) {
+        slot.scale = wanted.scale;
+        float s = wanted.scale * actorScaleModifier;
+        slot.object->transform().setLocalScale({s, s, 1});
+    }
+    placeActor(slot, wanted);
 }
 
-void Game_PlayController::setRightActor()
+void Game_PlayController::placeActor(PortraitSlot& slot, const SlotScene& wanted)
 {
-    int id = CurrentScene->stageRightPosImageID;
-    bool changed = previousActorRight != id;
-    setActor(actorRight, previousActorRight, id);
-    if (changed && id == 0)
+    if (!slot.object)
         return;
-    setActorRightScale();
-    setActorRightPosition();
-}
-
-void Game_PlayController::setCenterActor()
-{
-    int id = CurrentScene->stageCenterPosImageID;
-    bool changed = previousActorCenter != id;
-    setActor(actorCenter, previousActorCenter, id);
-    if (changed && id == 0)
-        return;
-    setActorCenterScale();
-    setActorCenterPosition();
-}
-
-void Game_PlayController::setActorLeftScale()
-{
-    if (CurrentScene->stageLeftPosImageID <= 0 || !actorLeft)
-        return;
-    float s = CurrentScene->stageLeftPoScaleImage;
-    actorLeftScale = s;
-    actorLeft->transform().setLocalScale({s * actorScaleModifier, s * actorScaleModifier, 1});
-}
-
-void Game_PlayController::setActorRightScale()
-{
-    if (CurrentScene->stageRightPosImageID <= 0 || !actorRight)
-        return;
-    float s = CurrentScene->stageRightPosScaleImage;
-    actorRightScale = s;
-    actorRight->transform().setLocalScale({s * actorScaleModifier, s * actorScaleModifier, 1});
-}
-
-void Game_PlayController::setActorCenterScale()
-{
-    if (CurrentScene->stageCenterPosImageID <= 0 || !actorCenter)
-        return;
-    float s = std::min(CurrentScene->stageCenterPosScaleImage, 0.8f);
-    actorCenterScale = s;
-    actorCenter->transform().setLocalScale({s * actorScaleModifier, s * actorScaleModifier, 1});
-}
-
-void Game_PlayController::setActorLeftPosition()
-{
-    if (CurrentScene->stageLeftPosImageID <= 0)
-        return;
-    placeActor(actorLeft, CurrentScene->stageLeftPosImageID, CurrentScene->stageLeftPosVerticalOff,
-               CurrentScene->stageLeftPosHorizOff, true, int(StageSlot::Left));
-}
-
-void Game_PlayController::setActorRightPosition()
-{
-    if (CurrentScene->stageRightPosImageID <= 0)
-        return;
-    placeActor(actorRight, CurrentScene->stageRightPosImageID, CurrentScene->stageRightPosVerticalOff,
-               CurrentScene->stageRightPosHorizOff, true, int(StageSlot::Right));
-}
-
-void Game_PlayController::setActorCenterPosition()
-{
-    if (CurrentScene->stageCenterPosImageID <= 0)
-        return;
-    placeActor(actorCenter, CurrentScene->stageCenterPosImageID, CurrentScene->stageCenterPosVerticalOff, 0, false,
-               int(StageSlot::Center));
-}
-
-void Game_PlayController::placeActor(engine::Object* slotObject, int imageId, float v, float u, bool hasHorizontal,
-                                     int slotKind)
-{
-    if (!slotObject)
-        return;
-    auto* renderer = slotObject->getComponent<engine::SpriteRenderer>();
+    auto* renderer = slot.object->getComponent<engine::SpriteRenderer>();
     if (!renderer)
         return;
     engine::Bounds bounds = renderer->bounds();
     engine::Camera* camera = engine::Camera::main();
     PortraitInput in;
-    in.slot = StageSlot(slotKind);
-    in.imageId = imageId;
+    in.slot = slot.kind;
+    in.imageId = wanted.imageId;
     in.width = bounds.size.x;
     in.height = bounds.size.y;
-    in.verticalOffset = v;
-    in.horizontalOffset = hasHorizontal ? u : 0;
+    in.verticalOffset = wanted.verticalOffset;
+    in.horizontalOffset = wanted.hasHorizontal ? wanted.horizontalOffset : 0;
     in.viewWidth = worldWidth;
     in.viewHeight = worldHeight;
     in.aspect = camera ? camera->aspect() : 0;
@@ -174,29 +103,22 @@ void Game_PlayController::placeActor(engine::Object* slotObject, int imageId, fl
     t.topMargin = actorTopMargin;
     t.verticalOffsetModifier = actorVerticalOffsetModifier;
     t.horizontalOffsetModifier = actorHorizontalOffsetModifier;
-    t.leftPos = actorLeftHorizontalPos;
-    t.rightPos = actorRightHorizontalPos;
-    t.centerPos = actorCentralHorizontalPos;
+    t.leftPos = actorLeft.horizontalPos;
+    t.rightPos = actorRight.horizontalPos;
+    t.centerPos = actorCenter.horizontalPos;
     t.vOffset2521 = vOffset2521;
     t.hOffset2521 = hOffset2521;
     t.vOffset2541 = vOffset2541;
     t.hOffset2541 = hOffset2541;
     t.hOffsetEmiruRinako = hOffsetEmiruRinako;
     engine::Vec2 at = portraitPosition(in, t);
-    slotObject->transform().setPosition({at.x, at.y, 0});
+    slot.object->transform().setPosition({at.x, at.y, 0});
 
-    const float w = in.width, h = in.height, ratio = h != 0 ? w / h : 0;
-    switch (in.slot) {
-    case StageSlot::Left:
-        actorLeftWidth = w, actorLeftHeight = h, actorLeftRatio = ratio, actorLeftOffsetH = u, actorLeftOffsetV = v;
-        break;
-    case StageSlot::Right:
-        actorRightWidth = w, actorRightHeight = h, actorRightRatio = ratio, actorRightOffsetH = u, actorRightOffsetV = v;
-        break;
-    case StageSlot::Center:
-        actorCenterWidth = w, actorCenterHeight = h, actorCenterRatio = ratio, actorCenterOffsetV = v;
-        break;
-    }
+    slot.width = in.width;
+    slot.height = in.height;
+    slot.ratio = in.height != 0 ? in.width / in.height : 0;
+    slot.offsetH = in.horizontalOffset;
+    slot.offsetV = in.verticalOffset;
 }
 
 } // namespace novel

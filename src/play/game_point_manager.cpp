@@ -1,8 +1,7 @@
 #include "play/game_point_manager.h"
 
 #include "engine/core/debug_log.h"
-#include "engine/prefs/prefs.h"
-#include "state/prefs_x.h"
+#include "state/pref_access.h"
 
 #include <algorithm>
 #include <numeric>
@@ -12,9 +11,9 @@ namespace novel {
 
 GamePointManager::GamePointManager()
 {
-    gamePoints = PrefsX::GetIntArray("GamePoints", 0, arrayPointLength);
-    gamePointsChapterIDs = PrefsX::GetIntArray("GamePointsChapters", 0, arrayPointLength);
-    storyId = engine::Prefs::getInt("GamePointsStoryId", 0);
+    gamePoints = pref::getArray<PrefKey::GamePoints>();
+    gamePointsChapterIDs = pref::getArray<PrefKey::GamePointsChapters>();
+    storyId = pref::get<PrefKey::GamePointsStoryId>();
     // A stored pair of arrays that disagree in length (a damaged store) is read as
     // far as both go, so every award keeps its chapter.
     std::size_t common = std::min(gamePoints.size(), gamePointsChapterIDs.size());
@@ -28,7 +27,7 @@ void GamePointManager::AddPoints(int points, int currentChapterId, int currentSt
     engine::DebugLog::logParts("Point award for chapterid: ", std::to_string(currentChapterId));
     if (currentStoryId != storyId) {
         storyId = currentStoryId;
-        engine::Prefs::setInt("GamePointsStoryId", storyId);
+        pref::set<PrefKey::GamePointsStoryId>(storyId);
         wipeAllPoints();
     }
     if (currentChapterId < getLastChapter())
@@ -39,8 +38,8 @@ void GamePointManager::AddPoints(int points, int currentChapterId, int currentSt
         engine::DebugLog::log("Points successfully awarded");
         gamePoints[i] = points;
         gamePointsChapterIDs[i] = currentChapterId;
-        PrefsX::SetIntArray("GamePoints", gamePoints);
-        PrefsX::SetIntArray("GamePointsChapters", gamePointsChapterIDs);
+        pref::setArray<PrefKey::GamePoints>(gamePoints);
+        pref::setArray<PrefKey::GamePointsChapters>(gamePointsChapterIDs);
         break;
     }
     if (engine::DebugLog::listening())

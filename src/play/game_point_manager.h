@@ -2,13 +2,16 @@
 // GamePointManager: the game points of one story, up to 50 awards, each tagged with
 // the chapter it was earned in, kept in the preference store under "GamePoints",
 // "GamePointsChapters" (integer arrays, written together) and "GamePointsStoryId".
+#include "state/pref_catalogue.h"
+
 #include <vector>
 
 namespace novel {
 
 class GamePointManager {
 public:
-    static constexpr int arrayPointLength = 50;
+    // Award slots: the length of the stored arrays.
+    static constexpr int arrayPointLength = prefCatalogueRow(PrefKey::GamePoints).defaultValue.arraySize;
 
     // Loads the arrays and the story id from the store.
     GamePointManager();

@@ -2,8 +2,8 @@
 
 #include "core/story_services.h"
 #include "engine/core/engine.h"
-#include "engine/prefs/prefs.h"
 #include "play/game_play_controller.h"
+#include "state/pref_access.h"
 #include "state/state_trigger_tables.h"
 
 namespace novel {
@@ -33,9 +33,9 @@ void GameStateTriggers::showImageInGallery(int backgroundImageId)
     const GalleryUnlockRow* row = findGalleryUnlock(backgroundImageId);
     if (!row)
         return;
-    engine::Prefs::setInt(row->firstKey, 1);
+    pref::setMemberInt(row->firstKey, 1);
     if (!row->secondKey.empty())
-        engine::Prefs::setInt(row->secondKey, 1);
+        pref::setMemberInt(row->secondKey, 1);
 }
 
 bool GameStateTriggers::flagEndOfRoute(int id)
@@ -57,16 +57,16 @@ void GameStateTriggers::endRoute(int BadEndingSceneID, int BadEndingSceneSeriesI
     // Whole-number division: the factor is 1 for 40 and for 44 questions.
     int factor = QuestionsAsked > 0 ? 100 / (2 * QuestionsAsked) : 0;
     float score = float(gamePointManager.totalPoints() * factor);
-    engine::Prefs::setInt("ForceRedirect", 1);
+    pref::set<PrefKey::ForceRedirect>(1);
     int chapterId = HappyEndingChapterId, seriesId = HappyEndingSceneSeriesId, sceneId = HappyEndingSceneId;
     if (score < float(GoodEndingPerc)) {
         chapterId = BadEndingChapterID, seriesId = BadEndingSceneSeriesID, sceneId = BadEndingSceneID;
     } else if (score < float(HappyEndingPerc)) {
         chapterId = NormalEndingChapterID, seriesId = NormalEndingSceneSeriesID, sceneId = NormalEndingSceneID;
     }
-    engine::Prefs::setInt("ForceRedirectChapterId", chapterId);
-    engine::Prefs::setInt("ForceRedirectSceneSeriesId", seriesId);
-    engine::Prefs::setInt("ForceRedirectSceneId", sceneId);
+    pref::set<PrefKey::ForceRedirectChapterId>(chapterId);
+    pref::set<PrefKey::ForceRedirectSceneSeriesId>(seriesId);
+    pref::set<PrefKey::ForceRedirectSceneId>(sceneId);
 }
 
 bool GameStateTriggers::flagEndOfStory(int id, bool doRedirect)
@@ -75,7 +75,7 @@ bool GameStateTriggers::flagEndOfStory(int id, bool doRedirect)
     if (!row)
         return false;
     if (!row->endFlag.empty())
-        engine::Prefs::setInt(row->endFlag, 1);
+        pref::setMemberInt(row->endFlag, 1);
     returnToMenuUI(row->menuScene, doRedirect);
     return true;
 }
@@ -84,7 +84,7 @@ void GameStateTriggers::returnToMenuUI(std::string_view sceneName, bool doRedire
 {
     if (!doRedirect)
         return;
-    engine::Prefs::setString("End_Game_Redirect", sceneName);
+    pref::set<PrefKey::End_Game_Redirect>(sceneName);
     gamePlayController.engine().loadScene("Game_Play_Ending");
 }
 

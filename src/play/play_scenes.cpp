@@ -2,7 +2,6 @@
 // The play screen itself is built in game_play_scene.cpp.
 #include "play/play_scenes.h"
 
-#include "core/persistent_objects.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_registry.h"
@@ -13,9 +12,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "kit/ui_builder.h"
 #include "play/end_screen_controller.h"
 #include "play/play_settings.h"
-#include "play/ui_parts.h"
 
 #include <string>
 
@@ -25,7 +24,6 @@ namespace {
 
 void buildEndScreen(engine::Engine& e, const char* artwork, const char* caption)
 {
-    addPersistentObjects(e);
     engine::Object& cameraObject = e.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     cameraObject.addComponent<engine::Camera>().orthographicSize = play::kOrthographicSize;
@@ -37,20 +35,20 @@ void buildEndScreen(engine::Engine& e, const char* artwork, const char* caption)
     canvas.addComponent<engine::Canvas>();
     canvas.addComponent<engine::RectTransform>();
 
-    engine::Image& tapArea = play::addPanel(canvas, "OnSrceenTap", engine::Color::rgb(20, 22, 36));
+    engine::Image& tapArea = ui::cover(canvas, "OnSrceenTap", engine::Color::rgb(20, 22, 36));
     tapArea.object().addComponent<engine::Button>().addListener([&controller] { controller.OnSrceenTap(); });
     if (auto picture = engine::loadPictureResource(artwork); picture && picture->height() > 0) {
         // As high as the view and as wide as its aspect asks: a narrower view crops the sides.
         float width = 1080.f * float(picture->width()) / float(picture->height());
-        engine::Image& art = play::addBox(canvas, "Artwork", {0.5f, 0.5f}, {0, 0}, {width, 1080}, engine::Color::white());
+        engine::Image& art = ui::box(canvas, "Artwork", {0.5f, 0.5f}, {0, 0}, {width, 1080}, engine::Color::white());
         art.raycastTarget = false;
         art.setPicture(picture);
     }
 
-    engine::Image& band = play::addBox(canvas, "CaptionBand", {0.5f, 1}, {0, -70}, {1100, 110}, play::look::panel);
+    engine::Image& band = ui::box(canvas, "CaptionBand", {0.5f, 1}, {0, -70}, {1100, 110}, play::look::panel);
     band.raycastTarget = false;
-    play::addLabel(band.object(), "Caption", caption, play::look::titleFontSize, engine::TextAlign::Center,
-                   {0.5f, 0.5f}, {0, 0}, {1060, 100});
+    ui::label(band.object(), "Caption", caption, {0.5f, 0.5f}, {0, 0}, {1060, 100}, play::look::titleFontSize,
+              engine::TextAlign::Center, play::look::text);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // units at the 1080-high reference; stage values are world units (100 pixels each,
 // the camera shows 10.8 units of height).
 #include "engine/core/math.h"
+#include "kit/ui_builder.h"
 
 namespace novel::play {
 
@@ -107,5 +108,10 @@ inline constexpr engine::Vec2 dialogTextArea(float canvasWidth)
     return {canvasWidth - 2 * dialogMargin - 2 * dialogTextInset, dialogHeight - 2 * dialogTextInset};
 }
 } // namespace look
+
+// Every play-screen button: the face, caption colour and size of the look above.
+inline constexpr ui::ButtonLook kButtonLook {look::button, look::text, look::buttonFontSize, std::nullopt, std::nullopt};
+// Every play-screen check box.
+inline constexpr ui::ToggleLook kToggleLook {look::sliderTrack, look::accent, look::mutedText, look::bodyFontSize};
 
 } // namespace novel::play

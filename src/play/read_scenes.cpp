@@ -1,6 +1,6 @@
 #include "play/read_scenes.h"
 
-#include "state/pref_catalogue.h"
+#include "state/pref_access.h"
 
 #include <charconv>
 
@@ -29,7 +29,7 @@ void split(std::string_view text, char separator, Each each)
 
 } // namespace
 
-ReadScenes::ReadScenes() : m_read(decode(catalogueText(PrefKey::ReadScenes))) {}
+ReadScenes::ReadScenes() : m_read(decode(pref::get<PrefKey::ReadScenes>())) {}
 
 bool ReadScenes::isRead(int chapterId, int sceneId) const
 {
@@ -41,7 +41,7 @@ bool ReadScenes::markRead(int chapterId, int sceneId)
 {
     if (sceneId <= 0 || !m_read[chapterId].insert(sceneId).second)
         return false;
-    setCatalogueText(PrefKey::ReadScenes, encode(m_read));
+    pref::set<PrefKey::ReadScenes>(encode(m_read));
     return true;
 }
 

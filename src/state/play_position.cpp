@@ -1,7 +1,7 @@
 #include "state/play_position.h"
 
 #include "engine/prefs/prefs.h"
-#include "state/pref_catalogue.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
@@ -9,17 +9,16 @@ bool savePlayPosition(const PlayPosition& position)
 {
     using engine::PrefValue;
     return engine::Prefs::setTogether({
-        {prefKey(PrefKey::SavedChapterId), PrefValue::ofInt(position.chapterId)},
-        {prefKey(PrefKey::SavedSceneSeriesId), PrefValue::ofInt(position.sceneSeriesId)},
-        {prefKey(PrefKey::SavedSceneId), PrefValue::ofInt(position.sceneId)},
+        {pref::key<PrefKey::SavedChapterId>(), PrefValue::ofInt(position.chapterId)},
+        {pref::key<PrefKey::SavedSceneSeriesId>(), PrefValue::ofInt(position.sceneSeriesId)},
+        {pref::key<PrefKey::SavedSceneId>(), PrefValue::ofInt(position.sceneId)},
     });
 }
 
 PlayPosition savedPlayPosition()
 {
-    return {engine::Prefs::getInt(prefKey(PrefKey::SavedChapterId), 0),
-            engine::Prefs::getInt(prefKey(PrefKey::SavedSceneSeriesId), 0),
-            engine::Prefs::getInt(prefKey(PrefKey::SavedSceneId), 0)};
+    return {pref::get<PrefKey::SavedChapterId>(), pref::get<PrefKey::SavedSceneSeriesId>(),
+            pref::get<PrefKey::SavedSceneId>()};
 }
 
 } // namespace novel

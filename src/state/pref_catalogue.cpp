@@ -1,7 +1,5 @@
 #include "state/pref_catalogue.h"
 
-#include "engine/prefs/prefs.h"
-
 #include <algorithm>
 
 namespace novel {
@@ -55,24 +53,5 @@ const PrefCatalogueRow* findPrefCatalogueRow(std::string_view key)
     }
     return nullptr;
 }
-
-int catalogueInt(PrefKey key)
-{
-    return engine::Prefs::getInt(prefKey(key), prefCatalogueRow(key).defaultValue.intValue);
-}
-
-float catalogueFloat(PrefKey key)
-{
-    return engine::Prefs::getFloat(prefKey(key), prefCatalogueRow(key).defaultValue.floatValue);
-}
-
-std::string catalogueText(PrefKey key)
-{
-    return engine::Prefs::getString(prefKey(key), prefCatalogueRow(key).defaultValue.text);
-}
-
-void setCatalogueInt(PrefKey key, int value) { engine::Prefs::setInt(prefKey(key), value); }
-void setCatalogueFloat(PrefKey key, float value) { engine::Prefs::setFloat(prefKey(key), value); }
-void setCatalogueText(PrefKey key, std::string_view value) { engine::Prefs::setString(prefKey(key), value); }
 
 } // namespace novel

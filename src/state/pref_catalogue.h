@@ -1,11 +1,14 @@
 #pragma once
 // Every preference key the game uses: its text (or, for a family of keys, a pattern),
 // the kind of value, and the value the game assumes when the key is absent. Screens,
-// the cloud save and the story lint look keys up here.
+// the cloud save and the story lint look keys up here; the game reads and writes them
+// through pref_access.h, never by a key text of its own.
 // Contents: PrefKey, PrefEntryKind, PrefGroup, PrefDefault, PrefCatalogueRow,
-// kPrefCatalogue (indexed by PrefKey), kRouteKeyPrefixes, lookups.
+// kPrefCatalogue (indexed by PrefKey), lookups.
 //
-// Pattern marks: <C> one of kRouteKeyPrefixes, <r> a row and <c> a column, 1 to 4.
+// Pattern marks: <C> one of kRouteKeyPrefixes (route_table.h), <r> a row and <c> a column, 1 to 4.
+#include "core/route_table.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -55,8 +58,6 @@ struct PrefCatalogueRow {
     PrefGroup group;
     std::string_view meaning;
 };
-
-inline constexpr std::array<std::string_view, 4> kRouteKeyPrefixes = {"Sorei", "Tomaru", "Yorito", "Nagi"};
 
 inline constexpr std::array<PrefCatalogueRow, static_cast<std::size_t>(PrefKey::Count)> kPrefCatalogue = {{
     {PrefKey::id, "id", PrefEntryKind::Int, intDefault(0), PrefGroup::Account,
@@ -172,14 +173,5 @@ std::string routePrefKey(PrefKey family, std::string_view routePrefix, int row =
 // The catalogue row of `key`, matching exact keys and family members; null when the
 // key is not one the game uses.
 const PrefCatalogueRow* findPrefCatalogueRow(std::string_view key);
-
-// Reads and writes of an exact key through its row: the row's default is the fallback,
-// so no reader carries a default of its own.
-int catalogueInt(PrefKey key);
-float catalogueFloat(PrefKey key);
-std::string catalogueText(PrefKey key);
-void setCatalogueInt(PrefKey key, int value);
-void setCatalogueFloat(PrefKey key, float value);
-void setCatalogueText(PrefKey key, std::string_view value);
 
 } // namespace novel

@@ -33,18 +33,17 @@ std::string PrefsX::encodeIntArray(const std::vector<int>& intArray)
     return base64Encode(block);
 }
 
-bool PrefsX::decodeIntArray(std::string_view key, std::string_view text, std::vector<int>& out, std::string& problem)
+engine::Result<std::vector<int>, engine::Error> PrefsX::decodeIntArray(std::string_view key, std::string_view text)
 {
-    out.clear();
+    auto broken = [&](std::string what) { return engine::fail(engine::Error {std::move(what), std::string(key)}); };
+    std::vector<int> out;
     auto block = base64Decode(text);
     // Text that is not Base64 is as broken as a block of the wrong length.
     if (!block || block->empty() || (block->size() - 1) % 4 != 0) {
-        problem = "Corrupt preference file for " + std::string(key);
-        return false;
+        return broken("Corrupt preference file for " + std::string(key));
     }
     if (static_cast<unsigned char>((*block)[0]) != static_cast<unsigned char>(ArrayType::Int32)) {
-        problem = std::string(key) + " is not a " + std::string(arrayTypeName(ArrayType::Int32)) + " array";
-        return false;
+        return broken(std::string(key) + " is not a " + std::string(arrayTypeName(ArrayType::Int32)) + " array");
     }
     std::size_t count = (block->size() - 1) / 4;
     out.resize(count);
@@ -54,7 +53,7 @@ bool PrefsX::decodeIntArray(std::string_view key, std::string_view text, std::ve
             bits |= static_cast<uint32_t>(static_cast<unsigned char>((*block)[1 + 4 * i + b])) << (8 * b);
         out[i] = static_cast<int>(bits);
     }
-    return true;
+    return out;
 }
 
 bool PrefsX::SetIntArray(std::string_view key, const std::vector<int>& intArray)
@@ -64,13 +63,14 @@ bool PrefsX::SetIntArray(std::string_view key, const std::vector<int>& intArray)
 
 std::vector<int> PrefsX::GetIntArray(std::string_view key)
 {
-    std::vector<int> values;
     if (!engine::Prefs::hasKey(key))
-        return values;
-    std::string problem;
-    if (!decodeIntArray(key, engine::Prefs::getString(key), values, problem))
-        engine::DebugLog::log(problem);
-    return values;
+        return {};
+    auto values = decodeIntArray(key, engine::Prefs::getString(key));
+    if (!values.ok()) {
+        engine::DebugLog::log(values.error().what);
+        return {};
+    }
+    return std::move(values).value();
 }
 
 std::vector<int> PrefsX::GetIntArray(std::string_view key, int defaultValue, int defaultSize)

@@ -1,6 +1,9 @@
 #pragma once
 // Integer arrays kept as one text preference: the Base64 of a tag byte (1, Int32)
 // followed by each element as four little-endian bytes, whatever the machine.
+#include "engine/core/error.h"
+#include "engine/core/result.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -24,11 +27,10 @@ public:
     // only an absent key gives `defaultSize` elements of `defaultValue`.
     static std::vector<int> GetIntArray(std::string_view key, int defaultValue, int defaultSize);
 
-    // The stored text for an array, and back (nothing when `text` is not an Int32
-    // array; `problem` then holds the log line to write for `key`).
+    // The stored text for an array, and back (when `text` is not an Int32 array, the
+    // error's `what` is the log line to write for `key`).
     static std::string encodeIntArray(const std::vector<int>& intArray);
-    static bool decodeIntArray(std::string_view key, std::string_view text, std::vector<int>& out,
-                               std::string& problem);
+    static engine::Result<std::vector<int>, engine::Error> decodeIntArray(std::string_view key, std::string_view text);
 
     static std::string_view arrayTypeName(ArrayType type);
 };

@@ -2,21 +2,21 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/speech.h"
-#include "state/pref_catalogue.h"
+#include "state/pref_access.h"
 
 namespace novel {
 
 void applyReaderSettings(engine::Engine& engine)
 {
-    if (catalogueInt(PrefKey::Fullscreen) != 0)
+    if (pref::get<PrefKey::Fullscreen>() != 0)
         engine.setFullscreen(true);
-    engine::Speech::setEnabled(catalogueInt(PrefKey::SelfVoicing) != 0);
+    engine::Speech::setEnabled(pref::get<PrefKey::SelfVoicing>() != 0);
 }
 
 void setFullscreen(engine::Engine& engine, bool on)
 {
     engine.setFullscreen(on);
-    setCatalogueInt(PrefKey::Fullscreen, on ? 1 : 0);
+    pref::set<PrefKey::Fullscreen>(on ? 1 : 0);
 }
 
 void toggleFullscreen(engine::Engine& engine) { setFullscreen(engine, !engine.fullscreen()); }
@@ -24,7 +24,7 @@ void toggleFullscreen(engine::Engine& engine) { setFullscreen(engine, !engine.fu
 void setSelfVoicing(bool on)
 {
     engine::Speech::setEnabled(on);
-    setCatalogueInt(PrefKey::SelfVoicing, on ? 1 : 0);
+    pref::set<PrefKey::SelfVoicing>(on ? 1 : 0);
     if (on)
         engine::Speech::say(engine::Speech::available() ? "Reading aloud" : "Speech is unavailable");
 }

@@ -3,6 +3,8 @@
 // for each of the first three routes its three ending flags and its sixteen gallery
 // cells. Every constant is generated from the route list below; `all` holds them in
 // declaration order.
+#include "core/route_table.h"
+
 #include <array>
 #include <string_view>
 
@@ -33,6 +35,14 @@ struct TagsPrefs {
 
     static constexpr std::array<std::string_view, 58> all = {SKIP_INTRO, NOVEL_TAGS_ROUTES(NOVEL_TAGS_ROUTE_NAMES)};
 };
+
+// The uploaded routes are the first three with stored progress in the route table.
+#define NOVEL_TAGS_PREFIX(R, C) #C,
+inline constexpr std::array<std::string_view, 3> kTagsRoutePrefixes = {NOVEL_TAGS_ROUTES(NOVEL_TAGS_PREFIX)};
+#undef NOVEL_TAGS_PREFIX
+static_assert(kTagsRoutePrefixes[0] == kRouteKeyPrefixes[0] && kTagsRoutePrefixes[1] == kRouteKeyPrefixes[1]
+                  && kTagsRoutePrefixes[2] == kRouteKeyPrefixes[2],
+              "the uploaded routes must be the route table's first three with stored progress");
 
 #undef NOVEL_TAGS_ROUTE_NAMES
 #undef NOVEL_TAGS_CELL_NAME

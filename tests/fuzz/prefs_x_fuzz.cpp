@@ -13,17 +13,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<int> values;
-    std::string problem;
-    if (!novel::PrefsX::decodeIntArray("fuzz", text, values, problem)) {
-        if (problem.empty())
+    auto values = novel::PrefsX::decodeIntArray("fuzz", text);
+    if (!values.ok()) {
+        if (values.error().what.empty())
             std::abort();
         return 0;
     }
-    std::vector<int> again;
-    std::string againProblem;
-    if (!novel::PrefsX::decodeIntArray("fuzz", novel::PrefsX::encodeIntArray(values), again, againProblem) ||
-        again != values)
+    auto again = novel::PrefsX::decodeIntArray("fuzz", novel::PrefsX::encodeIntArray(*values));
+    if (!again.ok() || *again != *values)
         std::abort();
     return 0;
 }

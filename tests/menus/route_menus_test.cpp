@@ -128,8 +128,8 @@ TEST(StoryMenus, ListsReturnToTheirStoryMenu)
     world->frames(1);
     // Two taps within one frame push the character screen once.
     auto* chooser = world->find("MainCharacterChooseController")->getComponent<novel::MainCharacterChooseController>();
-    chooser->onTomaruClick();
-    chooser->onTomaruClick();
+    chooser->openStory("Main_Tomaru_Story");
+    chooser->openStory("Main_Tomaru_Story");
     world->frames(1);
     ASSERT_EQ(world->scene(), "Main_Tomaru_Story");
     ASSERT_TRUE(world->click("OnClickHisPOVOpen"));

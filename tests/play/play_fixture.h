@@ -3,7 +3,6 @@
 // folder, and a test world that boots the play screen on them with a player name set.
 // Chapters must be ones the built-in catalogue releases (41, 43, 44, ...) unless a test
 // wants a locked one.
-#include "core/persistent_objects.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
@@ -140,7 +139,7 @@ public:
         Name::forget();
         world = std::make_unique<TestWorld>(options);
         for (const auto& name : standInScenes())
-            world->engine().scenes().add(name, [](engine::Engine& e) { addPersistentObjects(e); });
+            world->engine().scenes().add(name, [](engine::Engine&) {});
         engine::Prefs::setString("firstName", "Aki");
         engine::Prefs::setString("lastName", "Mori");
     }

@@ -209,8 +209,8 @@ TEST(Rollback, StepsBackThroughBackgroundPortraitAndMusicAndForwardAgain)
     auto expectShown = [&](const Shown& s) {
         EXPECT_EQ(w.sceneId(), s.scene);
         EXPECT_EQ(c.previousBackgroundId, s.background);
-        EXPECT_EQ(c.actorLeft->activeSelf(), s.left != 0);
-        EXPECT_EQ(c.previousActorLeft, s.left);
+        EXPECT_EQ(c.actorLeft.object->activeSelf(), s.left != 0);
+        EXPECT_EQ(c.actorLeft.previousId, s.left);
         EXPECT_EQ(c.musicTrackPlaying, s.music);
         EXPECT_EQ(c.sDialogSayTextFull, s.text);
         EXPECT_TRUE(c.bDialogIsFinished);

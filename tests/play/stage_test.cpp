@@ -93,17 +93,17 @@ TEST(Stage, SlotsHideShowAndClampTheCentreScale)
     PlayWorld w({{43, {{301, {staged(65514, 7, 8, 1.2f), staged(65515, 0, 8), staged(65516, 9, 8)}}}}});
     w.startAt(43, 301, 65514);
     Game_PlayController& c = w.play();
-    EXPECT_TRUE(c.actorLeft->activeSelf());
-    EXPECT_FLOAT_EQ(c.actorCenter->transform().localScale().x, 0.8f * c.actorScaleModifier);
-    EXPECT_FLOAT_EQ(c.actorLeft->transform().localScale().x, 0.9f * c.actorScaleModifier);
+    EXPECT_TRUE(c.actorLeft.object->activeSelf());
+    EXPECT_FLOAT_EQ(c.actorCenter.object->transform().localScale().x, 0.8f * c.actorScaleModifier);
+    EXPECT_FLOAT_EQ(c.actorLeft.object->transform().localScale().x, 0.9f * c.actorScaleModifier);
     w.advance();
-    EXPECT_FALSE(c.actorLeft->activeSelf());
-    EXPECT_EQ(c.previousActorLeft, 0);
+    EXPECT_FALSE(c.actorLeft.object->activeSelf());
+    EXPECT_EQ(c.actorLeft.previousId, 0);
     // The same id keeps the slot but rescales it.
-    EXPECT_FLOAT_EQ(c.actorCenter->transform().localScale().x, 0.5f * c.actorScaleModifier);
+    EXPECT_FLOAT_EQ(c.actorCenter.object->transform().localScale().x, 0.5f * c.actorScaleModifier);
     w.advance();
-    EXPECT_TRUE(c.actorLeft->activeSelf());
-    EXPECT_EQ(c.previousActorLeft, 9);
+    EXPECT_TRUE(c.actorLeft.object->activeSelf());
+    EXPECT_EQ(c.actorLeft.previousId, 9);
 }
 
 TEST(Stage, SameBackgroundIsNeitherReloadedNorRefitted)

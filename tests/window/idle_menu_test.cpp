@@ -33,9 +33,9 @@ TEST_P(IdleMenu, PresentsOnlyWhatTheDecorationsChange)
     options.width = kWidth;
     options.height = kHeight;
     novel::testing::TestWorld world(options);
-    std::string error;
-    auto window = engine::Window::open({"idle", kWidth, kHeight, false}, error);
-    ASSERT_TRUE(window) << error;
+    auto opened = engine::Window::open({"idle", kWidth, kHeight, false});
+    ASSERT_TRUE(opened.ok()) << opened.error().what;
+    auto window = std::move(opened).value();
     if (window->size().x != kWidth || window->size().y != kHeight)
         GTEST_SKIP() << "the display gave the window " << window->size().x << "x" << window->size().y;
     if (std::string_view(window->rendererName()) != "software")

@@ -72,9 +72,9 @@ struct LiveReloadWindow : ::testing::Test {
         options.width = 640;
         options.height = 360;
         game = std::make_unique<novel::GameHost>(options);
-        std::string error;
-        window = engine::Window::open({"live reload", 640, 360, false}, error);
-        ASSERT_TRUE(window) << error;
+        auto opened = engine::Window::open({"live reload", 640, 360, false});
+        ASSERT_TRUE(opened.ok()) << opened.error().what;
+        window = std::move(opened).value();
         game->engine().setBackend(&window->backend());
         listener = engine::EventStream::addListener([this](const nlohmann::ordered_json& event) {
             if (event.value("event", "") == "line")

@@ -26,9 +26,9 @@ struct WindowEvents : ::testing::Test {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no DISPLAY: the window tests need an X display (run them under xvfb-run)";
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        std::string error;
-        window = engine::Window::open({"events", probe::kWidth, probe::kHeight, false}, error);
-        ASSERT_TRUE(window) << error;
+        auto opened = engine::Window::open({"events", probe::kWidth, probe::kHeight, false});
+        ASSERT_TRUE(opened.ok()) << opened.error().what;
+        window = std::move(opened).value();
         engine.setBackend(&window->backend());
         engine.scenes().add("Events", [this](engine::Engine& e) {
             probe::build(e);

@@ -27,11 +27,11 @@ struct Window : ::testing::Test {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         if (driver())
             setenv("SDL_RENDER_DRIVER", driver(), 1);
-        std::string error;
-        window = engine::Window::open({"probe", probe::kWidth, probe::kHeight, false}, error);
-        if (!window && driver())
-            GTEST_SKIP() << "no " << driver() << " renderer here: " << error;
-        ASSERT_TRUE(window) << error;
+        auto opened = engine::Window::open({"probe", probe::kWidth, probe::kHeight, false});
+        if (!opened.ok() && driver())
+            GTEST_SKIP() << "no " << driver() << " renderer here: " << opened.error().what;
+        ASSERT_TRUE(opened.ok()) << opened.error().what;
+        window = std::move(opened).value();
         if (driver() && std::string_view(window->rendererName()) != driver())
             GTEST_SKIP() << "asked for the " << driver() << " renderer, got " << window->rendererName();
         engine::Vec2 size = window->size();

@@ -60,24 +60,6 @@ Object& Engine::createObject(std::string name)
     return ref;
 }
 
-void Engine::adoptRoot(std::unique_ptr<Object> object)
-{
-    (object->isPersistent() ? m_persistent : m_sceneRoots).push_back(std::move(object));
-}
-
-std::unique_ptr<Object> Engine::releaseRoot(Object& object)
-{
-    for (auto* list : {&m_sceneRoots, &m_persistent}) {
-        auto it = std::find_if(list->begin(), list->end(), [&](auto& o) { return o.get() == &object; });
-        if (it != list->end()) {
-            auto owned = std::move(*it);
-            list->erase(it);
-            return owned;
-        }
-    }
-    return nullptr;
-}
-
 void Engine::makePersistent(Object& object)
 {
     auto it = std::find_if(m_sceneRoots.begin(), m_sceneRoots.end(), [&](auto& o) { return o.get() == &object; });

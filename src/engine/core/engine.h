@@ -95,8 +95,6 @@ public:
     // Used by objects.
     void componentAttached(Component& component);
     void objectActivated(Object& object);
-    void adoptRoot(std::unique_ptr<Object> object);
-    std::unique_ptr<Object> releaseRoot(Object& object);
     void makePersistent(Object& object);
 
 private:

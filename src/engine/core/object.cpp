@@ -65,36 +65,6 @@ Object& Object::createChild(std::string name)
     return ref;
 }
 
-std::unique_ptr<Object> Object::detachChild(Object& child)
-{
-    auto it = std::find_if(m_children.begin(), m_children.end(), [&](auto& c) { return c.get() == &child; });
-    if (it == m_children.end())
-        return nullptr;
-    auto owned = std::move(*it);
-    m_children.erase(it);
-    return owned;
-}
-
-void Object::setParent(Object* newParent)
-{
-    if (newParent == m_parent)
-        return;
-    for (Object* p = newParent; p; p = p->m_parent)
-        if (p == this)
-            return; // never under itself
-    std::unique_ptr<Object> self = m_parent ? m_parent->detachChild(*this) : m_engine.releaseRoot(*this);
-    if (!self)
-        return;
-    m_parent = newParent;
-    if (newParent) {
-        m_persistent = false;
-        newParent->m_children.push_back(std::move(self));
-    } else {
-        m_engine.adoptRoot(std::move(self));
-    }
-    m_engine.markDirty();
-}
-
 namespace {
 void copyInto(const Object& source, Object& target, std::vector<std::pair<std::unique_ptr<Component>, Object*>>& components)
 {

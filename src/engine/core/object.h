@@ -37,9 +37,6 @@ public:
     Object* parent() const { return m_parent; }
     const std::vector<std::unique_ptr<Object>>& children() const { return m_children; }
     Object& createChild(std::string name);
-    // Moves this object under `newParent` (nullptr: top level of the current scene),
-    // keeping its local values.
-    void setParent(Object* newParent);
 
     // A deep copy (children and copyable components) under `parent` (nullptr: top level).
     Object& instantiate(Object* parent) const;
@@ -67,7 +64,6 @@ public:
 private:
     friend class Engine;
     Component& attach(std::unique_ptr<Component> component);
-    std::unique_ptr<Object> detachChild(Object& child);
 
     Engine& m_engine;
     std::string m_name;

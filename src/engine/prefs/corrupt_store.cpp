@@ -27,15 +27,13 @@ std::filesystem::path corruptStoreName(const std::filesystem::path& file, std::c
     return candidate;
 }
 
-std::optional<std::filesystem::path> moveCorruptStoreAside(const std::filesystem::path& file, std::string& error)
+Result<std::filesystem::path, Error> moveCorruptStoreAside(const std::filesystem::path& file)
 {
     auto target = corruptStoreName(file, std::chrono::system_clock::now());
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
+    if (ec)
+        return fail(Error {ec.message(), file.string()});
     // The log may hold the newest writes; the index is only derived data, but keeping
     // it beside the file it belongs to lets the pair be opened as they were.
     for (const char* companion : {"-wal", "-shm"}) {

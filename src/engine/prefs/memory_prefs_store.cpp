@@ -23,7 +23,7 @@ StoreResult MemoryPrefsStore::put(std::string_view key, const PrefValue& value)
         m_values.emplace(std::string(key), value);
     else
         it->second = value;
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult MemoryPrefsStore::remove(std::string_view key, bool& removed)
@@ -32,13 +32,13 @@ StoreResult MemoryPrefsStore::remove(std::string_view key, bool& removed)
     removed = it != m_values.end();
     if (removed)
         m_values.erase(it);
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult MemoryPrefsStore::clear()
 {
     m_values.clear();
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult MemoryPrefsStore::apply(const PrefChanges& changes)
@@ -52,7 +52,7 @@ StoreResult MemoryPrefsStore::apply(const PrefChanges& changes)
         else
             put(key, value);
     }
-    return StoreResult::success();
+    return {};
 }
 
 std::vector<std::pair<std::string, PrefValue>> MemoryPrefsStore::all()

@@ -17,7 +17,7 @@ public:
     StoreResult clear() override;
     std::vector<std::pair<std::string, PrefValue>> all() override;
     StoreResult apply(const PrefChanges& changes) override;
-    StoreResult sync() override { return StoreResult::success(); }
+    StoreResult sync() override { return {}; }
 
 private:
     // std::less<> compares std::string bytewise, the same order as the file's keys.

@@ -123,10 +123,10 @@ void goOnFromMemory(std::vector<std::pair<std::string, PrefValue>> values, std::
 
 // After a failed write on the file: keep what can still be read, in memory, and the
 // changes that did not land, for the next try.
-void fileFailed(const StoreResult& failure, const PrefChanges& unsaved)
+void fileFailed(const StoreError& failure, const PrefChanges& unsaved)
 {
     auto& s = state();
-    logNotSaving("cannot be written (" + failure.error + ")");
+    logNotSaving("cannot be written (" + failure.what + ")");
     auto values = s.store->all();
     goOnFromMemory(std::move(values), std::move(s.store), failure.problem, false);
     s.pending = unsaved;
@@ -153,16 +153,16 @@ bool retryFile()
     auto& s = state();
     if (!s.fileStore && s.mayReopen) {
         auto opened = SqlitePrefsStore::open(s.file);
-        if (opened.status == SqlitePrefsStore::OpenStatus::Ok)
-            s.fileStore = std::move(opened.store);
+        if (opened.ok())
+            s.fileStore = std::move(opened).value();
         else
-            s.notSaving = playerReason(opened.problem);
+            s.notSaving = playerReason(opened.error().problem);
     }
     if (!s.fileStore)
         return false;
     auto result = s.fileStore->apply(s.pending);
-    if (!result.ok) {
-        s.notSaving = playerReason(result.problem);
+    if (!result.ok()) {
+        s.notSaving = playerReason(result.error().problem);
         return false;
     }
     s.store = std::move(s.fileStore);
@@ -180,8 +180,8 @@ bool change(const PrefChanges& changes)
 {
     auto& s = state();
     if (s.onFile) {
-        if (auto result = s.store->apply(changes); !result.ok) {
-            fileFailed(result, changes);
+        if (auto result = s.store->apply(changes); !result.ok()) {
+            fileFailed(result.error(), changes);
             s.store->apply(changes);
             return false;
         }
@@ -275,29 +275,30 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
     }
 
     auto opened = SqlitePrefsStore::open(s.file);
-    if (opened.status == SqlitePrefsStore::OpenStatus::NotAStore) {
-        std::string moveError;
-        auto aside = moveCorruptStoreAside(s.file, moveError);
-        if (!aside) {
-            logNotSaving("is unreadable (" + opened.reason + ") and cannot be moved aside (" + moveError + ")");
+    if (!opened.ok() && opened.error().kind == SqlitePrefsStore::OpenFailure::NotAStore) {
+        const std::string reason = opened.error().what;
+        auto aside = moveCorruptStoreAside(s.file);
+        if (!aside.ok()) {
+            logNotSaving("is unreadable (" + reason + ") and cannot be moved aside (" + aside.error().what + ")");
             goOnFromMemory({}, nullptr, StoreProblem::Other, false);
             return false;
         }
-        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + opened.reason + "); moved it to "
+        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + reason + "); moved it to "
                       + aside->string() + " and started a fresh store");
         opened = SqlitePrefsStore::open(s.file);
     }
-    if (opened.status != SqlitePrefsStore::OpenStatus::Ok) {
+    if (!opened.ok()) {
         // A read-only folder or a full disk: the player's progress is still shown, and
         // every later write tries the file again.
-        logNotSaving("cannot be used (" + opened.reason + ")");
+        logNotSaving("cannot be used (" + opened.error().what + ")");
         std::error_code ec;
         goOnFromMemory(std::filesystem::is_regular_file(s.file, ec) ? SqlitePrefsStore::readAll(s.file)
                                                                      : std::vector<std::pair<std::string, PrefValue>>{},
-                       nullptr, opened.problem, opened.status == SqlitePrefsStore::OpenStatus::Unavailable);
+                       nullptr, opened.error().problem,
+                       opened.error().kind == SqlitePrefsStore::OpenFailure::Unavailable);
         return false;
     }
-    s.store = std::move(opened.store);
+    s.store = std::move(opened).value();
     s.onFile = true;
     s.writesKept = true;
     return true;
@@ -376,8 +377,9 @@ bool Prefs::save()
     auto& s = state();
     if (!s.writesKept)
         return retryFile() && save();
-    if (auto result = s.store->sync(); !result.ok) {
-        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error + ")");
+    if (auto result = s.store->sync(); !result.ok()) {
+        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error().what
+                      + ")");
         return false;
     }
     return s.writesKept;

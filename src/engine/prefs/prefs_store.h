@@ -2,6 +2,8 @@
 // What a preference backend provides to the process-wide Prefs front: keyed values,
 // the full list, removal and a full sync. Two backends exist: the SQLite file and
 // plain memory (tests, tools, and play that goes on when the file cannot be written).
+#include "engine/core/error.h"
+#include "engine/core/result.h"
 #include "engine/prefs/pref_value.h"
 
 #include <optional>
@@ -15,17 +17,19 @@ namespace engine {
 // What kept a store from being written, in words a player can act on.
 enum class StoreProblem { None, ReadOnly, Full, Other };
 
-struct StoreResult {
-    bool ok = true;
-    std::string error; // what went wrong, for the log line; empty when ok
-    StoreProblem problem = StoreProblem::None;
-
-    static StoreResult success() { return {}; }
-    static StoreResult failure(std::string what, StoreProblem problem = StoreProblem::Other)
-    {
-        return {false, std::move(what), problem};
-    }
+// Why a store operation failed: `what` for the log line, and what kept the write from
+// landing.
+struct StoreError : Error {
+    StoreProblem problem = StoreProblem::Other;
 };
+
+// What a store operation answers: nothing, or the error.
+using StoreResult = Result<void, StoreError>;
+
+inline Failure<StoreError> storeFailure(std::string what, StoreProblem problem = StoreProblem::Other)
+{
+    return fail(StoreError {{std::move(what), {}}, problem});
+}
 
 // Changes that land together or not at all: a removal has kind Deleted; `clearFirst`
 // removes every key before the writes.

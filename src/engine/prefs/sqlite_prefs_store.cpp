@@ -200,7 +200,7 @@ SqlitePrefsStore::~SqlitePrefsStore()
 
 StoreResult SqlitePrefsStore::lastFailure() const
 {
-    return StoreResult::failure(lastError(), problemOf(m_db));
+    return storeFailure(lastError(), problemOf(m_db));
 }
 
 std::string SqlitePrefsStore::lastError() const
@@ -210,39 +210,33 @@ std::string SqlitePrefsStore::lastError() const
     return message == code ? message : message + " (" + code + ")";
 }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path& file)
+Result<std::unique_ptr<SqlitePrefsStore>, SqlitePrefsStore::OpenError>
+SqlitePrefsStore::open(const std::filesystem::path& file)
 {
-    OpenResult result;
-    if (std::string error = prepareFile(file, result.problem); !error.empty()) {
-        result.reason = error;
-        return result;
-    }
+    auto refuse = [&](OpenFailure kind, std::string why, StoreProblem problem = StoreProblem::Other) {
+        return engine::fail(OpenError {{{std::move(why), file.string()}, problem}, kind});
+    };
+    StoreProblem fileProblem = StoreProblem::Other;
+    if (std::string error = prepareFile(file, fileProblem); !error.empty())
+        return refuse(OpenFailure::Unavailable, error, fileProblem);
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, db));
-    if (rc != SQLITE_OK) {
-        result.status = isCorruption(rc) ? OpenStatus::NotAStore : OpenStatus::Unavailable;
-        result.reason = db ? store->lastError() : sqlite3_errstr(rc);
-        result.problem = db ? problemOf(db) : StoreProblem::Other;
-        return result;
-    }
+    if (rc != SQLITE_OK)
+        return refuse(isCorruption(rc) ? OpenFailure::NotAStore : OpenFailure::Unavailable,
+                      db ? store->lastError() : sqlite3_errstr(rc), db ? problemOf(db) : StoreProblem::Other);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
 
-    auto fail = [&](int code, std::string what) {
-        result.status = isCorruption(code) ? OpenStatus::NotAStore : OpenStatus::Unavailable;
-        result.reason = std::move(what) + ": " + store->lastError();
-        result.problem = problemOf(db);
-        return std::move(result);
+    auto failed = [&](int code, std::string what) {
+        return refuse(isCorruption(code) ? OpenFailure::NotAStore : OpenFailure::Unavailable,
+                      std::move(what) + ": " + store->lastError(), problemOf(db));
     };
 
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        result.reason = "the file is read-only";
-        result.problem = StoreProblem::ReadOnly;
-        return result;
-    }
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return refuse(OpenFailure::Unavailable, "the file is read-only", StoreProblem::ReadOnly);
 
     std::string check;
     rc = run(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
@@ -250,12 +244,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path&
             check = columnBytes(s, 0);
     });
     if (rc != SQLITE_OK)
-        return fail(rc, "cannot read it");
-    if (check != "ok") {
-        result.status = OpenStatus::NotAStore;
-        result.reason = "integrity check failed: " + check;
-        return result;
-    }
+        return failed(rc, "cannot read it");
+    if (check != "ok")
+        return refuse(OpenFailure::NotAStore, "integrity check failed: " + check);
 
     int tables = 0;
     int applicationId = 0;
@@ -266,33 +257,25 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path&
     if (rc == SQLITE_OK)
         rc = run(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { layout = sqlite3_column_int(s, 0); });
     if (rc != SQLITE_OK)
-        return fail(rc, "cannot read it");
+        return failed(rc, "cannot read it");
     bool fresh = tables == 0 && applicationId == 0;
-    if (!fresh && applicationId != kApplicationId) {
-        result.status = OpenStatus::NotAStore;
-        result.reason = "it is not a preference store";
-        return result;
-    }
-    if (!fresh && layout != kLayoutVersion) {
-        result.status = OpenStatus::NotAStore;
-        result.reason = "unknown store layout " + std::to_string(layout);
-        return result;
-    }
+    if (!fresh && applicationId != kApplicationId)
+        return refuse(OpenFailure::NotAStore, "it is not a preference store");
+    if (!fresh && layout != kLayoutVersion)
+        return refuse(OpenFailure::NotAStore, "unknown store layout " + std::to_string(layout));
 
     std::string mode;
     rc = run(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = columnBytes(s, 0); });
     if (rc != SQLITE_OK)
-        return fail(rc, "cannot start its write-ahead log");
-    if (mode != "wal") {
-        result.reason = "cannot start its write-ahead log (journal mode " + mode + ")";
-        result.problem = problemOf(db);
-        return result;
-    }
+        return failed(rc, "cannot start its write-ahead log");
+    if (mode != "wal")
+        return refuse(OpenFailure::Unavailable, "cannot start its write-ahead log (journal mode " + mode + ")",
+                      problemOf(db));
     // NORMAL in WAL mode: a commit is in the log file (the kernel's cache) when it
     // returns, which a crash of the game cannot undo; only checkpoints fsync.
     rc = run(db, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK)
-        return fail(rc, "cannot set its sync mode");
+        return failed(rc, "cannot set its sync mode");
 
     if (fresh) {
         rc = run(db, "BEGIN IMMEDIATE");
@@ -307,38 +290,31 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open(const std::filesystem::path&
             rc = run(db, "COMMIT");
         if (rc != SQLITE_OK) {
             run(db, "ROLLBACK");
-            return fail(rc, "cannot create its table");
+            return failed(rc, "cannot create its table");
         }
     }
     static_assert(kApplicationId == 1314279494 && kLayoutVersion == 1, "keep the pragmas above in step");
 
-    std::string error;
-    if (!store->prepareStatements(error)) {
-        result.status = OpenStatus::NotAStore;
-        result.reason = "unknown store layout: " + error;
-        return result;
-    }
-    result.status = OpenStatus::Ok;
-    result.store = std::move(store);
-    return result;
+    if (auto prepared = store->prepareStatements(); !prepared.ok())
+        return refuse(OpenFailure::NotAStore, "unknown store layout: " + prepared.error().what);
+    return std::move(store);
 }
 
-bool SqlitePrefsStore::prepareStatements(std::string& error)
+Result<void, Error> SqlitePrefsStore::prepareStatements()
 {
-    auto prepare = [&](Statement& target, const char* sql) {
+    auto prepare = [&](Statement& target, const char* sql) -> Result<void, Error> {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-            error = lastError();
-            return false;
-        }
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+            return fail(Error {lastError(), m_file.string()});
         target.reset(statement);
-        return true;
+        return {};
     };
-    return prepare(m_get, "SELECT kind, value FROM prefs WHERE key = ?1")
-        && prepare(m_put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)")
-        && prepare(m_remove, "DELETE FROM prefs WHERE key = ?1")
-        && prepare(m_clear, "DELETE FROM prefs")
-        && prepare(m_all, "SELECT key, kind, value FROM prefs ORDER BY key");
+    NOVEL_TRY(prepare(m_get, "SELECT kind, value FROM prefs WHERE key = ?1"));
+    NOVEL_TRY(prepare(m_put, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"));
+    NOVEL_TRY(prepare(m_remove, "DELETE FROM prefs WHERE key = ?1"));
+    NOVEL_TRY(prepare(m_clear, "DELETE FROM prefs"));
+    NOVEL_TRY(prepare(m_all, "SELECT key, kind, value FROM prefs ORDER BY key"));
+    return {};
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::readAll(const std::filesystem::path& file)
@@ -391,11 +367,11 @@ StoreResult SqlitePrefsStore::put(std::string_view key, const PrefValue& value)
         bindBytes(statement, 3, value.text);
         break;
     case PrefKind::Deleted:
-        return StoreResult::failure("a removal is not a value");
+        return storeFailure("a removal is not a value");
     }
     if (sqlite3_step(statement) != SQLITE_DONE)
         return lastFailure();
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
@@ -407,7 +383,7 @@ StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
     if (sqlite3_step(statement) != SQLITE_DONE)
         return lastFailure();
     removed = sqlite3_changes(m_db) > 0;
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult SqlitePrefsStore::clear()
@@ -415,7 +391,7 @@ StoreResult SqlitePrefsStore::clear()
     StepGuard guard{m_clear.get()};
     if (sqlite3_step(m_clear.get()) != SQLITE_DONE)
         return lastFailure();
-    return StoreResult::success();
+    return {};
 }
 
 StoreResult SqlitePrefsStore::apply(const PrefChanges& changes)
@@ -425,14 +401,14 @@ StoreResult SqlitePrefsStore::apply(const PrefChanges& changes)
     StoreResult result;
     if (changes.clearFirst)
         result = clear();
-    for (std::size_t i = 0; result.ok && i < changes.writes.size(); ++i) {
+    for (std::size_t i = 0; result.ok() && i < changes.writes.size(); ++i) {
         const auto& [key, value] = changes.writes[i];
         bool removed = false;
         result = value.kind == PrefKind::Deleted ? remove(key, removed) : put(key, value);
     }
-    if (result.ok && run(m_db, "COMMIT") != SQLITE_OK)
+    if (result.ok() && run(m_db, "COMMIT") != SQLITE_OK)
         result = lastFailure();
-    if (!result.ok && !sqlite3_get_autocommit(m_db))
+    if (!result.ok() && !sqlite3_get_autocommit(m_db))
         run(m_db, "ROLLBACK");
     return result;
 }
@@ -468,7 +444,7 @@ StoreResult SqlitePrefsStore::sync()
             return lastFailure();
     }
     syncFolder(m_file.parent_path());
-    return StoreResult::success();
+    return {};
 }
 
 } // namespace engine

@@ -16,20 +16,18 @@ namespace engine {
 
 class SqlitePrefsStore final : public PrefsStore {
 public:
-    enum class OpenStatus {
-        Ok,
+    enum class OpenFailure {
         NotAStore,   // corrupt, or some other file: to be moved aside
         Unavailable, // cannot be opened or written (permissions, a folder in the way, a full disk)
     };
-    struct OpenResult {
-        OpenStatus status = OpenStatus::Unavailable;
-        std::string reason; // for the log line when not Ok
-        StoreProblem problem = StoreProblem::Other;
-        std::unique_ptr<SqlitePrefsStore> store;
+    // Why the file could not be opened (`what` for the log line, `problem` for the
+    // player), and which kind of failure that is.
+    struct OpenError : StoreError {
+        OpenFailure kind = OpenFailure::Unavailable;
     };
 
     // Opens `file`, creating it (mode 0600) with its table when it does not exist.
-    static OpenResult open(const std::filesystem::path& file);
+    static Result<std::unique_ptr<SqlitePrefsStore>, OpenError> open(const std::filesystem::path& file);
 
     // Reads what can still be read from a store that cannot be written (a read-only
     // folder or file, a full disk): first as a read-only connection, which sees the
@@ -59,7 +57,7 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     SqlitePrefsStore(std::filesystem::path file, sqlite3* db);
-    bool prepareStatements(std::string& error);
+    Result<void, Error> prepareStatements();
     std::string lastError() const;
     StoreResult lastFailure() const;
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/check.h"
 #include "engine/core/debug_log.h"
+#include "engine/core/error.h"
+#include "engine/core/result.h"
 #include "engine/render/picture_memory.h"
 
 #include <png.h>
@@ -85,39 +87,45 @@ std::uint32_t bigEndian32(std::span<const std::byte> bytes, std::size_t at)
 
 // Walks the PNG's chunks without inflating anything: the size from the header, or why
 // the bytes are not a whole PNG.
-std::string pngSize(std::span<const std::byte> bytes, int& width, int& height)
+struct PngSize {
+    int width = 0, height = 0;
+};
+
+Result<PngSize, Error> pngSize(std::span<const std::byte> bytes)
 {
+    auto broken = [](std::string why) { return fail(Error {std::move(why), {}}); };
+    PngSize size;
     static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.empty())
-        return "empty file";
+        return broken("empty file");
     if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, sizeof signature) != 0)
-        return "not a PNG file";
+        return broken("not a PNG file");
     bool sawData = false;
     for (std::size_t at = sizeof signature; at + 12 <= bytes.size();) {
         std::uint32_t length = bigEndian32(bytes, at);
         auto type = std::string_view(reinterpret_cast<const char*>(bytes.data()) + at + 4, 4);
         if (length > bytes.size() - at - 12)
-            return "file cut short";
+            return broken("file cut short");
         if (at == sizeof signature) {
             if (type != "IHDR" || length != 13)
-                return "no PNG header";
+                return broken("no PNG header");
             std::uint32_t w = bigEndian32(bytes, at + 8), h = bigEndian32(bytes, at + 12);
             // Checked before decoding: a picture beyond the limit would take gigabytes.
             if (w == 0 || h == 0)
-                return "picture size out of range";
+                return broken("picture size out of range");
             if (w > kMaxPictureSide || h > kMaxPictureSide)
-                return "picture size " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of "
-                    + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
-            width = int(w);
-            height = int(h);
+                return broken("picture size " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of "
+                              + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide));
+            size.width = int(w);
+            size.height = int(h);
         }
         if (type == "IDAT")
             sawData = true;
         if (type == "IEND")
-            return sawData ? std::string() : "no image data";
+            return sawData ? Result<PngSize, Error>(size) : broken("no image data");
         at += 12 + length;
     }
-    return "file cut short";
+    return broken("file cut short");
 }
 
 } // namespace
@@ -150,12 +158,13 @@ PictureRef decodePng(std::string_view name, std::span<const std::byte> bytes, st
 
 PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source)
 {
-    int width = 0, height = 0;
-    if (std::string why = pngSize(bytes, width, height); !why.empty()) {
-        logUndecodable(source.empty() ? name : source, why);
+    auto size = pngSize(bytes);
+    if (!size.ok()) {
+        logUndecodable(source.empty() ? name : source, size.error().what);
         return nullptr;
     }
-    return std::make_shared<const Picture>(std::string(name), std::string(source), width, height, std::move(bytes));
+    return std::make_shared<const Picture>(std::string(name), std::string(source), size->width, size->height,
+                                           std::move(bytes));
 }
 
 std::vector<std::byte> encodePng(const Picture& picture)

@@ -22,9 +22,6 @@ void InputField::setText(std::string value)
     if (value == m_text)
         return;
     setTextWithoutNotify(std::move(value));
-    auto listeners = m_onValueChanged;
-    for (auto& l : listeners)
-        l(m_text);
 }
 
 void InputField::setTextWithoutNotify(std::string value)
@@ -71,9 +68,6 @@ void InputField::endEdit()
     if (engine().ui().focus() == this)
         engine().ui().setFocus(nullptr);
     engine().markDirty();
-    auto listeners = m_onEndEdit;
-    for (auto& l : listeners)
-        l(m_text);
 }
 
 bool InputField::full() const { return characterLimit > 0 && codePoints(m_text) >= std::size_t(characterLimit); }

@@ -18,7 +18,9 @@ public:
     std::string placeholder;
 
     const std::string& text() const { return m_text; }
-    void setText(std::string value);            // notifies onValueChanged when it changes
+    // Replaces the text when it differs (edits go through here).
+    void setText(std::string value);
+    // Replaces the text and marks the screen changed, whatever it held.
     void setTextWithoutNotify(std::string value);
     // What the field shows: the text, dots for a password, or the placeholder.
     std::string displayText() const;
@@ -26,8 +28,6 @@ public:
     // Whether the text has as many characters as the limit allows.
     bool full() const;
 
-    void addValueChangedListener(std::function<void(const std::string&)> l) { m_onValueChanged.push_back(std::move(l)); }
-    void addEndEditListener(std::function<void(const std::string&)> l) { m_onEndEdit.push_back(std::move(l)); }
     // Return while editing submits the form the field belongs to.
     void addSubmitListener(std::function<void()> l) { m_onSubmit.push_back(std::move(l)); }
     void submit();
@@ -44,8 +44,6 @@ public:
 private:
     std::string m_text;
     bool m_focused = false;
-    std::vector<std::function<void(const std::string&)>> m_onValueChanged;
-    std::vector<std::function<void(const std::string&)>> m_onEndEdit;
     std::vector<std::function<void()>> m_onSubmit;
 };
 

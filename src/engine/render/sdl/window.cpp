@@ -105,18 +105,16 @@ bool hasRenderDevice()
 
 } // namespace
 
-std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error)
+Result<std::unique_ptr<Window>, Error> Window::open(const WindowOptions& options)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    auto none = [](std::string why) { return fail(Error {std::move(why), "the display"}); };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return none(SDL_GetError());
     // Drivers that show nothing are no display for a player.
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
-        error = "the video driver '" + std::string(driver) + "' shows nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return none("the video driver '" + std::string(driver) + "' shows nothing");
     }
     // A fullscreen game stays up when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -124,9 +122,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
     if (!window) {
-        error = SDL_GetError();
+        std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return none(why);
     }
     // The software renderer shows its frames straight through the window system, not
     // through an OpenGL texture.
@@ -142,10 +140,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        error = SDL_GetError();
+        std::string why = SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return none(why);
     }
     // Typing is off until a field is edited, so keys do not reach an input method.
     SDL_StopTextInput();

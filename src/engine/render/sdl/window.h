@@ -2,6 +2,8 @@
 // The game's window: SDL video, a resizable window with a vsync'd renderer and its
 // render backend, and the translation of the window's events into the engine's input
 // (pointer and touch in window pixels, keys, typed and pasted text, view size).
+#include "engine/core/error.h"
+#include "engine/core/result.h"
 #include "engine/core/math.h"
 #include "engine/render/sdl/gamepads.h"
 #include "engine/render/sdl/window_backend.h"
@@ -34,8 +36,8 @@ struct WindowEvents {
 
 class Window {
 public:
-    // The window, or null and the reason in `error` (no display, no renderer).
-    static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    // The window, or why there is none (no display, no renderer).
+    static Result<std::unique_ptr<Window>, Error> open(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
