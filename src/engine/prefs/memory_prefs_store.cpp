@@ -47,10 +47,11 @@ StoreResult MemoryPrefsStore::apply(const PrefChanges& changes)
         m_values.clear();
     for (const auto& [key, value] : changes.writes) {
         bool removed = false;
+        // Writes to memory cannot fail.
         if (value.kind == PrefKind::Deleted)
-            remove(key, removed);
+            static_cast<void>(remove(key, removed));
         else
-            put(key, value);
+            static_cast<void>(put(key, value));
     }
     return {};
 }

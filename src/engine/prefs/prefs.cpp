@@ -182,12 +182,12 @@ bool change(const PrefChanges& changes)
     if (s.onFile) {
         if (auto result = s.store->apply(changes); !result.ok()) {
             fileFailed(result.error(), changes);
-            s.store->apply(changes);
+            static_cast<void>(s.store->apply(changes)); // now the copy in memory, which cannot fail
             return false;
         }
         return true;
     }
-    s.store->apply(changes);
+    static_cast<void>(s.store->apply(changes)); // a store in memory cannot fail
     if (s.writesKept)
         return true; // a store in memory by choice
     remember(s.pending, changes);
