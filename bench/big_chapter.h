@@ -55,7 +55,8 @@ inline const std::string& chapterBytes()
                 element(out, "dialogOpacity", "0.85");
                 element(out, "dialogText",
                         "The lanterns along the river came on one by one, and [MC_FirstName] counted them &amp; "
-                        "smiled. Line " + id + ".");
+                        "smiled. Line " +
+                            id + ".");
                 element(out, "dialogPrintSpeed", "30");
                 element(out, "autoSkipToNextDialog", "0");
                 element(out, "backgroundImageID", "2001");
@@ -66,7 +67,8 @@ inline const std::string& chapterBytes()
                     element(out, ("stage" + s + "PosEffect").c_str(), i == 0 ? "Fade-In" : "");
                     element(out, ("stage" + s + "PosFadeOutSeconds").c_str(), "1");
                     element(out, ("stage" + s + "PosFadeInSeconds").c_str(), "1");
-                    element(out, (s == "Left" ? "stageLeftPoScaleImage" : ("stage" + s + "PosScaleImage")).c_str(), "1.05");
+                    element(out, (s == "Left" ? "stageLeftPoScaleImage" : ("stage" + s + "PosScaleImage")).c_str(),
+                            "1.05");
                     element(out, ("stage" + s + "PosHorizOff").c_str(), "-0.25");
                     element(out, ("stage" + s + "PosVerticalOff").c_str(), "0.125");
                     element(out, ("stage" + s + "PosImageTemplateID").c_str(), "0");

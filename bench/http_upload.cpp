@@ -24,7 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 engine::FormFields pair(int userId, int i)
 {
-    return {{"user_id", std::to_string(userId)}, {"game_id", "13"}, {"key", "SoreiRow" + std::to_string(i)}, {"value", "1"}};
+    return {{"user_id", std::to_string(userId)},
+            {"game_id", "13"},
+            {"key", "SoreiRow" + std::to_string(i)},
+            {"value", "1"}};
 }
 
 std::string answerOf(const engine::HttpRequestRef& request)
@@ -41,13 +44,21 @@ void BM_UploadBurst(benchmark::State& state)
         return;
     }
     std::string base = server.baseUrl() + "/";
-    answerOf(engine::Http::postForm(base + "?/ApiUsers/register", {{"first_name", "Kim"}, {"last_name", "Lee"},
-        {"email", "kim@example.com"}, {"username", "kim"}, {"password", "secret-pass"}, {"newsletter", "0"},
-        {"user_group_id", "0"}}));
-    auto login = nlohmann::json::parse(answerOf(engine::Http::postForm(base + "?/ApiUsers/authenticate",
-        {{"username", "kim"}, {"password", "secret-pass"}, {"user_group_id", "0"}})), nullptr, false);
+    answerOf(engine::Http::postForm(base + "?/ApiUsers/register",
+                                    {{"first_name", "Kim"},
+                                     {"last_name", "Lee"},
+                                     {"email", "kim@example.com"},
+                                     {"username", "kim"},
+                                     {"password", "secret-pass"},
+                                     {"newsletter", "0"},
+                                     {"user_group_id", "0"}}));
+    auto login = nlohmann::json::parse(
+        answerOf(engine::Http::postForm(base + "?/ApiUsers/authenticate",
+                                        {{"username", "kim"}, {"password", "secret-pass"}, {"user_group_id", "0"}})),
+        nullptr, false);
     int userId = login.is_object() ? login.value("userid", 0) : 0;
-    std::vector<std::string> headers = {"Authorization: Bearer " + (login.is_object() ? login.value("session_token", "") : "")};
+    std::vector<std::string> headers = {"Authorization: Bearer " +
+                                        (login.is_object() ? login.value("session_token", "") : "")};
 
     double maxPoll = 0;
     int failed = 0;
@@ -72,7 +83,7 @@ BENCHMARK(BM_UploadBurst)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PollWhileWaiting(benchmark::State& state)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
+    sockaddr_in addr {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof addr;

@@ -22,11 +22,13 @@ struct LintFolder {
     fs::path root;
     explicit LintFolder(int series)
     {
-        root = fs::temp_directory_path() / ("novel-lint-bench-" + std::to_string(getpid()) + "-" + std::to_string(series));
+        root =
+            fs::temp_directory_path() / ("novel-lint-bench-" + std::to_string(getpid()) + "-" + std::to_string(series));
         fs::create_directories(root / "Resources" / "XML");
         std::ofstream(root / "Resources" / "XML" / "main.xml")
             << "<game><gameID>1</gameID><routes><route><routeId>1</routeId><stories><story><storyId>1</storyId>"
-               "<chapters><chapter><chapterId>1</chapterId></chapter></chapters></story></stories></route></routes></game>";
+               "<chapters><chapter><chapterId>1</chapterId></chapter></chapters></story></stories></route></routes></"
+               "game>";
         std::string text = "<chapter><sceneSerieses>\n";
         for (int s = 1; s <= series; ++s) {
             const std::string id = std::to_string(s);
@@ -35,8 +37,8 @@ struct LintFolder {
                 text += "<nextSeriesID>" + std::to_string(s + 1) + "</nextSeriesID>";
             text += "<scenes><scene><sceneID>" + std::to_string(100000 + s) + "</sceneID></scene></scenes>";
             if (s + 2 <= series)
-                text += "<sceneOptions><o><optionID>" + id + "</optionID><jumpToSceneSeriesID>" + std::to_string(s + 2) +
-                        "</jumpToSceneSeriesID></o></sceneOptions>";
+                text += "<sceneOptions><o><optionID>" + id + "</optionID><jumpToSceneSeriesID>" +
+                    std::to_string(s + 2) + "</jumpToSceneSeriesID></o></sceneOptions>";
             text += "</s>\n";
         }
         text += "</sceneSerieses></chapter>\n";

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -121,7 +121,8 @@ int main(int argc, char** argv)
 {
     char self[4096] = {};
     ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    g_novel = length > 0 ? std::filesystem::path(std::string(self, std::size_t(length))).parent_path() / "novel" : "novel";
+    g_novel =
+        length > 0 ? std::filesystem::path(std::string(self, std::size_t(length))).parent_path() / "novel" : "novel";
     writeContent();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -134,8 +135,9 @@ int main(int argc, char** argv)
     if (xmllint != reporter.medians.end()) {
         std::printf("xmllint --noout: %.1f ms (%.0f MB/s)\n", xmllint->second, mb / (xmllint->second / 1e3));
         for (const char* name : {"novel lint", "novel-lint"}) {
-            auto lint = reporter.medians.find(std::string(name) == "novel lint" ? "BM_NovelLint/iterations:5/real_time"
-                                                                                : "BM_NovelLintProgram/iterations:5/real_time");
+            auto lint =
+                reporter.medians.find(std::string(name) == "novel lint" ? "BM_NovelLint/iterations:5/real_time"
+                                                                        : "BM_NovelLintProgram/iterations:5/real_time");
             if (lint != reporter.medians.end())
                 std::printf("%s: %.1f ms (%.0f MB/s), %.2fx faster than xmllint (budget >= 3)\n", name, lint->second,
                             mb / (lint->second / 1e3), xmllint->second / lint->second);

@@ -38,9 +38,9 @@
 #include "play/game_play_controller.h"
 #include "state/name.h"
 
-#include <stdexcept>
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -175,11 +175,7 @@ std::vector<novel::ScriptCommand> parseLines(const std::vector<std::string>& lin
 
 class Recorder {
 public:
-    explicit Recorder(double dt)
-        : m_dt(dt)
-        , m_session(dt, m_out, std::nullopt, false, true)
-    {
-    }
+    explicit Recorder(double dt) : m_dt(dt), m_session(dt, m_out, std::nullopt, false, true) {}
 
     std::vector<std::string> record();
 
@@ -227,8 +223,10 @@ bool Recorder::run(const std::string& line)
 std::vector<Recorder::Hop> Recorder::pathTo(const novel::StoryMenuRow& route, std::string_view list)
 {
     std::string card = "on" + std::string(route.route) + "Click";
-    std::vector<Hop> path {{"Main_Menu", "onStartGameClick"}, {"Main_Season", "onCharacterClick"},
-                           {"Main_CharacterChoose", card}, {std::string(route.storyScene), ""}};
+    std::vector<Hop> path {{"Main_Menu", "onStartGameClick"},
+                           {"Main_Season", "onCharacterClick"},
+                           {"Main_CharacterChoose", card},
+                           {std::string(route.storyScene), ""}};
     if (list.empty())
         return path;
     if (list == route.mainListScene)
@@ -297,7 +295,8 @@ void Recorder::startAndPlay(const std::vector<Hop>& path, const std::string& but
         return;
     // A screen shows some of its buttons only once it has started, a frame after the switch.
     if (!click(button) && !(run("frames 1") && click(button))) {
-        m_problems.push_back(path.back().scene + ": " + button + " (chapter " + std::to_string(chapterId) + ") refused");
+        m_problems.push_back(path.back().scene + ": " + button + " (chapter " + std::to_string(chapterId) +
+                             ") refused");
         return;
     }
     playUntilMenu();
@@ -328,7 +327,9 @@ std::vector<std::string> Recorder::record()
         if (route.firstChapterId > 0 && shown("OnClickMainChapter1"))
             startAndPlay(pathTo(route), "OnClickMainChapter1", route.firstChapterId);
         const std::pair<novel::StoryButtonState, std::string_view> lists[] = {
-            {route.mainStory, route.mainListScene}, {route.hisPov, route.povListScene}, {route.epilogue, route.epilogueListScene}};
+            {route.mainStory, route.mainListScene},
+            {route.hisPov, route.povListScene},
+            {route.epilogue, route.epilogueListScene}};
         for (const auto& [state, listScene] : lists) {
             if (state != novel::StoryButtonState::Shown)
                 continue;

@@ -53,16 +53,14 @@ void report(const char* name, PhaseResult& result)
 {
     std::sort(result.latenciesMs.begin(), result.latenciesMs.end());
     double total = static_cast<double>(result.latenciesMs.size());
-    std::printf("%-14s %9.0f req/s  %8.0f requests  p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms  max %7.2f ms  errors %llu\n",
+    std::printf(
+        "%-14s %9.0f req/s  %8.0f requests  p50 %6.2f ms  p90 %6.2f ms  p99 %6.2f ms  max %7.2f ms  errors %llu\n",
         name, total / result.seconds, total, percentile(result.latenciesMs, 0.50), percentile(result.latenciesMs, 0.90),
         percentile(result.latenciesMs, 0.99), result.latenciesMs.empty() ? 0.0 : result.latenciesMs.back(),
         static_cast<unsigned long long>(result.errors));
 }
 
-httplib::Headers bearer(const Player& player)
-{
-    return {{"Authorization", "Bearer " + player.token}};
-}
+httplib::Headers bearer(const Player& player) { return {{"Authorization", "Bearer " + player.token}}; }
 
 std::string saveBody(const Player& player, const std::string& key, std::uint64_t value)
 {
@@ -73,8 +71,8 @@ Player enrol(int port, int index)
 {
     httplib::Client client("127.0.0.1", port);
     std::string name = "player" + std::to_string(index);
-    const std::string form = "first_name=P&last_name=L&email=" + name + "%40example.com&username=" + name
-        + "&password=secret1&newsletter=0&user_group_id=0";
+    const std::string form = "first_name=P&last_name=L&email=" + name + "%40example.com&username=" + name +
+        "&password=secret1&newsletter=0&user_group_id=0";
     auto registered = client.Post("/?/ApiUsers/register", form, "application/x-www-form-urlencoded");
     for (int retry = 0; retry < 200 && registered && registered->status == 503; ++retry) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -82,16 +80,17 @@ Player enrol(int port, int index)
     }
     // Logins past what the hashing lane holds are told 503; a player tries again.
     auto answer = client.Post("/?/ApiUsers/authenticate", "username=" + name + "&password=secret1&user_group_id=0",
-        "application/x-www-form-urlencoded");
+                              "application/x-www-form-urlencoded");
     for (int retry = 0; retry < 200 && answer && answer->status == 503; ++retry) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         answer = client.Post("/?/ApiUsers/authenticate", "username=" + name + "&password=secret1&user_group_id=0",
-            "application/x-www-form-urlencoded");
+                             "application/x-www-form-urlencoded");
     }
     Player player;
- player.problem = std::string("register ") + (registered ? registered->body : "no answer: " + httplib::to_string(registered.error())) + "; login ";
+    player.problem = std::string("register ") +
+        (registered ? registered->body : "no answer: " + httplib::to_string(registered.error())) + "; login ";
     player.problem += answer ? "status " + std::to_string(answer->status) + ": " + answer->body
-                            : "no answer (" + httplib::to_string(answer.error()) + ")";
+                             : "no answer (" + httplib::to_string(answer.error()) + ")";
     if (answer && answer->status == 200) {
         auto profile = nlohmann::json::parse(answer->body, nullptr, false);
         if (profile.is_object() && profile.contains("session_token")) {
@@ -118,7 +117,8 @@ PhaseResult runPhase(int port, const std::vector<Player>& players, double second
             while (Clock::now() < deadline) {
                 auto begin = Clock::now();
                 bool ok = request(client, players[c], n++);
-                perClient[c].latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                perClient[c].latenciesMs.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
                 if (!ok)
                     ++perClient[c].errors;
             }
@@ -154,16 +154,16 @@ void slowClients(int port, int connections, const std::atomic<bool>& stop)
 {
     auto open = [port](int index) {
         int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
+        sockaddr_in local {};
         local.sin_family = AF_INET;
         std::string source = "127.0.0." + std::to_string(10 + index % 3);
         inet_pton(AF_INET, source.c_str(), &local.sin_addr);
-        sockaddr_in remote{};
+        sockaddr_in remote {};
         remote.sin_family = AF_INET;
         remote.sin_port = htons(static_cast<std::uint16_t>(port));
         inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
-        if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
-            || ::connect(socket, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+            ::connect(socket, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
             ::close(socket);
             return -1;
         }
@@ -234,8 +234,8 @@ int main(int argc, char** argv)
     }
     int port = server.port();
     std::printf("novel-server load run: %d clients, %.1f s a phase, %s, %s saves, %u hardware threads\n", clients,
-        seconds, database.empty() ? "SQLite (WAL)" : "PostgreSQL", fastSaves ? "fast" : "durable",
-        std::thread::hardware_concurrency());
+                seconds, database.empty() ? "SQLite (WAL)" : "PostgreSQL", fastSaves ? "fast" : "durable",
+                std::thread::hardware_concurrency());
 
     std::vector<Player> players(static_cast<std::size_t>(clients));
     {
@@ -253,38 +253,43 @@ int main(int argc, char** argv)
     }
     const std::vector<std::string> keys = uploadKeys();
 
-    PhaseResult saves = runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
-        auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(player), saveBody(player, keys[n % keys.size()], n),
-            "application/x-www-form-urlencoded");
-        return answer && answer->status == 200 && answer->body == "true";
-    });
+    PhaseResult saves =
+        runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
+            auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(player),
+                                      saveBody(player, keys[n % keys.size()], n), "application/x-www-form-urlencoded");
+            return answer && answer->status == 200 && answer->body == "true";
+        });
     report("saveKeyValue", saves);
 
     {
-        std::atomic<bool> stop{false};
+        std::atomic<bool> stop {false};
         std::thread attack([&] { slowClients(port, 300, stop); });
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        PhaseResult attacked = runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
-            auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(player), saveBody(player, keys[n % keys.size()], n),
-                "application/x-www-form-urlencoded");
-            return answer && answer->status == 200 && answer->body == "true";
-        });
+        PhaseResult attacked =
+            runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
+                auto answer =
+                    client.Post("/?/ApiUsers/saveKeyValue", bearer(player), saveBody(player, keys[n % keys.size()], n),
+                                "application/x-www-form-urlencoded");
+                return answer && answer->status == 200 && answer->body == "true";
+            });
         stop = true;
         attack.join();
         report("saveKeyValue, 300 slow clients", attacked);
     }
 
-    PhaseResult fetches = runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t) {
-        auto answer = client.Get(("/?/ApiUsers/getGameDataByGame/" + std::to_string(player.id) + "/13").c_str(), bearer(player));
-        return answer && answer->status == 200 && answer->body.size() > 2;
-    });
+    PhaseResult fetches =
+        runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t) {
+            auto answer = client.Get(("/?/ApiUsers/getGameDataByGame/" + std::to_string(player.id) + "/13").c_str(),
+                                     bearer(player));
+            return answer && answer->status == 200 && answer->body.size() > 2;
+        });
     report("fetch (58)", fetches);
 
     // One player's full upload: 58 requests at once on fresh connections, as the game
     // starts them, and 58 in a row on one kept-alive connection.
     std::vector<double> parallelMs;
     std::vector<double> serialMs;
-    std::atomic<int> uploadErrors{0};
+    std::atomic<int> uploadErrors {0};
     const Player& one = players.front();
     for (int round = 0; round < 20; ++round) {
         auto begin = Clock::now();
@@ -294,7 +299,7 @@ int main(int argc, char** argv)
                 httplib::Client client("127.0.0.1", port);
                 client.set_tcp_nodelay(true);
                 auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, 1000 + round),
-                    "application/x-www-form-urlencoded");
+                                          "application/x-www-form-urlencoded");
                 if (!answer || answer->status != 200)
                     ++uploadErrors;
             });
@@ -309,15 +314,16 @@ int main(int argc, char** argv)
         begin = Clock::now();
         for (const std::string& key : keys) {
             auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, 2000 + round),
-                "application/x-www-form-urlencoded");
+                                      "application/x-www-form-urlencoded");
             if (!answer || answer->status != 200)
                 ++uploadErrors;
         }
         serialMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     }
-    std::printf("58-key upload   all at once: median %.1f ms, worst %.1f ms; one connection: median %.1f ms, worst %.1f ms; errors %d\n",
-        median(parallelMs), *std::max_element(parallelMs.begin(), parallelMs.end()), median(serialMs),
-        *std::max_element(serialMs.begin(), serialMs.end()), uploadErrors.load());
+    std::printf("58-key upload   all at once: median %.1f ms, worst %.1f ms; one connection: median %.1f ms, worst "
+                "%.1f ms; errors %d\n",
+                median(parallelMs), *std::max_element(parallelMs.begin(), parallelMs.end()), median(serialMs),
+                *std::max_element(serialMs.begin(), serialMs.end()), uploadErrors.load());
 
     // A failed login should take as long for an unknown name as for a wrong password.
     std::vector<double> unknownMs;
@@ -326,15 +332,15 @@ int main(int argc, char** argv)
     for (int i = 0; i < 15; ++i) {
         auto begin = Clock::now();
         client.Post("/?/ApiUsers/authenticate", "username=nobody" + std::to_string(i) + "&password=secret1",
-            "application/x-www-form-urlencoded");
+                    "application/x-www-form-urlencoded");
         unknownMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         begin = Clock::now();
         client.Post("/?/ApiUsers/authenticate", "username=player0&password=wrong" + std::to_string(i),
-            "application/x-www-form-urlencoded");
+                    "application/x-www-form-urlencoded");
         wrongMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     }
     std::printf("failed login    unknown name: median %.1f ms; wrong password: median %.1f ms\n", median(unknownMs),
-        median(wrongMs));
+                median(wrongMs));
 
     server.stop();
     bool clean = saves.errors == 0 && fetches.errors == 0 && uploadErrors == 0;

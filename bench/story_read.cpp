@@ -30,9 +30,9 @@
 // themselves, which the mismatch warning cannot see.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
-std::atomic<long long> liveBytes{0};
+std::atomic<long long> liveBytes {0};
 bool countingBytes = false;
-}
+} // namespace
 
 void* operator new(std::size_t size)
 {
@@ -51,10 +51,7 @@ void operator delete(void* p) noexcept
         liveBytes -= static_cast<long long>(malloc_usable_size(p));
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -63,8 +60,8 @@ void BM_PugixmlBareParse(benchmark::State& state)
     const std::string& bytes = chapterBytes();
     for (auto _ : state) {
         pugi::xml_document doc;
-        auto result = doc.load_buffer(bytes.data(), bytes.size(),
-                                      pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+        auto result =
+            doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
         benchmark::DoNotOptimize(result.status);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
@@ -81,8 +78,8 @@ void BM_PugixmlInPlaceParse(benchmark::State& state)
         state.ResumeTiming();
         pugi::xml_document doc;
         auto result = doc.load_buffer_inplace(fileBytes.data(), fileBytes.size(),
-                                              pugi::parse_default | pugi::parse_comments | pugi::parse_pi
-                                                  | pugi::parse_embed_pcdata,
+                                              pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                                  pugi::parse_embed_pcdata,
                                               pugi::encoding_auto);
         benchmark::DoNotOptimize(result.status);
     }
@@ -99,7 +96,8 @@ void BM_ReadChapterRecords(benchmark::State& state)
         state.PauseTiming();
         std::string fileBytes = bytes;
         state.ResumeTiming();
-        auto doc = novel::StoryDocument::parse("XML/chapter_44", std::move(fileBytes), novel::StoryDocument::Lines::Skip);
+        auto doc =
+            novel::StoryDocument::parse("XML/chapter_44", std::move(fileBytes), novel::StoryDocument::Lines::Skip);
         novel::ChapterModel chapter;
         auto read = novel::readChapterFile(*doc, 44, chapter);
         if (!read.ok())

@@ -9,9 +9,8 @@
 
 namespace {
 
-const std::string dialogue =
-    "The rain had not stopped for three days, and the lanterns along the river swayed "
-    "in the wind as if they, too, were waiting for someone to come home at last.";
+const std::string dialogue = "The rain had not stopped for three days, and the lanterns along the river swayed "
+                             "in the wind as if they, too, were waiting for someone to come home at last.";
 
 void printingLine(benchmark::State& state)
 {

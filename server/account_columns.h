@@ -2,13 +2,14 @@
 // The account columns both stores select, and the one place that knows their order.
 #include "store.h"
 
-#define NOVEL_ACCOUNT_COLUMNS "id, username, email, password_hash, first_name, last_name, newsletter, user_group_id, created_at"
+#define NOVEL_ACCOUNT_COLUMNS                                                                                          \
+    "id, username, email, password_hash, first_name, last_name, newsletter, user_group_id, created_at"
 
 namespace novel::server {
 
 // `row` is one selected row of NOVEL_ACCOUNT_COLUMNS: row.text(column) and
 // row.integer(column) read a column of it.
-template <class Row>
+template<class Row>
 Account readAccount(const Row& row)
 {
     Account account;

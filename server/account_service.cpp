@@ -25,30 +25,15 @@ constexpr std::size_t kMinPasswordCharacters = 6;
 constexpr std::size_t kMaxPasswordCharacters = 1024;
 constexpr std::int64_t kPurgeEverySeconds = 3600;
 
-Reply text(int status, std::string body)
-{
-    return {status, std::move(body)};
-}
+Reply text(int status, std::string body) { return {status, std::move(body)}; }
 
-Reply json(const nlohmann::ordered_json& value)
-{
-    return {200, value.dump(), "application/json"};
-}
+Reply json(const nlohmann::ordered_json& value) { return {200, value.dump(), "application/json"}; }
 
-Reply failedLogin()
-{
-    return json(nlohmann::ordered_json{{"userid", 0}});
-}
+Reply failedLogin() { return json(nlohmann::ordered_json {{"userid", 0}}); }
 
-Reply tooManyAttempts()
-{
-    return text(429, "too-many-attempts");
-}
+Reply tooManyAttempts() { return text(429, "too-many-attempts"); }
 
-Reply unauthorized(const char* reason)
-{
-    return text(401, reason);
-}
+Reply unauthorized(const char* reason) { return text(401, reason); }
 
 // A whole positive decimal number and nothing else.
 std::optional<std::int64_t> positiveId(std::string_view text)
@@ -96,8 +81,8 @@ nlohmann::ordered_json profileOf(const Account& account, const std::string& toke
     profile["active"] = 1;
     profile["leadid"] = 0;
     for (const char* member : {"billing_street", "billing_city", "billing_state", "billing_zip", "billing_country",
-             "shipping_street", "shipping_city", "shipping_state", "shipping_zip", "shipping_country", "longitude",
-             "latitude", "default_language"})
+                               "shipping_street", "shipping_city", "shipping_state", "shipping_zip", "shipping_country",
+                               "longitude", "latitude", "default_language"})
         profile[member] = "";
     profile["default_currency"] = 0;
     profile["show_primary_contact"] = 0;
@@ -118,17 +103,21 @@ std::string htmlPage(std::string_view title, std::string_view inner)
 
 } // namespace
 
-AccountService::AccountService(
-    Store& store, PasswordHasher& hasher, MailOutbox& outbox, ServiceSettings settings, Log log, Now now)
-    : m_store(store), m_hasher(hasher), m_outbox(outbox), m_settings(std::move(settings)), m_log(std::move(log)),
-      m_now(now ? std::move(now) : Now([] { return static_cast<std::int64_t>(std::time(nullptr)); })),
-      m_throttle{.freeFailures = m_settings.freeLoginFailures,
-          .failuresPerName = m_settings.loginAttemptsPerName,
-          .window = m_settings.attemptWindow},
-      m_loginFailures(m_throttle),
-      m_loginsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow),
-      m_registrationsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow),
-      m_resetsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
+AccountService::AccountService(Store& store, PasswordHasher& hasher, MailOutbox& outbox, ServiceSettings settings,
+                               Log log, Now now)
+    : m_store(store)
+    , m_hasher(hasher)
+    , m_outbox(outbox)
+    , m_settings(std::move(settings))
+    , m_log(std::move(log))
+    , m_now(now ? std::move(now) : Now([] { return static_cast<std::int64_t>(std::time(nullptr)); }))
+    , m_throttle {.freeFailures = m_settings.freeLoginFailures,
+                  .failuresPerName = m_settings.loginAttemptsPerName,
+                  .window = m_settings.attemptWindow}
+    , m_loginFailures(m_throttle)
+    , m_loginsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
+    , m_registrationsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
+    , m_resetsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
 {
 }
 
@@ -182,8 +171,8 @@ bool AccountService::mayTryLogin(const std::string& nameKey, const std::string& 
     if (!m_store.keepsLoginFailures())
         return m_loginFailures.mayTry(nameKey, client);
     std::int64_t now = unixMilliseconds();
-    auto counts = m_store.loginFailures(
-        nameKey, client, now - throttleMemory(m_throttle).count(), now - std::chrono::milliseconds(m_throttle.window).count());
+    auto counts = m_store.loginFailures(nameKey, client, now - throttleMemory(m_throttle).count(),
+                                        now - std::chrono::milliseconds(m_throttle.window).count());
     FailureRecord record;
     record.pairFailures = counts.pairFailures;
     record.sinceLastPairFailure = std::chrono::milliseconds(now - counts.lastPairFailure);
@@ -261,9 +250,9 @@ Reply AccountService::registerAccount(std::string_view body, std::string_view cl
         if (!firstName || !lastName || !email || !username || !password)
             return text(200, "failed");
         std::string usernameKey = comparisonKey(*username);
-        if (usernameKey.empty() || !isCleanLine(*username, kMaxNameCharacters) || !isSingleMailbox(*email)
-            || !isCleanLine(*firstName, kMaxPersonNameCharacters) || !isCleanLine(*lastName, kMaxPersonNameCharacters)
-            || !isAcceptablePassword(*password))
+        if (usernameKey.empty() || !isCleanLine(*username, kMaxNameCharacters) || !isSingleMailbox(*email) ||
+            !isCleanLine(*firstName, kMaxPersonNameCharacters) || !isCleanLine(*lastName, kMaxPersonNameCharacters) ||
+            !isAcceptablePassword(*password))
             return text(200, "failed");
 
         NewAccount account;
@@ -286,9 +275,12 @@ Reply AccountService::registerAccount(std::string_view body, std::string_view cl
             return text(500, "server-error");
         account.passwordHash = std::move(*hash);
         switch (m_store.createAccount(account).result) {
-        case CreateAccountResult::Created: return text(200, "true");
-        case CreateAccountResult::EmailTaken: return text(200, "failed-email");
-        case CreateAccountResult::UsernameTaken: return text(200, "failed-username");
+        case CreateAccountResult::Created:
+            return text(200, "true");
+        case CreateAccountResult::EmailTaken:
+            return text(200, "failed-email");
+        case CreateAccountResult::UsernameTaken:
+            return text(200, "failed-username");
         }
         return text(200, "failed");
     });
@@ -309,7 +301,8 @@ Reply AccountService::forgotPassword(std::string_view body, std::string_view cli
         // Addresses stored before lists were refused must not fan a live link out.
         if (!isSingleMailbox(account->email)) {
             if (m_log)
-                m_log("forgotPassword: account " + std::to_string(account->id) + " has no single mailbox; no mail sent");
+                m_log("forgotPassword: account " + std::to_string(account->id) +
+                      " has no single mailbox; no mail sent");
             return text(200, "false");
         }
 
@@ -320,11 +313,11 @@ Reply AccountService::forgotPassword(std::string_view body, std::string_view cli
         mail.from = m_settings.mailFrom;
         mail.to = account->email;
         mail.subject = "Password reset";
-        mail.body = "Hello " + account->username + ",\n\n"
-            + "someone asked to reset the password of your account. To choose a new password, open:\n\n"
-            + m_settings.publicUrl + "/?/ApiUsers/resetPassword/" + token + "\n\n"
-            + "The link works once, for " + std::to_string(m_settings.resetLifetime.count() / 60) + " minutes.\n"
-            + "If you did not ask for this, ignore this mail; your password stays as it is.\n";
+        mail.body = "Hello " + account->username + ",\n\n" +
+            "someone asked to reset the password of your account. To choose a new password, open:\n\n" +
+            m_settings.publicUrl + "/?/ApiUsers/resetPassword/" + token + "\n\n" + "The link works once, for " +
+            std::to_string(m_settings.resetLifetime.count() / 60) + " minutes.\n" +
+            "If you did not ask for this, ignore this mail; your password stays as it is.\n";
         MailDelivery delivery = m_outbox.deliver(mail);
         if (!delivery.ok) {
             if (m_log)
@@ -342,12 +335,12 @@ Reply AccountService::resetPasswordPage(std::string_view token) const
         return {404, htmlPage("Password reset", "<p>This link is not valid.</p>"), "text/html; charset=utf-8"};
     std::string form = "<h1>Choose a new password</h1>\n"
                        "<form method=\"post\" action=\"/?/ApiUsers/resetPassword\">\n"
-                       "<input type=\"hidden\" name=\"token\" value=\""
-        + std::string(token)
-        + "\">\n"
-          "<label>New password (at least 6 characters) <input type=\"password\" name=\"password\" minlength=\"6\" "
-          "required></label>\n"
-          "<button type=\"submit\">Set password</button>\n</form>";
+                       "<input type=\"hidden\" name=\"token\" value=\"" +
+        std::string(token) +
+        "\">\n"
+        "<label>New password (at least 6 characters) <input type=\"password\" name=\"password\" minlength=\"6\" "
+        "required></label>\n"
+        "<button type=\"submit\">Set password</button>\n</form>";
     return {200, htmlPage("Password reset", form), "text/html; charset=utf-8"};
 }
 
@@ -396,20 +389,24 @@ Reply AccountService::saveKeyValue(std::string_view body, std::string_view autho
         auto value = form->get("value");
         if (!gameId || !key || !value)
             return text(400, "missing-field");
-        if (std::find(m_settings.hostedGames.begin(), m_settings.hostedGames.end(), *gameId)
-            == m_settings.hostedGames.end())
+        if (std::find(m_settings.hostedGames.begin(), m_settings.hostedGames.end(), *gameId) ==
+            m_settings.hostedGames.end())
             return text(409, "unknown-game");
-        if (key->empty() || key->size() > m_settings.maxKeyBytes || !isValidUtf8(*key) || hasControlCharacter(*key, false))
+        if (key->empty() || key->size() > m_settings.maxKeyBytes || !isValidUtf8(*key) ||
+            hasControlCharacter(*key, false))
             return text(400, "bad-key");
         if (value->size() > m_settings.maxValueBytes || !isValidUtf8(*value) || hasControlCharacter(*value, true))
             return text(400, "bad-value");
-        SaveLimits limits{m_settings.maxKeysPerGame, m_settings.maxKeysPerAccount, m_settings.maxBytesPerAccount};
+        SaveLimits limits {m_settings.maxKeysPerGame, m_settings.maxKeysPerAccount, m_settings.maxBytesPerAccount};
         switch (m_store.saveValue(*accountId, *gameId, *key, *value, integerValue(*value), limits)) {
         case SaveResult::Stored:
-        case SaveResult::KeptLarger: return text(200, "true");
+        case SaveResult::KeptLarger:
+            return text(200, "true");
         case SaveResult::TooManyKeys:
-        case SaveResult::AccountKeysFull: return text(409, "too-many-keys");
-        case SaveResult::AccountFull: return text(413, "storage-full");
+        case SaveResult::AccountKeysFull:
+            return text(409, "too-many-keys");
+        case SaveResult::AccountFull:
+            return text(413, "storage-full");
         }
         return text(500, "server-error");
     });

@@ -15,9 +15,9 @@
 // A refused token is answered 401 with the reason as its text: "missing-token" (none or
 // not a bearer token), "session-ended" (unknown, expired, revoked by a logout or a
 // password reset) or "wrong-user" (the token belongs to another account).
+#include "login_throttle.h"
 #include "mail_outbox.h"
 #include "password_hasher.h"
-#include "login_throttle.h"
 #include "rate_limiter.h"
 #include "store.h"
 
@@ -40,8 +40,8 @@ struct Reply {
 struct ServiceSettings {
     std::string publicUrl = "http://127.0.0.1:8080"; // the address in reset mails
     std::string mailFrom = "no-reply@localhost";
-    std::chrono::seconds sessionLifetime{30 * 24 * 3600};
-    std::chrono::seconds resetLifetime{3600};
+    std::chrono::seconds sessionLifetime {30 * 24 * 3600};
+    std::chrono::seconds resetLifetime {3600};
     std::size_t maxKeyBytes = 128;
     std::size_t maxValueBytes = 4096;
     int maxKeysPerGame = 1000;
@@ -49,13 +49,13 @@ struct ServiceSettings {
     int maxKeysPerAccount = 2000;
     std::int64_t maxBytesPerAccount = 1024 * 1024;
     // The game ids whose progress is kept here: the game's own by default.
-    std::vector<std::int64_t> hostedGames{13};
+    std::vector<std::int64_t> hostedGames {13};
     // Failed logins of one name in one window, from all clients (0: no limit); clients
     // that did not fail for the name are not held back by it.
     int loginAttemptsPerName = 10;
     // Attempts per client address (an IPv6 /64) in one window; 0 turns it off.
     int attemptsPerAddress = 10;
-    std::chrono::seconds attemptWindow{60};
+    std::chrono::seconds attemptWindow {60};
     // Failures of one name from one client before each further one doubles the wait.
     int freeLoginFailures = 3;
 };
@@ -66,7 +66,7 @@ public:
     using Log = std::function<void(std::string_view)>;
 
     AccountService(Store& store, PasswordHasher& hasher, MailOutbox& outbox, ServiceSettings settings, Log log,
-        Now now = {});
+                   Now now = {});
 
     Reply authenticate(std::string_view body, std::string_view clientAddress);
     Reply registerAccount(std::string_view body, std::string_view clientAddress);
@@ -105,7 +105,7 @@ private:
     RateLimiter m_loginsPerAddress;
     RateLimiter m_registrationsPerAddress;
     RateLimiter m_resetsPerAddress;
-    std::atomic<std::int64_t> m_lastPurge{0};
+    std::atomic<std::int64_t> m_lastPurge {0};
 };
 
 } // namespace novel::server

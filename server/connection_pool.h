@@ -11,7 +11,7 @@
 
 namespace novel::server {
 
-template <class Connection>
+template<class Connection>
 class ConnectionPool {
 public:
     class Lease {

@@ -53,7 +53,8 @@ std::optional<FormFields> FormFields::parse(std::string_view body)
         if (!pair.empty()) {
             std::size_t equals = pair.find('=');
             std::string_view rawName = pair.substr(0, equals);
-            std::string_view rawValue = equals == std::string_view::npos ? std::string_view{} : pair.substr(equals + 1);
+            std::string_view rawValue =
+                equals == std::string_view::npos ? std::string_view {} : pair.substr(equals + 1);
             auto name = decodeFormComponent(rawName);
             auto value = decodeFormComponent(rawValue);
             if (!name || !value)

@@ -51,7 +51,7 @@ std::string utcNow()
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm parts{};
+    std::tm parts {};
     gmtime_r(&seconds, &parts);
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
@@ -114,8 +114,8 @@ std::optional<std::string> readWholeFile(const std::string& path)
 bool needsHashing(std::string_view method, std::string_view target)
 {
     auto route = routeOf(target);
-    return method == "POST" && route
-        && (*route == "/ApiUsers/authenticate" || *route == "/ApiUsers/register" || *route == "/ApiUsers/resetPassword");
+    return method == "POST" && route &&
+        (*route == "/ApiUsers/authenticate" || *route == "/ApiUsers/register" || *route == "/ApiUsers/resetPassword");
 }
 
 } // namespace
@@ -171,7 +171,6 @@ std::string routeForLog(std::string_view target)
     return out.empty() ? "/" : out;
 }
 
-
 struct HttpServer::Request {
     MHD_Connection* connection = nullptr;
     ConnectionGuard::Connection* guarded = nullptr;
@@ -202,9 +201,12 @@ std::size_t accountQueueOf(const HttpOptions& options)
 } // namespace
 
 HttpServer::HttpServer(AccountService& service, HttpOptions options, Log log)
-    : m_service(service), m_options(std::move(options)), m_log(std::move(log)), m_guard(m_options.limits),
-      m_work(m_options.threads, m_options.maxQueued),
-      m_accounts(accountThreadsOf(m_options), accountQueueOf(m_options))
+    : m_service(service)
+    , m_options(std::move(options))
+    , m_log(std::move(log))
+    , m_guard(m_options.limits)
+    , m_work(m_options.threads, m_options.maxQueued)
+    , m_accounts(accountThreadsOf(m_options), accountQueueOf(m_options))
 {
 }
 
@@ -216,13 +218,10 @@ HttpServer::~HttpServer()
         ::close(m_listenSocket);
 }
 
-bool HttpServer::usesTls() const
-{
-    return !m_options.tlsCertFile.empty() && !m_options.tlsKeyFile.empty();
-}
+bool HttpServer::usesTls() const { return !m_options.tlsCertFile.empty() && !m_options.tlsKeyFile.empty(); }
 
 Reply HttpServer::dispatch(const std::string& method, const std::string& target, const std::string& body,
-    const std::string& authorization, const std::string& client)
+                           const std::string& authorization, const std::string& client)
 {
     auto route = routeOf(target);
     if (!route) {
@@ -237,20 +236,20 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
     bool get = method == "GET" || method == "HEAD"; // the library leaves out the body of a HEAD answer
 
     if (name == "authenticate")
-        return post ? m_service.authenticate(body, client) : Reply{405, "method-not-allowed"};
+        return post ? m_service.authenticate(body, client) : Reply {405, "method-not-allowed"};
     if (name == "register")
-        return post ? m_service.registerAccount(body, client) : Reply{405, "method-not-allowed"};
+        return post ? m_service.registerAccount(body, client) : Reply {405, "method-not-allowed"};
     if (name == "forgotPassword")
-        return post ? m_service.forgotPassword(body, client) : Reply{405, "method-not-allowed"};
+        return post ? m_service.forgotPassword(body, client) : Reply {405, "method-not-allowed"};
     if (name == "saveKeyValue")
-        return post ? m_service.saveKeyValue(body, authorization) : Reply{405, "method-not-allowed"};
+        return post ? m_service.saveKeyValue(body, authorization) : Reply {405, "method-not-allowed"};
     if (name == "logout")
-        return post ? m_service.logout(authorization) : Reply{405, "method-not-allowed"};
+        return post ? m_service.logout(authorization) : Reply {405, "method-not-allowed"};
     if (name == "resetPassword")
-        return post ? m_service.resetPassword(body, client) : Reply{405, "method-not-allowed"};
+        return post ? m_service.resetPassword(body, client) : Reply {405, "method-not-allowed"};
     constexpr std::string_view resetLink = "resetPassword/";
     if (name.starts_with(resetLink))
-        return get ? m_service.resetPasswordPage(name.substr(resetLink.size())) : Reply{405, "method-not-allowed"};
+        return get ? m_service.resetPasswordPage(name.substr(resetLink.size())) : Reply {405, "method-not-allowed"};
     constexpr std::string_view fetch = "getGameDataByGame/";
     if (name.starts_with(fetch)) {
         if (!get)
@@ -323,7 +322,7 @@ struct HttpCallbacks {
     }
 
     static MHD_Result handle(void* self, MHD_Connection* connection, const char*, const char* method, const char*,
-        const char* upload, size_t* uploadSize, void** context)
+                             const char* upload, size_t* uploadSize, void** context)
     {
         auto& server = *static_cast<HttpServer*>(self);
         auto* request = static_cast<HttpServer::Request*>(*context);
@@ -340,13 +339,13 @@ struct HttpCallbacks {
             request->authorization = headerOf(connection, "Authorization");
             request->client = clientOf(connection, peerOf(connection), server.m_options.trustedProxy);
             if (server.m_guard.overLimit(request->guarded))
-                return queue(server, *request, Reply{503, "server-busy"}, true);
+                return queue(server, *request, Reply {503, "server-busy"}, true);
             std::string length = headerOf(connection, "Content-Length");
             if (!length.empty()) {
                 char* end = nullptr;
                 unsigned long long declared = std::strtoull(length.c_str(), &end, 10);
                 if (end && *end == '\0' && declared > server.m_options.maxBodyBytes)
-                    return queue(server, *request, Reply{413, "too-large"}, true);
+                    return queue(server, *request, Reply {413, "too-large"}, true);
             }
             server.m_guard.awaitBody(request->guarded);
             return MHD_YES;
@@ -365,8 +364,9 @@ struct HttpCallbacks {
         if (server.m_options.readsOnNetworkThreads && request->method == "GET") {
             server.m_guard.working(request->guarded);
             return queue(server, *request,
-                server.dispatch(request->method, request->target, request->body, request->authorization, request->client),
-                false);
+                         server.dispatch(request->method, request->target, request->body, request->authorization,
+                                         request->client),
+                         false);
         }
         server.process(request);
         return MHD_YES;
@@ -395,8 +395,8 @@ void HttpServer::logRequest(const Request& request, int status, std::size_t byte
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - request.start).count();
     char duration[32];
     std::snprintf(duration, sizeof duration, "%.1fms", ms);
-    m_log(utcNow() + " " + request.client + " " + (request.method.empty() ? "-" : request.method) + " "
-        + routeForLog(request.target) + " " + std::to_string(status) + " " + std::to_string(bytes) + " " + duration);
+    m_log(utcNow() + " " + request.client + " " + (request.method.empty() ? "-" : request.method) + " " +
+          routeForLog(request.target) + " " + std::to_string(status) + " " + std::to_string(bytes) + " " + duration);
 }
 
 // A body past the limit that came without a length (chunked) shows itself only while
@@ -429,14 +429,17 @@ void HttpServer::process(Request* request)
     // Logins take turns per client, so a flood from some clients cannot starve another.
     bool hashing = needsHashing(request->method, request->target);
     WorkLane& lane = hashing ? m_accounts : m_work;
-    WorkLane::Job job{[this, request] {
-                          finish(request, dispatch(request->method, request->target, request->body,
-                                              request->authorization, request->client));
-                      },
-        [this, request] { finish(request, Reply{503, "server-busy"}); }};
+    WorkLane::Job job {
+        [this, request] {
+            finish(request,
+                   dispatch(request->method, request->target, request->body, request->authorization, request->client));
+        },
+        [this, request] {
+            finish(request, Reply {503, "server-busy"});
+        }};
     bool queued = lane.submit(std::move(job), hashing ? addressBucket(request->client) : std::string());
     if (!queued)
-        finish(request, Reply{503, "server-busy"});
+        finish(request, Reply {503, "server-busy"});
 }
 
 // Hands the answer back to the network thread; the request stays alive while its
@@ -470,7 +473,7 @@ std::optional<std::string> HttpServer::bind()
     }
 
     const std::string where = m_options.listen.host + ":" + std::to_string(m_options.listen.port);
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
@@ -481,8 +484,8 @@ std::optional<std::string> HttpServer::bind()
     int family = found->ai_family;
     int listening = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
     int yes = 1;
-    bool bound = listening >= 0 && setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0
-        && ::bind(listening, found->ai_addr, found->ai_addrlen) == 0 && ::listen(listening, 1024) == 0;
+    bool bound = listening >= 0 && setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+        ::bind(listening, found->ai_addr, found->ai_addrlen) == 0 && ::listen(listening, 1024) == 0;
     freeaddrinfo(found);
     if (!bound) {
         std::string reason = std::strerror(errno);
@@ -490,16 +493,15 @@ std::optional<std::string> HttpServer::bind()
             ::close(listening);
         return "cannot listen on " + where + " (" + reason + ")";
     }
-    sockaddr_storage local{};
+    sockaddr_storage local {};
     socklen_t localSize = sizeof local;
     getsockname(listening, reinterpret_cast<sockaddr*>(&local), &localSize);
     m_port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
                                                : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
     m_listenSocket = listening;
 
-    unsigned networkThreads = m_options.networkThreads > 0
-        ? static_cast<unsigned>(m_options.networkThreads)
-        : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    unsigned networkThreads = m_options.networkThreads > 0 ? static_cast<unsigned>(m_options.networkThreads)
+                                                           : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
     if (family == AF_INET6)
         flags |= MHD_USE_IPv6;
@@ -509,8 +511,8 @@ std::optional<std::string> HttpServer::bind()
     // The library's own cap is the last line: the guard answers 503 well before it.
     unsigned hardCap = static_cast<unsigned>(limits.maxConnections) + 128;
     // Idle sockets are let go after this even between the guard's deadlines.
-    unsigned idleSeconds = static_cast<unsigned>(std::max<long long>(
-        1, std::chrono::duration_cast<std::chrono::seconds>(limits.headerTimeout).count()));
+    unsigned idleSeconds = static_cast<unsigned>(
+        std::max<long long>(1, std::chrono::duration_cast<std::chrono::seconds>(limits.headerTimeout).count()));
 
     std::vector<MHD_OptionItem> options = {
         {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&HttpCallbacks::log), this},
@@ -532,8 +534,8 @@ std::optional<std::string> HttpServer::bind()
     if (networkThreads <= 1)
         options.erase(options.begin() + 2);
 
-    m_daemon = MHD_start_daemon(flags, 0, &HttpCallbacks::accept, this, &HttpCallbacks::handle, this,
-        MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    m_daemon = MHD_start_daemon(flags, 0, &HttpCallbacks::accept, this, &HttpCallbacks::handle, this, MHD_OPTION_ARRAY,
+                                options.data(), MHD_OPTION_END);
     if (!m_daemon) {
         if (usesTls())
             return "cannot load the TLS certificate " + m_options.tlsCertFile + " or key " + m_options.tlsKeyFile;
@@ -610,7 +612,7 @@ void HttpServer::shutDown()
         left.assign(m_suspended.begin(), m_suspended.end());
     }
     for (Request* request : left)
-        finish(request, Reply{503, "server-busy"});
+        finish(request, Reply {503, "server-busy"});
     // A moment for the last answers to leave before every socket closes.
     auto written = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (m_guard.openConnections() > 0 && std::chrono::steady_clock::now() < written)

@@ -21,12 +21,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <unordered_set>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -52,12 +52,12 @@ struct HttpOptions {
     // network thread that read them, sparing two thread hand-offs; saves, which wait for
     // their commit, and everything else go through a lane.
     bool readsOnNetworkThreads = true;
-    int threads = 16;       // run saves and fetches
+    int threads = 16; // run saves and fetches
     std::size_t maxQueued = 2048;
-    int accountThreads = 0; // run logins, registrations, resets; 0: one per core
+    int accountThreads = 0;           // run logins, registrations, resets; 0: one per core
     std::size_t maxAccountQueued = 0; // 0: two per account thread, so a login waits at most two hashes
     // In-flight answers may finish within this on stop; then every connection closes.
-    std::chrono::milliseconds drainTimeout{5000};
+    std::chrono::milliseconds drainTimeout {5000};
     // Requests from this address (a TLS proxy) name the real client in X-Forwarded-For.
     std::string trustedProxy;
 };
@@ -88,7 +88,7 @@ public:
 private:
     friend struct HttpCallbacks;
     Reply dispatch(const std::string& method, const std::string& target, const std::string& body,
-        const std::string& authorization, const std::string& client);
+                   const std::string& authorization, const std::string& client);
     void process(Request* request);
     void logRequest(const Request& request, int status, std::size_t bytes);
     void refuseOversizeUpload(Request& request);
@@ -112,8 +112,8 @@ private:
     std::condition_variable m_runChanged;
     bool m_running = false;
     bool m_stopRequested = false;
-    std::atomic<bool> m_draining{false};
-    RateLimiter m_libraryMessages{20, std::chrono::seconds(60)};
+    std::atomic<bool> m_draining {false};
+    RateLimiter m_libraryMessages {20, std::chrono::seconds(60)};
 };
 
 // The route of a request target as it may be logged: a reset link's token is cut off

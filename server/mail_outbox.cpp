@@ -22,7 +22,7 @@ bool isHeaderSafe(const std::string& text)
 
 std::string rfc5322Date(std::time_t now)
 {
-    std::tm parts{};
+    std::tm parts {};
     gmtime_r(&now, &parts);
     char text[64];
     std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &parts);

@@ -44,7 +44,7 @@ void logLine(std::string_view line)
 // below its own connection cap.
 void allowOpenFiles(rlim_t wanted)
 {
-    rlimit limit{};
+    rlimit limit {};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted)
         return;
     limit.rlim_cur = std::min(wanted, limit.rlim_max);
@@ -82,8 +82,8 @@ int main(int argc, char** argv)
     unsigned hashMemoryMiB = 0;
     unsigned hashIterations = 0;
 
-    CLI::App app{"novel-server: accounts and cloud saves for the game\n"
-                 "Exit status: 0 after a clean stop, 1 the service cannot run, 2 bad usage."};
+    CLI::App app {"novel-server: accounts and cloud saves for the game\n"
+                  "Exit status: 0 after a clean stop, 1 the service cannot run, 2 bad usage."};
     app.set_version_flag("--version", std::string("novel-server ") + NOVEL_VERSION);
     app.add_option("--listen", listenText, "HOST:PORT to listen on")->capture_default_str();
     app.add_option("--db", database, "sqlite:FILE or postgresql://USER@HOST:PORT/DB")->capture_default_str();
@@ -93,29 +93,38 @@ int main(int argc, char** argv)
     app.add_option("--public-url", publicUrl, "the address players reach, for links in mails");
     app.add_option("--mail-from", settings.mailFrom, "sender of outgoing mail")->capture_default_str();
     app.add_option("--trusted-proxy", trustedProxy, "address of a TLS proxy whose X-Forwarded-For is believed");
-    app.add_option("--threads", threads, "threads that run saves and fetches")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_option("--threads", threads, "threads that run saves and fetches")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1024));
     app.add_option("--max-connections", limits.maxConnections, "open connections in all; past them: 503")
         ->capture_default_str()
         ->check(CLI::Range(16, 1000000));
-    app.add_option("--max-per-client", limits.maxPerClient, "open connections per client address (an IPv6 /64); past them: 503")
+    app.add_option("--max-per-client", limits.maxPerClient,
+                   "open connections per client address (an IPv6 /64); past them: 503")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--db-connections", connections, "database connections")->capture_default_str()->check(CLI::Range(1, 256));
-    app.add_option("--login-limit", settings.loginAttemptsPerName, "login attempts a minute per user name and per address (0: off)")
+    app.add_option("--db-connections", connections, "database connections")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 256));
+    app.add_option("--login-limit", settings.loginAttemptsPerName,
+                   "login attempts a minute per user name and per address (0: off)")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
     app.add_option("--hash-memory", hashMemoryMiB, "Argon2id memory in MiB (at least 19; default: tuned to 100 ms)");
     app.add_option("--hash-iterations", hashIterations, "Argon2id iterations (at least 2; default: tuned)");
     bool fastSaves = false;
     app.add_flag("--fast-saves", fastSaves,
-        "answer saves before they reach the disk: faster, but a crash of the machine may lose the last second of saves");
-    app.add_option("--games", settings.hostedGames, "game ids whose progress is kept")->capture_default_str()->delimiter(',');
+                 "answer saves before they reach the disk: faster, but a crash of the machine may lose the last second "
+                 "of saves");
+    app.add_option("--games", settings.hostedGames, "game ids whose progress is kept")
+        ->capture_default_str()
+        ->delimiter(',');
     app.add_option("--max-keys-per-account", settings.maxKeysPerAccount, "saved keys of one account over all games")
         ->capture_default_str()
         ->check(CLI::Range(1, 100000000));
     app.add_option("--max-bytes-per-account", settings.maxBytesPerAccount, "bytes of keys and values of one account")
         ->capture_default_str()
-        ->check(CLI::Range(std::int64_t{1024}, std::int64_t{1} << 40));
+        ->check(CLI::Range(std::int64_t {1024}, std::int64_t {1} << 40));
     double headerSeconds = 10;
     double bodySeconds = 15;
     app.add_option("--header-timeout", headerSeconds, "seconds a client has for a whole request header")
@@ -171,7 +180,7 @@ int main(int argc, char** argv)
         cost = PasswordHasher::calibrate(std::chrono::milliseconds(100));
     } else {
         if (hashMemoryMiB)
-            cost.memoryBytes = std::size_t{hashMemoryMiB} * 1024 * 1024;
+            cost.memoryBytes = std::size_t {hashMemoryMiB} * 1024 * 1024;
         if (hashIterations)
             cost.iterations = hashIterations;
     }
@@ -199,9 +208,9 @@ int main(int argc, char** argv)
     if (listen->port == 0 && publicUrl.empty())
         service.setPublicUrl(scheme + host + ":" + std::to_string(server.port()));
 
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished {false};
     std::thread stopper([&] {
-        timespec tick{0, 200 * 1000 * 1000};
+        timespec tick {0, 200 * 1000 * 1000};
         while (!finished && sigtimedwait(&stopSignals, nullptr, &tick) < 0) {
         }
         if (finished)
@@ -210,10 +219,10 @@ int main(int argc, char** argv)
         server.stop();
     });
 
-    logLine("novel-server: listening on " + scheme + host + ":" + std::to_string(server.port()) + ", database "
-        + (database.starts_with("sqlite:") ? database : std::string("postgresql")) + ", outbox " + outboxFolder
-        + ", password hash " + std::to_string(hasher.cost().memoryBytes / (1024 * 1024)) + " MiB x "
-        + std::to_string(hasher.cost().iterations));
+    logLine("novel-server: listening on " + scheme + host + ":" + std::to_string(server.port()) + ", database " +
+            (database.starts_with("sqlite:") ? database : std::string("postgresql")) + ", outbox " + outboxFolder +
+            ", password hash " + std::to_string(hasher.cost().memoryBytes / (1024 * 1024)) + " MiB x " +
+            std::to_string(hasher.cost().iterations));
     server.run();
     finished = true;
     stopper.join();

@@ -27,8 +27,7 @@ std::optional<std::string> hashWith(const HashCost& cost, std::string_view passw
 {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), cost.iterations, cost.memoryBytes,
-            crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
         return std::nullopt;
     return std::string(out);
 }
@@ -43,9 +42,9 @@ std::chrono::nanoseconds timeOneHash(const HashCost& cost)
 } // namespace
 
 PasswordHasher::PasswordHasher(HashCost cost, int maxConcurrent)
-    : m_cost{std::max(cost.iterations, HashCost::minimum().iterations),
-          std::max(cost.memoryBytes, HashCost::minimum().memoryBytes)},
-      m_slots(std::make_unique<std::counting_semaphore<>>(std::max(1, maxConcurrent)))
+    : m_cost {std::max(cost.iterations, HashCost::minimum().iterations),
+              std::max(cost.memoryBytes, HashCost::minimum().memoryBytes)}
+    , m_slots(std::make_unique<std::counting_semaphore<>>(std::max(1, maxConcurrent)))
 {
     char nobody[32];
     randombytes_buf(nobody, sizeof nobody);
@@ -84,10 +83,7 @@ bool PasswordHasher::verify(std::string_view storedHash, std::string_view passwo
     return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
 
-void PasswordHasher::verifyNobody(std::string_view password)
-{
-    (void)verify(m_nobodyHash, password);
-}
+void PasswordHasher::verifyNobody(std::string_view password) { (void)verify(m_nobodyHash, password); }
 
 std::optional<HashCost> PasswordHasher::costOf(std::string_view storedHash)
 {
@@ -106,7 +102,7 @@ std::optional<HashCost> PasswordHasher::costOf(std::string_view storedHash)
     auto [afterIterations, iterationsError] = std::from_chars(rest.data(), rest.data() + rest.size(), iterations);
     if (iterationsError != std::errc() || afterIterations == rest.data())
         return std::nullopt;
-    return HashCost{iterations, static_cast<std::size_t>(kib) * 1024};
+    return HashCost {iterations, static_cast<std::size_t>(kib) * 1024};
 }
 
 // Only upward: a hash made at a higher cost (by an instance tuned on a faster machine,

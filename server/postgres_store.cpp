@@ -169,10 +169,7 @@ $body$ LANGUAGE plpgsql;
 SELECT pg_advisory_unlock(52017, 1);
 )sql";
 
-std::string statementName(std::size_t index)
-{
-    return "novel_" + std::to_string(index);
-}
+std::string statementName(std::size_t index) { return "novel_" + std::to_string(index); }
 
 // A result that frees itself.
 class PgResult {
@@ -188,7 +185,8 @@ public:
     bool isNull(int row, int column) const { return PQgetisnull(m_result, row, column) != 0; }
     std::string text(int row, int column) const
     {
-        return std::string(PQgetvalue(m_result, row, column), static_cast<std::size_t>(PQgetlength(m_result, row, column)));
+        return std::string(PQgetvalue(m_result, row, column),
+                           static_cast<std::size_t>(PQgetlength(m_result, row, column)));
     }
     std::int64_t integer(int row, int column) const
     {
@@ -219,7 +217,10 @@ public:
     Param(const std::string& text) : m_text(text), m_null(false) {}
     Param(std::int64_t number) : m_text(std::to_string(number)), m_null(false) {}
     Param(int number) : Param(static_cast<std::int64_t>(number)) {}
-    Param(std::optional<std::int64_t> number) : m_text(number ? std::to_string(*number) : std::string()), m_null(!number) {}
+    Param(std::optional<std::int64_t> number)
+        : m_text(number ? std::to_string(*number) : std::string()), m_null(!number)
+    {
+    }
 
     const std::string& text() const { return m_text; }
     bool isNull() const { return m_null; }
@@ -259,7 +260,7 @@ public:
             lengths.push_back(static_cast<int>(param.text().size()));
         }
         PgResult result(PQexecPrepared(m_connection, statementName(static_cast<std::size_t>(which)).c_str(),
-            static_cast<int>(values.size()), values.data(), lengths.data(), nullptr, 0));
+                                       static_cast<int>(values.size()), values.data(), lengths.data(), nullptr, 0));
         ExecStatusType status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return result;
@@ -303,7 +304,8 @@ private:
         for (std::size_t i = 0; i < kSql.size(); ++i) {
             PgResult result(PQprepare(m_connection, statementName(i).c_str(), kSql[i], 0, nullptr));
             if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-                throw StoreError("postgresql: cannot prepare a statement: " + trimmed(PQresultErrorMessage(result.get())));
+                throw StoreError("postgresql: cannot prepare a statement: " +
+                                 trimmed(PQresultErrorMessage(result.get())));
         }
     }
 
@@ -332,7 +334,7 @@ std::optional<Account> findAccount(PostgresConnection& connection, Pg which, Par
     PgResult result = connection.run(which, {key});
     if (result.rows() == 0)
         return std::nullopt;
-    return readAccount(FirstRow{result});
+    return readAccount(FirstRow {result});
 }
 
 } // namespace
@@ -355,8 +357,9 @@ CreateAccountOutcome PostgresStore::createAccount(const NewAccount& account)
         if (findAccount(*connection, Pg::AccountByUsername, account.usernameKey))
             return {CreateAccountResult::UsernameTaken};
         PgResult result = connection->run(Pg::InsertAccount,
-            {account.username, account.usernameKey, account.email, account.emailKey, account.passwordHash,
-                account.firstName, account.lastName, account.newsletter, account.userGroupId, account.createdAt});
+                                          {account.username, account.usernameKey, account.email, account.emailKey,
+                                           account.passwordHash, account.firstName, account.lastName,
+                                           account.newsletter, account.userGroupId, account.createdAt});
         // Another instance registered the same name or address in between: look again
         // to tell which.
         if (!result.uniqueViolation())
@@ -434,18 +437,25 @@ std::optional<std::int64_t> PostgresStore::takeResetToken(std::string_view token
 }
 
 SaveResult PostgresStore::saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key,
-    std::string_view value, std::optional<std::int64_t> intValue, const SaveLimits& limits)
+                                    std::string_view value, std::optional<std::int64_t> intValue,
+                                    const SaveLimits& limits)
 {
     auto connection = m_pool.lend();
     PgResult result = connection->run(Pg::SaveValue,
-        {accountId, gameId, key, value, intValue, limits.keysPerGame, std::int64_t{limits.keysPerAccount},
-            limits.bytesPerAccount, std::string_view(m_durableSaves ? "true" : "false")});
+                                      {accountId, gameId, key, value, intValue, limits.keysPerGame,
+                                       std::int64_t {limits.keysPerAccount}, limits.bytesPerAccount,
+                                       std::string_view(m_durableSaves ? "true" : "false")});
     switch (result.integer(0, 0)) {
-    case 0: return SaveResult::Stored;
-    case 1: return SaveResult::KeptLarger;
-    case 3: return SaveResult::AccountKeysFull;
-    case 4: return SaveResult::AccountFull;
-    default: return SaveResult::TooManyKeys;
+    case 0:
+        return SaveResult::Stored;
+    case 1:
+        return SaveResult::KeptLarger;
+    case 3:
+        return SaveResult::AccountKeysFull;
+    case 4:
+        return SaveResult::AccountFull;
+    default:
+        return SaveResult::TooManyKeys;
     }
 }
 
@@ -469,8 +479,8 @@ void PostgresStore::purgeExpired(std::int64_t now)
     connection->run(Pg::PurgeLoginFailures, {(now - 24 * 3600) * 1000});
 }
 
-Store::LoginFailureCounts PostgresStore::loginFailures(
-    std::string_view nameKey, std::string_view client, std::int64_t pairSince, std::int64_t nameSince)
+Store::LoginFailureCounts PostgresStore::loginFailures(std::string_view nameKey, std::string_view client,
+                                                       std::int64_t pairSince, std::int64_t nameSince)
 {
     auto connection = m_pool.lend();
     PgResult result = connection->run(Pg::LoginFailures, {nameKey, client, pairSince, nameSince});

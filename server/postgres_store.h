@@ -30,12 +30,12 @@ public:
     void addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt) override;
     std::optional<std::int64_t> takeResetToken(std::string_view tokenDigest, std::int64_t now) override;
     SaveResult saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key, std::string_view value,
-        std::optional<std::int64_t> intValue, const SaveLimits& limits) override;
+                         std::optional<std::int64_t> intValue, const SaveLimits& limits) override;
     std::vector<StoredPair> values(std::int64_t accountId, std::int64_t gameId) override;
     void purgeExpired(std::int64_t now) override;
     bool keepsLoginFailures() const override { return true; }
-    LoginFailureCounts loginFailures(
-        std::string_view nameKey, std::string_view client, std::int64_t pairSince, std::int64_t nameSince) override;
+    LoginFailureCounts loginFailures(std::string_view nameKey, std::string_view client, std::int64_t pairSince,
+                                     std::int64_t nameSince) override;
     void addLoginFailure(std::string_view nameKey, std::string_view client, std::int64_t at) override;
     void clearLoginFailures(std::string_view nameKey, std::string_view client) override;
 

@@ -22,7 +22,7 @@ std::string toHex(const unsigned char* bytes, std::size_t size)
 
 std::string newSecretToken()
 {
-    std::array<unsigned char, kTokenBytes> bytes{};
+    std::array<unsigned char, kTokenBytes> bytes {};
     randombytes_buf(bytes.data(), bytes.size());
     std::string token = toHex(bytes.data(), bytes.size());
     sodium_memzero(bytes.data(), bytes.size());
@@ -33,12 +33,12 @@ std::optional<std::string> digestSecretToken(std::string_view token)
 {
     if (token.size() != kTokenBytes * 2)
         return std::nullopt;
-    std::array<unsigned char, kTokenBytes> bytes{};
+    std::array<unsigned char, kTokenBytes> bytes {};
     std::size_t length = 0;
-    if (sodium_hex2bin(bytes.data(), bytes.size(), token.data(), token.size(), nullptr, &length, nullptr) != 0
-        || length != kTokenBytes)
+    if (sodium_hex2bin(bytes.data(), bytes.size(), token.data(), token.size(), nullptr, &length, nullptr) != 0 ||
+        length != kTokenBytes)
         return std::nullopt;
-    std::array<unsigned char, crypto_generichash_BYTES> digest{};
+    std::array<unsigned char, crypto_generichash_BYTES> digest {};
     crypto_generichash(digest.data(), digest.size(), bytes.data(), bytes.size(), nullptr, 0);
     sodium_memzero(bytes.data(), bytes.size());
     return toHex(digest.data(), digest.size());

@@ -54,7 +54,8 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kSql = {
     // A new key goes in only while the account and game hold fewer than the limit; an
     // integer never lowers a larger stored integer.
     "INSERT INTO key_values (account_id, game_id, key, value, int_value) "
-    "SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS (SELECT 1 FROM key_values WHERE account_id = ?1 AND game_id = ?2 AND key = ?3) "
+    "SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS (SELECT 1 FROM key_values WHERE account_id = ?1 AND game_id = ?2 AND key = "
+    "?3) "
     "OR (SELECT count(*) FROM key_values WHERE account_id = ?1 AND game_id = ?2) < ?6 "
     "ON CONFLICT (account_id, game_id, key) DO UPDATE SET value = excluded.value, int_value = excluded.int_value "
     "WHERE key_values.int_value IS NULL OR excluded.int_value IS NULL OR excluded.int_value >= key_values.int_value",
@@ -129,8 +130,8 @@ public:
             if (createSchema)
                 exec(kSchema);
             for (std::size_t i = 0; i < kSql.size(); ++i) {
-                if (sqlite3_prepare_v3(m_db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr)
-                    != SQLITE_OK)
+                if (sqlite3_prepare_v3(m_db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr) !=
+                    SQLITE_OK)
                     fail("cannot prepare a statement");
             }
         } catch (...) {
@@ -172,7 +173,7 @@ private:
     }
 
     sqlite3* m_db = nullptr;
-    std::array<sqlite3_stmt*, kSql.size()> m_statements{};
+    std::array<sqlite3_stmt*, kSql.size()> m_statements {};
 };
 
 namespace {
@@ -180,7 +181,9 @@ namespace {
 // Binds, steps and resets one prepared statement; a failed step throws.
 class Query {
 public:
-    Query(SqliteConnection& connection, Sql which) : m_connection(connection), m_statement(connection.statement(which)) {}
+    Query(SqliteConnection& connection, Sql which) : m_connection(connection), m_statement(connection.statement(which))
+    {
+    }
     ~Query()
     {
         sqlite3_reset(m_statement);
@@ -255,7 +258,7 @@ std::optional<Account> findAccount(SqliteConnection& connection, Sql which, auto
 // Sessions and reset tokens go in alike; a row the constraints refuse is a failure of
 // the store, not an outcome the service acts on.
 void insertToken(SqliteConnection& writer, Sql which, std::string_view tokenDigest, std::int64_t accountId,
-    std::int64_t expiresAt, const char* kind)
+                 std::int64_t expiresAt, const char* kind)
 {
     Query query(writer, which);
     query.bind(1, tokenDigest).bind(2, accountId).bind(3, expiresAt);
@@ -278,8 +281,8 @@ SqliteStore::SqliteStore(const std::string& path, int readers, bool durableSaves
         std::error_code ignored;
         if (*suffix == '\0' || std::filesystem::exists(companion, ignored)) {
             if (auto error = makePrivateFile(companion))
-                throw StoreError("sqlite: cannot open the database: cannot create " + companion.string() + ": "
-                    + error.message());
+                throw StoreError("sqlite: cannot open the database: cannot create " + companion.string() + ": " +
+                                 error.message());
         }
     }
     m_writer = std::make_unique<SqliteConnection>(path, true, durableSaves);
@@ -350,8 +353,8 @@ void SqliteStore::checkpointLoop()
             mode = SQLITE_CHECKPOINT_TRUNCATE; // give the disk space back once things are calm
         else if (pages >= kForcedCheckpointPages)
             mode = SQLITE_CHECKPOINT_RESTART;
-        else if (pages >= kCheckpointPages
-            || (pages > 0 && quietNs > std::chrono::nanoseconds(kQuietBeforeCheckpoint).count()))
+        else if (pages >= kCheckpointPages ||
+                 (pages > 0 && quietNs > std::chrono::nanoseconds(kQuietBeforeCheckpoint).count()))
             mode = SQLITE_CHECKPOINT_PASSIVE; // copies what it can, holding up no one
         if (mode < 0)
             continue;
@@ -377,7 +380,9 @@ CreateAccountOutcome SqliteStore::createAccount(const NewAccount& account)
     Query query(*m_writer, Sql::InsertAccount);
     query.bind(1, account.username).bind(2, account.usernameKey).bind(3, account.email).bind(4, account.emailKey);
     query.bind(5, account.passwordHash).bind(6, account.firstName).bind(7, account.lastName);
-    query.bind(8, std::int64_t{account.newsletter}).bind(9, std::int64_t{account.userGroupId}).bind(10, account.createdAt);
+    query.bind(8, std::int64_t {account.newsletter})
+        .bind(9, std::int64_t {account.userGroupId})
+        .bind(10, account.createdAt);
     query.step();
     if (query.violatedConstraint())
         return {CreateAccountResult::UsernameTaken};
@@ -489,7 +494,8 @@ struct SqliteStore::PendingSave {
 // one disk flush answers them all, so a durable save costs little more than a fast one
 // when many players save at once.
 SaveResult SqliteStore::saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key,
-    std::string_view value, std::optional<std::int64_t> intValue, const SaveLimits& limits)
+                                  std::string_view value, std::optional<std::int64_t> intValue,
+                                  const SaveLimits& limits)
 {
     PendingSave mine;
     mine.accountId = accountId;
@@ -577,7 +583,7 @@ SaveResult SqliteStore::saveOne(const PendingSave& save)
 
     Query query(*m_writer, Sql::SaveValue);
     query.bind(1, save.accountId).bind(2, save.gameId).bind(3, save.key).bind(4, save.value).bind(5, save.intValue);
-    query.bind(6, std::int64_t{save.limits->keysPerGame});
+    query.bind(6, std::int64_t {save.limits->keysPerGame});
     query.step();
     if (query.changes() > 0)
         return SaveResult::Stored;

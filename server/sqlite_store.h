@@ -43,7 +43,7 @@ public:
     void addResetToken(std::string_view tokenDigest, std::int64_t accountId, std::int64_t expiresAt) override;
     std::optional<std::int64_t> takeResetToken(std::string_view tokenDigest, std::int64_t now) override;
     SaveResult saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key, std::string_view value,
-        std::optional<std::int64_t> intValue, const SaveLimits& limits) override;
+                         std::optional<std::int64_t> intValue, const SaveLimits& limits) override;
     std::vector<StoredPair> values(std::int64_t accountId, std::int64_t gameId) override;
     void purgeExpired(std::int64_t now) override;
 
@@ -60,8 +60,8 @@ private:
     std::mutex m_checkpointMutex;
     std::condition_variable m_checkpointWake;
     bool m_stopping = false;
-    std::atomic<int> m_walPages{0};
-    std::atomic<std::int64_t> m_lastCommitNs{0};
+    std::atomic<int> m_walPages {0};
+    std::atomic<std::int64_t> m_lastCommitNs {0};
     std::mutex m_writerMutex;
     std::mutex m_batchMutex;
     std::condition_variable m_batchDone;

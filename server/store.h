@@ -105,8 +105,8 @@ public:
     // still record progress in the keys it has. The pair is on the disk when this
     // returns, unless the store was opened without durable saves.
     virtual SaveResult saveValue(std::int64_t accountId, std::int64_t gameId, std::string_view key,
-        std::string_view value, std::optional<std::int64_t> intValue, const SaveLimits& limits)
-        = 0;
+                                 std::string_view value, std::optional<std::int64_t> intValue,
+                                 const SaveLimits& limits) = 0;
     // Every pair of an account and game, ordered by key.
     virtual std::vector<StoredPair> values(std::int64_t accountId, std::int64_t gameId) = 0;
 
@@ -124,7 +124,7 @@ public:
     };
     virtual bool keepsLoginFailures() const { return false; }
     virtual LoginFailureCounts loginFailures(std::string_view /*nameKey*/, std::string_view /*client*/,
-        std::int64_t /*pairSince*/, std::int64_t /*nameSince*/)
+                                             std::int64_t /*pairSince*/, std::int64_t /*nameSince*/)
     {
         return {};
     }

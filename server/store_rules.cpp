@@ -7,10 +7,7 @@ namespace novel::server {
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view trimmed(std::string_view text)
 {
@@ -51,7 +48,7 @@ std::string comparisonKey(std::string_view text)
 std::string formatTimestamp(std::int64_t unixSeconds)
 {
     std::time_t time = static_cast<std::time_t>(unixSeconds);
-    std::tm parts{};
+    std::tm parts {};
     gmtime_r(&time, &parts);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);

@@ -64,7 +64,7 @@ bool TestServer::start()
         m_http.reset();
         return false;
     }
-    if (m_options.settings.publicUrl == ServiceSettings{}.publicUrl)
+    if (m_options.settings.publicUrl == ServiceSettings {}.publicUrl)
         m_service->setPublicUrl(baseUrl());
     m_thread = std::thread([this] { m_http->run(); });
     // stop() only works once the server listens, so start() returns after that.
@@ -84,15 +84,9 @@ void TestServer::stop()
     m_http.reset();
 }
 
-int TestServer::port() const
-{
-    return m_http ? m_http->port() : 0;
-}
+int TestServer::port() const { return m_http ? m_http->port() : 0; }
 
-std::string TestServer::baseUrl() const
-{
-    return "http://127.0.0.1:" + std::to_string(port());
-}
+std::string TestServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
 std::vector<std::string> TestServer::logLines() const
 {

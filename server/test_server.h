@@ -22,10 +22,10 @@ namespace novel::server {
 class HttpServer;
 
 struct TestServerOptions {
-    std::string database;      // "sqlite:FILE" or "postgresql://..."; empty: a fresh SQLite file
-    ServiceSettings settings;  // publicUrl is filled in when left at its default
-    bool echoLog = false;      // also print the request log to stderr
-    bool keepLog = true;       // keep the lines for logLines() (off for long load runs)
+    std::string database;     // "sqlite:FILE" or "postgresql://..."; empty: a fresh SQLite file
+    ServiceSettings settings; // publicUrl is filled in when left at its default
+    bool echoLog = false;     // also print the request log to stderr
+    bool keepLog = true;      // keep the lines for logLines() (off for long load runs)
     int threads = 16;
     ConnectionLimits limits;
     std::string trustedProxy; // e.g. "127.0.0.1": clients are named by X-Forwarded-For

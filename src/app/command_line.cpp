@@ -2,12 +2,12 @@
 
 #include "app/game_host.h"
 #include "app/graph.h"
-#include "app/lint.h"
 #include "app/headless_runner.h"
+#include "app/lint.h"
 #include "app/play_window.h"
-#include "app/terminal_front_end.h"
 #include "app/script.h"
 #include "app/story_test_runner.h"
+#include "app/terminal_front_end.h"
 #include "engine/assets/resources.h"
 #include "engine/core/error.h"
 #include "engine/core/result.h"
@@ -35,8 +35,8 @@ bool parseSize(const std::string& text, int& width, int& height)
         return false;
     auto a = std::from_chars(text.data(), text.data() + x, width);
     auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
-    return a.ec == std::errc() && a.ptr == text.data() + x && b.ec == std::errc() && b.ptr == text.data() + text.size()
-        && width >= 16 && height >= 16 && width <= 16384 && height <= 16384;
+    return a.ec == std::errc() && a.ptr == text.data() + x && b.ec == std::errc() &&
+        b.ptr == text.data() + text.size() && width >= 16 && height >= 16 && width <= 16384 && height <= 16384;
 }
 
 struct CommonOptions {
@@ -51,8 +51,9 @@ struct CommonOptions {
 void addStart(CLI::App& app, PlayStart& start, const char* sceneHelp)
 {
     app.add_option("--start", start.scene, sceneHelp);
-    auto* chapter = app.add_option("--chapter", start.chapterId, "open the play screen at this chapter (at its catalogue start)")
-                        ->check(CLI::PositiveNumber);
+    auto* chapter =
+        app.add_option("--chapter", start.chapterId, "open the play screen at this chapter (at its catalogue start)")
+            ->check(CLI::PositiveNumber);
     auto* series = app.add_option("--series", start.seriesId, "with --chapter and --scene: the series to open at")
                        ->check(CLI::PositiveNumber);
     auto* scene = app.add_option("--scene", start.sceneId, "with --chapter and --series: the scene to open at")
@@ -82,13 +83,15 @@ engine::Result<HostOptions, engine::Error> hostOptions(const CommonOptions& o)
     h.content = o.content.empty() ? defaultContentFolder() : std::filesystem::path(o.content);
     std::error_code ec;
     if (!std::filesystem::is_directory(h.content / "Resources", ec)) {
-        return engine::fail(engine::Error {"content folder " + h.content.string()
-                                               + " has no Resources folder (build the demo content, or pass --content DIR)",
-                                           "--content"});
+        return engine::fail(
+            engine::Error {"content folder " + h.content.string() +
+                               " has no Resources folder (build the demo content, or pass --content DIR)",
+                           "--content"});
     }
     h.data = o.data.empty() ? engine::defaultDataFolder(gameFolderName) : std::filesystem::path(o.data);
     if (!parseSize(o.size, h.width, h.height)) {
-        return engine::fail(engine::Error {"--size '" + o.size + "' is not WIDTHxHEIGHT (for example 1280x720)", "--size"});
+        return engine::fail(
+            engine::Error {"--size '" + o.size + "' is not WIDTHxHEIGHT (for example 1280x720)", "--size"});
     }
     if (!o.service.empty())
         h.serviceUrl = o.service;
@@ -98,7 +101,7 @@ engine::Result<HostOptions, engine::Error> hostOptions(const CommonOptions& o)
     return h;
 }
 
-}
+} // namespace
 
 int runCommandLine(int argc, char** argv)
 {
@@ -128,9 +131,12 @@ int runCommandLine(int argc, char** argv)
     auto* runCommand = app.add_subcommand("run", "play a script headless and print JSON-line events");
     addCommon(*runCommand, run);
     runCommand->add_flag("--headless", headless, "run without a window (required)")->required();
-    runCommand->add_option("--script", scriptPath, "script file, or - for standard input (each line runs as it arrives)")
+    runCommand
+        ->add_option("--script", scriptPath, "script file, or - for standard input (each line runs as it arrives)")
         ->required();
-    runCommand->add_option("--dt", dt, "seconds of game time per frame")->capture_default_str()->check(CLI::Range(1e-4, 1.0));
+    runCommand->add_option("--dt", dt, "seconds of game time per frame")
+        ->capture_default_str()
+        ->check(CLI::Range(1e-4, 1.0));
     runCommand->add_option("--seed", seed, "seed of the random numbers")->capture_default_str();
     runCommand->add_option("--os", run.os, "the operating-system description the game sees");
     addStart(*runCommand, runStart, "first scene (default: the first of the scene list)");
@@ -153,7 +159,8 @@ int runCommandLine(int argc, char** argv)
     graphCommand->add_option("-o,--output", graphOut, "FILE.dot or FILE.svg (default: DOT on standard output)");
     graphCommand->add_option("--only", graphFilter, "one chapter (chapter:ID) or route (route:ID or route:NAME)");
     std::string graphCoverage;
-    graphCommand->add_option("--coverage", graphCoverage, "colour by what story tests reached (novel test --coverage FILE.json)");
+    graphCommand->add_option("--coverage", graphCoverage,
+                             "colour by what story tests reached (novel test --coverage FILE.json)");
 
     StoryTestOptions testOptions;
     std::string testContent;

@@ -16,9 +16,7 @@ ContentWatcher::ContentWatcher(const std::filesystem::path& contentDir)
     m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return;
-    auto watch = [&](const std::filesystem::path& folder) {
-        return inotify_add_watch(m_fd, folder.c_str(), kEdits);
-    };
+    auto watch = [&](const std::filesystem::path& folder) { return inotify_add_watch(m_fd, folder.c_str(), kEdits); };
     m_storyWatch = watch(contentDir / "Resources" / "XML");
     m_clipsWatch = watch(contentDir / "Resources" / "AudioClips");
     m_picturesWatch = watch(contentDir / "StreamingAssets" / "AssetBundles");

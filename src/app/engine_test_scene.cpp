@@ -77,7 +77,7 @@ void build(Engine& e)
     buttonLabel.color = Color::rgb(30, 30, 40);
 }
 
-}
+} // namespace
 
 void registerEngineTestScene(SceneRegistry& registry) { registry.add("EngineTest", build); }
 

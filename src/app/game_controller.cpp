@@ -163,9 +163,8 @@ engine::Result<void, StoryError> GameController::reloadStory()
         return engine::fail(created.error());
     std::unique_ptr<GameDataLoader> fresh = std::move(created.value());
     NOVEL_TRY(requireWhole(*fresh, GameDataLoader::kIndexFileName));
-    const int chapterId = gameDataLoader && gameDataLoader->GetCurrentChapter()
-                              ? gameDataLoader->GetCurrentChapter()->chapterId
-                              : 0;
+    const int chapterId =
+        gameDataLoader && gameDataLoader->GetCurrentChapter() ? gameDataLoader->GetCurrentChapter()->chapterId : 0;
     if (chapterId > 0 && fresh->findChapter(chapterId)) {
         NOVEL_TRY(requireWhole(*fresh, GameDataLoader::chapterFileName(chapterId)));
         NOVEL_TRY(fresh->loadChapter(chapterId));

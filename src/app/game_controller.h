@@ -23,7 +23,7 @@ namespace engine {
 class Selectable;
 class AudioClip;
 class PictureBundle;
-}
+} // namespace engine
 
 namespace novel {
 

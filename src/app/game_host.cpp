@@ -13,8 +13,7 @@
 
 namespace novel {
 
-GameHost::GameHost(const HostOptions& options)
-    : m_data(options.data)
+GameHost::GameHost(const HostOptions& options) : m_data(options.data)
 {
     engine::Resources::setContentRoot(options.content);
     engine::Prefs::openInMemory();

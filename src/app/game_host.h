@@ -17,7 +17,7 @@
 namespace novel {
 
 struct HostOptions {
-    std::filesystem::path content;          // holds Resources/ and StreamingAssets/
+    std::filesystem::path content;             // holds Resources/ and StreamingAssets/
     std::optional<std::filesystem::path> data; // the preference store's folder; none: in memory
     std::optional<std::string> operatingSystem;
     std::optional<std::string> serviceUrl;

@@ -122,7 +122,7 @@ private:
         if (m_filter.chapterId) {
             wanted.insert(*m_filter.chapterId);
         } else if (auto routeId = m_filter.routeId ? m_filter.routeId
-                                  : m_filter.route ? indexRouteNamed(*m_filter.route)
+                       : m_filter.route            ? indexRouteNamed(*m_filter.route)
                                                    : std::nullopt) {
             for (const auto& route : m_content.game.routes)
                 if (route->routeId == *routeId)
@@ -176,7 +176,8 @@ private:
                 m_out << ", penwidth=2.5, color=forestgreen";
             if (m_filter.reached)
                 m_out << ", style=\"rounded,filled\", fillcolor="
-                      << (m_filter.reached->series.count({chapterId, series->sceneSeriesId}) ? "palegreen" : "mistyrose");
+                      << (m_filter.reached->series.count({chapterId, series->sceneSeriesId}) ? "palegreen"
+                                                                                             : "mistyrose");
             m_out << "];\n";
             // Story ends: the scene sends the player to the ending screen.
             if (series->_scenes)
@@ -202,8 +203,9 @@ private:
         const std::string node = seriesNode(chapterId, seriesId);
         const bool drawn = std::find(m_chapters.begin(), m_chapters.end(), chapterId) != m_chapters.end();
         if (!drawn || !m_content.series(chapterId, seriesId))
-            m_outside.emplace(node, "chapter " + std::to_string(chapterId) + "\nseries " + std::to_string(seriesId) +
-                                        (m_content.series(chapterId, seriesId) ? "" : "\n(missing)"));
+            m_outside.emplace(node,
+                              "chapter " + std::to_string(chapterId) + "\nseries " + std::to_string(seriesId) +
+                                  (m_content.series(chapterId, seriesId) ? "" : "\n(missing)"));
         return node;
     }
 
@@ -226,9 +228,11 @@ private:
                 for (const auto& option : options) {
                     ++button;
                     const int next = option->jumpToChapterID != 0 ? option->jumpToChapterID : chapterId;
-                    std::string label = shorten(option->optionName.value_or("option " + std::to_string(option->optionID)), 28);
+                    std::string label =
+                        shorten(option->optionName.value_or("option " + std::to_string(option->optionID)), 28);
                     if (option->awardGamePoints != 0)
-                        label += (option->awardGamePoints > 0 ? " (+" : " (") + std::to_string(option->awardGamePoints) + ")";
+                        label += (option->awardGamePoints > 0 ? " (+" : " (") +
+                            std::to_string(option->awardGamePoints) + ")";
                     const char* colour = "royalblue";
                     const char* width = "1";
                     if (m_filter.reached) {
@@ -252,8 +256,8 @@ private:
                             {"bad", &end->bad, "firebrick", "below"}};
                         for (const auto& [name, branch, colour, when] : branches)
                             m_out << "  " << from << " -> " << target(branch->chapterId, branch->sceneSeriesId)
-                                  << " [label=" << dotString(std::string(name) + " ending " + when) << ", color=" << colour
-                                  << ", fontcolor=" << colour << ", style=bold];\n";
+                                  << " [label=" << dotString(std::string(name) + " ending " + when)
+                                  << ", color=" << colour << ", fontcolor=" << colour << ", style=bold];\n";
                     }
         }
     }
@@ -336,9 +340,15 @@ engine::Result<ReachedStory, std::string> readReachedStory(const std::filesystem
                 return false;
         return true;
     };
-    if (!triples("scenes", [&](int c, int s, int) { out.series.insert({c, s}); }) ||
-        !triples("options", [&](int c, int s, int b) { out.optionButtons.insert({c, s, b}); }))
-        return engine::fail(coverageFile.string() + ": \"reached\" holds something other than [chapter, series, n] triples");
+    if (!triples("scenes",
+                 [&](int c, int s, int) {
+                     out.series.insert({c, s});
+                 }) ||
+        !triples("options", [&](int c, int s, int b) {
+            out.optionButtons.insert({c, s, b});
+        }))
+        return engine::fail(coverageFile.string() +
+                            ": \"reached\" holds something other than [chapter, series, n] triples");
     return out;
 }
 

@@ -8,27 +8,27 @@
 
 #include <filesystem>
 #include <optional>
-#include <set>
-#include <tuple>
-#include <utility>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace novel {
 
 // What story tests reached (from `novel test --coverage FILE.json`): the graph fills
 // reached series green and unreached ones red, and draws picked options bold.
 struct ReachedStory {
-    std::set<std::pair<int, int>> series;             // chapter, series
+    std::set<std::pair<int, int>> series;              // chapter, series
     std::set<std::tuple<int, int, int>> optionButtons; // chapter, series, button number top first
 };
 
 // Which part of the story to draw; nothing set draws it all.
 struct GraphFilter {
     std::optional<int> chapterId;
-    std::optional<int> routeId;        // a route of the story index
-    std::optional<std::string> route;  // a route by name ("Sorei"), through the menus' tables
+    std::optional<int> routeId;          // a route of the story index
+    std::optional<std::string> route;    // a route by name ("Sorei"), through the menus' tables
     std::optional<ReachedStory> reached; // colour by coverage
 };
 

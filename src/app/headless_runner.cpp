@@ -17,17 +17,17 @@
 #include "engine/ui/toggle.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <istream>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
-#include <thread>
-#include <istream>
 #include <ostream>
+#include <thread>
 
 namespace novel {
 
@@ -69,13 +69,10 @@ T* findControl(engine::Engine& e, const std::string& name, bool& hidden)
         }
     return nullptr;
 }
-}
+} // namespace
 
 HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions options)
-    : m_host(host)
-    , m_engine(host.engine())
-    , m_out(out)
-    , m_options(std::move(options))
+    : m_host(host), m_engine(host.engine()), m_out(out), m_options(std::move(options))
 {
     // A driver that only plays (no events printed, no coverage kept) attaches nothing, so
     // the game's log lines, events and preference writes are never formatted.
@@ -85,43 +82,51 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
             emit(dumpLine({{"event", "log"}, {"text", std::string(line)}}));
         }));
     if (watching) {
-    m_eventListeners.push_back(engine::EventStream::addListener([this](const json& event) {
-        // Kept for the expectations, which look at what was shown since they last looked.
-        const std::string kind = event.value("event", "");
-        if (kind == "line") {
-            // A tap during a scene's fade-in can start its line a second time: it is
-            // still the one line shown.
-            Shown line {event.value("title", ""), event.value("text", ""), m_savedScene};
-            if (m_lines.empty() || m_lines.back().title != line.title || m_lines.back().text != line.text ||
-                m_lines.back().scene != line.scene)
-                m_lines.push_back(std::move(line));
-        } else if (kind == "message") {
-            m_messages.push_back({event.value("title", ""), event.value("text", ""), 0});
-        } else if (kind == "options") {
-            m_offers.push_back(event.value("items", std::vector<std::string>()));
-        }
-        if (m_options.printEvents)
-            emit(dumpLine(event));
-    }));
-    m_prefListeners.push_back(engine::Prefs::addWriteListener([this](std::string_view key, const engine::PrefValue& v) {
-        // The play screen stores its position at every scene it shows: that is coverage.
-        if (m_engine.sceneName() == "Game_Play" && v.kind == engine::PrefKind::Int) {
-            if (key == "SavedChapterId")
-                m_savedChapter = v.intValue;
-            else if (key == "SavedSceneSeriesId")
-                m_savedSeries = v.intValue;
-            else if (key == "SavedSceneId" && v.intValue > 0) {
-                m_savedScene = v.intValue;
-                m_coverage.scenes.insert({m_savedChapter, m_savedSeries, v.intValue});
+        m_eventListeners.push_back(engine::EventStream::addListener([this](const json& event) {
+            // Kept for the expectations, which look at what was shown since they last looked.
+            const std::string kind = event.value("event", "");
+            if (kind == "line") {
+                // A tap during a scene's fade-in can start its line a second time: it is
+                // still the one line shown.
+                Shown line {event.value("title", ""), event.value("text", ""), m_savedScene};
+                if (m_lines.empty() || m_lines.back().title != line.title || m_lines.back().text != line.text ||
+                    m_lines.back().scene != line.scene)
+                    m_lines.push_back(std::move(line));
+            } else if (kind == "message") {
+                m_messages.push_back({event.value("title", ""), event.value("text", ""), 0});
+            } else if (kind == "options") {
+                m_offers.push_back(event.value("items", std::vector<std::string>()));
             }
-        }
-        if (m_options.printEvents)
-            emit(dumpLine({{"event", "pref"}, {"key", std::string(key)}, {"kind", std::string(engine::prefKindName(v.kind))}, {"value", prefValueJson(v)}}));
-    }));
+            if (m_options.printEvents)
+                emit(dumpLine(event));
+        }));
+        m_prefListeners.push_back(
+            engine::Prefs::addWriteListener([this](std::string_view key, const engine::PrefValue& v) {
+                // The play screen stores its position at every scene it shows: that is coverage.
+                if (m_engine.sceneName() == "Game_Play" && v.kind == engine::PrefKind::Int) {
+                    if (key == "SavedChapterId")
+                        m_savedChapter = v.intValue;
+                    else if (key == "SavedSceneSeriesId")
+                        m_savedSeries = v.intValue;
+                    else if (key == "SavedSceneId" && v.intValue > 0) {
+                        m_savedScene = v.intValue;
+                        m_coverage.scenes.insert({m_savedChapter, m_savedSeries, v.intValue});
+                    }
+                }
+                if (m_options.printEvents)
+                    emit(dumpLine({{"event", "pref"},
+                                   {"key", std::string(key)},
+                                   {"kind", std::string(engine::prefKindName(v.kind))},
+                                   {"value", prefValueJson(v)}}));
+            }));
     }
     // Links are reported, never opened, when the game runs headless.
-    engine::Platform::setOpenUrlListener([this](std::string_view url) { emit(dumpLine({{"event", "open_url"}, {"url", std::string(url)}})); });
-    m_engine.addSceneListener([this](const std::string& name) { emit(dumpLine({{"event", "scene"}, {"name", name}})); });
+    engine::Platform::setOpenUrlListener([this](std::string_view url) {
+        emit(dumpLine({{"event", "open_url"}, {"url", std::string(url)}}));
+    });
+    m_engine.addSceneListener([this](const std::string& name) {
+        emit(dumpLine({{"event", "scene"}, {"name", name}}));
+    });
     m_engine.addQuitListener([this] {
         if (!m_quit)
             emit(dumpLine({{"event", "quit"}}));

@@ -18,7 +18,7 @@
 namespace engine {
 class Engine;
 class RenderBackend;
-}
+} // namespace engine
 
 namespace novel {
 

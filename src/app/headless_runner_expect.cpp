@@ -148,7 +148,7 @@ void HeadlessRunner::expect(const ScriptCommand& c)
         if (!came || m_offerCursor >= m_offers.size()) {
             expectFailed(c, expected,
                          came ? "line " + inQuotes(m_lines.back().title) + " " + inQuotes(m_lines.back().text) +
-                                    " shown instead"
+                                 " shown instead"
                               : "no choice offered");
             return;
         }
@@ -186,9 +186,9 @@ void HeadlessRunner::expect(const ScriptCommand& c)
             start = dot == std::string::npos ? path.size() + 1 : dot + 1;
         }
         const std::string actual = !described.value("found", false) ? "no object named " + c.name
-                                   : !field                          ? "no field " + c.field
-                                   : field->is_string()              ? field->get<std::string>()
-                                                                     : field->dump();
+            : !field                                                ? "no field " + c.field
+            : field->is_string()                                    ? field->get<std::string>()
+                                                                    : field->dump();
         if (!field || !valueMatches(c.text, actual))
             expectFailed(c, "inspect " + c.name + " " + c.field + " " + c.text,
                          "inspect " + c.name + " " + c.field + " " + actual);
@@ -220,12 +220,12 @@ void HeadlessRunner::until(const ScriptCommand& c)
     };
     while (!holds()) {
         if (m_quit || taps >= c.bounds.taps || m_frames - firstFrame >= frameBound) {
-            const std::string expected = c.expectKind == ExpectKind::Line    ? "line " + inQuotes(c.text)
-                                         : c.expectKind == ExpectKind::Scene ? "scene " + c.name
-                                                                             : std::string("a choice");
-            std::string actual = m_quit ? "the game quit" : "not within " + std::to_string(taps) + " taps and " +
-                                                                json(double(m_frames - firstFrame) * m_options.dt).dump() +
-                                                                " s; scene " + m_engine.sceneName();
+            const std::string expected = c.expectKind == ExpectKind::Line ? "line " + inQuotes(c.text)
+                : c.expectKind == ExpectKind::Scene                       ? "scene " + c.name
+                                                                          : std::string("a choice");
+            std::string actual = m_quit ? "the game quit"
+                                        : "not within " + std::to_string(taps) + " taps and " +
+                    json(double(m_frames - firstFrame) * m_options.dt).dump() + " s; scene " + m_engine.sceneName();
             if (c.expectKind == ExpectKind::Line && !m_lines.empty())
                 actual += ", last line " + inQuotes(m_lines.back().text);
             expectFailed(c, "until " + expected, actual);

@@ -9,8 +9,8 @@
 #include "engine/render/text_layout.h"
 #include "play/play_settings.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -92,7 +92,7 @@ private:
     void collectIds()
     {
         forEachSeries([&](const ContentChapter& chapter, const SceneSeriesModel& series) {
-            const Place seriesPlace{chapter.file, lineOf(&series), chapter.record->chapterId};
+            const Place seriesPlace {chapter.file, lineOf(&series), chapter.record->chapterId};
             if (series.sceneSeriesId <= 0)
                 error(seriesPlace.file, seriesPlace.line,
                       "a scene series without an id (a comment or stray text among the series counts as one)");
@@ -104,7 +104,7 @@ private:
             if (!series._scenes)
                 return;
             for (const auto& scene : *series._scenes) {
-                const Place scenePlace{chapter.file, lineOf(scene.get()), chapter.record->chapterId};
+                const Place scenePlace {chapter.file, lineOf(scene.get()), chapter.record->chapterId};
                 m_backgrounds.insert(scene->backgroundImageID);
                 if (scene->sceneID <= 0) {
                     error(scenePlace.file, scenePlace.line,
@@ -258,8 +258,8 @@ private:
             const std::pair<const char*, EndingTarget> branches[] = {
                 {"bad", row.bad}, {"normal", row.normal}, {"happy", row.happy}};
             for (const auto& [name, target] : branches) {
-                const std::string what = std::string("the ") + name + " ending of route-end scene " +
-                                         std::to_string(row.triggerSceneId);
+                const std::string what =
+                    std::string("the ") + name + " ending of route-end scene " + std::to_string(row.triggerSceneId);
                 if (foldedAway(target.chapterId))
                     continue;
                 if (auto why = unreachableTarget(target.chapterId, target.sceneSeriesId); !why.empty()) {
@@ -309,7 +309,7 @@ private:
             if (!series._scenes)
                 return;
             for (const auto& scene : *series._scenes) {
-                const Place place{chapter.file, lineOf(scene.get()), chapter.record->chapterId};
+                const Place place {chapter.file, lineOf(scene.get()), chapter.record->chapterId};
                 auto use = [&](std::map<int, AssetUse>& uses, int id) {
                     auto& entry = uses[id];
                     if (entry.uses++ == 0)
@@ -422,9 +422,9 @@ private:
                         int lines = int(height / engine::TextMeasure::lineHeight(size) + 0.5f);
                         int room = int(box.y / engine::TextMeasure::lineHeight(size));
                         report(Severity::Warning, chapter.file, lineOf(scene.get()),
-                               "scene " + std::to_string(scene->sceneID) + ": the line needs " + std::to_string(lines)
-                                   + " lines at the largest text size, the dialogue box at " + shape.name + " shows "
-                                   + std::to_string(room));
+                               "scene " + std::to_string(scene->sceneID) + ": the line needs " + std::to_string(lines) +
+                                   " lines at the largest text size, the dialogue box at " + shape.name + " shows " +
+                                   std::to_string(room));
                         break;
                     }
                 }
@@ -456,8 +456,8 @@ private:
             ids += ", ...";
         report(Severity::Warning, m_content.indexFile, 0,
                "story in progress: " + std::to_string(m_absentRows.size()) + " of " +
-                   std::to_string(m_tables.catalogue.size()) + " catalogue chapter(s) are absent (" + ids +
-                   "); " + std::to_string(m_folded) +
+                   std::to_string(m_tables.catalogue.size()) + " catalogue chapter(s) are absent (" + ids + "); " +
+                   std::to_string(m_folded) +
                    " finding(s) about them and the table rows, menu buttons and endings that need them are left out");
     }
 

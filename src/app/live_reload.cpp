@@ -13,11 +13,10 @@ namespace novel {
 namespace {
 // Above every screen's own canvas.
 constexpr int kOverlayOrder = 10000;
-}
+} // namespace
 
 LiveReload::LiveReload(engine::Engine& engine, const std::filesystem::path& contentDir)
-    : m_engine(engine)
-    , m_watcher(contentDir)
+    : m_engine(engine), m_watcher(contentDir)
 {
 }
 

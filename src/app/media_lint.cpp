@@ -54,7 +54,7 @@ std::span<const std::byte> asBytes(const std::string& text)
 std::uint32_t bigEndian32(std::span<const std::byte> bytes, std::size_t at)
 {
     return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
-           std::uint32_t(bytes[at + 3]);
+        std::uint32_t(bytes[at + 3]);
 }
 
 int lineAt(std::string_view text, std::size_t offset)
@@ -110,7 +110,8 @@ private:
                 std::sort(names.begin(), names.end());
                 for (const auto& name : names) {
                     std::string lower = name;
-                    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+                    std::transform(lower.begin(), lower.end(), lower.begin(),
+                                   [](unsigned char c) { return std::tolower(c); });
                     if (!lower.ends_with(".png"))
                         continue;
                     const std::string shown = bundle.string() + "/" + name;
@@ -164,8 +165,9 @@ private:
             std::unique_ptr<engine::VideoDecoder> decoder;
             std::string why = logged([&] { decoder = engine::VideoDecoder::open(movie); });
             if (!decoder)
-                error(movie.string(), 0, "the intro movie does not open as a movie with a video stream" +
-                                              (why.empty() ? std::string() : " (" + why + ")"));
+                error(movie.string(), 0,
+                      "the intro movie does not open as a movie with a video stream" +
+                          (why.empty() ? std::string() : " (" + why + ")"));
             return; // the game plays the first one it finds
         }
         // No movie at all is allowed: the game goes on without one.
@@ -201,8 +203,10 @@ private:
                 ++i;
                 continue;
             }
-            std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                               : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+            std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2
+                : lead >= 0xe0 && lead <= 0xef                ? 3
+                : lead >= 0xf0 && lead <= 0xf4                ? 4
+                                                              : 0;
             if (length == 0)
                 return i;
             if (i + length > size) {
@@ -224,7 +228,8 @@ private:
 
     static bool isUtf8(std::string encoding)
     {
-        std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(encoding.begin(), encoding.end(), encoding.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         return encoding == "utf-8" || encoding == "utf8";
     }
 
@@ -260,7 +265,8 @@ private:
                     continue;
                 const std::size_t offset = std::size_t(in - input.data());
                 error(file.string(), lineAt(*text, offset),
-                      "byte " + std::to_string(offset) + " is not " + encoding + " text, the encoding the file declares" +
+                      "byte " + std::to_string(offset) + " is not " + encoding +
+                          " text, the encoding the file declares" +
                           (errno == EINVAL ? " (the file ends inside a character)" : ""));
                 break;
             }
@@ -294,7 +300,8 @@ private:
             return at == std::string::npos ? 0 : lineAt(*text, at);
         };
         static constexpr std::array<std::string_view, 3> kTexts = {"gameName", "serviceUrl", "autoLoginMailDomain"};
-        static constexpr std::array<std::string_view, 4> kLinks = {"facebookLink", "youtubeLink", "twitterLink", "infoLink"};
+        static constexpr std::array<std::string_view, 4> kLinks = {"facebookLink", "youtubeLink", "twitterLink",
+                                                                   "infoLink"};
         auto known = [](auto& keys, const std::string& key) {
             return std::find(keys.begin(), keys.end(), key) != keys.end();
         };
@@ -345,8 +352,8 @@ std::string pngProblem(std::span<const std::byte> bytes, const std::string& show
     const std::uint64_t decoded = std::uint64_t(width) * height * 4;
     if (width > engine::kMaxPictureSide || height > engine::kMaxPictureSide)
         return "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " (" +
-               std::to_string(decoded >> 20) + " MiB decoded), over the game's bound of " +
-               std::to_string(engine::kMaxPictureSide) + " pixels a side";
+            std::to_string(decoded >> 20) + " MiB decoded), over the game's bound of " +
+            std::to_string(engine::kMaxPictureSide) + " pixels a side";
     engine::PictureRef picture;
     std::string why = logged([&] { picture = engine::decodePng("lint", bytes, shown); });
     if (!picture)

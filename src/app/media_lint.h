@@ -6,8 +6,8 @@
 // reads. Each finding names the file, and the line where there is one.
 #include "app/story_content.h"
 
-#include <cstddef>
 #include "engine/render/picture.h"
+#include <cstddef>
 
 #include <filesystem>
 #include <span>

@@ -19,8 +19,9 @@ StartScene applyPlayStart(const PlayStart& start, const std::string& firstScene)
     if (seriesId == 0 || sceneId == 0) {
         const ChapterCatalogueRow* row = findChapterCatalogueRow(start.chapterId);
         if (!row)
-            return {{}, "chapter " + std::to_string(start.chapterId) +
-                            " has no catalogue start (a locked or unknown chapter): give --series and --scene"};
+            return {{},
+                    "chapter " + std::to_string(start.chapterId) +
+                        " has no catalogue start (a locked or unknown chapter): give --series and --scene"};
         seriesId = row->firstSceneSeriesId;
         sceneId = row->firstSceneId;
     }

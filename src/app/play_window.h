@@ -12,7 +12,8 @@ namespace novel {
 
 // Plays in a window until the player quits, or in the terminal (as `terminal` says)
 // when no display can be opened; the exit status.
-int playInWindow(const HostOptions& options, bool fullscreen, const PlayStart& start = {}, TerminalChoice terminal = {});
+int playInWindow(const HostOptions& options, bool fullscreen, const PlayStart& start = {},
+                 TerminalChoice terminal = {});
 // The headless backend, or with `render` an offscreen one whose screenshots work.
 std::unique_ptr<engine::RenderBackend> makeHeadlessBackend(engine::Engine& engine, bool render);
 

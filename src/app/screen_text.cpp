@@ -69,8 +69,8 @@ std::string formatValue(float value, bool whole)
 
 bool visibleLabel(const engine::Label& label)
 {
-    return label.object().activeInHierarchy() && label.enabled() && label.drawnAlpha() > kVisibleAlpha
-        && !trimmed(label.text).empty();
+    return label.object().activeInHierarchy() && label.enabled() && label.drawnAlpha() > kVisibleAlpha &&
+        !trimmed(label.text).empty();
 }
 
 struct Walk {
@@ -130,8 +130,8 @@ struct Walk {
         }
         engine::Rect screen = screenRect(*rect);
         engine::Vec2 view = engine.screenSize();
-        if (c.kind == ControlKind::Button && words.empty() && screen.width * screen.height >= kTapAreaShare * viewArea
-            && view.x > 0) {
+        if (c.kind == ControlKind::Button && words.empty() &&
+            screen.width * screen.height >= kTapAreaShare * viewArea && view.x > 0) {
             if (!tapArea)
                 tapArea = &control;
             return;
@@ -150,7 +150,8 @@ std::string captionFromName(const std::string& name)
 {
     std::string_view rest = name;
     for (std::string_view prefix : {"onClick", "OnClick", "on", "On", "click", "Click"})
-        if (rest.size() > prefix.size() && rest.starts_with(prefix) && std::isupper((unsigned char)rest[prefix.size()])) {
+        if (rest.size() > prefix.size() && rest.starts_with(prefix) &&
+            std::isupper((unsigned char)rest[prefix.size()])) {
             rest.remove_prefix(prefix.size());
             break;
         }
@@ -160,9 +161,10 @@ std::string captionFromName(const std::string& name)
     for (std::size_t i = 0; i < rest.size(); ++i) {
         char c = rest[i];
         char before = i ? rest[i - 1] : ' ';
-        bool boundary = i && ((std::isupper((unsigned char)c) && std::islower((unsigned char)before))
-                              || (std::isdigit((unsigned char)c) && !std::isdigit((unsigned char)before))
-                              || (std::isalpha((unsigned char)c) && std::isdigit((unsigned char)before)));
+        bool boundary = i &&
+            ((std::isupper((unsigned char)c) && std::islower((unsigned char)before)) ||
+             (std::isdigit((unsigned char)c) && !std::isdigit((unsigned char)before)) ||
+             (std::isalpha((unsigned char)c) && std::isdigit((unsigned char)before)));
         if (c == '_') {
             words += ' ';
             continue;
@@ -193,8 +195,10 @@ ScreenText readScreen(engine::Engine& engine)
     walk.viewArea = std::max(1.0f, view.x * view.y);
     for (auto* canvas : engine.ui().canvases())
         walk.visit(canvas->object());
-    std::stable_sort(walk.texts.begin(), walk.texts.end(), [](auto& a, auto& b) { return readingOrder(a.first, b.first); });
-    std::stable_sort(walk.controls.begin(), walk.controls.end(), [](auto& a, auto& b) { return readingOrder(a.first, b.first); });
+    std::stable_sort(walk.texts.begin(), walk.texts.end(),
+                     [](auto& a, auto& b) { return readingOrder(a.first, b.first); });
+    std::stable_sort(walk.controls.begin(), walk.controls.end(),
+                     [](auto& a, auto& b) { return readingOrder(a.first, b.first); });
     // A slider or field without words of its own is named by the label beside it (on its
     // row, to the left) or just above it, as a reader would take it.
     for (auto& [placed, control] : walk.controls) {
@@ -206,8 +210,8 @@ ScreenText readScreen(engine::Engine& engine)
         for (auto& [textPlaced, text] : walk.texts) {
             const engine::Rect& t = textPlaced.screen;
             bool sameRow = t.y < r.y + r.height && r.y < t.y + t.height && t.x + t.width <= r.x + r.height;
-            bool above = t.y + t.height <= r.y + 4 && r.y - (t.y + t.height) < 1.5f * r.height + 20
-                && t.x < r.x + r.width && r.x < t.x + t.width;
+            bool above = t.y + t.height <= r.y + 4 && r.y - (t.y + t.height) < 1.5f * r.height + 20 &&
+                t.x < r.x + r.width && r.x < t.x + t.width;
             if (!sameRow && !above)
                 continue;
             float distance = sameRow ? r.x - (t.x + t.width) : r.y - (t.y + t.height);

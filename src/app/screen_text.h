@@ -9,7 +9,7 @@
 namespace engine {
 class Engine;
 class Selectable;
-}
+} // namespace engine
 
 namespace novel {
 

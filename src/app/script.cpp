@@ -164,8 +164,8 @@ void parsePlay(LineParser& p, ScriptCommand& c)
     if (p.error.empty() && !p.rest.empty()) {
         auto series = p.word("a series and a scene id");
         auto scene = p.word("a scene id");
-        if (p.error.empty() && (!parseNumber(series, c.intValue) || !parseNumber(scene, c.number) || c.intValue <= 0 ||
-                                c.number <= 0))
+        if (p.error.empty() &&
+            (!parseNumber(series, c.intValue) || !parseNumber(scene, c.number) || c.intValue <= 0 || c.number <= 0))
             p.error = "series and scene must be ids";
     }
     p.noMore();
@@ -353,7 +353,8 @@ ParsedScript parseScript(std::string_view source)
     std::size_t start = 0;
     while (start <= source.size()) {
         auto end = source.find('\n', start);
-        std::string_view raw = source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view raw =
+            source.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? source.size() + 1 : end + 1;
         auto parsed = parseScriptLine(raw, ++lineNumber);
         if (auto* bad = std::get_if<ScriptError>(&parsed))

@@ -24,7 +24,25 @@
 
 namespace novel {
 
-enum class ScriptVerb { Frames, Wait, Click, Key, Type, Slide, Toggle, Set, Load, Inspect, Screenshot, Prefs, Reload, Quit, Expect, Until, Play };
+enum class ScriptVerb {
+    Frames,
+    Wait,
+    Click,
+    Key,
+    Type,
+    Slide,
+    Toggle,
+    Set,
+    Load,
+    Inspect,
+    Screenshot,
+    Prefs,
+    Reload,
+    Quit,
+    Expect,
+    Until,
+    Play
+};
 enum class KeyAction { Down, Up, Press };
 enum class SetKind { Int, Float, Text };
 enum class ExpectKind { Line, Options, Scene, Pref, Inspect, Message };
@@ -38,10 +56,10 @@ struct UntilBounds {
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Frames;
     int line = 0;
-    std::string name;   // control, key, scene, object or file
-    std::string text;   // typed text, or the value of a `set`
-    long count = 0;     // frames
-    double number = 0;  // seconds, slider value
+    std::string name;  // control, key, scene, object or file
+    std::string text;  // typed text, or the value of a `set`
+    long count = 0;    // frames
+    double number = 0; // seconds, slider value
     bool on = false;
     KeyAction keyAction = KeyAction::Press;
     engine::Key key = engine::Key::Space;

@@ -2,8 +2,8 @@
 
 #include "core/chapter_reader.h"
 #include "core/game_data_loader.h"
-#include "core/story_dump.h"
 #include "core/story_document.h"
+#include "core/story_dump.h"
 #include "core/story_index_reader.h"
 
 #include "engine/assets/resources.h"
@@ -36,8 +36,8 @@ std::unique_ptr<StoryDocument> readDocument(StoryContent& content, const std::fi
     auto size = std::filesystem::file_size(path, sizeError);
     if (!sizeError && size > engine::Resources::kMaxTextBytes) {
         addError(content, shown, 0,
-                 what + " is " + std::to_string(size) + " bytes, more than the limit of "
-                     + std::to_string(engine::Resources::kMaxTextBytes >> 20) + " MiB; the game does not read it");
+                 what + " is " + std::to_string(size) + " bytes, more than the limit of " +
+                     std::to_string(engine::Resources::kMaxTextBytes >> 20) + " MiB; the game does not read it");
         return nullptr;
     }
     auto bytes = engine::readWholeFile(path);
@@ -120,8 +120,9 @@ StoryContent readStoryContent(const std::filesystem::path& contentDir)
     std::vector<SkippedIndexNode> skipped;
     auto indexRead = readStoryIndex(*indexDoc, content.game, content.gameId, &content.positions, &skipped);
     for (const auto& node : skipped)
-        content.findings.push_back({ContentFinding::Severity::Warning, content.indexFile, node.line,
-                                    node.what + " among the routes, stories and chapters is no record; the game skips it"});
+        content.findings.push_back(
+            {ContentFinding::Severity::Warning, content.indexFile, node.line,
+             node.what + " among the routes, stories and chapters is no record; the game skips it"});
     if (!indexRead) {
         const auto& e = indexRead.error();
         addError(content, e.file, e.line, e.message);

@@ -65,13 +65,15 @@ StoryCoverage computeCoverage(const StoryContent& content, const RunCoverage& re
                                 const bool hit = reached.scenes.count({id, series->sceneSeriesId, scene->sceneID}) > 0;
                                 c.scenes.add(hit);
                                 if (!hit)
-                                    c.unreached.push_back({scene->sceneID, entry->file, content.positions.lineOf(scene.get())});
+                                    c.unreached.push_back(
+                                        {scene->sceneID, entry->file, content.positions.lineOf(scene.get())});
                             }
                         if (series->_options) {
                             // Buttons are numbered top first, in the order play sorts them.
                             auto options = *series->_options;
-                            std::stable_sort(options.begin(), options.end(),
-                                             [](const auto& a, const auto& b) { return a->stackOrder < b->stackOrder; });
+                            std::stable_sort(options.begin(), options.end(), [](const auto& a, const auto& b) {
+                                return a->stackOrder < b->stackOrder;
+                            });
                             for (std::size_t n = 1; n <= options.size(); ++n)
                                 c.options.add(reached.options.count({id, series->sceneSeriesId, int(n)}) > 0);
                         }
@@ -109,7 +111,7 @@ bool mergeRunCoverage(const nlohmann::json& run, RunCoverage& into)
         return true;
     };
     return add(run.value("scenes", nlohmann::json::array()), into.scenes) &&
-           add(run.value("options", nlohmann::json::array()), into.options);
+        add(run.value("options", nlohmann::json::array()), into.options);
 }
 
 nlohmann::ordered_json coverageJson(const StoryCoverage& coverage)
@@ -123,16 +125,24 @@ nlohmann::ordered_json coverageJson(const StoryCoverage& coverage)
                      {"options", count(coverage.options)}};
     out["routes"] = json::array();
     for (const auto& route : coverage.routes) {
-        json r = {{"routeId", route.routeId}, {"name", route.name}, {"chapters", count(route.chapterCount)},
-                  {"series", count(route.series)}, {"scenes", count(route.scenes)}, {"options", count(route.options)}};
+        json r = {{"routeId", route.routeId},
+                  {"name", route.name},
+                  {"chapters", count(route.chapterCount)},
+                  {"series", count(route.series)},
+                  {"scenes", count(route.scenes)},
+                  {"options", count(route.options)}};
         r["perChapter"] = json::array();
         for (const auto& c : route.chapters) {
             json unreached = json::array();
             for (const auto& scene : c.unreached)
                 unreached.push_back({{"sceneId", scene.sceneId}, {"file", scene.file}, {"line", scene.line}});
-            r["perChapter"].push_back({{"chapterId", c.chapterId}, {"file", c.file}, {"reached", c.reached},
-                                       {"series", count(c.series)}, {"scenes", count(c.scenes)},
-                                       {"options", count(c.options)}, {"unreachedScenes", unreached}});
+            r["perChapter"].push_back({{"chapterId", c.chapterId},
+                                       {"file", c.file},
+                                       {"reached", c.reached},
+                                       {"series", count(c.series)},
+                                       {"scenes", count(c.scenes)},
+                                       {"options", count(c.options)},
+                                       {"unreachedScenes", unreached}});
         }
         out["routes"].push_back(r);
     }
@@ -152,11 +162,20 @@ std::string escaped(const std::string& text)
     std::string out;
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -176,8 +195,8 @@ std::string bar(const CoverageCount& c)
     char width[16];
     std::snprintf(width, sizeof width, "%.1f", share * 100);
     return "<td><div class=\"bar\"><div class=\"fill" + std::string(share >= 1.0 ? " full" : "") +
-           "\" style=\"width:" + width + "%\"></div></div><span class=\"figure\">" + std::to_string(c.reached) + " / " +
-           std::to_string(c.total) + " (" + percent(c) + ")</span></td>";
+        "\" style=\"width:" + width + "%\"></div></div><span class=\"figure\">" + std::to_string(c.reached) + " / " +
+        std::to_string(c.total) + " (" + percent(c) + ")</span></td>";
 }
 
 } // namespace
@@ -206,8 +225,10 @@ std::string coverageHtml(const StoryCoverage& coverage)
         html << "<tr><td>" << name << "</td>" << bar(*count) << "</tr>\n";
     html << "</table>\n";
     for (const auto& route : coverage.routes) {
-        html << "<h2>Route " << route.routeId << (route.name.empty() ? "" : " (" + escaped(route.name) + ")") << "</h2>\n"
-             << "<table><tr><th>chapter</th><th>series</th><th>scenes</th><th>options</th><th>unreached scenes</th></tr>\n";
+        html << "<h2>Route " << route.routeId << (route.name.empty() ? "" : " (" + escaped(route.name) + ")")
+             << "</h2>\n"
+             << "<table><tr><th>chapter</th><th>series</th><th>scenes</th><th>options</th><th>unreached "
+                "scenes</th></tr>\n";
         for (const auto& c : route.chapters) {
             html << "<tr><td>" << c.chapterId << "</td>" << bar(c.series) << bar(c.scenes) << bar(c.options) << "<td>";
             if (!c.unreached.empty()) {

@@ -45,10 +45,18 @@ std::string xmlEscaped(std::string_view text)
     std::string out;
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             // Control characters other than tab and newline are not allowed in XML 1.0.
             if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\n')
@@ -69,9 +77,16 @@ public:
             throw std::runtime_error("cannot make a temporary folder in " + fs::temp_directory_path().string());
         m_folder = pattern;
         m_started = std::chrono::steady_clock::now();
-        std::vector<std::string> args = {options.program.string(), "run", "--headless", "--content",
-                                         options.content.string(), "--data", (m_folder / "data").string(),
-                                         "--script", m_script.string(), "--coverage-out",
+        std::vector<std::string> args = {options.program.string(),
+                                         "run",
+                                         "--headless",
+                                         "--content",
+                                         options.content.string(),
+                                         "--data",
+                                         (m_folder / "data").string(),
+                                         "--script",
+                                         m_script.string(),
+                                         "--coverage-out",
                                          (m_folder / "coverage.json").string()};
         std::vector<char*> argv;
         for (auto& a : args)
@@ -103,7 +118,9 @@ public:
         StoryTestResult result;
         result.name = m_script.string();
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
-        const int status = m_pid < 0 ? 127 : WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+        const int status = m_pid < 0 ? 127
+            : WIFEXITED(waitStatus)  ? WEXITSTATUS(waitStatus)
+                                     : 128 + WTERMSIG(waitStatus);
         result.passed = status == 0;
         if (!result.passed)
             result.failure = failure(status);
@@ -125,7 +142,8 @@ private:
             if (!event.is_object())
                 continue;
             const std::string kind = event.value("event", "");
-            const std::string at = m_script.string() + (event.contains("line") ? ":" + event["line"].dump() : "") + ": ";
+            const std::string at =
+                m_script.string() + (event.contains("line") ? ":" + event["line"].dump() : "") + ": ";
             if (kind == "expect_failed")
                 return at + "expected " + event.value("expected", "") + ", but " + event.value("actual", "");
             if (kind == "error")
@@ -160,8 +178,8 @@ std::vector<fs::path> findStoryTests(const std::vector<fs::path>& paths)
     for (const auto& path : paths) {
         std::error_code error;
         if (fs::is_directory(path, error)) {
-            for (auto it = fs::recursive_directory_iterator(path, error); !error && it != fs::recursive_directory_iterator();
-                 it.increment(error))
+            for (auto it = fs::recursive_directory_iterator(path, error);
+                 !error && it != fs::recursive_directory_iterator(); it.increment(error))
                 if (it->is_regular_file(error) && it->path().string().ends_with(kTestExtension))
                     found.push_back(it->path());
         } else if (fs::is_regular_file(path, error)) {
@@ -186,8 +204,8 @@ std::string junitXml(const std::vector<StoryTestResult>& results)
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<testsuites tests=\"" << results.size() << "\" failures=\"" << failures << "\" time=\"" << time << "\">\n"
-        << "  <testsuite name=\"story\" tests=\"" << results.size() << "\" failures=\"" << failures << "\" errors=\"0\" time=\""
-        << time << "\">\n";
+        << "  <testsuite name=\"story\" tests=\"" << results.size() << "\" failures=\"" << failures
+        << "\" errors=\"0\" time=\"" << time << "\">\n";
     for (const auto& r : results) {
         std::snprintf(time, sizeof time, "%.3f", r.seconds);
         xml << "    <testcase classname=\"story\" name=\"" << xmlEscaped(r.name) << "\" time=\"" << time << "\"";
@@ -214,7 +232,8 @@ int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostre
         err << '\n';
         return 2;
     }
-    if (!options.coverageFile.empty() && !options.coverageFile.ends_with(".json") && !options.coverageFile.ends_with(".html")) {
+    if (!options.coverageFile.empty() && !options.coverageFile.ends_with(".json") &&
+        !options.coverageFile.ends_with(".html")) {
         err << "novel: --coverage wants FILE.json or FILE.html, not " << options.coverageFile << '\n';
         return 2;
     }
@@ -230,7 +249,8 @@ int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostre
             auto process = std::make_unique<TestProcess>(options, scripts[next]);
             if (process->pid() < 0) {
                 results[next] = process->finish(127 << 8, coverage);
-                results[next].failure = scripts[next].string() + ": " + options.program.string() + " could not be started";
+                results[next].failure =
+                    scripts[next].string() + ": " + options.program.string() + " could not be started";
                 done[next] = true;
             } else {
                 pid_t pid = process->pid();
@@ -270,8 +290,8 @@ int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostre
     }
     if (!options.coverageFile.empty()) {
         const StoryCoverage story = computeCoverage(readStoryContent(options.content), coverage);
-        const std::string text = options.coverageFile.ends_with(".html") ? coverageHtml(story)
-                                                                         : coverageJson(story).dump(2) + "\n";
+        const std::string text =
+            options.coverageFile.ends_with(".html") ? coverageHtml(story) : coverageJson(story).dump(2) + "\n";
         if (!writeFile(options.coverageFile, text)) {
             err << "novel: cannot write " << options.coverageFile << '\n';
             status = 1;

@@ -14,10 +14,10 @@ namespace novel {
 struct StoryTestOptions {
     std::filesystem::path content;
     std::vector<std::filesystem::path> paths; // files or folders; empty: content/tests
-    int jobs = 0;                            // 0: one per processor
-    std::string coverageFile;                // .json or .html; empty: none
-    std::string junitFile;                   // empty: none
-    std::filesystem::path program;           // the `novel` program that runs each test
+    int jobs = 0;                             // 0: one per processor
+    std::string coverageFile;                 // .json or .html; empty: none
+    std::string junitFile;                    // empty: none
+    std::filesystem::path program;            // the `novel` program that runs each test
 };
 
 struct StoryTestResult {

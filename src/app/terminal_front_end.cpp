@@ -86,11 +86,7 @@ std::map<int, std::string> loadPictureNames(const engine::Engine&)
 class TerminalSession {
 public:
     TerminalSession(engine::Engine& engine, LineSource& input, std::ostream& out, const TerminalOptions& options)
-        : m_engine(engine)
-        , m_input(input)
-        , m_out(out)
-        , m_options(options)
-        , m_style {options.color}
+        : m_engine(engine), m_input(input), m_out(out), m_options(options), m_style {options.color}
     {
         m_listener = engine::EventStream::addListener([this](const nlohmann::ordered_json& event) { onEvent(event); });
         m_engine.addSceneListener([this](const std::string& name) {
@@ -116,15 +112,15 @@ public:
             return 2;
         }
         if (m_options.interactive)
-            m_out << m_style.dim() << "(a number picks, Enter goes on, b goes back, q quits, ? for help)" << m_style.reset()
-                  << "\n";
+            m_out << m_style.dim() << "(a number picks, Enter goes on, b goes back, q quits, ? for help)"
+                  << m_style.reset() << "\n";
         auto last = Clock::now();
         double waitedSince = m_gameTime;
         bool quitSent = false;
         while (!m_quit) {
             auto now = Clock::now();
             double dt = m_options.fixedStep > 0 ? m_options.fixedStep
-                                                 : std::min(std::chrono::duration<double>(now - last).count(), kMaxStep);
+                                                : std::min(std::chrono::duration<double>(now - last).count(), kMaxStep);
             last = now;
             step(dt);
             if (m_quit)
@@ -226,7 +222,8 @@ private:
             finishLine();
             m_messageTitle = event.value("title", "");
             m_messageText = event.value("text", "");
-            m_out << "\n" << m_style.message() << "[" << m_messageTitle << "] " << m_style.reset() << m_messageText << "\n";
+            m_out << "\n"
+                  << m_style.message() << "[" << m_messageTitle << "] " << m_style.reset() << m_messageText << "\n";
         }
     }
 
@@ -324,8 +321,8 @@ private:
         for (auto& text : screen.texts) {
             now.insert(text);
             // The dialogue, a message and a control's own words are shown their own way.
-            if (!m_shownTexts.count(text) && !isDialogue(text) && !captions.count(text) && text != m_messageTitle
-                && text != m_messageText)
+            if (!m_shownTexts.count(text) && !isDialogue(text) && !captions.count(text) && text != m_messageTitle &&
+                text != m_messageText)
                 m_out << text << "\n";
         }
         m_shownTexts = std::move(now);
@@ -471,7 +468,8 @@ private:
             line.erase(0, 1);
         if (line.empty()) {
             finishLine();
-            if (!m_options_.empty() && !numbered(screen).empty() && numbered(screen).front()->caption == m_options_.front()) {
+            if (!m_options_.empty() && !numbered(screen).empty() &&
+                numbered(screen).front()->caption == m_options_.front()) {
                 m_out << "(choose one of the options by its number)\n";
                 return;
             }

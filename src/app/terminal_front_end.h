@@ -19,8 +19,8 @@ namespace novel {
 class LineSource;
 
 struct TerminalOptions {
-    bool typing = true;     // false: each line at once
-    bool color = false;     // ANSI colours and styles
+    bool typing = true;       // false: each line at once
+    bool color = false;       // ANSI colours and styles
     bool interactive = false; // a person at a terminal: commands act at once
     // 0: the real clock. Otherwise each frame is this many game seconds and the loop
     // never sleeps, so a test plays the same flow quickly and the same every time.

@@ -38,9 +38,7 @@ std::optional<WindowMeasure> windowMeasureFromEnvironment()
 }
 
 WindowMeter::WindowMeter(std::optional<WindowMeasure> measure, Clock::time_point launched)
-    : m_measure(std::move(measure))
-    , m_launched(launched)
-    , m_started {wallSeconds(), cpuSeconds(), 0}
+    : m_measure(std::move(measure)), m_launched(launched), m_started {wallSeconds(), cpuSeconds(), 0}
 {
 }
 
@@ -64,7 +62,8 @@ void WindowMeter::report(const char* rendererName, long presentedFrames) const
     if (!m_measure)
         return;
     double wall = wallSeconds(), cpu = cpuSeconds();
-    std::fprintf(stderr, "window: renderer %s; first frame shown %.1f ms after start; %ld frames stepped, %ld presented",
+    std::fprintf(stderr,
+                 "window: renderer %s; first frame shown %.1f ms after start; %ld frames stepped, %ld presented",
                  rendererName, m_firstShownMs.value_or(-1), m_stepped, presentedFrames);
     auto half = [&](const char* what, Mark from, Mark to) {
         long frames = to.presented - from.presented;

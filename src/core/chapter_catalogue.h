@@ -212,10 +212,7 @@ constexpr int chapterCatalogueIndex(int chapterId)
     return static_cast<int>(it - kChapterCatalogue.begin());
 }
 
-constexpr bool isCataloguedChapter(int chapterId)
-{
-    return chapterCatalogueIndex(chapterId) >= 0;
-}
+constexpr bool isCataloguedChapter(int chapterId) { return chapterCatalogueIndex(chapterId) >= 0; }
 
 // The row of a chapter, or nullptr when the chapter is not released.
 constexpr const ChapterCatalogueRow* findChapterCatalogueRow(int chapterId)

@@ -25,7 +25,7 @@ const FieldTable<SceneSeriesModel>& seriesFields()
 {
     using T = FieldTable<SceneSeriesModel>;
     using S = SceneSeriesModel;
-    static const T table{
+    static const T table {
         T::integer("sceneSeriesId", &S::sceneSeriesId),
         T::integer("chapterId", &S::chapterId),
         T::text("transitionEffect", &S::transitionEffect),
@@ -47,7 +47,7 @@ const FieldTable<SceneModel>& sceneFields()
 {
     using T = FieldTable<SceneModel>;
     using S = SceneModel;
-    static const T table{
+    static const T table {
         T::integer("sceneID", &S::sceneID),
         T::integer("sceneSeriesID", &S::sceneSeriesID),
         T::text("actorTalking", &S::actorTalking),
@@ -98,7 +98,7 @@ const FieldTable<OptionsModel>& optionFields()
 {
     using T = FieldTable<OptionsModel>;
     using S = OptionsModel;
-    static const T table{
+    static const T table {
         T::integer("optionID", &S::optionID),
         T::text("optionName", &S::optionName),
         T::integer("jumpToSceneSeriesID", &S::jumpToSceneSeriesID),
@@ -128,8 +128,7 @@ public:
             if (std::strcmp(name, "scenes") == 0) {
                 NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node scene) { return readScene(scene, *series); }));
             } else if (std::strcmp(name, "sceneOptions") == 0) {
-                NOVEL_TRY(
-                    forEachRecordNode(child, [&](pugi::xml_node option) { return readOption(option, *series); }));
+                NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node option) { return readOption(option, *series); }));
             } else {
                 if (std::strcmp(name, "sceneSeriesId") == 0 && engine::DebugLog::listening())
                     engine::DebugLog::logParts("Loading SceneSeries: ", elementText(child, m_scratch));

@@ -37,11 +37,20 @@ StoryError conversionError(const StoryDocument& doc, pugi::xml_node element, std
 {
     const char* kind = "a value";
     switch (conversion) {
-    case Conversion::Integer: kind = "an integer"; break;
-    case Conversion::Float: kind = "a number"; break;
-    case Conversion::Flag: kind = "a flag (an integer)"; break;
-    case Conversion::WholeNumberFloat: kind = "a whole number"; break;
-    case Conversion::Text: break;
+    case Conversion::Integer:
+        kind = "an integer";
+        break;
+    case Conversion::Float:
+        kind = "a number";
+        break;
+    case Conversion::Flag:
+        kind = "a flag (an integer)";
+        break;
+    case Conversion::WholeNumberFloat:
+        kind = "a whole number";
+        break;
+    case Conversion::Text:
+        break;
     }
     StoryError error;
     error.file = doc.fileName();
@@ -54,4 +63,3 @@ StoryError conversionError(const StoryDocument& doc, pugi::xml_node element, std
 }
 
 } // namespace novel
-

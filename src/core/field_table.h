@@ -108,7 +108,10 @@ public:
     };
 
     static Field integer(std::string_view name, int Record::*member) { return {name, Conversion::Integer, member}; }
-    static Field real(std::string_view name, float Record::*member) { return {name, Conversion::Float, nullptr, member}; }
+    static Field real(std::string_view name, float Record::*member)
+    {
+        return {name, Conversion::Float, nullptr, member};
+    }
     static Field wholeNumber(std::string_view name, float Record::*member)
     {
         return {name, Conversion::WholeNumberFloat, nullptr, member};
@@ -155,7 +158,7 @@ public:
         if (expected < m_count) {
             const Field& field = m_fields[expected];
             bool same = doc && doc->holdsBytes(name, field.name.size() + 1) ? sameNameByWords(name, field.name)
-                                                                             : sameName(name, field.name);
+                                                                            : sameName(name, field.name);
             if (same) {
                 cursor.matched(expected, false);
                 return &field;
@@ -257,10 +260,10 @@ private:
     static_assert(kSlots < kEmpty);
 
     static_assert(kSlots / 2 <= FieldOrder::kMaxFields);
-    std::array<Field, kSlots / 2> m_fields{}; // declaration order; at most half the slots
+    std::array<Field, kSlots / 2> m_fields {}; // declaration order; at most half the slots
     std::size_t m_count = 0;
     std::array<std::uint8_t, kSlots> m_slots = [] {
-        std::array<std::uint8_t, kSlots> empty{};
+        std::array<std::uint8_t, kSlots> empty {};
         empty.fill(kEmpty);
         return empty;
     }();

@@ -28,10 +28,10 @@ GameDataLoader::TextSource GameDataLoader::resourceTextSource()
 }
 
 GameDataLoader::GameDataLoader(TextSource source)
-    : m_source(std::move(source)),
-      m_GameData(std::make_shared<GameModel>()),
-      m_CurrentChapter(std::make_shared<ChapterModel>()),
-      m_CurrentScene(std::make_shared<SceneModel>())
+    : m_source(std::move(source))
+    , m_GameData(std::make_shared<GameModel>())
+    , m_CurrentChapter(std::make_shared<ChapterModel>())
+    , m_CurrentScene(std::make_shared<SceneModel>())
 {
 }
 
@@ -51,8 +51,8 @@ engine::Result<std::unique_ptr<StoryDocument>, StoryError> GameDataLoader::loadX
         error.message = "story file not found";
         // A resource over the size limit is never read; say so rather than "not found".
         if (auto size = engine::Resources::textSize(fileName); size && *size > engine::Resources::kMaxTextBytes)
-            error.message = "story file is " + std::to_string(*size) + " bytes, more than the limit of "
-                + std::to_string(engine::Resources::kMaxTextBytes >> 20) + " MiB";
+            error.message = "story file is " + std::to_string(*size) + " bytes, more than the limit of " +
+                std::to_string(engine::Resources::kMaxTextBytes >> 20) + " MiB";
         return engine::fail(std::move(error));
     }
     return StoryDocument::parse(std::string(fileName), std::move(*bytes), StoryDocument::Lines::Skip);
@@ -152,10 +152,7 @@ std::shared_ptr<SceneModel> GameDataLoader::GetScene(int sceneId)
     return m_CurrentScene;
 }
 
-void GameDataLoader::loadScene(int sceneId)
-{
-    m_CurrentScene = m_CurrentChapter->getScene(sceneId);
-}
+void GameDataLoader::loadScene(int sceneId) { m_CurrentScene = m_CurrentChapter->getScene(sceneId); }
 
 std::shared_ptr<SceneSeriesModel> GameDataLoader::GetSceneSeries(int sceneSeriesID)
 {

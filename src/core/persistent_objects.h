@@ -7,7 +7,7 @@
 namespace engine {
 class AudioSource;
 class Engine;
-}
+} // namespace engine
 
 namespace novel {
 

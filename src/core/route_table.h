@@ -15,21 +15,21 @@ enum class Route { Sorei, Tomaru, Yorito, Nagimori, Hirune, Mizuha, Count };
 
 struct RouteRow {
     Route route;
-    std::string_view name;              // "Sorei", as in "Main_Sorei_Story"
-    std::string_view keyPrefix;         // of its stored progress ("Nagi" for Nagimori); empty: none
-    std::string_view storyScene;        // its story menu
-    std::string_view mainListScene;     // its three chapter lists
+    std::string_view name;          // "Sorei", as in "Main_Sorei_Story"
+    std::string_view keyPrefix;     // of its stored progress ("Nagi" for Nagimori); empty: none
+    std::string_view storyScene;    // its story menu
+    std::string_view mainListScene; // its three chapter lists
     std::string_view povListScene;
     std::string_view epilogueListScene;
-    std::string_view galleryScene;      // its gallery grid
-    std::string_view chooserHandler;    // its card on the character and gallery choosers
-    std::string_view cardArt;           // the card's picture under Resources/Art/
-    std::string_view cardNote;          // under the card's name; empty for a playable route
+    std::string_view galleryScene;   // its gallery grid
+    std::string_view chooserHandler; // its card on the character and gallery choosers
+    std::string_view cardArt;        // the card's picture under Resources/Art/
+    std::string_view cardNote;       // under the card's name; empty for a playable route
 };
 
-#define NOVEL_ROUTE_SCENES(C)                                                                         \
-    "Main_" #C "_Story", "Main_" #C "_Chapters_Main", "Main_" #C "_Chapters_POV",                    \
-        "Main_" #C "_Chapters_Epilogue", "Main_" #C "_Image", "on" #C "Click"
+#define NOVEL_ROUTE_SCENES(C)                                                                                          \
+    "Main_" #C "_Story", "Main_" #C "_Chapters_Main", "Main_" #C "_Chapters_POV", "Main_" #C "_Chapters_Epilogue",     \
+        "Main_" #C "_Image", "on" #C "Click"
 
 inline constexpr std::array<RouteRow, static_cast<std::size_t>(Route::Count)> kRoutes {{
     {Route::Sorei, "Sorei", "Sorei", NOVEL_ROUTE_SCENES(Sorei), "card_sorei", ""},

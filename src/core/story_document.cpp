@@ -29,14 +29,14 @@ std::vector<std::uint64_t> newlineMasks(const std::string& bytes)
         for (int part = 0; part < 4; ++part) {
             __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * part));
             auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, newline)));
-            mask |= std::uint64_t{bits} << (16 * part);
+            mask |= std::uint64_t {bits} << (16 * part);
         }
         masks[i / 64] = mask;
     }
 #endif
     for (; i < size; ++i)
         if (data[i] == '\n')
-            masks[i / 64] |= std::uint64_t{1} << (i % 64);
+            masks[i / 64] |= std::uint64_t {1} << (i % 64);
     return masks;
 }
 
@@ -58,10 +58,9 @@ std::unique_ptr<StoryDocument> StoryDocument::parse(std::string fileName, std::s
     if (lines == Lines::Keep)
         doc->m_newlineMasks = newlineMasks(doc->m_bytes);
     // Embedding a leaf's text in its element halves the nodes of a story file.
-    constexpr unsigned options =
-        pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
-    doc->m_parse = doc->m_document.load_buffer_inplace(doc->m_bytes.data(), doc->m_bytes.size(), options,
-                                                       pugi::encoding_utf8);
+    constexpr unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
+    doc->m_parse =
+        doc->m_document.load_buffer_inplace(doc->m_bytes.data(), doc->m_bytes.size(), options, pugi::encoding_utf8);
     return doc;
 }
 
@@ -108,7 +107,7 @@ int StoryDocument::lineAtOffset(std::size_t offset) const
     }
     offset = std::min(offset, m_newlineMasks.size() * 64 - 1);
     const std::size_t block = offset / 64;
-    const std::uint64_t below = (std::uint64_t{1} << (offset % 64)) - 1;
+    const std::uint64_t below = (std::uint64_t {1} << (offset % 64)) - 1;
     return static_cast<int>(m_newlinesBefore[block]) + std::popcount(m_newlineMasks[block] & below) + 1;
 }
 

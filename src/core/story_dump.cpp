@@ -36,8 +36,8 @@ void dumpScene(const SceneModel& s, std::ostream& out)
         << " actor=" << shown(s.actorTalking) << " plate=" << shown(s.actorDisplayName)
         << " type=" << shown(s.dialogType) << " text=" << shown(s.dialogText) << " bg=" << s.backgroundImageID
         << " left=" << s.stageLeftPosImageID << " right=" << s.stageRightPosImageID
-        << " centre=" << s.stageCenterPosImageID << " music=" << s.bckgrdMusicSoundID
-        << " effect=" << s.effectSoundID << (s.stageLeftPosEffect ? " leftEffect=" + shown(s.stageLeftPosEffect) : "")
+        << " centre=" << s.stageCenterPosImageID << " music=" << s.bckgrdMusicSoundID << " effect=" << s.effectSoundID
+        << (s.stageLeftPosEffect ? " leftEffect=" + shown(s.stageLeftPosEffect) : "")
         << (s.stageRightPosEffect ? " rightEffect=" + shown(s.stageRightPosEffect) : "") << "\n";
 }
 
@@ -74,8 +74,8 @@ void dumpChapter(const ChapterModel& chapter, std::ostream& out)
         if (series->_options)
             for (const auto& option : *series->_options)
                 out << "    option " << option->optionID << " " << shown(option->optionName) << " -> "
-                    << option->jumpToSceneSeriesID << "@" << option->jumpToChapterID << " points="
-                    << option->awardGamePoints << " order=" << option->stackOrder << "\n";
+                    << option->jumpToSceneSeriesID << "@" << option->jumpToChapterID
+                    << " points=" << option->awardGamePoints << " order=" << option->stackOrder << "\n";
     }
 }
 

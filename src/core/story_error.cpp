@@ -1,6 +1,5 @@
 #include "core/story_error.h"
 
-
 namespace novel {
 
 std::string StoryError::describe() const

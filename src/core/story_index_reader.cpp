@@ -21,7 +21,7 @@ bool isElement(pugi::xml_node node, const char* name)
 const FieldTable<StoryModel>& storyFields()
 {
     using T = FieldTable<StoryModel>;
-    static const T table{
+    static const T table {
         T::integer("storyId", &StoryModel::storyId),
         T::integer("routeId", &StoryModel::routeId),
         T::text("storyName", &StoryModel::storyName),
@@ -34,7 +34,7 @@ const FieldTable<StoryModel>& storyFields()
 const FieldTable<ChapterModel>& chapterFields()
 {
     using T = FieldTable<ChapterModel>;
-    static const T table{
+    static const T table {
         T::integer("chapterId", &ChapterModel::chapterId),
         T::integer("storyId", &ChapterModel::storyId),
         T::text("chapterTitle", &ChapterModel::chapterTitle),

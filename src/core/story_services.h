@@ -14,7 +14,7 @@
 namespace engine {
 class AudioClip;
 class Engine;
-}
+} // namespace engine
 
 namespace novel {
 

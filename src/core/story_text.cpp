@@ -181,7 +181,8 @@ std::optional<StoryError> readDeclarations(const std::string& fileName, std::str
         p = skipSpace(text, p);
         if (name.empty() || p >= text.size() || (text[p] != '"' && text[p] != '\''))
             return fileError(fileName, line,
-                             "entity \"" + name + "\" is not declared as a quoted text (external entities are not supported)");
+                             "entity \"" + name +
+                                 "\" is not declared as a quoted text (external entities are not supported)");
         std::size_t valueEnd = text.find(text[p], p + 1);
         if (valueEnd == std::string_view::npos)
             return fileError(fileName, line, "the value of entity \"" + name + "\" is never closed");
@@ -212,7 +213,8 @@ std::optional<StoryError> expandEntities(const std::string& fileName, std::strin
     std::function<std::optional<StoryError>(std::string_view, int, int)> expandValue;
     expandValue = [&](std::string_view value, int line, int depth) -> std::optional<StoryError> {
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] != '&' || i + 1 >= value.size() || value[i + 1] == '#' || !isNameStart(static_cast<unsigned char>(value[i + 1]))) {
+            if (value[i] != '&' || i + 1 >= value.size() || value[i + 1] == '#' ||
+                !isNameStart(static_cast<unsigned char>(value[i + 1]))) {
                 out += value[i];
                 continue;
             }

@@ -27,14 +27,8 @@ inline std::optional<bool> convertFlag(const char* text);
 inline std::optional<float> convertWholeNumberFloat(const char* text);
 
 namespace detail {
-inline bool isConversionSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-inline bool isConversionDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+inline bool isConversionSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isConversionDigit(char c) { return c >= '0' && c <= '9'; }
 } // namespace detail
 
 inline std::optional<int> convertInteger(const char* text)
@@ -49,7 +43,7 @@ inline std::optional<int> convertInteger(const char* text)
         negative = *p++ == '-';
     if (!isConversionDigit(*p))
         return std::nullopt;
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    constexpr std::int64_t kLimit = std::int64_t {std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t value = 0;
     for (; isConversionDigit(*p); ++p) {
         value = value * 10 + (*p - '0');

@@ -48,7 +48,7 @@ engine::Object& lockedTile(engine::Object& parent, std::string name, const GridL
     return o;
 }
 
-}
+} // namespace
 
 void GalleryGridController::start()
 {
@@ -139,8 +139,9 @@ void buildGalleryGridScene(engine::Engine& e, const GalleryGridRow& grid)
             auto& thumbnail = open.addComponent<engine::Image>();
             thumbnail.color = engine::Color::white();
             thumbnail.preserveAspect = true;
-            menu::button(open, "OnClickImage" + std::to_string(number), "", {0.5f, 0.5f}, {0, 0},
-                         [&c, number] { c.OnClickImage(number); }, layout.size(), 36, engine::Color::clear());
+            menu::button(
+                open, "OnClickImage" + std::to_string(number), "", {0.5f, 0.5f}, {0, 0},
+                [&c, number] { c.OnClickImage(number); }, layout.size(), 36, engine::Color::clear());
             open.setActive(false);
             cell.open = &open;
         }

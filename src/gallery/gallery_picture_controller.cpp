@@ -53,8 +53,9 @@ void buildGalleryPictureScene(engine::Engine& e, const GalleryPicture& picture)
     missing.object().setActive(false);
     c.Missing = &missing.object();
     // The whole view is the control that goes back.
-    menu::button(canvas, "OnScreenClick", "", {0.5f, 0.5f}, {0, 0}, [&c] { c.OnScreenClick(); }, {4000, 1080}, 36,
-                 engine::Color::clear());
+    menu::button(
+        canvas, "OnScreenClick", "", {0.5f, 0.5f}, {0, 0}, [&c] { c.OnScreenClick(); }, {4000, 1080}, 36,
+        engine::Color::clear());
 }
 
 void buildImageFullScene(engine::Engine& e)

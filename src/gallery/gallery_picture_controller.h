@@ -7,7 +7,7 @@
 namespace engine {
 class Engine;
 class Image;
-}
+} // namespace engine
 
 namespace novel {
 

@@ -11,9 +11,9 @@ namespace novel {
 
 struct GalleryPicture {
     const GalleryGridRow* grid;
-    std::string_view scene;   // "Gallery_<prefix>_<n>"
-    int row, col;             // the cell whose button opens it
-    int backgroundImageId;    // 0 when no background unlocks that cell
+    std::string_view scene; // "Gallery_<prefix>_<n>"
+    int row, col;           // the cell whose button opens it
+    int backgroundImageId;  // 0 when no background unlocks that cell
 };
 
 // Every picture scene of every playable grid, grid by grid in button order.

@@ -18,7 +18,8 @@ void registerGalleryScenes(engine::SceneRegistry& registry)
     for (std::string_view scene : kComingGalleryScenes)
         registry.add(std::string(scene), [scene](engine::Engine& e) { buildComingGalleryScene(e, scene); });
     for (const auto& picture : galleryPictures())
-        registry.add(std::string(picture.scene), [&picture](engine::Engine& e) { buildGalleryPictureScene(e, picture); });
+        registry.add(std::string(picture.scene),
+                     [&picture](engine::Engine& e) { buildGalleryPictureScene(e, picture); });
     registry.add("Main_Image_Full", buildImageFullScene);
 }
 

@@ -33,7 +33,7 @@ constexpr GalleryGridRow galleryGrid(Route route, std::array<std::string_view, k
     return {r.name, r.keyPrefix, r.galleryScene, pictureButtons};
 }
 
-inline constexpr std::array<GalleryGridRow, 4> kGalleryGrids{{
+inline constexpr std::array<GalleryGridRow, 4> kGalleryGrids {{
     galleryGrid(Route::Sorei,
                 {"Gallery_Sorei_1", "Gallery_Sorei_2", "Gallery_Sorei_3", "Gallery_Sorei_5", "Gallery_Sorei_4",
                  "Gallery_Sorei_6", "Gallery_Sorei_7", "Gallery_Sorei_9", "Gallery_Sorei_8", "Gallery_Sorei_10",
@@ -60,8 +60,8 @@ constexpr bool pictureScenesFollowTheirGrid()
         for (std::string_view scene : grid.pictureButtons) {
             if (scene.empty())
                 continue;
-            if (!scene.starts_with("Gallery_") || !scene.substr(8).starts_with(grid.keyPrefix)
-                || scene.substr(8 + grid.keyPrefix.size(), 1) != "_")
+            if (!scene.starts_with("Gallery_") || !scene.substr(8).starts_with(grid.keyPrefix) ||
+                scene.substr(8 + grid.keyPrefix.size(), 1) != "_")
                 return false;
         }
     return true;
@@ -81,9 +81,11 @@ inline constexpr std::array<std::string_view, 2> kComingGalleryScenes = [] {
 inline constexpr std::string_view kGalleryChooserScene = "Main_ImageChoose";
 
 // nullptr for a route without a playable grid.
-constexpr const GalleryGridRow* findGalleryGrid(std::string_view route) {
+constexpr const GalleryGridRow* findGalleryGrid(std::string_view route)
+{
     for (const auto& row : kGalleryGrids)
-        if (row.route == route) return &row;
+        if (row.route == route)
+            return &row;
     return nullptr;
 }
 

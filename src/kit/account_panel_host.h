@@ -9,7 +9,7 @@
 namespace engine {
 class Label;
 class Object;
-}
+} // namespace engine
 
 namespace novel {
 

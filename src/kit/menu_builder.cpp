@@ -18,7 +18,6 @@
 #include "kit/twinkle_star.h"
 #include "kit/ui_builder.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -50,7 +49,7 @@ engine::PictureRef starPicture()
     return picture;
 }
 
-}
+} // namespace
 
 engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
 {
@@ -116,8 +115,8 @@ engine::Object& panel(engine::Object& parent, std::string name, Vec2 anchor, Vec
     return ui::box(parent, std::move(name), anchor, position, size, color).object();
 }
 
-engine::Label& label(engine::Object& parent, std::string name, std::string text, Vec2 anchor, Vec2 position,
-                     Vec2 size, int fontSize, engine::TextAlign align, engine::Color color)
+engine::Label& label(engine::Object& parent, std::string name, std::string text, Vec2 anchor, Vec2 position, Vec2 size,
+                     int fontSize, engine::TextAlign align, engine::Color color)
 {
     return ui::label(parent, std::move(name), std::move(text), anchor, position, size, fontSize, align, color);
 }
@@ -126,7 +125,8 @@ engine::Label& title(engine::Object& parent, std::string text, float y)
 {
     // A dark plate behind the heading keeps it readable on light artwork too.
     float width = std::min(1500.f, engine::TextMeasure::width(text, menu_style::kTitleSize) + 90);
-    auto& plate = panel(parent, "TitlePlate", {0.5f, 0.f}, {0, y - 6}, {width, 100}, engine::Color::rgb(14, 16, 32, 0.72f));
+    auto& plate =
+        panel(parent, "TitlePlate", {0.5f, 0.f}, {0, y - 6}, {width, 100}, engine::Color::rgb(14, 16, 32, 0.72f));
     plate.getComponent<engine::Image>()->raycastTarget = false;
     return label(plate, "Title", std::move(text), {0.5f, 0.5f}, {0, 0}, {width - 40, 90}, menu_style::kTitleSize,
                  engine::TextAlign::Center, menu_style::kGold);

@@ -16,14 +16,14 @@ class Button;
 class Image;
 class Engine;
 class Object;
-}
+} // namespace engine
 
 namespace novel::menu {
 
 struct ScreenOptions {
-    std::string_view art;   // resource under Resources/Art/, drawn to cover the view
-    int stars = 0;          // twinkling stars over the artwork
-    bool spinner = false;   // a large star turning slowly about its vertical axis, top right
+    std::string_view art;     // resource under Resources/Art/, drawn to cover the view
+    int stars = 0;            // twinkling stars over the artwork
+    bool spinner = false;     // a large star turning slowly about its vertical axis, top right
     bool artHasWords = false; // the artwork carries words: it is never cropped past them
 };
 

@@ -12,7 +12,7 @@
 namespace engine {
 class Engine;
 class Label;
-}
+} // namespace engine
 
 namespace novel {
 

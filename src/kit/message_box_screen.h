@@ -8,7 +8,7 @@
 namespace engine {
 class Label;
 class Object;
-}
+} // namespace engine
 
 namespace novel {
 

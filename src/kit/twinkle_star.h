@@ -9,14 +9,14 @@ namespace novel {
 class TwinkleStar : public engine::Component {
 public:
     engine::Object* _starObject = nullptr;
-    float _rotationSpeed = 2;      // degrees per second
+    float _rotationSpeed = 2; // degrees per second
     bool _rotate = true;
     bool _rotateForwards = true;
     float _scaleStartSize = 1;
     float _scaleMinSize = 0.1f;
     float _scaleMaxSize = 0.75f;
     float _scaleStep = 0.1f;
-    float _scaleSpeed = 2;         // per second
+    float _scaleSpeed = 2; // per second
     engine::Vec3 _scaleTargetScale;
     engine::Vec3 _scaleBaseScale;
     float _scaleCurrScale = 0;

@@ -76,8 +76,7 @@ engine::Label& label(engine::Object& parent, std::string name, std::string text,
 }
 
 engine::Button& button(engine::Object& parent, std::string name, std::string caption, engine::Vec2 anchor,
-                       engine::Vec2 position, engine::Vec2 size, const ButtonLook& look,
-                       std::function<void()> onClick)
+                       engine::Vec2 position, engine::Vec2 size, const ButtonLook& look, std::function<void()> onClick)
 {
     engine::Object& object = box(parent, std::move(name), anchor, position, size, look.color).object();
     auto& b = object.addComponent<engine::Button>();
@@ -119,7 +118,8 @@ engine::Toggle& toggle(engine::Object& parent, std::string name, std::string cap
     auto& t = object.addComponent<engine::Toggle>();
     if (onChange)
         t.addListener(std::move(onChange));
-    engine::Image& mark = box(object, "Checkmark", {0.5f, 0.5f}, {0, 0}, {side - 20, side - 20}, engine::Color::clear());
+    engine::Image& mark =
+        box(object, "Checkmark", {0.5f, 0.5f}, {0, 0}, {side - 20, side - 20}, engine::Color::clear());
     mark.raycastTarget = false;
     auto& follower = object.addComponent<ToggleMark>();
     follower.toggle = &t;

@@ -16,21 +16,21 @@ class Image;
 class Object;
 class Slider;
 class Toggle;
-}
+} // namespace engine
 
 namespace novel::ui {
 
 struct ButtonLook {
-    engine::Color color;                       // the button's face
-    engine::Color text;                        // its caption
+    engine::Color color; // the button's face
+    engine::Color text;  // its caption
     int fontSize = 40;
-    std::optional<engine::Color> highlighted;  // under the pointer; the control's own when absent
+    std::optional<engine::Color> highlighted; // under the pointer; the control's own when absent
     std::optional<engine::Color> pressed;
 };
 
 struct ToggleLook {
-    engine::Color box;     // the square
-    engine::Color mark;    // the mark inside it while on
+    engine::Color box;  // the square
+    engine::Color mark; // the mark inside it while on
     engine::Color caption;
     int fontSize = 40;
 };
@@ -45,8 +45,7 @@ engine::Label& label(engine::Object& parent, std::string name, std::string text,
                      engine::Color color);
 // A button with a centred caption in a child named "Text"; `onClick` is its listener.
 engine::Button& button(engine::Object& parent, std::string name, std::string caption, engine::Vec2 anchor,
-                       engine::Vec2 position, engine::Vec2 size, const ButtonLook& look,
-                       std::function<void()> onClick);
+                       engine::Vec2 position, engine::Vec2 size, const ButtonLook& look, std::function<void()> onClick);
 // A horizontal slider 0..1 on a track, with a handle that follows its value.
 engine::Slider& slider(engine::Object& parent, std::string name, engine::Vec2 anchor, engine::Vec2 position,
                        engine::Vec2 size, engine::Color track, engine::Color handle, std::function<void()> onChange);

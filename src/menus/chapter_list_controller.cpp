@@ -67,7 +67,7 @@ std::string buttonTitle(const std::string& title)
     return title.substr(word.size(), digits - word.size()) + ". " + title.substr(digits + 2);
 }
 
-}
+} // namespace
 
 void ChapterListController::start()
 {
@@ -111,8 +111,8 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
     float cellHeight = 100;
     for (const auto& b : list.buttons) {
         titles.push_back(buttonTitle(StoryIndex::chapterTitle(e, b.chapterId, fallbackTitle(b.handler))));
-        cellHeight = std::max(cellHeight, engine::TextMeasure::preferredHeight(titles.back(), 36, cellWidth - 2 * inset)
-                                              + 2 * inset);
+        cellHeight = std::max(
+            cellHeight, engine::TextMeasure::preferredHeight(titles.back(), 36, cellWidth - 2 * inset) + 2 * inset);
     }
     const float rowStep = cellHeight + 6;
     float gridWidth = float(columns) * (cellWidth + gap) - gap;
@@ -134,10 +134,10 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
             continue;
         int col = index % columns, row = index / columns;
         ++index;
-        auto& button = menu::button(content, std::string(b.handler), titles[i], {0.5f, 0.f},
-                                    {cellX(col), float(row) * rowStep}, [&c, h = b.handler] { c.onChapterButton(h); },
-                                    {cellWidth, cellHeight}, 36,
-                                    b.handler == "OnClickPrologue" ? menu_style::kButtonAccent : menu_style::kButton);
+        auto& button = menu::button(
+            content, std::string(b.handler), titles[i], {0.5f, 0.f}, {cellX(col), float(row) * rowStep},
+            [&c, h = b.handler] { c.onChapterButton(h); }, {cellWidth, cellHeight}, 36,
+            b.handler == "OnClickPrologue" ? menu_style::kButtonAccent : menu_style::kButton);
         clip.items.push_back(&button.object());
     }
     float contentHeight = float((index + columns - 1) / columns) * rowStep;
@@ -159,13 +159,14 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
         float x0 = columns == 4 ? (cellX(0) + cellX(1)) / 2 : cellX(0);
         for (const auto& ending : endings) {
             auto& holder = content.createChild(ending.object);
-            holder.addComponent<engine::RectTransform>().place(
-                {0.5f, 0.f}, {x0 + float(col) * (cellWidth + gap), rowY}, {cellWidth, cellHeight});
+            holder.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {x0 + float(col) * (cellWidth + gap), rowY},
+                                                               {cellWidth, cellHeight});
             int chapterId = chapterForButton(list, ending.handler);
-            auto& button = menu::button(holder, std::string(ending.handler),
-                                        buttonTitle(StoryIndex::chapterTitle(e, chapterId, fallbackTitle(ending.handler))),
-                                        {0.5f, 0.5f}, {0, 0}, [&c, h = ending.handler] { c.onChapterButton(h); },
-                                        {cellWidth, cellHeight}, 36, menu_style::kButtonAccent);
+            auto& button = menu::button(
+                holder, std::string(ending.handler),
+                buttonTitle(StoryIndex::chapterTitle(e, chapterId, fallbackTitle(ending.handler))), {0.5f, 0.5f},
+                {0, 0}, [&c, h = ending.handler] { c.onChapterButton(h); }, {cellWidth, cellHeight}, 36,
+                menu_style::kButtonAccent);
             clip.items.push_back(&button.object());
             holder.setActive(false);
             *ending.field = &holder;

@@ -56,13 +56,12 @@ constexpr const char* kControls =
     "none; a picture in the gallery closes with a tap, Space or Escape.\n\n"
     "Quit: Quit in the main menu, Control + Q at any time, or hold Escape.";
 
-constexpr const char* kStory =
-    "Start with the prologue from the season screen, then pick a character and one of "
-    "his stories: the main story, his point of view, the epilogue or the secret ending.\n\n"
-    "Choices award points; the points gathered in a main story decide whether its "
-    "happy, normal or bad ending follows. Pictures met on the way open in the gallery.";
+constexpr const char* kStory = "Start with the prologue from the season screen, then pick a character and one of "
+                               "his stories: the main story, his point of view, the epilogue or the secret ending.\n\n"
+                               "Choices award points; the points gathered in a main story decide whether its "
+                               "happy, normal or bad ending follows. Pictures met on the way open in the gallery.";
 
-}
+} // namespace
 
 void buildHelpScene(engine::Engine& e)
 {

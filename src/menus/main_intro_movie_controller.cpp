@@ -47,7 +47,7 @@ std::shared_ptr<engine::AudioClip> soundtrackOf(const std::filesystem::path& mov
     return std::make_shared<engine::AudioClip>(movie.stem().string(), std::move(bytes), length->seconds);
 }
 
-}
+} // namespace
 
 void MainIntroMovieController::start()
 {

@@ -8,7 +8,7 @@ namespace engine {
 class AudioSource;
 class Engine;
 class VideoPlayer;
-}
+} // namespace engine
 
 namespace novel {
 

@@ -39,10 +39,12 @@ void MainMenuController::start()
         if (accountHooks().startUpload)
             accountHooks().startUpload(*this);
         // Belongs to this screen: leaving within 2 seconds cancels the download.
-        invoke([this] {
-            if (accountHooks().LoadPlayerStateOnline)
-                accountHooks().LoadPlayerStateOnline(*this);
-        }, 2.0);
+        invoke(
+            [this] {
+                if (accountHooks().LoadPlayerStateOnline)
+                    accountHooks().LoadPlayerStateOnline(*this);
+            },
+            2.0);
     }
 }
 
@@ -90,9 +92,9 @@ void buildMainMenuScene(engine::Engine& e)
     // Both columns start below the game's name, which the artwork carries.
     const float margin = 110, columnWidth = 660;
     auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.f}, {margin, 262}, {columnWidth, 650});
-    auto& welcome = menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26},
-                                {columnWidth - 40, 60}, menu_style::kSmallTextSize, engine::TextAlign::Center,
-                                menu_style::kSubtleText);
+    auto& welcome =
+        menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26}, {columnWidth - 40, 60},
+                    menu_style::kSmallTextSize, engine::TextAlign::Center, menu_style::kSubtleText);
     welcome.minFontSize = 22; // a long name shrinks rather than leaving its line
 
     struct Entry {
@@ -109,9 +111,10 @@ void buildMainMenuScene(engine::Engine& e)
     };
     float y = 106;
     for (const auto& entry : entries) {
-        menu::button(column, entry.handler, entry.text, {0.5f, 0.f}, {0, y}, [&c, a = entry.action] { (c.*a)(); },
-                     {columnWidth - 100, 92}, 44, entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent
-                                                                                           : menu_style::kButton);
+        menu::button(
+            column, entry.handler, entry.text, {0.5f, 0.f}, {0, y}, [&c, a = entry.action] { (c.*a)(); },
+            {columnWidth - 100, 92}, 44,
+            entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent : menu_style::kButton);
         y += 104;
     }
 
@@ -130,8 +133,9 @@ void buildMainMenuScene(engine::Engine& e)
     };
     float x = margin;
     for (const auto& link : linkRow) {
-        auto& b = menu::button(canvas, link.handler, link.text, {0.f, 1.f}, {x, -40}, [&c, a = link.action] { (c.*a)(); },
-                               {224, 80}, menu_style::kSmallTextSize - 6);
+        auto& b = menu::button(
+            canvas, link.handler, link.text, {0.f, 1.f}, {x, -40}, [&c, a = link.action] { (c.*a)(); }, {224, 80},
+            menu_style::kSmallTextSize - 6);
         b.object().setActive(!link.url.empty());
         // Narrow enough that the row ends left of the account panel when it opens.
         x += 240;

@@ -10,7 +10,7 @@
 namespace engine {
 class Engine;
 class Label;
-}
+} // namespace engine
 
 namespace novel {
 

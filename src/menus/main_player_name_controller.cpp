@@ -81,7 +81,7 @@ engine::InputField& nameField(engine::Object& parent, std::string name, const ch
     return field;
 }
 
-}
+} // namespace
 
 void buildPlayerNameScene(engine::Engine& e)
 {
@@ -99,8 +99,9 @@ void buildPlayerNameScene(engine::Engine& e)
     // Return in either field saves, as the button does.
     c.firstName->addSubmitListener([&c] { c.savePlayerName(); });
     c.lastName->addSubmitListener([&c] { c.savePlayerName(); });
-    menu::button(card, "savePlayerName", "Save", {0.5f, 1.f}, {0, -40}, [&c] { c.savePlayerName(); }, {420, 100}, 44,
-                 menu_style::kButtonAccent);
+    menu::button(
+        card, "savePlayerName", "Save", {0.5f, 1.f}, {0, -40}, [&c] { c.savePlayerName(); }, {420, 100}, 44,
+        menu_style::kButtonAccent);
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 
     auto box = menu::messageBox(canvas, [&c] { c.onCloseMessageBox(); });

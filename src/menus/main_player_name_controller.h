@@ -7,7 +7,7 @@
 namespace engine {
 class Engine;
 class InputField;
-}
+} // namespace engine
 
 namespace novel {
 

@@ -49,11 +49,14 @@ void buildSeasonScene(engine::Engine& e)
 
     menu::title(canvas, "Season One");
     auto& card = menu::panel(canvas, "SeasonPanel", {0.5f, 0.5f}, {0, 60}, {760, 530});
-    menu::button(card, "onStartGameClick", StoryIndex::chapterTitle(e, kGameStartChapterId, "Prologue"),
-                 {0.5f, 0.f}, {0, 60}, [&c] { c.onStartGameClick(); }, {660, 110}, 40, menu_style::kButtonAccent);
-    menu::button(card, "onCharacterClick", "Choose a character", {0.5f, 0.f}, {0, 210}, [&c] { c.onCharacterClick(); },
-                 {660, 110}, 44);
-    menu::button(card, "onImagesClick", "Gallery", {0.5f, 0.f}, {0, 360}, [&c] { c.onImagesClick(); }, {660, 110}, 44);
+    menu::button(
+        card, "onStartGameClick", StoryIndex::chapterTitle(e, kGameStartChapterId, "Prologue"), {0.5f, 0.f}, {0, 60},
+        [&c] { c.onStartGameClick(); }, {660, 110}, 40, menu_style::kButtonAccent);
+    menu::button(
+        card, "onCharacterClick", "Choose a character", {0.5f, 0.f}, {0, 210}, [&c] { c.onCharacterClick(); },
+        {660, 110}, 44);
+    menu::button(
+        card, "onImagesClick", "Gallery", {0.5f, 0.f}, {0, 360}, [&c] { c.onImagesClick(); }, {660, 110}, 44);
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }
 

@@ -78,10 +78,7 @@ void MainSettingsController::ClickMenuTextSize1() { setMenuTextSize(0); }
 void MainSettingsController::ClickMenuTextSize2() { setMenuTextSize(1); }
 void MainSettingsController::ClickMenuTextSize3() { setMenuTextSize(2); }
 
-void MainSettingsController::OnAutoForwardDelayChange(float value)
-{
-    pref::set<PrefKey::AutoForwardDelay>(value);
-}
+void MainSettingsController::OnAutoForwardDelayChange(float value) { pref::set<PrefKey::AutoForwardDelay>(value); }
 
 void MainSettingsController::OnSkipUnreadChange(bool on) { pref::set<PrefKey::SkipUnread>(on ? 1 : 0); }
 
@@ -129,8 +126,9 @@ void choiceRow(engine::Object& parent, MainSettingsController& c, const char* ca
     highlight.marked = menu_style::kButtonAccent;
     float x = 480;
     for (const auto& choice : choices) {
-        auto& b = menu::button(parent, choice.handler, choice.text, {0.f, 0.f}, {x, y},
-                               [&c, a = choice.action] { (c.*a)(); }, {250, 90}, menu_style::kSmallTextSize);
+        auto& b = menu::button(
+            parent, choice.handler, choice.text, {0.f, 0.f}, {x, y}, [&c, a = choice.action] { (c.*a)(); }, {250, 90},
+            menu_style::kSmallTextSize);
         highlight.choices.push_back({b.getComponent<engine::Image>(), choice.value});
         x += 270;
     }
@@ -202,7 +200,7 @@ engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* 
     return toggle;
 }
 
-}
+} // namespace
 
 void buildSettingsScene(engine::Engine& e)
 {

@@ -11,7 +11,7 @@ class Engine;
 class Label;
 class Slider;
 class Toggle;
-}
+} // namespace engine
 
 namespace novel {
 

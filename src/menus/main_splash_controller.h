@@ -9,7 +9,7 @@
 namespace engine {
 class CanvasGroup;
 class Engine;
-}
+} // namespace engine
 
 namespace novel {
 

@@ -73,24 +73,28 @@ void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
     // A button the table hides leaves no gap in the column.
     auto add = [&](const char* handler, std::string text, void (RouteStoryController::*action)(),
                    StoryButtonState state, engine::Color color = menu_style::kButton) -> engine::Object& {
-        auto& b = menu::button(card, handler, std::move(text), {0.5f, 0.f}, {0, y}, [&c, action] { (c.*action)(); },
-                               {900, 104}, 40, color);
+        auto& b = menu::button(
+            card, handler, std::move(text), {0.5f, 0.f}, {0, y}, [&c, action] { (c.*action)(); }, {900, 104}, 40,
+            color);
         if (state == StoryButtonState::Shown)
             y += 130;
         return b.object();
     };
     if (route.firstChapterId != 0)
-        add("OnClickMainChapter1",
-            StoryIndex::chapterTitle(e, route.firstChapterId, "Chapter 1"),
+        add("OnClickMainChapter1", StoryIndex::chapterTitle(e, route.firstChapterId, "Chapter 1"),
             &RouteStoryController::OnClickMainChapter1, StoryButtonState::Shown, menu_style::kButtonAccent);
     if (route.mainStory != StoryButtonState::Absent)
-        c.MainStoryButton = &add("OnClickMainStoryOpen", "Main Story", &RouteStoryController::OnClickMainStoryOpen, route.mainStory);
+        c.MainStoryButton =
+            &add("OnClickMainStoryOpen", "Main Story", &RouteStoryController::OnClickMainStoryOpen, route.mainStory);
     if (route.hisPov != StoryButtonState::Absent)
-        c.HisPovButton = &add("OnClickHisPOVOpen", "His Point of View", &RouteStoryController::OnClickHisPOVOpen, route.hisPov);
+        c.HisPovButton =
+            &add("OnClickHisPOVOpen", "His Point of View", &RouteStoryController::OnClickHisPOVOpen, route.hisPov);
     if (route.epilogue != StoryButtonState::Absent)
-        c.EpilogueButton = &add("OnClickEpilogueOpen", "Epilogue", &RouteStoryController::OnClickEpilogueOpen, route.epilogue);
+        c.EpilogueButton =
+            &add("OnClickEpilogueOpen", "Epilogue", &RouteStoryController::OnClickEpilogueOpen, route.epilogue);
     if (route.secret != StoryButtonState::Absent)
-        c.SecretButton = &add("OnClickSecretPlay", "Secret Ending", &RouteStoryController::OnClickSecretPlay, route.secret);
+        c.SecretButton =
+            &add("OnClickSecretPlay", "Secret Ending", &RouteStoryController::OnClickSecretPlay, route.secret);
     if (route.mainStory != StoryButtonState::Shown) {
         menu::label(card, "ComingSoon", std::string(route.route) + "'s story is coming soon.", {0.5f, 0.f}, {0, y + 10},
                     {900, 70}, 40, engine::TextAlign::Center, menu_style::kSubtleText);

@@ -6,7 +6,7 @@
 namespace engine {
 class RectTransform;
 class Slider;
-}
+} // namespace engine
 
 namespace novel {
 

@@ -41,8 +41,17 @@ constexpr StoryMenuRow storyMenu(Route route, int firstChapterId, StoryButtonSta
     auto scene = [](StoryButtonState state, std::string_view name) {
         return state == StoryButtonState::Absent ? std::string_view() : name;
     };
-    return {r.name,   r.storyScene, firstChapterId, mainStory, scene(mainStory, r.mainListScene), hisPov,
-            scene(hisPov, r.povListScene), epilogue, scene(epilogue, r.epilogueListScene), secret, secretChapterId};
+    return {r.name,
+            r.storyScene,
+            firstChapterId,
+            mainStory,
+            scene(mainStory, r.mainListScene),
+            hisPov,
+            scene(hisPov, r.povListScene),
+            epilogue,
+            scene(epilogue, r.epilogueListScene),
+            secret,
+            secretChapterId};
 }
 
 constexpr StoryButtonState kShown = StoryButtonState::Shown;
@@ -51,7 +60,7 @@ constexpr StoryButtonState kAbsent = StoryButtonState::Absent;
 
 // Route, OnClickMainChapter1's chapter, the main, his-point-of-view, epilogue and
 // secret buttons, the secret ending's chapter.
-inline constexpr std::array<StoryMenuRow, 6> kStoryMenus{{
+inline constexpr std::array<StoryMenuRow, 6> kStoryMenus {{
     storyMenu(Route::Sorei, 43, kShown, kShown, kShown, kShown, 341),
     storyMenu(Route::Yorito, 361, kShown, kShown, kShown, kShown, 495),
     storyMenu(Route::Tomaru, 351, kShown, kShown, kShown, kShown, 444),
@@ -62,9 +71,11 @@ inline constexpr std::array<StoryMenuRow, 6> kStoryMenus{{
 static_assert(kStoryMenus.size() == 6);
 
 // nullptr for a route that has no story menu.
-constexpr const StoryMenuRow* findStoryMenu(std::string_view route) {
+constexpr const StoryMenuRow* findStoryMenu(std::string_view route)
+{
     for (const auto& row : kStoryMenus)
-        if (row.route == route) return &row;
+        if (row.route == route)
+            return &row;
     return nullptr;
 }
 

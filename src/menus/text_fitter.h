@@ -5,7 +5,7 @@
 namespace engine {
 class Label;
 class RectTransform;
-}
+} // namespace engine
 
 namespace novel {
 

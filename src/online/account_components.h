@@ -7,7 +7,8 @@
 
 namespace novel {
 
-template<class T> T* findAccountComponent(engine::Engine& engine)
+template<class T>
+T* findAccountComponent(engine::Engine& engine)
 {
     engine::Object* object = engine.findWithTag(kGameControllerTag);
     return object ? object->getComponent<T>() : nullptr;

@@ -59,10 +59,9 @@ void AccountPanelController::awake()
     if (!a)
         return;
     m_subscribedTo = a;
-    m_onAuthenticated = a->OnAuthenticated.add(
-        [this](const Vellix_Profile& profile, const Vellix_Login& credential, AuthState state, bool is_steam) {
-            HandleOnAuthenticated(profile, credential, state, is_steam);
-        });
+    m_onAuthenticated =
+        a->OnAuthenticated.add([this](const Vellix_Profile& profile, const Vellix_Login& credential, AuthState state,
+                                      bool is_steam) { HandleOnAuthenticated(profile, credential, state, is_steam); });
     m_onRegistration = a->OnAccountRegistration.add(
         [this](RegoResponse response, bool is_steam) { HandleOnAccountRegistration(response, is_steam); });
     m_onPasswordReset = a->OnPasswordResetRequest.add([this](bool ok) { HandleOnPasswordResetRequest(ok); });
@@ -113,8 +112,8 @@ void AccountPanelController::show(const std::string& title, const std::string& m
 
 void AccountPanelController::clearRegistrationForm()
 {
-    for (engine::InputField* field : {RegisterFirstName, RegisterLastName, RegisterUserName, RegisterPassword,
-                                      RegisterEmail})
+    for (engine::InputField* field :
+         {RegisterFirstName, RegisterLastName, RegisterUserName, RegisterPassword, RegisterEmail})
         setText(field, "");
     if (RegisterNotifications)
         RegisterNotifications->setIsOn(false);
@@ -162,7 +161,7 @@ void AccountPanelController::ShowProfilePanel()
 void AccountPanelController::OnClickSubmitLogin()
 {
     if (auto* a = auth())
-        a->Login(Vellix_Login{textOf(AuthUsername), textOf(AuthPassword)});
+        a->Login(Vellix_Login {textOf(AuthUsername), textOf(AuthPassword)});
 }
 
 void AccountPanelController::OnClickRegisterLogin()

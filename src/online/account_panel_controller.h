@@ -22,7 +22,7 @@ class InputField;
 class Label;
 class Object;
 class Toggle;
-}
+} // namespace engine
 
 namespace novel {
 

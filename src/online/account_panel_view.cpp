@@ -95,9 +95,9 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
     auto& c = container.addComponent<AccountPanelController>();
     c.menu = &menu;
 
-    auto& login = menu::button(container, "OnClickLogin", std::string(AccountPanelController::kLogInText),
-                               {0.5f, 0.f}, {0, 0}, [&c] { c.OnClickLogin(); }, {560, 96}, menu_style::kButtonTextSize,
-                               menu_style::kButtonAccent);
+    auto& login = menu::button(
+        container, "OnClickLogin", std::string(AccountPanelController::kLogInText), {0.5f, 0.f}, {0, 0},
+        [&c] { c.OnClickLogin(); }, {560, 96}, menu_style::kButtonTextSize, menu_style::kButtonAccent);
     if (auto* text = login.object().findChild("Text")) {
         text->setName("LoginButtonText");
         c.LoginButtonText = text->getComponent<engine::Label>();
@@ -112,7 +112,8 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
     heading(loginForm, "LoginTitle", "Log In");
     c.AuthUsername = &field(loginForm, "AuthUsername", "User name", 110);
     c.AuthPassword = &field(loginForm, "AuthPassword", "Password", 190, engine::ContentType::Password, 128);
-    action(loginForm, "OnClickSubmitLogin", "Log In", 290, [&c] { c.OnClickSubmitLogin(); }, menu_style::kButtonAccent);
+    action(
+        loginForm, "OnClickSubmitLogin", "Log In", 290, [&c] { c.OnClickSubmitLogin(); }, menu_style::kButtonAccent);
     action(loginForm, "OnClickRegisterLogin", "Create an account", 400, [&c] { c.OnClickRegisterLogin(); });
     action(loginForm, "OnClickForgotPassword", "Forgot password?", 496, [&c] { c.OnClickForgotPassword(); });
 
@@ -125,7 +126,8 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
                                      menu_style::kButtonTextSize, engine::TextAlign::Left, menu_style::kText);
     action(profile, "SavePlayerStateOnline", "Save online", 260, [&c] { c.SavePlayerStateOnline(); });
     action(profile, "LoadPlayerStateOnline", "Load online", 356, [&c] { c.LoadPlayerStateOnline(); });
-    action(profile, "OnClickLogout", "Log out", 480, [&c] { c.OnClickLogout(); }, menu_style::kButtonAccent);
+    action(
+        profile, "OnClickLogout", "Log out", 480, [&c] { c.OnClickLogout(); }, menu_style::kButtonAccent);
 
     auto& forgot = display(frame, "ForgotPasswordDisplay");
     c.ForgotPasswordDisplay = &forgot;
@@ -133,7 +135,8 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
     menu::label(forgot, "ForgotPasswordHint", "We send a reset link to the address of your account.", {0.5f, 0.f},
                 {0, 100}, {kFieldWidth, 80}, kFieldTextSize - 4, engine::TextAlign::TopLeft, menu_style::kSubtleText);
     c.ForgotPassword = &field(forgot, "ForgotPassword", "E-mail address", 200, engine::ContentType::Email, 128);
-    action(forgot, "OnSubmitResetRequest", "Send", 300, [&c] { c.OnSubmitResetRequest(); }, menu_style::kButtonAccent);
+    action(
+        forgot, "OnSubmitResetRequest", "Send", 300, [&c] { c.OnSubmitResetRequest(); }, menu_style::kButtonAccent);
 
     auto& registration = display(frame, "RegisterDisplay");
     c.RegisterDisplay = &registration;
@@ -142,10 +145,11 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
     c.RegisterLastName = &field(registration, "RegisterLastName", "Last name", 170);
     c.RegisterUserName = &field(registration, "RegisterUserName", "User name", 240);
     c.RegisterEmail = &field(registration, "RegisterEmail", "E-mail address", 310, engine::ContentType::Email, 128);
-    c.RegisterPassword =
-        &field(registration, "RegisterPassword", "Password (6 or more characters)", 380, engine::ContentType::Password, 128);
+    c.RegisterPassword = &field(registration, "RegisterPassword", "Password (6 or more characters)", 380,
+                                engine::ContentType::Password, 128);
     c.RegisterNotifications = &checkbox(registration, "RegisterNotifications", "Send me news", 460);
-    action(registration, "OnClickRegister", "Register", 540, [&c] { c.OnClickRegister(); }, menu_style::kButtonAccent);
+    action(
+        registration, "OnClickRegister", "Register", 540, [&c] { c.OnClickRegister(); }, menu_style::kButtonAccent);
 
     // Return in a form's field submits that form.
     for (engine::InputField* f : {c.AuthUsername, c.AuthPassword})
@@ -156,8 +160,9 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
         f->addSubmitListener([&c] { c.OnClickRegister(); });
 
     // Closing by hand; on top of the displays so it is never covered.
-    menu::button(frame, "HideLoginPanel", "Close", {1.f, 0.f}, {-16, 16}, [&c] { c.HideLoginPanel(); }, {150, 64},
-                 kFieldTextSize - 4);
+    menu::button(
+        frame, "HideLoginPanel", "Close", {1.f, 0.f}, {-16, 16}, [&c] { c.HideLoginPanel(); }, {150, 64},
+        kFieldTextSize - 4);
     frame.setActive(false);
     return c;
 }

@@ -95,6 +95,6 @@ const std::string& OnlineSettings::autoLoginMailDomain()
 
 void OnlineSettings::setServiceUrl(std::string url) { state().override = std::move(url); }
 
-void OnlineSettings::reset() { state() = State{}; }
+void OnlineSettings::reset() { state() = State {}; }
 
 } // namespace novel

@@ -30,7 +30,7 @@ Cache& cacheFor(const std::filesystem::path& file)
 {
     Cache& c = cache();
     if (c.file != file)
-        c = Cache{file, std::nullopt};
+        c = Cache {file, std::nullopt};
     return c;
 }
 

@@ -41,8 +41,8 @@ void Vellix_L_Authenticate::Login(const Vellix_Login& credentials)
 }
 
 void Vellix_L_Authenticate::Register(const std::string& first_name, const std::string& last_name,
-                                     const std::string& email, const std::string& username,
-                                     const std::string& password, int newsletter)
+                                     const std::string& email, const std::string& username, const std::string& password,
+                                     int newsletter)
 {
     startRoutine(Post_Registration(first_name, last_name, email, username, password, newsletter));
 }
@@ -57,7 +57,7 @@ void Vellix_L_Authenticate::Logout(const std::string& sessionToken)
 
 engine::Task Vellix_L_Authenticate::Post_Logout(std::string sessionToken)
 {
-    auto request = VellixService::post(VellixRoutes::kLogout, engine::FormFields{},
+    auto request = VellixService::post(VellixRoutes::kLogout, engine::FormFields {},
                                        VellixRoutes::authorizationHeaders(sessionToken));
     co_await VellixService::answer(request);
     if (VellixService::failedOnNetwork(*request)) {
@@ -79,7 +79,7 @@ engine::Task Vellix_L_Authenticate::Post_Login(Vellix_Login credentials)
     if (VellixService::failedOnNetwork(*request)) {
         log("Login Failed, Network error");
         engine::DebugLog::log(request->error());
-        OnAuthenticated.invoke(profile.value_or(Vellix_Profile{}), credentials, AuthState::NetworkError, is_steam);
+        OnAuthenticated.invoke(profile.value_or(Vellix_Profile {}), credentials, AuthState::NetworkError, is_steam);
         co_return;
     }
 
@@ -100,12 +100,11 @@ engine::Task Vellix_L_Authenticate::Post_Login(Vellix_Login credentials)
                                        credentials.password, 0));
     }
     log("Login Failed, user credential incorrect or malformed response");
-    OnAuthenticated.invoke(Vellix_Profile{}, credentials, AuthState::NotAuthenticated, is_steam);
+    OnAuthenticated.invoke(Vellix_Profile {}, credentials, AuthState::NotAuthenticated, is_steam);
 }
 
-engine::Task Vellix_L_Authenticate::Post_Registration(std::string first_name, std::string last_name,
-                                                      std::string email, std::string username, std::string password,
-                                                      int newsletter)
+engine::Task Vellix_L_Authenticate::Post_Registration(std::string first_name, std::string last_name, std::string email,
+                                                      std::string username, std::string password, int newsletter)
 {
     auto request = VellixService::post(
         VellixRoutes::kRegister,
@@ -123,7 +122,7 @@ engine::Task Vellix_L_Authenticate::Post_Registration(std::string first_name, st
     case RegoResponse::SUCCESS:
         log("Registration succeded");
         if (is_steam)
-            Login(Vellix_Login{username, password});
+            Login(Vellix_Login {username, password});
         else
             OnAccountRegistration.invoke(RegoResponse::SUCCESS, false);
         break;

@@ -38,9 +38,9 @@ engine::Task Vellix_L_SaveState::SavePrefsToVellix()
 engine::Task Vellix_L_SaveState::Post_KeyValue(int user_id, int game_id, std::string key, std::string value)
 {
     std::string token = SessionToken::get();
-    auto request = VellixService::post(VellixRoutes::kSaveKeyValue,
-                                       VellixRoutes::saveKeyValueForm(user_id, game_id, key, value),
-                                       VellixRoutes::authorizationHeaders(token));
+    auto request =
+        VellixService::post(VellixRoutes::kSaveKeyValue, VellixRoutes::saveKeyValueForm(user_id, game_id, key, value),
+                            VellixRoutes::authorizationHeaders(token));
     co_await VellixService::answer(request);
     if (request->status() == kUnauthorized) {
         log("Failed to save player pref: " + key);

@@ -10,7 +10,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
-}
+} // namespace engine
 
 namespace novel {
 

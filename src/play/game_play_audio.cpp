@@ -11,10 +11,7 @@
 
 namespace novel {
 
-void Game_PlayController::playMusic()
-{
-    playBackgroundMusic(CurrentScene->bckgrdMusicSoundID);
-}
+void Game_PlayController::playMusic() { playBackgroundMusic(CurrentScene->bckgrdMusicSoundID); }
 
 void Game_PlayController::playBackgroundMusic(int musicClipId)
 {

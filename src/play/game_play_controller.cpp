@@ -122,7 +122,7 @@ void Game_PlayController::resolveStartPosition()
     };
     GameDataLoader* loader = gameController->loader();
     const bool handedOut = loader && loader->GetCurrentChapter() && loader->GetCurrentChapter()->chapterId > 0 &&
-                           loader->GetCurrentScene() && loader->GetCurrentScene()->sceneID > 0;
+        loader->GetCurrentScene() && loader->GetCurrentScene()->sceneID > 0;
     if (SavedChapterId <= 0 && handedOut) {
         CurrentChapter = loader->GetCurrentChapter();
         CurrentScene = loader->GetCurrentScene();
@@ -227,8 +227,8 @@ void Game_PlayController::ScreenTapTrigger()
 
 void Game_PlayController::updateScene()
 {
-    savePlayPosition({CurrentChapter->chapterId, CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0,
-                      CurrentScene->sceneID});
+    savePlayPosition(
+        {CurrentChapter->chapterId, CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0, CurrentScene->sceneID});
     gameStateTriggers->TriggerStatePreScene(*CurrentScene);
     noteSceneRead();
     if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {

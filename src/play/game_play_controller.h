@@ -36,7 +36,7 @@ class Slider;
 class SpriteRenderer;
 class Toggle;
 class Transform;
-}
+} // namespace engine
 
 namespace novel {
 

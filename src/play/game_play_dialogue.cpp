@@ -62,7 +62,8 @@ void Game_PlayController::setDialog(bool fresh)
     if (dialogSay)
         dialogSay->setText("");
     sDialogSayText.clear();
-    sDialogSayTextFull = replaceAll(replaceAll(text, "[MC_FirstName]", playerFirstName), "[MC_LastName]", playerLastName);
+    sDialogSayTextFull =
+        replaceAll(replaceAll(text, "[MC_FirstName]", playerFirstName), "[MC_LastName]", playerLastName);
     if (CurrentScene->dialogType.value_or("") == "speech")
         sDialogSayTextFull = "\"" + sDialogSayTextFull + "\"";
     // The box lays the whole line out from the first letter, so no word moves to the

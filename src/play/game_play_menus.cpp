@@ -22,10 +22,7 @@ void show(engine::Object* object, bool visible)
         object->setActive(visible);
 }
 
-bool shown(const engine::Object* object)
-{
-    return object && object->activeSelf();
-}
+bool shown(const engine::Object* object) { return object && object->activeSelf(); }
 
 } // namespace
 
@@ -47,30 +44,15 @@ void Game_PlayController::setFastForward(int speed, float fadeTime, bool advance
         startFastForwardNextScene();
 }
 
-void Game_PlayController::clickFastForwardStep1()
-{
-    setFastForward(2, fadeSpeedFastForward, true);
-}
+void Game_PlayController::clickFastForwardStep1() { setFastForward(2, fadeSpeedFastForward, true); }
 
-void Game_PlayController::clickFastForwardStep2()
-{
-    setFastForward(3, fadeSpeedFastForward, true);
-}
+void Game_PlayController::clickFastForwardStep2() { setFastForward(3, fadeSpeedFastForward, true); }
 
-void Game_PlayController::clickFastForwardStep3()
-{
-    setFastForward(1, fadeSpeedPlaying, true);
-}
+void Game_PlayController::clickFastForwardStep3() { setFastForward(1, fadeSpeedPlaying, true); }
 
-void Game_PlayController::stopFastForward()
-{
-    setFastForward(1, fadeSpeedPlaying, false);
-}
+void Game_PlayController::stopFastForward() { setFastForward(1, fadeSpeedPlaying, false); }
 
-void Game_PlayController::startFastForwardNextScene()
-{
-    startRoutine(fastForwardNextScene());
-}
+void Game_PlayController::startFastForwardNextScene() { startRoutine(fastForwardNextScene()); }
 
 engine::Task Game_PlayController::fastForwardNextScene()
 {
@@ -101,10 +83,7 @@ void Game_PlayController::ClickLog()
     fillLogEntry();
 }
 
-void Game_PlayController::ClickCloseMenuLog()
-{
-    show(MenuLog, false);
-}
+void Game_PlayController::ClickCloseMenuLog() { show(MenuLog, false); }
 
 void Game_PlayController::ClickSettings()
 {
@@ -127,10 +106,7 @@ void Game_PlayController::ClickSettings()
         SelfVoicingToggle->setIsOnWithoutNotify(engine::Speech::enabled());
 }
 
-void Game_PlayController::ClickCloseMenuSettings()
-{
-    show(MenuSettings, false);
-}
+void Game_PlayController::ClickCloseMenuSettings() { show(MenuSettings, false); }
 
 void Game_PlayController::setTextSpeed(float speed)
 {
@@ -179,10 +155,7 @@ void Game_PlayController::OnTextBackgroundChange()
     pref::set<PrefKey::DialogAlpha>(dialogAlpha);
 }
 
-void Game_PlayController::ClickChangeName()
-{
-    changePlayerName();
-}
+void Game_PlayController::ClickChangeName() { changePlayerName(); }
 
 void Game_PlayController::changePlayerName()
 {

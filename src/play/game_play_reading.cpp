@@ -34,10 +34,7 @@ namespace novel {
 
 namespace {
 
-bool shown(const engine::Object* object)
-{
-    return object && object->activeSelf();
-}
+bool shown(const engine::Object* object) { return object && object->activeSelf(); }
 
 void show(engine::Object* object, bool visible)
 {
@@ -108,8 +105,8 @@ void Game_PlayController::readingUpdate()
             skipCaption->object().setActive(false);
     }
     // A line is still on its way while a screen fade runs.
-    const bool settled = bDialogIsFinished && !isPanelsOpen() && !gameHasEnded && rollbackDepth == 0 &&
-                         !shown(fadeCoverPanel);
+    const bool settled =
+        bDialogIsFinished && !isPanelsOpen() && !gameHasEnded && rollbackDepth == 0 && !shown(fadeCoverPanel);
     if (autoForward && settled) {
         autoForwardElapsed += dt;
         if (autoForwardElapsed >= autoForwardDelay()) {

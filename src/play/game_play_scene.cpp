@@ -18,10 +18,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
-#include "kit/choice_highlight.h"
-#include "kit/saving_notice.h"
 #include "engine/ui/toggle.h"
+#include "kit/choice_highlight.h"
 #include "kit/menu_text_scale.h"
+#include "kit/saving_notice.h"
 #include "kit/ui_builder.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
@@ -127,9 +127,10 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     engine::Object& menu = addMenuPanel(canvas, "MenuOptions", {680, 620}, "Menu");
     engine::Object& menuCard = *menu.findChild("Card");
     const Vec2 entry = look::menuButtonSize;
-    const std::pair<const char*, const char*> entries[] = {
-        {"ClickLog", "Log"}, {"ClickSettings", "Settings"}, {"ClickChangeName", "Change name"},
-        {"ClickQuitGame", "Quit to menu"}};
+    const std::pair<const char*, const char*> entries[] = {{"ClickLog", "Log"},
+                                                           {"ClickSettings", "Settings"},
+                                                           {"ClickChangeName", "Change name"},
+                                                           {"ClickQuitGame", "Quit to menu"}};
     float y = 120;
     for (const auto& [name, caption] : entries) {
         std::string handler = name;
@@ -268,9 +269,10 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
              if (!c.isPanelsOpen())
                  c.clickFastForwardStep3();
          }).object();
-    c.autoForwardButton = &ui::button(hud, "clickAutoForward", "Auto", {1, 0}, {at.x - size.x - 20, 30}, size,
-                                      play::kButtonLook, [&c] { c.clickAutoForward(); })
-                               .object();
+    c.autoForwardButton =
+        &ui::button(hud, "clickAutoForward", "Auto", {1, 0}, {at.x - size.x - 20, 30}, size, play::kButtonLook, [&c] {
+             c.clickAutoForward();
+         }).object();
     // A short note when fast forward stops at unread text.
     c.skipCaption = &ui::label(hud, "SkipCaption", "", {1, 0}, {-30, 30 + size.y + 16}, {900, 50}, look::bodyFontSize,
                                TextAlign::Right, look::accent);

@@ -47,10 +47,7 @@ void GamePointManager::AddPoints(int points, int currentChapterId, int currentSt
     engine::DebugLog::logParts("Point Length: ", std::to_string(gamePoints.size()));
 }
 
-int GamePointManager::totalPoints() const
-{
-    return std::accumulate(gamePoints.begin(), gamePoints.end(), 0);
-}
+int GamePointManager::totalPoints() const { return std::accumulate(gamePoints.begin(), gamePoints.end(), 0); }
 
 int GamePointManager::getLastChapter() const
 {

@@ -23,10 +23,7 @@ void GameStateTriggers::TriggerStatePreScene(const SceneModel& scene)
     showImageInGallery(scene.backgroundImageID);
 }
 
-void GameStateTriggers::TriggerStatePostScene(const SceneModel& scene)
-{
-    flagEndOfRoute(scene.sceneID);
-}
+void GameStateTriggers::TriggerStatePostScene(const SceneModel& scene) { flagEndOfRoute(scene.sceneID); }
 
 void GameStateTriggers::showImageInGallery(int backgroundImageId)
 {
@@ -93,9 +90,6 @@ void GameStateTriggers::addGamePoint(int points, int currentChapterId, int curre
     gamePointManager.AddPoints(points, currentChapterId, currentStoryId);
 }
 
-void GameStateTriggers::playerStartedEnding(int sceneID)
-{
-    (void)sceneID;
-}
+void GameStateTriggers::playerStartedEnding(int sceneID) { (void)sceneID; }
 
 } // namespace novel

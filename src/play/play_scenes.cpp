@@ -53,11 +53,7 @@ void buildEndScreen(engine::Engine& e, const char* artwork, const char* caption)
 
 } // namespace
 
-
-void buildEndingScene(engine::Engine& engine)
-{
-    buildEndScreen(engine, "Art/ending", "Tap to continue");
-}
+void buildEndingScene(engine::Engine& engine) { buildEndScreen(engine, "Art/ending", "Tap to continue"); }
 
 void buildComingSoonScene(engine::Engine& engine)
 {

@@ -80,8 +80,8 @@ inline constexpr engine::Color cover = engine::Color::black();
 inline constexpr engine::Color sliderTrack = engine::Color::rgb(90, 96, 140);
 
 inline constexpr float dialogScrimAlpha = 0.65f; // under the backdrop setting: text stays above 4.5:1 on white
-inline constexpr float dialogMargin = 60;     // left, right and bottom of the box
-inline constexpr float dialogHeight = 340; // three lines at the largest text size
+inline constexpr float dialogMargin = 60;        // left, right and bottom of the box
+inline constexpr float dialogHeight = 340;       // three lines at the largest text size
 inline constexpr float dialogTextInset = 44;
 inline constexpr engine::Vec2 namePlateSize {440, 72};
 inline constexpr int namePlateFontSize = 40;
@@ -110,7 +110,8 @@ inline constexpr engine::Vec2 dialogTextArea(float canvasWidth)
 } // namespace look
 
 // Every play-screen button: the face, caption colour and size of the look above.
-inline constexpr ui::ButtonLook kButtonLook {look::button, look::text, look::buttonFontSize, std::nullopt, std::nullopt};
+inline constexpr ui::ButtonLook kButtonLook {look::button, look::text, look::buttonFontSize, std::nullopt,
+                                             std::nullopt};
 // Every play-screen check box.
 inline constexpr ui::ToggleLook kToggleLook {look::sliderTrack, look::accent, look::mutedText, look::bodyFontSize};
 

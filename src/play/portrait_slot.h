@@ -15,8 +15,8 @@ class SceneModel;
 struct PortraitSlot {
     StageSlot kind = StageSlot::Left;
     engine::Object* object = nullptr;
-    int previousId = -1;       // the picture shown; -1 before the first scene, 0 for none
-    float horizontalPos = 0;   // across the view, 0 (left edge) to 1 (right edge)
+    int previousId = -1;     // the picture shown; -1 before the first scene, 0 for none
+    float horizontalPos = 0; // across the view, 0 (left edge) to 1 (right edge)
     // The last placement: the portrait as drawn, its ratio, the scene's offsets and scale.
     float width = 0, height = 0, ratio = 0, offsetH = 0, offsetV = 0, scale = 0;
 };

@@ -11,10 +11,7 @@ float coverScale(float viewWidth, float viewHeight, float w, float h)
 
 namespace {
 
-bool isEmiruRinako(int id)
-{
-    return (id >= 3956 && id <= 3967) || id == 4106 || id == 4169;
-}
+bool isEmiruRinako(int id) { return (id >= 3956 && id <= 3967) || id == 4106 || id == 4169; }
 
 } // namespace
 
@@ -48,9 +45,15 @@ engine::Vec2 portraitPosition(const PortraitInput& in, const PortraitTuning& t)
 
     float x = 0;
     switch (in.slot) {
-    case StageSlot::Left: x = u + W * t.leftPos - W / 2; break;
-    case StageSlot::Right: x = u + W * t.rightPos - W / 2; break;
-    case StageSlot::Center: x = W * t.centerPos - W / 2; break;
+    case StageSlot::Left:
+        x = u + W * t.leftPos - W / 2;
+        break;
+    case StageSlot::Right:
+        x = u + W * t.rightPos - W / 2;
+        break;
+    case StageSlot::Center:
+        x = W * t.centerPos - W / 2;
+        break;
     }
     if (side && in.aspect >= 1.0f && in.aspect < 1.5f)
         x += in.slot == StageSlot::Left ? -play::squareScreenShift : play::squareScreenShift;

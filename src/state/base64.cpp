@@ -17,7 +17,7 @@ constexpr std::array<int8_t, 256> makeDecodeTable()
     return table;
 }
 constexpr auto kDecode = makeDecodeTable();
-}
+} // namespace
 
 std::string base64Encode(std::string_view bytes)
 {

@@ -21,7 +21,7 @@ void store(std::optional<std::string>& slot, PrefKey key, std::string_view value
     slot = std::string(value);
     engine::Prefs::setString(prefKey(key), value);
 }
-}
+} // namespace
 
 const std::string& Name::firstName() { return cached(_firstName, PrefKey::firstName); }
 void Name::setFirstName(std::string_view value) { store(_firstName, PrefKey::firstName, value); }

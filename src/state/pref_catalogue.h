@@ -17,24 +17,61 @@
 namespace novel {
 
 enum class PrefKey {
-    id, username,
-    firstName, lastName, movieHasPlayed,
-    SavedChapterId, SavedSceneSeriesId, SavedSceneId, GameMusicPlaying,
-    ForceRedirect, ForceRedirectChapterId, ForceRedirectSceneSeriesId, ForceRedirectSceneId, End_Game_Redirect,
-    GamePoints, GamePointsChapters, GamePointsStoryId,
-    FastForward, FontSize, DialogSpeed, DialogAlpha, VolumeLevel,
-    HappyEndStarted, NormalEndStarted, BadEndStarted, GalleryCell, // families, one key per route prefix
-    GameCurrentChapterId, GameCurrentSceneId, GameFastForwardSpeed, GameDialogFontSize, GameDialogOpacity,
+    id,
+    username,
+    firstName,
+    lastName,
+    movieHasPlayed,
+    SavedChapterId,
+    SavedSceneSeriesId,
+    SavedSceneId,
+    GameMusicPlaying,
+    ForceRedirect,
+    ForceRedirectChapterId,
+    ForceRedirectSceneSeriesId,
+    ForceRedirectSceneId,
+    End_Game_Redirect,
+    GamePoints,
+    GamePointsChapters,
+    GamePointsStoryId,
+    FastForward,
+    FontSize,
+    DialogSpeed,
+    DialogAlpha,
+    VolumeLevel,
+    HappyEndStarted,
+    NormalEndStarted,
+    BadEndStarted,
+    GalleryCell, // families, one key per route prefix
+    GameCurrentChapterId,
+    GameCurrentSceneId,
+    GameFastForwardSpeed,
+    GameDialogFontSize,
+    GameDialogOpacity,
     GameSoundVolume,
-    AutoForwardDelay, SkipUnread, ReadScenes, Fullscreen, SelfVoicing, MenuTextSize,
+    AutoForwardDelay,
+    SkipUnread,
+    ReadScenes,
+    Fullscreen,
+    SelfVoicing,
+    MenuTextSize,
     Count
 };
 
 // IntArray: a text holding an integer array (see PrefsX).
 enum class PrefEntryKind { Int, Float, Text, IntArray };
 
-enum class PrefGroup { Account, PlayerAndIntro, ResumingPlay, HandOver, GamePoints, Settings, RouteProgress, FirstStartDefaults,
-                       Reading };
+enum class PrefGroup {
+    Account,
+    PlayerAndIntro,
+    ResumingPlay,
+    HandOver,
+    GamePoints,
+    Settings,
+    RouteProgress,
+    FirstStartDefaults,
+    Reading
+};
 
 struct PrefDefault {
     bool present = false; // false: the key has no default; each reader's fallback applies
@@ -83,8 +120,8 @@ inline constexpr std::array<PrefCatalogueRow, static_cast<std::size_t>(PrefKey::
 
     {PrefKey::ForceRedirect, "ForceRedirect", PrefEntryKind::Int, intDefault(0), PrefGroup::HandOver,
      "1 while a jump to an ending chosen by the points is pending"},
-    {PrefKey::ForceRedirectChapterId, "ForceRedirectChapterId", PrefEntryKind::Int, intDefault(0),
-     PrefGroup::HandOver, "chapter of the pending jump"},
+    {PrefKey::ForceRedirectChapterId, "ForceRedirectChapterId", PrefEntryKind::Int, intDefault(0), PrefGroup::HandOver,
+     "chapter of the pending jump"},
     {PrefKey::ForceRedirectSceneSeriesId, "ForceRedirectSceneSeriesId", PrefEntryKind::Int, intDefault(0),
      PrefGroup::HandOver, "scene series of the pending jump"},
     {PrefKey::ForceRedirectSceneId, "ForceRedirectSceneId", PrefEntryKind::Int, intDefault(0), PrefGroup::HandOver,
@@ -126,8 +163,8 @@ inline constexpr std::array<PrefCatalogueRow, static_cast<std::size_t>(PrefKey::
      PrefGroup::FirstStartDefaults, "written at first start when absent; read by nothing"},
     {PrefKey::GameDialogFontSize, "GameDialogFontSize", PrefEntryKind::Int, intDefault(22),
      PrefGroup::FirstStartDefaults, "written at first start when absent; read by nothing"},
-    {PrefKey::GameDialogOpacity, "GameDialogOpacity", PrefEntryKind::Int, intDefault(5),
-     PrefGroup::FirstStartDefaults, "written at first start when absent; read by nothing"},
+    {PrefKey::GameDialogOpacity, "GameDialogOpacity", PrefEntryKind::Int, intDefault(5), PrefGroup::FirstStartDefaults,
+     "written at first start when absent; read by nothing"},
     {PrefKey::GameSoundVolume, "GameSoundVolume", PrefEntryKind::Int, intDefault(5), PrefGroup::FirstStartDefaults,
      "written at first start when absent; read by nothing"},
 
@@ -155,7 +192,10 @@ constexpr bool catalogueFollowsEnum()
 }
 static_assert(catalogueFollowsEnum(), "kPrefCatalogue rows must follow the order of PrefKey");
 
-constexpr const PrefCatalogueRow& prefCatalogueRow(PrefKey key) { return kPrefCatalogue[static_cast<std::size_t>(key)]; }
+constexpr const PrefCatalogueRow& prefCatalogueRow(PrefKey key)
+{
+    return kPrefCatalogue[static_cast<std::size_t>(key)];
+}
 
 constexpr bool isKeyFamily(const PrefCatalogueRow& row) { return row.pattern.find('<') != std::string_view::npos; }
 

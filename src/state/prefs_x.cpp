@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(PrefsX::ArrayTyp
     "Float", "Int32", "Bool", "String", "Vector2", "Vector3", "Quaternion", "Color",
 };
 static_assert(kArrayTypeNames.size() == 8 && static_cast<int>(PrefsX::ArrayType::Color) == 7);
-}
+} // namespace
 
 std::string_view PrefsX::arrayTypeName(ArrayType type)
 {

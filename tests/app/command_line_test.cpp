@@ -31,8 +31,8 @@ TEST(CommandLine, ExitStatusesAndWhereHelpGoes)
     TempFolder scratch;
     scratch.write("shot.script", "frames 1\nscreenshot shot.png\nprefs\n");
     scratch.write("bad.script", "frames 1\ndance\n");
-    const std::string content = " --content " + std::string(NOVEL_TEST_CONTENT_DIR) + " --data " +
-                                (scratch.path() / "data").string() + " ";
+    const std::string content =
+        " --content " + std::string(NOVEL_TEST_CONTENT_DIR) + " --data " + (scratch.path() / "data").string() + " ";
     const std::string novel = kBin + "novel", run = novel + " run --headless" + content + "--script ";
     struct Case {
         std::string command;

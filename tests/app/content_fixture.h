@@ -34,7 +34,7 @@ inline std::string fixtureOgg()
 // Two chapters: 1 runs series 100 -> 101, whose options lead to chapter 2's series 200
 // or back to 100; the route-end scene 1002 branches into chapter 2.
 struct ContentFixture {
-    std::map<std::string, std::string> files{
+    std::map<std::string, std::string> files {
         {"Resources/XML/main.xml",
          "<game>\n<gameID>7</gameID>\n<routes><route><routeId>1</routeId><stories><story><storyId>10</storyId>\n"
          "<chapters>\n<chapter><chapterId>1</chapterId></chapter>\n<chapter><chapterId>2</chapterId></chapter>\n"
@@ -48,7 +48,8 @@ struct ContentFixture {
          "</scenes></s>\n"
          "<s><sceneSeriesId>101</sceneSeriesId><scenes><scene><sceneID>1011</sceneID></scene></scenes>\n"
          "<sceneOptions>\n"
-         "<o><optionID>1</optionID><jumpToSceneSeriesID>200</jumpToSceneSeriesID><jumpToChapterID>2</jumpToChapterID></o>\n"
+         "<o><optionID>1</optionID><jumpToSceneSeriesID>200</jumpToSceneSeriesID><jumpToChapterID>2</jumpToChapterID></"
+         "o>\n"
          "<o><optionID>2</optionID><jumpToSceneSeriesID>100</jumpToSceneSeriesID></o>\n"
          "</sceneOptions></s>\n"
          "</sceneSerieses></chapter>\n"},
@@ -67,20 +68,20 @@ struct ContentFixture {
         {"Resources/game_settings.json",
          "{\n  \"gameName\": \"Fixture\",\n  \"serviceUrl\": \"https://example.invalid/\",\n"
          "  \"autoLoginMailDomain\": \"example.invalid\",\n"
-         "  \"links\": {\"facebookLink\": \"a\", \"youtubeLink\": \"b\", \"twitterLink\": \"c\", \"infoLink\": \"d\"}\n}\n"},
+         "  \"links\": {\"facebookLink\": \"a\", \"youtubeLink\": \"b\", \"twitterLink\": \"c\", \"infoLink\": "
+         "\"d\"}\n}\n"},
     };
 
-    std::vector<ChapterCatalogueRow> catalogue{{1, 100, 1001, "Main_Sorei_Story", true},
-                                                      {2, 200, 2001, "Main_Sorei_Story", false}};
-    std::vector<GalleryUnlockRow> gallery{{500, "SoreiRow1Col1", ""}};
-    std::vector<RouteEndRow> routeEnds{{1002, {2001, 200, 2}, {2001, 200, 2}, {2001, 200, 2}, 50, 80, 40}};
-    std::vector<StoryEndRow> storyEnds{{2001, "SoreiHappyEndStarted", "Main_Sorei_Story"}};
-    std::vector<StoryMenuRow> menus{{"Sorei", "Main_Sorei_Story", 1, StoryButtonState::Shown, "",
-                                            StoryButtonState::Hidden, "", StoryButtonState::Hidden,
-                                            "", StoryButtonState::Shown, 2}};
-    std::vector<ChapterButton> buttons{{"OnClickChapter1", 2}};
-    std::vector<ChapterListRow> lists{
-        {"Sorei", ChapterListKind::Main, "Main_Sorei_Chapters_Main", {}, false, true}};
+    std::vector<ChapterCatalogueRow> catalogue {{1, 100, 1001, "Main_Sorei_Story", true},
+                                                {2, 200, 2001, "Main_Sorei_Story", false}};
+    std::vector<GalleryUnlockRow> gallery {{500, "SoreiRow1Col1", ""}};
+    std::vector<RouteEndRow> routeEnds {{1002, {2001, 200, 2}, {2001, 200, 2}, {2001, 200, 2}, 50, 80, 40}};
+    std::vector<StoryEndRow> storyEnds {{2001, "SoreiHappyEndStarted", "Main_Sorei_Story"}};
+    std::vector<StoryMenuRow> menus {{"Sorei", "Main_Sorei_Story", 1, StoryButtonState::Shown, "",
+                                      StoryButtonState::Hidden, "", StoryButtonState::Hidden, "",
+                                      StoryButtonState::Shown, 2}};
+    std::vector<ChapterButton> buttons {{"OnClickChapter1", 2}};
+    std::vector<ChapterListRow> lists {{"Sorei", ChapterListKind::Main, "Main_Sorei_Chapters_Main", {}, false, true}};
 
     void replace(const std::string& file, const std::string& from, const std::string& to)
     {

@@ -23,14 +23,10 @@ TEST(StoryGraph, Filters)
         std::optional<std::string> route;
     };
     const Case cases[] = {
-        {"", true, {}, {}, {}},
-        {"chapter:44", true, 44, {}, {}},
-        {"route:2", true, {}, 2, {}},
-        {"route:Sorei", true, {}, {}, "Sorei"},
-        {"chapter:x", false, {}, {}, {}},
-        {"chapter:-1", false, {}, {}, {}},
-        {"chapter:", false, {}, {}, {}},
-        {"route:", false, {}, {}, {}},
+        {"", true, {}, {}, {}},           {"chapter:44", true, 44, {}, {}},
+        {"route:2", true, {}, 2, {}},     {"route:Sorei", true, {}, {}, "Sorei"},
+        {"chapter:x", false, {}, {}, {}}, {"chapter:-1", false, {}, {}, {}},
+        {"chapter:", false, {}, {}, {}},  {"route:", false, {}, {}, {}},
         {"story:3", false, {}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -59,8 +55,9 @@ struct GraphTest : ::testing::Test {
     void SetUp() override
     {
         ContentFixture fixture;
-        fixture.replace("Resources/XML/chapter_1.xml", "<o><optionID>1</optionID>",
-                        "<o><optionID>1</optionID><optionName>Say \"yes\"</optionName><awardGamePoints>3</awardGamePoints>");
+        fixture.replace(
+            "Resources/XML/chapter_1.xml", "<o><optionID>1</optionID>",
+            "<o><optionID>1</optionID><optionName>Say \"yes\"</optionName><awardGamePoints>3</awardGamePoints>");
         fixture.writeTo(folder);
         content = novel::readStoryContent(folder.path());
     }

@@ -41,7 +41,8 @@ TEST(StoryLint, DialogueThatFitsTheBoxIsNoFinding)
     Fixture fixture;
     // Two lines at the largest text size, quoted as speech.
     fixture.replace("Resources/XML/chapter_1.xml", "<sceneID>1002</sceneID>",
-                    "<sceneID>1002</sceneID><dialogType>speech</dialogType><dialogText>" + sentences(90) + "</dialogText>");
+                    "<sceneID>1002</sceneID><dialogType>speech</dialogType><dialogText>" + sentences(90) +
+                        "</dialogText>");
     auto findings = fixture.lint(folder);
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
@@ -62,8 +63,8 @@ TEST(StoryLint, FindsEachKindOfFault)
     struct Case {
         const char* name;
         std::function<void(Fixture&)> breakIt;
-        std::string file; // ends the finding's file
-        int line;         // 0: any
+        std::string file;    // ends the finding's file
+        int line;            // 0: any
         std::string message; // part of the finding's message
         ContentFinding::Severity severity = ContentFinding::Severity::Error;
     };
@@ -73,8 +74,10 @@ TEST(StoryLint, FindsEachKindOfFault)
         {"broken xml", [&](Fixture& f) { f.replace(c2, "</scenes></s>", "</scene></s>"); }, c2, 4, "the XML is broken"},
         {"missing chapter file", [&](Fixture& f) { f.files.erase(c2); }, index, 6, "its file"},
         {"catalogue chapter not listed",
-         [&](Fixture& f) { f.catalogue.push_back({3, 300, 3001, "Main_Sorei_Story", false}); }, index, 0,
-         "chapter 3 is released but not listed"},
+         [&](Fixture& f) {
+             f.catalogue.push_back({3, 300, 3001, "Main_Sorei_Story", false});
+         },
+         index, 0, "chapter 3 is released but not listed"},
         {"first series missing", [&](Fixture& f) { f.catalogue[1].firstSceneSeriesId = 201; }, c2, 0,
          "starts at series 201"},
         {"first scene missing", [&](Fixture& f) { f.catalogue[1].firstSceneId = 2002; }, c2, 2, "starts at scene 2002"},
@@ -89,13 +92,18 @@ TEST(StoryLint, FindsEachKindOfFault)
         {"duplicate scene", [&](Fixture& f) { f.replace(c1, "<sceneID>1011", "<sceneID>2001"); }, c2, 3,
          "scene 2001 is defined again"},
         {"duplicate series",
-         [&](Fixture& f) { f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>101</sceneSeriesId></s></sceneSerieses>"); },
+         [&](Fixture& f) {
+             f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>101</sceneSeriesId></s></sceneSerieses>");
+         },
          c2, 5, "series 101 is defined again (first at "},
         {"scene without id",
          [&](Fixture& f) { f.replace(c2, "<scene><sceneID>2001", "<!-- todo --><scene><sceneID>2001"); }, c2, 3,
          "a scene without an id"},
-        {"gallery background nowhere", [&](Fixture& f) { f.gallery.push_back({502, "SoreiRow1Col2", ""}); }, index, 0,
-         "background 502, which no scene shows"},
+        {"gallery background nowhere",
+         [&](Fixture& f) {
+             f.gallery.push_back({502, "SoreiRow1Col2", ""});
+         },
+         index, 0, "background 502, which no scene shows"},
         {"route-end scene nowhere", [&](Fixture& f) { f.routeEnds[0].triggerSceneId = 9999; }, index, 0,
          "route-end scene 9999 is in no chapter"},
         {"ending branch scene missing", [&](Fixture& f) { f.routeEnds[0].happy.sceneId = 2002; }, index, 0,
@@ -106,15 +114,17 @@ TEST(StoryLint, FindsEachKindOfFault)
          "secret-ending button starts chapter 77"},
         {"chapter list button unlisted", [&](Fixture& f) { f.buttons[0].chapterId = 78; }, index, 0,
          "Main_Sorei_Chapters_Main's OnClickChapter1 starts chapter 78"},
-        {"missing picture", [&](Fixture& f) { f.files.erase("StreamingAssets/AssetBundles/sprite_assets/Sprite501.png"); },
-         c2, 3, "picture Sprite501 is not in the picture bundle"},
+        {"missing picture",
+         [&](Fixture& f) { f.files.erase("StreamingAssets/AssetBundles/sprite_assets/Sprite501.png"); }, c2, 3,
+         "picture Sprite501 is not in the picture bundle"},
         {"missing clip", [&](Fixture& f) { f.files.erase("Resources/AudioClips/AudioClip8.ogg"); }, c2, 3,
          "audio clip AudioClip8"},
         {"missing menu track", [&](Fixture& f) { f.files.erase("Resources/AudioClips/AudioClipgui.ogg"); }, index, 0,
          "AudioClipgui"},
         {"line too long for the dialogue box",
          [&](Fixture& f) {
-             f.replace(c1, "<sceneID>1002</sceneID>", "<sceneID>1002</sceneID><dialogText>" + sentences(404) + "</dialogText>");
+             f.replace(c1, "<sceneID>1002</sceneID>",
+                       "<sceneID>1002</sceneID><dialogText>" + sentences(404) + "</dialogText>");
          },
          c1, 4, "scene 1002: the line needs", ContentFinding::Severity::Warning},
         {"character no font has",
@@ -124,16 +134,22 @@ TEST(StoryLint, FindsEachKindOfFault)
          },
          c1, 4, "scene 1002: no installed font has a glyph for U+F0000", ContentFinding::Severity::Warning},
         {"unreached series",
-         [&](Fixture& f) { f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>300</sceneSeriesId></s></sceneSerieses>"); },
+         [&](Fixture& f) {
+             f.replace(c2, "</sceneSerieses>", "<s><sceneSeriesId>300</sceneSeriesId></s></sceneSerieses>");
+         },
          c2, 5, "series 300 is reached by no", ContentFinding::Severity::Warning},
         {"comment among the chapters of the index",
          [&](Fixture& f) { f.replace(index, "<chapters>\n", "<chapters>\n<!-- chapter 3 later -->"); }, index, 5,
          "a comment among the routes, stories and chapters is no record", ContentFinding::Severity::Warning},
-        {"undefined entity", [&](Fixture& f) { f.replace(c2, "<sceneID>2001", "<dialogText>&who;</dialogText><sceneID>2001"); },
-         c2, 3, "entity \"&who;\" is not defined"},
+        {"undefined entity",
+         [&](Fixture& f) { f.replace(c2, "<sceneID>2001", "<dialogText>&who;</dialogText><sceneID>2001"); }, c2, 3,
+         "entity \"&who;\" is not defined"},
         {"oversize chapter file",
-         [&](Fixture& f) { f.files[c2] = std::string(); f.oversize.push_back(c2); }, c2, 0,
-         "more than the limit of 256 MiB"},
+         [&](Fixture& f) {
+             f.files[c2] = std::string();
+             f.oversize.push_back(c2);
+         },
+         c2, 0, "more than the limit of 256 MiB"},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -142,8 +158,9 @@ TEST(StoryLint, FindsEachKindOfFault)
         auto findings = fixture.lint(folder);
         bool found = false;
         for (const auto& f : findings)
-            found = found || (f.file.ends_with(c.file) && (c.line == 0 || f.line == c.line) &&
-                              f.message.find(c.message) != std::string::npos && f.severity == c.severity);
+            found = found ||
+                (f.file.ends_with(c.file) && (c.line == 0 || f.line == c.line) &&
+                 f.message.find(c.message) != std::string::npos && f.severity == c.severity);
         EXPECT_TRUE(found) << c.name << "; found instead:\n" << describe(findings);
     }
 }
@@ -157,7 +174,8 @@ TEST(StoryLint, DeeplyNestedTextIsNoProblem)
         nested += "<b>";
     for (int i = 0; i < 100000; ++i)
         nested += "</b>";
-    fixture.replace("Resources/XML/chapter_2.xml", "<sceneID>2001", "<dialogText>" + nested + "</dialogText><sceneID>2001");
+    fixture.replace("Resources/XML/chapter_2.xml", "<sceneID>2001",
+                    "<dialogText>" + nested + "</dialogText><sceneID>2001");
     auto findings = fixture.lint(folder);
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
@@ -169,8 +187,9 @@ TEST(StoryLint, AllowsWhatTheCatalogueForcesAndLockedPlaceholders)
     // A third chapter the catalogue also starts with series 200 (as it does for two real
     // chapters), and a locked chapter whose placeholder series nothing reaches.
     fixture.catalogue.push_back({3, 200, 3001, "Main_Sorei_Story", false});
-    fixture.replace("Resources/XML/main.xml", "</chapters>",
-                    "<chapter><chapterId>3</chapterId></chapter><chapter><chapterId>9</chapterId></chapter></chapters>");
+    fixture.replace(
+        "Resources/XML/main.xml", "</chapters>",
+        "<chapter><chapterId>3</chapterId></chapter><chapter><chapterId>9</chapterId></chapter></chapters>");
     fixture.files["Resources/XML/chapter_3.xml"] =
         "<c><sceneSerieses><s><sceneSeriesId>200</sceneSeriesId><scenes><scene><sceneID>3001</sceneID></scene>"
         "</scenes></s></sceneSerieses></c>";
@@ -208,8 +227,9 @@ TEST(StoryLint, ReportLinesSummaryAndExitStatus)
     clean.lint(cleanFolder);
     std::ostringstream quiet;
     EXPECT_EQ(novel::runLint(cleanFolder.path(), quiet, clean.tables()), 0);
-    EXPECT_NE(quiet.str().find("lint: 0 error(s), 0 warning(s) in 2 chapter(s), 2 chapter file(s), 3 series, 4 scene(s)"),
-              std::string::npos)
+    EXPECT_NE(
+        quiet.str().find("lint: 0 error(s), 0 warning(s) in 2 chapter(s), 2 chapter file(s), 3 series, 4 scene(s)"),
+        std::string::npos)
         << quiet.str();
 }
 
@@ -257,10 +277,10 @@ TEST(StoryLint, AbsentCatalogueChaptersAreOneSummaryInAStoryInProgress)
         int aboutAbsent = 0, summaries = 0;
         bool realFault = false;
         for (const auto& f : findings) {
-            aboutAbsent += f.message.find("chapter 30 ") != std::string::npos ||
-                                   f.message.find("chapter 30,") != std::string::npos
-                               ? 1
-                               : 0;
+            aboutAbsent +=
+                f.message.find("chapter 30 ") != std::string::npos || f.message.find("chapter 30,") != std::string::npos
+                ? 1
+                : 0;
             summaries += f.message.starts_with("story in progress: ") ? 1 : 0;
             realFault = realFault || f.message.find("continues with series 999") != std::string::npos;
         }
@@ -271,7 +291,8 @@ TEST(StoryLint, AbsentCatalogueChaptersAreOneSummaryInAStoryInProgress)
             for (const auto& f : findings)
                 if (f.message.starts_with("story in progress: "))
                     EXPECT_NE(f.message.find(std::to_string(c.extraCatalogueRows) + " of " +
-                                             std::to_string(c.extraCatalogueRows + 2) + " catalogue chapter(s) are absent (30"),
+                                             std::to_string(c.extraCatalogueRows + 2) +
+                                             " catalogue chapter(s) are absent (30"),
                               std::string::npos)
                         << f.message;
         } else {
@@ -331,11 +352,15 @@ TEST(StoryLint, FindsDamagedMediaAndSettings)
          "not JSON"},
         {"settings text of the wrong kind", [&](Fixture& f) { f.replace(settings, "\"Fixture\"", "7"); }, settings, 2,
          "\"gameName\" is a number, not a text"},
-        {"links not an object", [&](Fixture& f) { f.files[settings] = "{\"gameName\": \"G\", \"serviceUrl\": \"s\",\n"
-                                                                     "\"autoLoginMailDomain\": \"d\",\n\"links\": []}"; },
+        {"links not an object",
+         [&](Fixture& f) {
+             f.files[settings] = "{\"gameName\": \"G\", \"serviceUrl\": \"s\",\n"
+                                 "\"autoLoginMailDomain\": \"d\",\n\"links\": []}";
+         },
          settings, 3, "\"links\" is a array, not an object"},
-        {"link of the wrong kind", [&](Fixture& f) { f.replace(settings, "\"infoLink\": \"d\"", "\"infoLink\": null"); },
-         settings, 5, "links: \"infoLink\" is a null, not a text"},
+        {"link of the wrong kind",
+         [&](Fixture& f) { f.replace(settings, "\"infoLink\": \"d\"", "\"infoLink\": null"); }, settings, 5,
+         "links: \"infoLink\" is a null, not a text"},
         {"misspelt setting", [&](Fixture& f) { f.replace(settings, "\"serviceUrl\"", "\"servceUrl\""); }, settings, 3,
          "\"servceUrl\" is not a setting the game reads", ContentFinding::Severity::Warning},
     };
@@ -346,8 +371,9 @@ TEST(StoryLint, FindsDamagedMediaAndSettings)
         auto findings = fixture.lint(folder);
         bool found = false;
         for (const auto& f : findings)
-            found = found || (f.file.ends_with(c.file) && f.line == c.line &&
-                              f.message.find(c.message) != std::string::npos && f.severity == c.severity);
+            found = found ||
+                (f.file.ends_with(c.file) && f.line == c.line && f.message.find(c.message) != std::string::npos &&
+                 f.severity == c.severity);
         EXPECT_TRUE(found) << c.name << "; found instead:\n" << describe(findings);
     }
 

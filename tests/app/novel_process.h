@@ -84,11 +84,13 @@ public:
     {
         NovelRun run;
         auto started = std::chrono::steady_clock::now();
-        auto deadline = started + (killAfter ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(*killAfter)
-                                             : std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit));
+        auto deadline = started +
+            (killAfter ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(*killAfter)
+                       : std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit));
         bool outOpen = true, errOpen = true;
         while (outOpen || errOpen) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 && !run.killed) {
                 ::kill(m_pid, SIGKILL);
                 run.killed = true;

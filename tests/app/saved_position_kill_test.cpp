@@ -61,8 +61,8 @@ std::vector<novel::testing::FChapter> alternatingChapters()
     std::vector<novel::testing::FChapter> chapters = {{43, {}}, {44, {}}};
     for (int i = 0; i < count; ++i) {
         int next = (i + 1) % count;
-        chapters[i % 2].series.push_back({5000 + i, {{70000 + i, "Line " + std::to_string(i) + "."}}, 5000 + next,
-                                          next % 2 ? 44 : 43});
+        chapters[i % 2].series.push_back(
+            {5000 + i, {{70000 + i, "Line " + std::to_string(i) + "."}}, 5000 + next, next % 2 ? 44 : 43});
     }
     return chapters;
 }
@@ -86,8 +86,8 @@ TEST(SavedPositionKill, EveryStoredPositionIsOneScenePlayReached)
         taps += "click ScreenTapTrigger\n";
     const std::string names = "set firstName text Kim\nset lastName text Lee\n";
     // Until a round has saved a position, each one starts at the first scene.
-    const std::string unsaved = names + "set SavedChapterId int 43\nset SavedSceneSeriesId int 5000\n"
-        + "set SavedSceneId int 70000\n" + taps;
+    const std::string unsaved =
+        names + "set SavedChapterId int 43\nset SavedSceneSeriesId int 5000\n" + "set SavedSceneId int 70000\n" + taps;
     const std::string resumed = names + taps;
     bool saved = false;
 

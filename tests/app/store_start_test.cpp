@@ -71,8 +71,8 @@ TEST(StoreStart, StoreMessagesAtOpenReachTheHeadlessOutput)
     novel::testing::NovelProcess game(runArgs(temp.path()), "quit\n");
     auto run = game.finish();
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("{\"event\":\"log\",\"text\":\"Preference store " + (temp / "prefs.sqlite3").string()
-                           + " is unreadable"),
+    EXPECT_NE(run.out.find("{\"event\":\"log\",\"text\":\"Preference store " + (temp / "prefs.sqlite3").string() +
+                           " is unreadable"),
               std::string::npos)
         << run.out.substr(0, 2000);
 }

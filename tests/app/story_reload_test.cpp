@@ -15,19 +15,22 @@ using novel::testing::TempFolder;
 
 std::string png(int side)
 {
-    auto bytes = engine::encodePng(engine::Picture("p", side, side, std::vector<std::uint8_t>(std::size_t(side * side * 4), 90)));
+    auto bytes = engine::encodePng(
+        engine::Picture("p", side, side, std::vector<std::uint8_t>(std::size_t(side * side * 4), 90)));
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 TEST(StoryReload, ChangedPictureShowsFromItsNextUseAndABrokenIndexKeepsTheStory)
 {
     TempFolder folder;
-    folder.write("Resources/XML/main.xml",
-                 "<game><gameID>7</gameID><routes><route><routeId>1</routeId><stories><story><storyId>11</storyId>"
-                 "<chapters><chapter><chapterId>43</chapterId></chapter></chapters></story></stories></route></routes></game>");
-    folder.write("Resources/XML/chapter_43.xml", "<chapter><sceneSerieses><sceneSeries><sceneSeriesId>301</sceneSeriesId>"
-                                                 "<scenes><scene><sceneID>65514</sceneID></scene></scenes></sceneSeries>"
-                                                 "</sceneSerieses></chapter>");
+    folder.write(
+        "Resources/XML/main.xml",
+        "<game><gameID>7</gameID><routes><route><routeId>1</routeId><stories><story><storyId>11</storyId>"
+        "<chapters><chapter><chapterId>43</chapterId></chapter></chapters></story></stories></route></routes></game>");
+    folder.write("Resources/XML/chapter_43.xml",
+                 "<chapter><sceneSerieses><sceneSeries><sceneSeriesId>301</sceneSeriesId>"
+                 "<scenes><scene><sceneID>65514</sceneID></scene></scenes></sceneSeries>"
+                 "</sceneSerieses></chapter>");
     // The bundle as the game ships it, a zip archive, written again as a build would.
     const auto bundles = folder.path() / "StreamingAssets" / "AssetBundles";
     auto writeBundle = [&](int side) {
@@ -35,7 +38,10 @@ TEST(StoryReload, ChangedPictureShowsFromItsNextUseAndABrokenIndexKeepsTheStory)
         std::filesystem::create_directories(bundles);
         const std::string zip = (folder.path() / "pictures" / "bundle.zip").string();
         std::filesystem::remove(zip);
-        ASSERT_EQ(std::system(("cd " + (folder.path() / "pictures").string() + " && zip -q -X bundle.zip Sprite1001.png").c_str()), 0);
+        ASSERT_EQ(
+            std::system(
+                ("cd " + (folder.path() / "pictures").string() + " && zip -q -X bundle.zip Sprite1001.png").c_str()),
+            0);
         std::filesystem::rename(zip, bundles / "sprite_assets");
     };
     writeBundle(4);

@@ -27,8 +27,8 @@ void writeStory(const TempFolder& folder)
                  "</chapter></chapters></story></stories></route></routes></game>\n");
     auto scene = [](int id, int series, int order, const char* text) {
         return "<scene><sceneID>" + std::to_string(id) + "</sceneID><sceneSeriesID>" + std::to_string(series) +
-               "</sceneSeriesID><dialogType>narration</dialogType><dialogText>" + text +
-               "</dialogText><sceneDisplayOrder>" + std::to_string(order) + "</sceneDisplayOrder></scene>\n";
+            "</sceneSeriesID><dialogType>narration</dialogType><dialogText>" + text +
+            "</dialogText><sceneDisplayOrder>" + std::to_string(order) + "</sceneDisplayOrder></scene>\n";
     };
     folder.write("content/Resources/XML/chapter_43.xml",
                  "<chapter><sceneSerieses>\n"
@@ -100,7 +100,8 @@ TEST(StoryTest, EachExpectationPassesAndFailsWithItsMessage)
         {kNamed + "expect inspect Game_PlayController text Hello*", "", ""},
         {kNamed + "expect inspect Game_PlayController scene 9", "inspect Game_PlayController scene 9",
          "inspect Game_PlayController scene 65514"},
-        {kNamed + "expect inspect Nobody scene 9", "inspect Nobody scene 9", "inspect Nobody scene no object named Nobody"},
+        {kNamed + "expect inspect Nobody scene 9", "inspect Nobody scene 9",
+         "inspect Nobody scene no object named Nobody"},
         // Without a player name, play asks for one first; an empty one is refused.
         {"play 43\nexpect scene Main_PlayerName\nclick savePlayerName\nexpect message Warning Please enter*", "", ""},
         {"play 43\nclick savePlayerName\nexpect message * Welcome", "message * \"Welcome\"",
@@ -154,8 +155,10 @@ TEST(StoryTest, UntilGivesUpAtItsBounds)
 
 void writeTests(const TempFolder& folder)
 {
-    folder.write("content/tests/left.novel-test", kNamed + "until options\nexpect options Left|Right\nclick Option1\n"
-                                                           "expect line * You went left.\n");
+    folder.write("content/tests/left.novel-test",
+                 kNamed +
+                     "until options\nexpect options Left|Right\nclick Option1\n"
+                     "expect line * You went left.\n");
     folder.write("content/tests/nested/broken.novel-test", kNamed + "expect line * Goodbye\n");
     folder.write("content/tests/start.novel-test", kNamed + "expect line * Hello there.\n");
 }
@@ -167,7 +170,8 @@ TEST(StoryTest, RunnerGivesTheSameLinesSideBySideCoverageAndJUnit)
     TempFolder folder;
     writeStory(folder);
     writeTests(folder);
-    const std::string base = novel::testing::kProgramFolder + "novel test --content " + (folder.path() / "content").string();
+    const std::string base =
+        novel::testing::kProgramFolder + "novel test --content " + (folder.path() / "content").string();
     const std::string json = (folder.path() / "coverage.json").string(), xml = (folder.path() / "junit.xml").string();
     auto serial = runShell(base + " --jobs 1", folder);
     auto parallel = runShell(base + " --jobs 3 --coverage " + json + " --junit " + xml, folder);
@@ -175,10 +179,15 @@ TEST(StoryTest, RunnerGivesTheSameLinesSideBySideCoverageAndJUnit)
     EXPECT_EQ(parallel.status, 1);
     const std::string content = (folder.path() / "content" / "tests").string();
     EXPECT_EQ(withoutTimes(serial.out),
-              "ok   " + content + "/left.novel-test\n"
-              "FAIL " + content + "/nested/broken.novel-test:4: expected line * \"Goodbye\", but line \"\" \"Hello there.\"\n"
-              "ok   " + content + "/start.novel-test\n"
-              "2 passed, 1 failed\n");
+              "ok   " + content +
+                  "/left.novel-test\n"
+                  "FAIL " +
+                  content +
+                  "/nested/broken.novel-test:4: expected line * \"Goodbye\", but line \"\" \"Hello there.\"\n"
+                  "ok   " +
+                  content +
+                  "/start.novel-test\n"
+                  "2 passed, 1 failed\n");
     EXPECT_EQ(withoutTimes(parallel.out).substr(0, withoutTimes(serial.out).size()), withoutTimes(serial.out));
 
     // By hand: left.novel-test shows 65514, 65515 and 3021 and picks Left; the others
@@ -214,15 +223,16 @@ TEST(StoryTest, RunnerGivesTheSameLinesSideBySideCoverageAndJUnit)
     EXPECT_EQ(cases, 3);
 
     // The graph coloured by the same report: 302 reached through Left, 303 and Right not.
-    auto graph = runShell(novel::testing::kProgramFolder + "novel graph --content " + (folder.path() / "content").string() +
-                              " --coverage " + json,
+    auto graph = runShell(novel::testing::kProgramFolder + "novel graph --content " +
+                              (folder.path() / "content").string() + " --coverage " + json,
                           folder);
     EXPECT_EQ(graph.status, 0) << graph.err;
     EXPECT_NE(graph.out.find("s43_302 [label=\"series 302\\n1 scene\", style=\"rounded,filled\", fillcolor=palegreen]"),
               std::string::npos)
         << graph.out;
-    EXPECT_NE(graph.out.find("s43_303 [label=\"series 303\\n2 scenes\", style=\"rounded,filled\", fillcolor=mistyrose]"),
-              std::string::npos);
+    EXPECT_NE(
+        graph.out.find("s43_303 [label=\"series 303\\n2 scenes\", style=\"rounded,filled\", fillcolor=mistyrose]"),
+        std::string::npos);
     EXPECT_NE(graph.out.find("s43_301 -> s43_302 [label=\"Left\", color=forestgreen"), std::string::npos);
     EXPECT_NE(graph.out.find("s43_301 -> s43_303 [label=\"Right\", color=firebrick"), std::string::npos);
     auto notAReport = runShell(novel::testing::kProgramFolder + "novel graph --content " +
@@ -257,8 +267,8 @@ TEST(StoryTest, DemoTestsPassAndCoverEveryOption)
         GTEST_SKIP() << "no demo content with its tests in " << demo;
     TempFolder folder;
     const std::string json = (folder.path() / "coverage.json").string();
-    auto done = runShell(novel::testing::kProgramFolder + "novel test --content " + demo.string() + " --coverage " + json,
-                         folder);
+    auto done = runShell(
+        novel::testing::kProgramFolder + "novel test --content " + demo.string() + " --coverage " + json, folder);
     EXPECT_EQ(done.status, 0) << done.out << done.err;
     EXPECT_NE(done.out.find(" passed, 0 failed"), std::string::npos) << done.out;
     auto report = nlohmann::json::parse(readFile(json));
@@ -296,7 +306,8 @@ TEST(CoveragePage, LoadsInABrowserAndShowsTheTotals)
     if (!std::filesystem::exists(demo / "tests"))
         GTEST_SKIP() << "no demo content with its tests in " << demo;
     TempFolder folder;
-    const std::string html = (folder.path() / "coverage.html").string(), json = (folder.path() / "coverage.json").string();
+    const std::string html = (folder.path() / "coverage.html").string(),
+                      json = (folder.path() / "coverage.json").string();
     const std::string novel = novel::testing::kProgramFolder + "novel test --content " + demo.string();
     ASSERT_EQ(runShell(novel + " --coverage " + html, folder).status, 0);
     ASSERT_EQ(runShell(novel + " --coverage " + json, folder).status, 0);
@@ -304,10 +315,11 @@ TEST(CoveragePage, LoadsInABrowserAndShowsTheTotals)
 
     // The flags keep a headless browser off the network and away from the user's profile;
     // it refuses to start as root without --no-sandbox.
-    std::string browser = chromium + " --headless --disable-gpu --disable-quic --no-first-run"
-                                     " --disable-background-networking --disable-component-update --disable-sync"
-                                     " --hide-scrollbars --enable-logging=stderr --v=0 --user-data-dir=" +
-                          (folder.path() / "profile").string();
+    std::string browser = chromium +
+        " --headless --disable-gpu --disable-quic --no-first-run"
+        " --disable-background-networking --disable-component-update --disable-sync"
+        " --hide-scrollbars --enable-logging=stderr --v=0 --user-data-dir=" +
+        (folder.path() / "profile").string();
     if (geteuid() == 0)
         browser += " --no-sandbox";
     auto dom = runShell(browser + " --dump-dom file://" + html, folder);
@@ -316,8 +328,8 @@ TEST(CoveragePage, LoadsInABrowserAndShowsTheTotals)
     EXPECT_EQ(dom.err.find("Uncaught"), std::string::npos) << dom.err;
     for (const char* part : {"chapters", "series", "scenes", "options"}) {
         const auto& count = totals[part];
-        const std::string shown = std::to_string(count["reached"].get<int>()) + " / " +
-                                  std::to_string(count["total"].get<int>());
+        const std::string shown =
+            std::to_string(count["reached"].get<int>()) + " / " + std::to_string(count["total"].get<int>());
         EXPECT_NE(dom.out.find("<td>" + std::string(part) + "</td>"), std::string::npos) << part;
         EXPECT_NE(dom.out.find(shown), std::string::npos) << part << " " << shown;
     }
@@ -325,7 +337,8 @@ TEST(CoveragePage, LoadsInABrowserAndShowsTheTotals)
 
     const std::filesystem::path picture = std::filesystem::path(NOVEL_BINARY_DIR) / "docs" / "story-coverage.png";
     std::filesystem::create_directories(picture.parent_path());
-    auto shot = runShell(browser + " --window-size=1100,1300 --screenshot=" + picture.string() + " file://" + html, folder);
+    auto shot =
+        runShell(browser + " --window-size=1100,1300 --screenshot=" + picture.string() + " file://" + html, folder);
     ASSERT_EQ(shot.status, 0) << shot.err;
     const std::string png = readFile(picture);
     ASSERT_GT(png.size(), 10000u) << "a page with tables and bars, not a blank one";

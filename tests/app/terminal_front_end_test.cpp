@@ -52,7 +52,7 @@ std::deque<std::string> toFirstChoice()
     return lines;
 }
 
-}
+} // namespace
 
 TEST(TerminalFrontEnd, ANewPlayerReadsToAChoiceAndEndsWhereTheWindowWould)
 {
@@ -64,19 +64,20 @@ TEST(TerminalFrontEnd, ANewPlayerReadsToAChoiceAndEndsWhereTheWindowWould)
         terminal = storedProgress();
         EXPECT_EQ(engine::Prefs::getString("firstName"), "Aki");
     }
-    for (const char* expected : {"== Main PlayerName ==", "  2. First name: []", "== Main Menu ==", "Welcome, Aki Mori",
-                                 "== Game Play ==", "[The lighthouse point]\nThe lighthouse stands on a fist of black rock",
-                                 "Sorei: \"You came. I was half sure you'd go to the bakery", "Choose:\n  1. ",
-                                 "(choose one of the options by its number)", "(end of input: quitting)"})
+    for (const char* expected :
+         {"== Main PlayerName ==", "  2. First name: []", "== Main Menu ==", "Welcome, Aki Mori",
+          "== Game Play ==", "[The lighthouse point]\nThe lighthouse stands on a fist of black rock",
+          "Sorei: \"You came. I was half sure you'd go to the bakery", "Choose:\n  1. ",
+          "(choose one of the options by its number)", "(end of input: quitting)"})
         EXPECT_NE(transcript.find(expected), std::string::npos) << expected << "\n" << transcript;
 
     // The same path, tapped through the headless runner as the window's player would.
     auto world = freshWorld();
     ASSERT_TRUE(world->start("Main_Splash"));
-    for (const char* line : {"wait 3.5", "wait 30", "frames 1", "type firstName Aki", "type lastName Mori",
-                             "click savePlayerName", "frames 1", "click onStartGameClick", "frames 1",
-                             "click onCharacterClick", "frames 1", "click onSoreiClick", "frames 1",
-                             "click OnClickMainStoryOpen", "frames 1", "click OnClickChapter1", "wait 1"})
+    for (const char* line :
+         {"wait 3.5", "wait 30", "frames 1", "type firstName Aki", "type lastName Mori", "click savePlayerName",
+          "frames 1", "click onStartGameClick", "frames 1", "click onCharacterClick", "frames 1", "click onSoreiClick",
+          "frames 1", "click OnClickMainStoryOpen", "frames 1", "click OnClickChapter1", "wait 1"})
         world->script(line);
     for (int taps = 0; taps < 40 && world->events().find("\"event\":\"options\"") == std::string::npos; ++taps) {
         world->script("click ScreenTapTrigger");
@@ -101,8 +102,10 @@ TEST(TerminalFrontEnd, LinesTypeOutOrShowAtOnceWithTheSameWords)
         atOnce = playLines(*world, lines, false);
     }
     EXPECT_EQ(typed, atOnce);
-    EXPECT_NE(typed.find("\nThe lighthouse stands on a fist of black rock at the end of the breakwater, whiter than the gulls.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        typed.find(
+            "\nThe lighthouse stands on a fist of black rock at the end of the breakwater, whiter than the gulls.\n"),
+        std::string::npos)
         << typed;
     EXPECT_EQ(typed.find("than the gulls.\n\nThe lighthouse stands"), std::string::npos) << "one line shown once";
 }
@@ -129,8 +132,12 @@ TEST(TerminalFrontEnd, CaptionsComeFromWordsOrTheHandlersName)
         const char* name;
         const char* caption;
     } cases[] = {
-        {"onStartGameClick", "Start Game"}, {"OnClickChapter15", "Chapter 15"}, {"ClickMenu", "Menu"},
-        {"clickFastForwardStep1", "Fast Forward Step 1"}, {"VolumeSlider", "Volume Slider"}, {"Option2", "Option 2"},
+        {"onStartGameClick", "Start Game"},
+        {"OnClickChapter15", "Chapter 15"},
+        {"ClickMenu", "Menu"},
+        {"clickFastForwardStep1", "Fast Forward Step 1"},
+        {"VolumeSlider", "Volume Slider"},
+        {"Option2", "Option 2"},
     };
     for (auto& c : cases)
         EXPECT_EQ(novel::captionFromName(c.name), c.caption) << c.name;

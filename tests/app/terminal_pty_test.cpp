@@ -93,7 +93,7 @@ private:
     std::size_t m_cursor = 0;
 };
 
-}
+} // namespace
 
 TEST(TerminalOnAPty, OpensAScreenGoesBackWithEscapeAndQuits)
 {
@@ -103,9 +103,10 @@ TEST(TerminalOnAPty, OpensAScreenGoesBackWithEscapeAndQuits)
         // A player who has named themself and seen the intro starts at the main menu.
         {
             std::string novel = std::string(NOVEL_BINARY_DIR) + "/bin/novel";
-            std::string command = novel + " run --headless --content '" + novel::testing::TestWorld::demoContent().string()
-                + "' --data '" + data.path().string() + "' --script - >/dev/null <<'EOF'\n"
-                + "set firstName text Aki\nset lastName text Mori\nset movieHasPlayed int 1\nquit\nEOF";
+            std::string command = novel + " run --headless --content '" +
+                novel::testing::TestWorld::demoContent().string() + "' --data '" + data.path().string() +
+                "' --script - >/dev/null <<'EOF'\n" +
+                "set firstName text Aki\nset lastName text Mori\nset movieHasPlayed int 1\nquit\nEOF";
             ASSERT_EQ(std::system(command.c_str()), 0);
         }
         PtyGame game(data.path(), noColor);

@@ -166,7 +166,8 @@ TEST(BundleLimits, OversizeMembersAndPicturesAreRefusedBeforeTheyAreInflated)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        auto zip = folder.write("StreamingAssets/AssetBundles/sprite_assets", novel::testing::zipBomb("Sprite1.png", c.head, c.size));
+        auto zip = folder.write("StreamingAssets/AssetBundles/sprite_assets",
+                                novel::testing::zipBomb("Sprite1.png", c.head, c.size));
         EXPECT_LT(std::filesystem::file_size(zip), 1u << 20);
         auto bundle = engine::PictureBundle::open(zip);
         ASSERT_TRUE(bundle);

@@ -23,24 +23,57 @@ inline std::uint32_t crc32(const std::vector<std::byte>& data)
 inline std::string zipArchive(const std::vector<std::pair<std::string, std::vector<std::byte>>>& entries)
 {
     std::string out, directory;
-    auto put16 = [](std::string& s, std::uint16_t v) { s += char(v & 0xFF); s += char(v >> 8); };
-    auto put32 = [&](std::string& s, std::uint32_t v) { put16(s, std::uint16_t(v & 0xFFFF)); put16(s, std::uint16_t(v >> 16)); };
+    auto put16 = [](std::string& s, std::uint16_t v) {
+        s += char(v & 0xFF);
+        s += char(v >> 8);
+    };
+    auto put32 = [&](std::string& s, std::uint32_t v) {
+        put16(s, std::uint16_t(v & 0xFFFF));
+        put16(s, std::uint16_t(v >> 16));
+    };
     for (auto& [name, data] : entries) {
         std::uint32_t offset = std::uint32_t(out.size()), crc = crc32(data), size = std::uint32_t(data.size());
-        put32(out, 0x04034b50); put16(out, 10); put16(out, 0); put16(out, 0); put16(out, 0); put16(out, 0x21);
-        put32(out, crc); put32(out, size); put32(out, size); put16(out, std::uint16_t(name.size())); put16(out, 0);
+        put32(out, 0x04034b50);
+        put16(out, 10);
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, 0x21);
+        put32(out, crc);
+        put32(out, size);
+        put32(out, size);
+        put16(out, std::uint16_t(name.size()));
+        put16(out, 0);
         out += name;
         out.append(reinterpret_cast<const char*>(data.data()), data.size());
-        put32(directory, 0x02014b50); put16(directory, 20); put16(directory, 10); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put16(directory, 0x21); put32(directory, crc); put32(directory, size); put32(directory, size);
-        put16(directory, std::uint16_t(name.size())); put16(directory, 0); put16(directory, 0); put16(directory, 0);
-        put16(directory, 0); put32(directory, 0); put32(directory, offset);
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        put16(directory, 10);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0x21);
+        put32(directory, crc);
+        put32(directory, size);
+        put32(directory, size);
+        put16(directory, std::uint16_t(name.size()));
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
         directory += name;
     }
     std::uint32_t directoryOffset = std::uint32_t(out.size());
     out += directory;
-    put32(out, 0x06054b50); put16(out, 0); put16(out, 0); put16(out, std::uint16_t(entries.size()));
-    put16(out, std::uint16_t(entries.size())); put32(out, std::uint32_t(directory.size())); put32(out, directoryOffset);
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, std::uint16_t(entries.size()));
+    put16(out, std::uint16_t(entries.size()));
+    put32(out, std::uint32_t(directory.size()));
+    put32(out, directoryOffset);
     put16(out, 0);
     return out;
 }
@@ -64,22 +97,56 @@ inline std::string zipBomb(const std::string& name, const std::vector<std::byte>
     std::uint32_t crc = std::uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
 
     std::string out, directory;
-    auto put16 = [](std::string& s, std::uint16_t v) { s += char(v & 0xFF); s += char(v >> 8); };
-    auto put32 = [&](std::string& s, std::uint32_t v) { put16(s, std::uint16_t(v & 0xFFFF)); put16(s, std::uint16_t(v >> 16)); };
+    auto put16 = [](std::string& s, std::uint16_t v) {
+        s += char(v & 0xFF);
+        s += char(v >> 8);
+    };
+    auto put32 = [&](std::string& s, std::uint32_t v) {
+        put16(s, std::uint16_t(v & 0xFFFF));
+        put16(s, std::uint16_t(v >> 16));
+    };
     auto packedSize = std::uint32_t(packed.size());
-    put32(out, 0x04034b50); put16(out, 20); put16(out, 0); put16(out, 8); put16(out, 0); put16(out, 0x21);
-    put32(out, crc); put32(out, packedSize); put32(out, size); put16(out, std::uint16_t(name.size())); put16(out, 0);
+    put32(out, 0x04034b50);
+    put16(out, 20);
+    put16(out, 0);
+    put16(out, 8);
+    put16(out, 0);
+    put16(out, 0x21);
+    put32(out, crc);
+    put32(out, packedSize);
+    put32(out, size);
+    put16(out, std::uint16_t(name.size()));
+    put16(out, 0);
     out += name;
     out += packed;
-    put32(directory, 0x02014b50); put16(directory, 20); put16(directory, 20); put16(directory, 0); put16(directory, 8);
-    put16(directory, 0); put16(directory, 0x21); put32(directory, crc); put32(directory, packedSize); put32(directory, size);
-    put16(directory, std::uint16_t(name.size())); put16(directory, 0); put16(directory, 0); put16(directory, 0);
-    put16(directory, 0); put32(directory, 0); put32(directory, 0);
+    put32(directory, 0x02014b50);
+    put16(directory, 20);
+    put16(directory, 20);
+    put16(directory, 0);
+    put16(directory, 8);
+    put16(directory, 0);
+    put16(directory, 0x21);
+    put32(directory, crc);
+    put32(directory, packedSize);
+    put32(directory, size);
+    put16(directory, std::uint16_t(name.size()));
+    put16(directory, 0);
+    put16(directory, 0);
+    put16(directory, 0);
+    put16(directory, 0);
+    put32(directory, 0);
+    put32(directory, 0);
     directory += name;
     std::uint32_t directoryOffset = std::uint32_t(out.size());
     out += directory;
-    put32(out, 0x06054b50); put16(out, 0); put16(out, 0); put16(out, 1); put16(out, 1);
-    put32(out, std::uint32_t(directory.size())); put32(out, directoryOffset); put16(out, 0);
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, std::uint32_t(directory.size()));
+    put32(out, directoryOffset);
+    put16(out, 0);
     return out;
 }
 

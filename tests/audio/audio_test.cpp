@@ -55,7 +55,9 @@ TEST_F(Clips, MissingOrDamagedClipsAreNoClipAndOneLineNamingTheFile)
     std::string text(reinterpret_cast<const char*>(tone.data()), tone.size());
     std::size_t lastPage = text.rfind("OggS");
     ASSERT_GT(lastPage, 0u);
-    auto cut = [&](std::size_t size) { return std::vector<std::byte>(tone.begin(), tone.begin() + std::ptrdiff_t(size)); };
+    auto cut = [&](std::size_t size) {
+        return std::vector<std::byte>(tone.begin(), tone.begin() + std::ptrdiff_t(size));
+    };
     auto flipped = tone;
     flipped[tone.size() / 2] ^= std::byte {0x55};
     std::vector<std::byte> garbage(300, std::byte {7});

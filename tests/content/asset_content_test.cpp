@@ -9,17 +9,21 @@
 namespace content_test {
 namespace {
 
-std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
+std::uint32_t le(const std::string& b, std::size_t at, int bytes)
+{
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
 // Entry names and data of a zip's central directory (stored entries only).
-std::map<std::string, std::string> zipEntries(const std::string& zip) {
+std::map<std::string, std::string> zipEntries(const std::string& zip)
+{
     std::map<std::string, std::string> entries;
     const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
-    if (end == std::string::npos) return entries;
+    if (end == std::string::npos)
+        return entries;
     std::size_t at = le(zip, end + 16, 4);
     const std::uint32_t count = le(zip, end + 10, 2);
     for (std::uint32_t i = 0; i < count && zip.compare(at, 4, "PK\x01\x02", 4) == 0; ++i) {
@@ -35,13 +39,15 @@ std::map<std::string, std::string> zipEntries(const std::string& zip) {
     return entries;
 }
 
-TEST(AssetContent, EveryPictureTheStoryShowsIsAPngInTheBundle) {
+TEST(AssetContent, EveryPictureTheStoryShowsIsAPngInTheBundle)
+{
     const auto bundle = zipEntries(readFile(generatedContent().first / "StreamingAssets/AssetBundles/sprite_assets"));
     ASSERT_FALSE(bundle.empty());
     std::set<int> named;
     for (const auto& [id, scene] : generatedContent().story.scenes)
         for (int picture : {scene.background, scene.left, scene.right, scene.centre})
-            if (picture != 0) named.insert(picture);
+            if (picture != 0)
+                named.insert(picture);
     for (int id : named) {
         auto entry = bundle.find("Sprite" + std::to_string(id) + ".png");
         ASSERT_NE(entry, bundle.end()) << "Sprite" << id;
@@ -49,11 +55,13 @@ TEST(AssetContent, EveryPictureTheStoryShowsIsAPngInTheBundle) {
     }
 }
 
-TEST(AssetContent, EveryClipTheStoryPlaysIsAnOggFile) {
-    std::set<std::string> named{"gui"};
+TEST(AssetContent, EveryClipTheStoryPlaysIsAnOggFile)
+{
+    std::set<std::string> named {"gui"};
     for (const auto& [id, scene] : generatedContent().story.scenes)
         for (int clip : {scene.music, scene.effect})
-            if (clip > 0) named.insert(std::to_string(clip));
+            if (clip > 0)
+                named.insert(std::to_string(clip));
     for (const auto& name : named) {
         const auto clip = readFile(generatedContent().first / ("Resources/AudioClips/AudioClip" + name + ".ogg"));
         EXPECT_EQ(clip.substr(0, 4), "OggS") << "AudioClip" << name;

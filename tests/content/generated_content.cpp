@@ -1,28 +1,32 @@
 #include "generated_content.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace content_test {
 
-const SeriesInfo* ChapterInfo::findSeries(int seriesId) const {
+const SeriesInfo* ChapterInfo::findSeries(int seriesId) const
+{
     for (const auto& s : series)
-        if (s.id == seriesId) return &s;
+        if (s.id == seriesId)
+            return &s;
     return nullptr;
 }
 
-const SceneInfo* StoryInfo::findScene(int sceneId) const {
+const SceneInfo* StoryInfo::findScene(int sceneId) const
+{
     auto it = scenes.find(sceneId);
     return it == scenes.end() ? nullptr : &it->second;
 }
 
-std::string readFile(const std::filesystem::path& path) {
+std::string readFile(const std::filesystem::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -33,16 +37,18 @@ std::filesystem::path storyDirectory() { return NOVEL_STORY_DIR; }
 
 namespace {
 
-std::filesystem::path freshFolder(const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("novel-content-test-" + std::to_string(::getpid()) + "-" + name);
+std::filesystem::path freshFolder(const std::string& name)
+{
+    auto path =
+        std::filesystem::temp_directory_path() / ("novel-content-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(path);
     return path;
 }
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
 
-StoryInfo readStory(const std::filesystem::path& root) {
+StoryInfo readStory(const std::filesystem::path& root)
+{
     StoryInfo info;
     auto loader = loaderFor(root);
     if (!loader) {
@@ -52,7 +58,8 @@ StoryInfo readStory(const std::filesystem::path& root) {
     std::vector<int> ids;
     for (const auto& route : loader->GetGameData()->routes)
         for (const auto& story : route->stories)
-            for (const auto& chapter : story->chapters) ids.push_back(chapter->chapterId);
+            for (const auto& chapter : story->chapters)
+                ids.push_back(chapter->chapterId);
     for (int id : ids) {
         auto chapter = loader->GetChapter(id);
         if (!chapter) {
@@ -95,7 +102,8 @@ StoryInfo readStory(const std::filesystem::path& root) {
                     }
                 if (auto* options = series->GetOptions())
                     for (const auto& option : *options)
-                        s.options.push_back({option->awardGamePoints, option->jumpToSceneSeriesID, option->jumpToChapterID});
+                        s.options.push_back(
+                            {option->awardGamePoints, option->jumpToSceneSeriesID, option->jumpToChapterID});
                 c.series.push_back(std::move(s));
             }
         }
@@ -106,32 +114,38 @@ StoryInfo readStory(const std::filesystem::path& root) {
 
 } // namespace
 
-int runGenerator(const std::string& arguments, std::string* errors) {
+int runGenerator(const std::string& arguments, std::string* errors)
+{
     const auto errorFile = freshFolder("stderr.txt");
-    const std::string command = std::string(NOVEL_BINARY_DIR) + "/bin/novel-content " + arguments + " >/dev/null 2>" +
-                                errorFile.string();
+    const std::string command =
+        std::string(NOVEL_BINARY_DIR) + "/bin/novel-content " + arguments + " >/dev/null 2>" + errorFile.string();
     const int status = std::system(command.c_str());
-    if (errors) *errors = readFile(errorFile);
+    if (errors)
+        *errors = readFile(errorFile);
     std::filesystem::remove(errorFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::unique_ptr<novel::GameDataLoader> loaderFor(const std::filesystem::path& contentRoot) {
+std::unique_ptr<novel::GameDataLoader> loaderFor(const std::filesystem::path& contentRoot)
+{
     const auto xml = contentRoot / "Resources";
     auto source = [xml](std::string_view path) -> std::optional<std::string> {
         const auto file = xml / (std::string(path) + ".xml");
-        if (!std::filesystem::exists(file)) return std::nullopt;
+        if (!std::filesystem::exists(file))
+            return std::nullopt;
         return readFile(file);
     };
     auto created = novel::GameDataLoader::create(source);
-    if (!created) return nullptr;
+    if (!created)
+        return nullptr;
     return std::move(created.value());
 }
 
 // The generated folders live in the build tree and are made once per build of the
 // generator: ctest runs every test in its own process, and two full runs for each
 // would cost minutes. A lock keeps parallel test processes from generating at once.
-const GeneratedContent& generatedContent() {
+const GeneratedContent& generatedContent()
+{
     static const GeneratedContent content = [] {
         GeneratedContent c;
         const std::filesystem::path base = std::filesystem::path(NOVEL_BINARY_DIR) / "test-content";
@@ -140,7 +154,8 @@ const GeneratedContent& generatedContent() {
         c.second = base / "second";
 
         const int lock = ::open((base / "lock").c_str(), O_CREAT | O_RDWR, 0644);
-        if (lock >= 0) ::flock(lock, LOCK_EX);
+        if (lock >= 0)
+            ::flock(lock, LOCK_EX);
         const std::filesystem::path generator = std::filesystem::path(NOVEL_BINARY_DIR) / "bin/novel-content";
         std::error_code error;
         const auto built = std::filesystem::last_write_time(generator, error).time_since_epoch().count();
@@ -148,7 +163,7 @@ const GeneratedContent& generatedContent() {
         // The story is text the generator reads, so an edit to it makes the content again.
         for (const auto& entry : std::filesystem::directory_iterator(storyDirectory(), error))
             key += ":" + std::to_string(entry.file_size(error)) + "@" +
-                   std::to_string(entry.last_write_time(error).time_since_epoch().count());
+                std::to_string(entry.last_write_time(error).time_since_epoch().count());
         std::istringstream stamp(readFile(base / "stamp"));
         std::string stampedKey;
         stamp >> stampedKey >> c.firstStatus >> c.secondStatus;
@@ -159,7 +174,8 @@ const GeneratedContent& generatedContent() {
             c.secondStatus = runGenerator("--out " + c.second.string());
             std::ofstream(base / "stamp") << key << ' ' << c.firstStatus << ' ' << c.secondStatus << '\n';
         }
-        if (lock >= 0) ::close(lock);
+        if (lock >= 0)
+            ::close(lock);
         c.story = readStory(c.first);
         return c;
     }();

@@ -36,7 +36,7 @@ struct SeriesInfo {
     int chapterId = 0;
     int next = 0;
     int nextChapter = 0;
-    std::vector<int> scenes; // in display order
+    std::vector<int> scenes;         // in display order
     std::vector<OptionInfo> options; // in stack order
 };
 
@@ -50,18 +50,18 @@ struct ChapterInfo {
 };
 
 struct StoryInfo {
-    std::map<int, ChapterInfo> chapters;      // every chapter the index lists
-    std::multimap<int, SceneInfo> scenes;     // by scene id, over all chapters
-    std::vector<std::string> readErrors;      // file:line: message, for chapters that failed
+    std::map<int, ChapterInfo> chapters;  // every chapter the index lists
+    std::multimap<int, SceneInfo> scenes; // by scene id, over all chapters
+    std::vector<std::string> readErrors;  // file:line: message, for chapters that failed
     const SceneInfo* findScene(int sceneId) const;
 };
 
 struct GeneratedContent {
-    std::filesystem::path first;   // full content, first run
-    std::filesystem::path second;  // full content, second run
+    std::filesystem::path first;  // full content, first run
+    std::filesystem::path second; // full content, second run
     int firstStatus = -1;
     int secondStatus = -1;
-    StoryInfo story;               // read from `first` with the game's own loader
+    StoryInfo story; // read from `first` with the game's own loader
 };
 
 // Runs novel-content with `arguments`; returns the exit status and fills `errors`.

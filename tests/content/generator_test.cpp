@@ -13,7 +13,8 @@
 namespace content_test {
 namespace {
 
-std::map<std::string, std::string> filesUnder(const std::filesystem::path& root) {
+std::map<std::string, std::string> filesUnder(const std::filesystem::path& root)
+{
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
         if (entry.is_regular_file())
@@ -21,7 +22,8 @@ std::map<std::string, std::string> filesUnder(const std::filesystem::path& root)
     return files;
 }
 
-TEST(Generator, WritesTheSameBytesOnEveryRun) {
+TEST(Generator, WritesTheSameBytesOnEveryRun)
+{
     const auto& content = generatedContent();
     ASSERT_EQ(content.firstStatus, 0);
     ASSERT_EQ(content.secondStatus, 0);
@@ -35,19 +37,21 @@ TEST(Generator, WritesTheSameBytesOnEveryRun) {
     }
 }
 
-TEST(Generator, WritesEveryPartOfTheContentFolder) {
+TEST(Generator, WritesEveryPartOfTheContentFolder)
+{
     const auto& root = generatedContent().first;
-    for (const char* file : {"Resources/XML/main.xml", "Resources/XML/chapter_41.xml",
-                             "Resources/AudioClips/AudioClipgui.ogg", "Resources/game_settings.json",
-                             "Resources/Art/splash.png", "StreamingAssets/AssetBundles/sprite_assets",
-                             "StreamingAssets/intro.webm"})
+    for (const char* file :
+         {"Resources/XML/main.xml", "Resources/XML/chapter_41.xml", "Resources/AudioClips/AudioClipgui.ogg",
+          "Resources/game_settings.json", "Resources/Art/splash.png", "StreamingAssets/AssetBundles/sprite_assets",
+          "StreamingAssets/intro.webm"})
         EXPECT_TRUE(std::filesystem::exists(root / file)) << file;
     const std::string movie = readFile(root / "StreamingAssets/intro.webm");
     ASSERT_GE(movie.size(), 4u);
     EXPECT_EQ(movie.substr(0, 4), std::string("\x1a\x45\xdf\xa3", 4)) << "the intro movie is not a WebM file";
 }
 
-TEST(Generator, SettingsNameTheServiceTheMailDomainAndTheFourLinks) {
+TEST(Generator, SettingsNameTheServiceTheMailDomainAndTheFourLinks)
+{
     const auto settings = nlohmann::json::parse(readFile(generatedContent().first / "Resources/game_settings.json"));
     for (const char* key : {"gameName", "serviceUrl", "autoLoginMailDomain"}) {
         ASSERT_TRUE(settings.contains(key)) << key;
@@ -58,9 +62,10 @@ TEST(Generator, SettingsNameTheServiceTheMailDomainAndTheFourLinks) {
         EXPECT_TRUE(settings["links"].contains(link)) << link;
 }
 
-TEST(Generator, OnlyWritesTheRequestedParts) {
+TEST(Generator, OnlyWritesTheRequestedParts)
+{
     const auto root = std::filesystem::temp_directory_path() /
-                      ("novel-content-test-only-" + std::to_string(::getpid())); // one per test process
+        ("novel-content-test-only-" + std::to_string(::getpid())); // one per test process
     std::filesystem::remove_all(root);
     ASSERT_EQ(runGenerator("--out " + root.string() + " --only xml,settings"), 0);
     EXPECT_TRUE(std::filesystem::exists(root / "Resources/XML/main.xml"));
@@ -70,9 +75,10 @@ TEST(Generator, OnlyWritesTheRequestedParts) {
     std::filesystem::remove_all(root);
 }
 
-TEST(Generator, LeavesNoChapterOfAnEarlierStoryBehind) {
+TEST(Generator, LeavesNoChapterOfAnEarlierStoryBehind)
+{
     const auto root = std::filesystem::temp_directory_path() /
-                      ("novel-content-test-stale-" + std::to_string(::getpid())); // one per test process
+        ("novel-content-test-stale-" + std::to_string(::getpid())); // one per test process
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Resources/XML");
     std::ofstream(root / "Resources/XML/chapter_999.xml") << "<chapter/>";
@@ -84,7 +90,8 @@ TEST(Generator, LeavesNoChapterOfAnEarlierStoryBehind) {
     std::filesystem::remove_all(root);
 }
 
-TEST(Generator, RefusesAWrongCommandLine) {
+TEST(Generator, RefusesAWrongCommandLine)
+{
     struct Case {
         std::string arguments;
         std::string says;
@@ -104,7 +111,8 @@ TEST(Generator, RefusesAWrongCommandLine) {
 
 // A writer's mistake in a story file stops the generator with the file, the line and
 // what is wrong, and writes nothing.
-TEST(Generator, NamesTheFileAndLineOfAMistakeInAStoryFile) {
+TEST(Generator, NamesTheFileAndLineOfAMistakeInAStoryFile)
+{
     struct Case {
         std::string find, replace; // the first `find` in sorei.txt becomes `replace`
         std::string says;
@@ -114,9 +122,11 @@ TEST(Generator, NamesTheFileAndLineOfAMistakeInAStoryFile) {
         {"Sorei (smile): You came.", "Soray (smile): You came.", "sorei.txt:14: unknown speaker 'Soray'"},
         {"Sorei (smile): You came.", "Sorei (grumpy): You came.", "sorei.txt:14: unknown expression 'grumpy'"},
         {"== main 2: Names of the Wind", "== main two: Names of the Wind", "sorei.txt: no chapter '== main 2: ...'"},
-        {"Sorei (smile): You came.", "  Sorei (smile): You came.", "sorei.txt:14: an indented line that follows no answer"},
+        {"Sorei (smile): You came.", "  Sorei (smile): You came.",
+         "sorei.txt:14: an indented line that follows no answer"},
     };
-    const auto root = std::filesystem::temp_directory_path() / ("novel-content-test-story-" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("novel-content-test-story-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
@@ -127,7 +137,9 @@ TEST(Generator, NamesTheFileAndLineOfAMistakeInAStoryFile) {
         text.replace(at, c.find.size(), c.replace);
         std::ofstream(root / "story/sorei.txt", std::ios::trunc) << text;
         std::string errors;
-        EXPECT_EQ(runGenerator("--out " + (root / "out").string() + " --only xml --story " + (root / "story").string(), &errors), 1)
+        EXPECT_EQ(runGenerator("--out " + (root / "out").string() + " --only xml --story " + (root / "story").string(),
+                               &errors),
+                  1)
             << c.replace;
         EXPECT_NE(errors.find(c.says), std::string::npos) << c.replace << " said: " << errors;
         EXPECT_FALSE(std::filesystem::exists(root / "out/Resources/XML/main.xml")) << c.replace;
@@ -135,7 +147,8 @@ TEST(Generator, NamesTheFileAndLineOfAMistakeInAStoryFile) {
     std::filesystem::remove_all(root);
 }
 
-TEST(Generator, ReportsAnOutputFolderItCannotWrite) {
+TEST(Generator, ReportsAnOutputFolderItCannotWrite)
+{
     std::string errors;
     EXPECT_EQ(runGenerator("--out /proc/novel-content --only settings", &errors), 1);
     EXPECT_NE(errors.find("/proc/novel-content"), std::string::npos) << errors;

@@ -18,12 +18,15 @@ namespace {
 
 const StoryInfo& story() { return generatedContent().story; }
 
-TEST(StoryContent, EveryChapterFileReadsWithoutError) {
+TEST(StoryContent, EveryChapterFileReadsWithoutError)
+{
     ASSERT_FALSE(story().chapters.empty());
-    for (const auto& error : story().readErrors) ADD_FAILURE() << error;
+    for (const auto& error : story().readErrors)
+        ADD_FAILURE() << error;
 }
 
-TEST(StoryContent, EveryCatalogueChapterStartsAtItsCataloguePosition) {
+TEST(StoryContent, EveryCatalogueChapterStartsAtItsCataloguePosition)
+{
     for (const auto& row : novel::kChapterCatalogue) {
         auto chapter = story().chapters.find(row.chapterId);
         ASSERT_NE(chapter, story().chapters.end()) << "the index does not list chapter " << row.chapterId;
@@ -35,43 +38,52 @@ TEST(StoryContent, EveryCatalogueChapterStartsAtItsCataloguePosition) {
     }
 }
 
-TEST(StoryContent, ListsLockedChaptersThatAJumpLeadsInto) {
+TEST(StoryContent, ListsLockedChaptersThatAJumpLeadsInto)
+{
     std::set<int> locked;
     for (const auto& [id, chapter] : story().chapters)
-        if (chapter.locked) locked.insert(id);
+        if (chapter.locked)
+            locked.insert(id);
     EXPECT_GE(locked.size(), 3u);
     bool reached = false;
     for (const auto& [id, chapter] : story().chapters)
         for (const auto& series : chapter.series) {
             reached = reached || locked.count(series.nextChapter);
-            for (const auto& option : series.options) reached = reached || locked.count(option.jumpChapter);
+            for (const auto& option : series.options)
+                reached = reached || locked.count(option.jumpChapter);
         }
     EXPECT_TRUE(reached) << "no jump leads into a locked chapter, so the coming-soon screen is never shown";
 }
 
-TEST(StoryContent, MenusStartOnlyChaptersTheContentHolds) {
+TEST(StoryContent, MenusStartOnlyChaptersTheContentHolds)
+{
     std::vector<int> started;
     for (const auto& list : novel::kChapterLists)
-        for (const auto& button : list.buttons) started.push_back(button.chapterId);
+        for (const auto& button : list.buttons)
+            started.push_back(button.chapterId);
     for (const auto& menu : novel::kStoryMenus)
         for (int id : {menu.firstChapterId, menu.secretChapterId})
-            if (id != 0) started.push_back(id);
+            if (id != 0)
+                started.push_back(id);
     for (int id : started) {
         EXPECT_NE(novel::findChapterCatalogueRow(id), nullptr) << id;
         EXPECT_EQ(story().chapters.count(id), 1u) << "a menu starts chapter " << id << " which the index lacks";
     }
 }
 
-TEST(StoryContent, EveryJumpLandsOnASeriesWithScenes) {
+TEST(StoryContent, EveryJumpLandsOnASeriesWithScenes)
+{
     for (const auto& [id, chapter] : story().chapters)
         for (const auto& series : chapter.series) {
             std::vector<std::pair<int, int>> targets; // chapter, series
-            if (series.next > 0) targets.emplace_back(series.nextChapter ? series.nextChapter : id, series.next);
+            if (series.next > 0)
+                targets.emplace_back(series.nextChapter ? series.nextChapter : id, series.next);
             for (const auto& option : series.options)
                 targets.emplace_back(option.jumpChapter ? option.jumpChapter : id, option.jumpSeries);
             for (const auto& [targetChapter, targetSeries] : targets) {
                 auto target = story().chapters.find(targetChapter);
-                ASSERT_NE(target, story().chapters.end()) << "series " << series.id << " jumps to chapter " << targetChapter;
+                ASSERT_NE(target, story().chapters.end())
+                    << "series " << series.id << " jumps to chapter " << targetChapter;
                 const SeriesInfo* landing = target->second.findSeries(targetSeries);
                 ASSERT_NE(landing, nullptr) << "series " << series.id << " jumps to missing series " << targetSeries;
                 EXPECT_FALSE(landing->scenes.empty()) << targetSeries;
@@ -79,37 +91,47 @@ TEST(StoryContent, EveryJumpLandsOnASeriesWithScenes) {
         }
 }
 
-TEST(StoryContent, EverySeriesIsReachedFromAChapterStart) {
+TEST(StoryContent, EverySeriesIsReachedFromAChapterStart)
+{
     std::set<std::pair<int, int>> reached; // chapter, series
     std::vector<std::pair<int, int>> open;
-    for (const auto& row : novel::kChapterCatalogue) open.emplace_back(row.chapterId, row.firstSceneSeriesId);
+    for (const auto& row : novel::kChapterCatalogue)
+        open.emplace_back(row.chapterId, row.firstSceneSeriesId);
     while (!open.empty()) {
         const auto [chapterId, seriesId] = open.back();
         open.pop_back();
-        if (!reached.insert({chapterId, seriesId}).second) continue;
+        if (!reached.insert({chapterId, seriesId}).second)
+            continue;
         auto chapter = story().chapters.find(chapterId);
-        if (chapter == story().chapters.end()) continue;
+        if (chapter == story().chapters.end())
+            continue;
         const SeriesInfo* series = chapter->second.findSeries(seriesId);
-        if (!series) continue;
-        if (series->next > 0) open.emplace_back(series->nextChapter ? series->nextChapter : chapterId, series->next);
+        if (!series)
+            continue;
+        if (series->next > 0)
+            open.emplace_back(series->nextChapter ? series->nextChapter : chapterId, series->next);
         for (const auto& option : series->options)
             open.emplace_back(option.jumpChapter ? option.jumpChapter : chapterId, option.jumpSeries);
     }
     for (const auto& [id, chapter] : story().chapters)
         for (const auto& series : chapter.series)
-            EXPECT_TRUE(reached.count({id, series.id})) << "nothing leads to series " << series.id << " of chapter " << id;
+            EXPECT_TRUE(reached.count({id, series.id}))
+                << "nothing leads to series " << series.id << " of chapter " << id;
 }
 
-TEST(StoryContent, SceneIdsAreUniqueAndSeriesIdsOnlyRepeatWhereTheCatalogueSharesThem) {
+TEST(StoryContent, SceneIdsAreUniqueAndSeriesIdsOnlyRepeatWhereTheCatalogueSharesThem)
+{
     for (auto it = story().scenes.begin(); it != story().scenes.end(); it = story().scenes.upper_bound(it->first))
         EXPECT_EQ(story().scenes.count(it->first), 1u) << "scene " << it->first << " appears more than once";
 
     // The catalogue starts two chapters in the same series; each of their files must hold it.
     std::map<int, int> cataloguedStarts;
-    for (const auto& row : novel::kChapterCatalogue) ++cataloguedStarts[row.firstSceneSeriesId];
+    for (const auto& row : novel::kChapterCatalogue)
+        ++cataloguedStarts[row.firstSceneSeriesId];
     std::map<int, int> seen;
     for (const auto& [id, chapter] : story().chapters)
-        for (const auto& series : chapter.series) ++seen[series.id];
+        for (const auto& series : chapter.series)
+            ++seen[series.id];
     for (const auto& [series, count] : seen) {
         if (count > 1) {
             EXPECT_EQ(count, cataloguedStarts[series]) << "series " << series << " is defined " << count << " times";
@@ -118,16 +140,19 @@ TEST(StoryContent, SceneIdsAreUniqueAndSeriesIdsOnlyRepeatWhereTheCatalogueShare
 }
 
 // The series holding a scene, and whether the scene ends it with nothing to follow.
-const SeriesInfo* seriesOf(const SceneInfo& scene) {
+const SeriesInfo* seriesOf(const SceneInfo& scene)
+{
     return story().chapters.at(scene.chapterId).findSeries(scene.seriesId);
 }
 
-bool endsItsSeriesWithNothingAfter(const SceneInfo& scene) {
+bool endsItsSeriesWithNothingAfter(const SceneInfo& scene)
+{
     const SeriesInfo* series = seriesOf(scene);
     return series && series->scenes.back() == scene.id && series->next == 0 && series->options.empty();
 }
 
-TEST(StoryContent, RouteEndScenesCloseTheLastMainChapterAndTheirBranchesExist) {
+TEST(StoryContent, RouteEndScenesCloseTheLastMainChapterAndTheirBranchesExist)
+{
     for (const auto& row : novel::kRouteEnds) {
         const SceneInfo* trigger = story().findScene(row.triggerSceneId);
         ASSERT_NE(trigger, nullptr) << "route-end scene " << row.triggerSceneId;
@@ -142,42 +167,52 @@ TEST(StoryContent, RouteEndScenesCloseTheLastMainChapterAndTheirBranchesExist) {
     }
 }
 
-TEST(StoryContent, StoryEndScenesCloseAStoryTheirMenuLeadsTo) {
+TEST(StoryContent, StoryEndScenesCloseAStoryTheirMenuLeadsTo)
+{
     for (const auto& row : novel::kStoryEnds) {
         const SceneInfo* scene = story().findScene(row.sceneId);
         ASSERT_NE(scene, nullptr) << "story-end scene " << row.sceneId;
         EXPECT_TRUE(endsItsSeriesWithNothingAfter(*scene)) << row.sceneId;
         // The menu after the ending is the list that offers the chapter, or its story menu.
         const auto* list = novel::findChapterList(row.menuScene);
-        const bool onList = list && std::any_of(list->buttons.begin(), list->buttons.end(),
-                                                 [&](const auto& b) { return b.chapterId == scene->chapterId; });
+        const bool onList = list && std::any_of(list->buttons.begin(), list->buttons.end(), [&](const auto& b) {
+                                return b.chapterId == scene->chapterId;
+                            });
         const bool storyMenu = story().chapters.at(scene->chapterId).returnScene == row.menuScene;
         EXPECT_TRUE(onList || storyMenu) << row.sceneId << " in chapter " << scene->chapterId << " returns to "
                                          << row.menuScene;
     }
 }
 
-TEST(StoryContent, EveryGalleryBackgroundIsShownInAReleasedChapter) {
+TEST(StoryContent, EveryGalleryBackgroundIsShownInAReleasedChapter)
+{
     std::set<int> shown;
     for (const auto& [id, scene] : story().scenes)
-        if (!story().chapters.at(scene.chapterId).locked) shown.insert(scene.background);
+        if (!story().chapters.at(scene.chapterId).locked)
+            shown.insert(scene.background);
     for (const auto& row : novel::kGalleryUnlocks)
-        EXPECT_TRUE(shown.count(row.backgroundImageId)) << "background " << row.backgroundImageId << " (" << row.firstKey << ")";
+        EXPECT_TRUE(shown.count(row.backgroundImageId))
+            << "background " << row.backgroundImageId << " (" << row.firstKey << ")";
 }
 
-TEST(StoryContent, PortraitsWithTheirOwnCorrectionsAppearInTheirSlots) {
+TEST(StoryContent, PortraitsWithTheirOwnCorrectionsAppearInTheirSlots)
+{
     std::set<int> anySlot, leftSlot;
     for (const auto& [id, scene] : story().scenes) {
         anySlot.insert({scene.left, scene.right, scene.centre});
         leftSlot.insert(scene.left);
     }
-    for (int id : {2521, 2541}) EXPECT_TRUE(anySlot.count(id)) << id;
-    std::vector<int> leftOnes{4106, 4169};
-    for (int id = 3956; id <= 3967; ++id) leftOnes.push_back(id);
-    for (int id : leftOnes) EXPECT_TRUE(leftSlot.count(id)) << "portrait " << id << " never stands on the left";
+    for (int id : {2521, 2541})
+        EXPECT_TRUE(anySlot.count(id)) << id;
+    std::vector<int> leftOnes {4106, 4169};
+    for (int id = 3956; id <= 3967; ++id)
+        leftOnes.push_back(id);
+    for (int id : leftOnes)
+        EXPECT_TRUE(leftSlot.count(id)) << "portrait " << id << " never stands on the left";
 }
 
-TEST(StoryContent, UsesEveryKindOfScenePresentation) {
+TEST(StoryContent, UsesEveryKindOfScenePresentation)
+{
     struct Feature {
         const char* name;
         bool (*present)(const SceneInfo&);
@@ -185,8 +220,10 @@ TEST(StoryContent, UsesEveryKindOfScenePresentation) {
     const Feature features[] = {
         {"a scene without dialogue", [](const SceneInfo& s) { return s.text == "[NoDialogue]"; }},
         {"the player's name plate", [](const SceneInfo& s) { return s.plate == "PlayerName"; }},
-        {"the first name in a line", [](const SceneInfo& s) { return s.text.find("[MC_FirstName]") != std::string::npos; }},
-        {"the last name in a line", [](const SceneInfo& s) { return s.text.find("[MC_LastName]") != std::string::npos; }},
+        {"the first name in a line",
+         [](const SceneInfo& s) { return s.text.find("[MC_FirstName]") != std::string::npos; }},
+        {"the last name in a line",
+         [](const SceneInfo& s) { return s.text.find("[MC_LastName]") != std::string::npos; }},
         {"a speech line", [](const SceneInfo& s) { return s.type == "speech"; }},
         {"a fade-in on arrival", [](const SceneInfo& s) { return s.leftEffect == "Fade-In"; }},
         {"a fade-out on leaving", [](const SceneInfo& s) { return s.rightEffect == "Fade-In"; }},
@@ -194,18 +231,20 @@ TEST(StoryContent, UsesEveryKindOfScenePresentation) {
         {"an illustration", [](const SceneInfo& s) { return s.showCg != 0; }},
     };
     for (const auto& feature : features)
-        EXPECT_TRUE(std::any_of(story().scenes.begin(), story().scenes.end(),
-                                [&](const auto& entry) { return feature.present(entry.second); }))
-            << feature.name;
+        EXPECT_TRUE(std::any_of(story().scenes.begin(), story().scenes.end(), [&](const auto& entry) {
+            return feature.present(entry.second);
+        })) << feature.name;
 
     std::set<int> tracks;
     std::size_t longest = 0;
     for (const auto& [id, chapter] : story().chapters) {
         std::size_t scenes = 0;
-        for (const auto& series : chapter.series) scenes += series.scenes.size();
+        for (const auto& series : chapter.series)
+            scenes += series.scenes.size();
         longest = std::max(longest, scenes);
     }
-    for (const auto& [id, scene] : story().scenes) tracks.insert(scene.music);
+    for (const auto& [id, scene] : story().scenes)
+        tracks.insert(scene.music);
     EXPECT_GE(tracks.size(), 5u) << "the music hardly changes";
     EXPECT_GE(longest, 200u) << "no chapter is long enough to show the cost of a long chapter";
 }
@@ -213,7 +252,8 @@ TEST(StoryContent, UsesEveryKindOfScenePresentation) {
 // Plays a main story from its first chapter to its route-end scene the way the play
 // screen moves (next scene, next series, options), always taking the option at `pick`
 // (clamped to the options offered), and returns the points collected on the way.
-int playToRouteEnd(int firstChapter, int routeEndScene, std::size_t pick) {
+int playToRouteEnd(int firstChapter, int routeEndScene, std::size_t pick)
+{
     int chapterId = firstChapter;
     const auto* row = novel::findChapterCatalogueRow(firstChapter);
     int seriesId = row->firstSceneSeriesId;
@@ -222,8 +262,10 @@ int playToRouteEnd(int firstChapter, int routeEndScene, std::size_t pick) {
     for (int steps = 0; steps < 100000; ++steps) {
         const ChapterInfo& chapter = story().chapters.at(chapterId);
         const SeriesInfo* series = chapter.findSeries(seriesId);
-        if (!series || index >= series->scenes.size()) return -1;
-        if (series->scenes[index] == routeEndScene) return points;
+        if (!series || index >= series->scenes.size())
+            return -1;
+        if (series->scenes[index] == routeEndScene)
+            return points;
         if (index + 1 < series->scenes.size()) {
             ++index;
             continue;
@@ -240,13 +282,15 @@ int playToRouteEnd(int firstChapter, int routeEndScene, std::size_t pick) {
         } else {
             return -1; // the chapter ran out before the route end
         }
-        if (nextChapter != 0) chapterId = nextChapter;
+        if (nextChapter != 0)
+            chapterId = nextChapter;
         index = 0;
     }
     return -1;
 }
 
-TEST(StoryContent, EachMainStoryCanReachEachOfItsEndings) {
+TEST(StoryContent, EachMainStoryCanReachEachOfItsEndings)
+{
     for (const auto& routeEnd : novel::kRouteEnds) {
         const novel::StoryMenuRow* menu = nullptr;
         for (const auto& m : novel::kStoryMenus)

@@ -28,7 +28,7 @@ ChapterRead readChapter(std::string xml, int chapterId = 44)
 std::string oneScene(const std::string& sceneChildren)
 {
     return "<c><sceneSerieses><s><sceneSeriesId>1</sceneSeriesId><scenes><scene>" + sceneChildren +
-           "</scene></scenes></s></sceneSerieses></c>";
+        "</scene></scenes></s></sceneSerieses></c>";
 }
 
 TEST(ChapterReader, EverySceneElementLandsInItsField)
@@ -140,11 +140,10 @@ TEST(ChapterReader, FlagAndPrintSpeedConversions)
         float value; // the flag as 0/1, or the print speed
     };
     const Case cases[] = {
-        {"hideDisplayName", "2", true, 1},      {"hideDisplayName", "0", true, 0},
-        {"hideDisplayName", "-1", true, 0},     {"hideDisplayName", "", false, 0},
-        {"dialogPrintSpeed", "", true, 0},      {"dialogPrintSpeed", "30", true, 30},
-        {"dialogPrintSpeed", "30.5", false, 0}, {"sceneID", "", false, 0},
-        {"sceneID", "1.0", false, 0},           {"dialogOpacity", "", false, 0},
+        {"hideDisplayName", "2", true, 1},      {"hideDisplayName", "0", true, 0}, {"hideDisplayName", "-1", true, 0},
+        {"hideDisplayName", "", false, 0},      {"dialogPrintSpeed", "", true, 0}, {"dialogPrintSpeed", "30", true, 30},
+        {"dialogPrintSpeed", "30.5", false, 0}, {"sceneID", "", false, 0},         {"sceneID", "1.0", false, 0},
+        {"dialogOpacity", "", false, 0},
     };
     for (const auto& c : cases) {
         std::string element = c.element;
@@ -188,13 +187,14 @@ TEST(ChapterReader, ContainersTakeEveryChildNodeAsARecord)
 
 TEST(ChapterReader, RefusedValueKeepsCompletedSeriesOnly)
 {
-    const std::string xml = "<c><sceneSerieses>\n"
-                            "<s><sceneSeriesId>1</sceneSeriesId><scenes><scene><sceneID>1</sceneID></scene></scenes></s>\n"
-                            "<s><sceneSeriesId>2</sceneSeriesId><scenes><scene><sceneID>2</sceneID></scene>\n"
-                            "<scene><dialogText>a\nb &amp; c</dialogText><effectSoundID>loud</effectSoundID></scene>"
-                            "</scenes></s>\n"
-                            "<s><sceneSeriesId>3</sceneSeriesId></s>\n"
-                            "</sceneSerieses></c>";
+    const std::string xml =
+        "<c><sceneSerieses>\n"
+        "<s><sceneSeriesId>1</sceneSeriesId><scenes><scene><sceneID>1</sceneID></scene></scenes></s>\n"
+        "<s><sceneSeriesId>2</sceneSeriesId><scenes><scene><sceneID>2</sceneID></scene>\n"
+        "<scene><dialogText>a\nb &amp; c</dialogText><effectSoundID>loud</effectSoundID></scene>"
+        "</scenes></s>\n"
+        "<s><sceneSeriesId>3</sceneSeriesId></s>\n"
+        "</sceneSerieses></c>";
     // The line is the same whatever the line ends, and text before it that the parser
     // rewrites (entities, line ends) does not move it.
     std::string crlf;
@@ -222,9 +222,15 @@ TEST(ChapterReader, BrokenXmlKeepsWhatWasParsedBeforeTheFault)
                               "<scene><sceneID>1</sceneID></scene></scenes></s>";
     const Case cases[] = {
         // Cut off in the middle of a scene: the scene so far is a record.
-        {"truncated", first + "<s><sceneSeriesId>2</sceneSeriesId><scenes><scene><sceneID>2</sceneID><dialog", {1, 2}, {1, 1}},
+        {"truncated",
+         first + "<s><sceneSeriesId>2</sceneSeriesId><scenes><scene><sceneID>2</sceneID><dialog",
+         {1, 2},
+         {1, 1}},
         // Nothing after a mismatched end tag is in the document.
-        {"mismatch", first + "<s><sceneSeriesId>2</sceneSeriesId></x><s><sceneSeriesId>3</sceneSeriesId></s>", {1, 2}, {1, 0}},
+        {"mismatch",
+         first + "<s><sceneSeriesId>2</sceneSeriesId></x><s><sceneSeriesId>3</sceneSeriesId></s>",
+         {1, 2},
+         {1, 0}},
         {"bad attribute", first + "<s a='1><sceneSeriesId>2</sceneSeriesId></s>", {1, 0}, {1, 0}},
     };
     for (const auto& c : cases) {
@@ -248,7 +254,7 @@ TEST(ChapterReader, LogsEverySeriesIdAsWritten)
     auto read = readChapter("<c><sceneSerieses><s><sceneSeriesId> 12 </sceneSeriesId></s>"
                             "<s><sceneSeriesId>x</sceneSeriesId></s></sceneSerieses></c>");
     EXPECT_FALSE(read.result.ok());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Loading SceneSeries:  12 ", "Loading SceneSeries: x"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string> {"Loading SceneSeries:  12 ", "Loading SceneSeries: x"}));
     EXPECT_EQ(read.chapter._sceneSeries->at(0)->sceneSeriesId, 12);
 }
 

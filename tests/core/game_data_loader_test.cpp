@@ -177,7 +177,8 @@ TEST(LoaderCreate, IndexFaultsMeanNoLoader)
     const Case cases[] = {
         {"missing", std::nullopt, "XML/main: story file not found"},
         {"no root", std::string("<!-- empty -->"), "XML/main: no root element"},
-        {"refused", std::string("<g>\n<gameID>seven</gameID></g>"), "XML/main:2: <gameID> holds \"seven\", which is not an integer"},
+        {"refused", std::string("<g>\n<gameID>seven</gameID></g>"),
+         "XML/main:2: <gameID> holds \"seven\", which is not an integer"},
     };
     for (const auto& c : cases) {
         FixtureFiles files;

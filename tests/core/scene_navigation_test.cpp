@@ -43,7 +43,7 @@ TEST(SceneSeries, FirstSceneSortsInPlaceAndWalksToTheLast)
     auto first = series->GetFirstScene();
     EXPECT_EQ(first->sceneID, 101);
     EXPECT_FALSE(first->isLastScene);
-    EXPECT_EQ(ids(*series), (std::vector<int>{101, 102, 103}));
+    EXPECT_EQ(ids(*series), (std::vector<int> {101, 102, 103}));
 
     auto second = series->GetNextScene(101);
     EXPECT_EQ(second->sceneID, 102);

@@ -12,8 +12,10 @@ TEST(StoryDump, ShowsAbsentApartFromEmptyText)
 {
     auto doc = novel::StoryDocument::parse(
         "XML/chapter_44",
-        "<c><sceneSerieses><s><sceneSeriesId>3</sceneSeriesId><nextSeriesID>4</nextSeriesID><nextChapterID>45</nextChapterID>"
-        "<scenes><scene><sceneID>9</sceneID><dialogText></dialogText><actorTalking>Say \"hi\"</actorTalking></scene></scenes>"
+        "<c><sceneSerieses><s><sceneSeriesId>3</sceneSeriesId><nextSeriesID>4</nextSeriesID><nextChapterID>45</"
+        "nextChapterID>"
+        "<scenes><scene><sceneID>9</sceneID><dialogText></dialogText><actorTalking>Say "
+        "\"hi\"</actorTalking></scene></scenes>"
         "<sceneOptions><o><optionID>1</optionID><jumpToSceneSeriesID>4</jumpToSceneSeriesID>"
         "<awardGamePoints>2</awardGamePoints></o></sceneOptions></s></sceneSerieses></c>");
     novel::ChapterModel chapter;

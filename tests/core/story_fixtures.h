@@ -51,7 +51,7 @@ struct SeriesSpec {
 inline std::string sceneXml(int seriesId, SceneSpec scene)
 {
     return "<scene><sceneID>" + std::to_string(scene.id) + "</sceneID><sceneSeriesID>" + std::to_string(seriesId) +
-           "</sceneSeriesID><sceneDisplayOrder>" + std::to_string(scene.order) + "</sceneDisplayOrder></scene>";
+        "</sceneSeriesID><sceneDisplayOrder>" + std::to_string(scene.order) + "</sceneDisplayOrder></scene>";
 }
 
 inline std::string chapterXml(const std::vector<SeriesSpec>& series)
@@ -59,8 +59,8 @@ inline std::string chapterXml(const std::vector<SeriesSpec>& series)
     std::string out = "<chapter><sceneSerieses>";
     for (const auto& s : series) {
         out += "<series><sceneSeriesId>" + std::to_string(s.id) + "</sceneSeriesId><nextSeriesID>" +
-               std::to_string(s.nextSeries) + "</nextSeriesID><nextChapterID>" + std::to_string(s.nextChapter) +
-               "</nextChapterID><scenes>";
+            std::to_string(s.nextSeries) + "</nextSeriesID><nextChapterID>" + std::to_string(s.nextChapter) +
+            "</nextChapterID><scenes>";
         for (const auto& scene : s.scenes)
             out += sceneXml(s.id, scene);
         out += "</scenes></series>";
@@ -72,7 +72,7 @@ inline std::string chapterXml(const std::vector<SeriesSpec>& series)
 inline std::string indexXml(const std::vector<int>& chapterIds, int gameId = 7)
 {
     std::string out = "<game><gameID>" + std::to_string(gameId) +
-                      "</gameID><routes><route><routeId>1</routeId><stories><story><storyId>10</storyId><chapters>";
+        "</gameID><routes><route><routeId>1</routeId><stories><story><storyId>10</storyId><chapters>";
     for (int id : chapterIds)
         out += "<chapter><chapterId>" + std::to_string(id) + "</chapterId><storyId>10</storyId></chapter>";
     return out + "</chapters></story></stories></route></routes></game>";

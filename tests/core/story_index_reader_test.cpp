@@ -93,13 +93,14 @@ TEST(StoryIndexReader, StrayNodesAmongRecordsAreSkippedAndNoted)
     std::vector<std::pair<int, std::string>> skipped;
     for (const auto& node : read.skipped)
         skipped.emplace_back(node.line, node.what);
-    EXPECT_EQ(skipped, (std::vector<std::pair<int, std::string>>{{1, "text"},
-                                                                   {1, "a comment"},
-                                                                   {2, "a comment"},
-                                                                   {3, "a processing instruction"},
-                                                                   {3, "text"},
-                                                                   {4, "text"},
-                                                                   {4, "a processing instruction"}}));
+    EXPECT_EQ(skipped,
+              (std::vector<std::pair<int, std::string>> {{1, "text"},
+                                                         {1, "a comment"},
+                                                         {2, "a comment"},
+                                                         {3, "a processing instruction"},
+                                                         {3, "text"},
+                                                         {4, "text"},
+                                                         {4, "a processing instruction"}}));
 }
 
 TEST(StoryIndexReader, TextContentIsDecodedUntrimmedAndIncludesDescendants)

@@ -34,9 +34,9 @@ IndexRead readIndex(std::string bytes)
 std::string indexWithTitle(const std::string& encoding, const std::string& title, const std::string& before = "")
 {
     std::string declaration = encoding.empty() ? "" : "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n";
-    return declaration + before + "<g><routes><r><stories><s><chapters>\n"
-        + "<c><chapterId>1</chapterId><chapterTitle>" + title + "</chapterTitle></c>\n"
-        + "</chapters></s></stories></r></routes></g>\n";
+    return declaration + before + "<g><routes><r><stories><s><chapters>\n" +
+        "<c><chapterId>1</chapterId><chapterTitle>" + title + "</chapterTitle></c>\n" +
+        "</chapters></s></stories></r></routes></g>\n";
 }
 
 std::string utf16(const std::string& ascii, bool bigEndian, bool mark)
@@ -104,9 +104,9 @@ TEST(StoryText, FilesThatCannotBeMadeIntoTextSayWhyAndWhere)
 
 TEST(StoryText, EntitiesDeclaredInTheDocumentTypeAreExpanded)
 {
-    auto read = readIndex(indexWithTitle(
-        "", "&town; &amp; &bay;, &#33;<!-- &not-this; --><![CDATA[&nor-this;]]>",
-        "<!DOCTYPE g [\n<!ENTITY town \"Umikaze\">\n<!ENTITY bay 'the &town; bay'>\n]>\n"));
+    auto read =
+        readIndex(indexWithTitle("", "&town; &amp; &bay;, &#33;<!-- &not-this; --><![CDATA[&nor-this;]]>",
+                                 "<!DOCTYPE g [\n<!ENTITY town \"Umikaze\">\n<!ENTITY bay 'the &town; bay'>\n]>\n"));
     ASSERT_TRUE(read.result.ok()) << read.result.error().describe();
     EXPECT_EQ(read.title(), "Umikaze & the Umikaze bay, !&nor-this;");
 }
@@ -116,11 +116,13 @@ TEST(StoryText, ErrorLinesCountTheDecodedText)
     // A refused chapter id on line 6, after lines whose characters take more bytes in
     // one form than in the other.
     std::string latin = std::string(2000, '\xE9');
-    std::string ascii = "<g><routes>\n<r><stories>\n<s><chapters>\n<c><chapterTitle>" + std::string(2000, 'e')
-        + "</chapterTitle>\n<!-- " + std::string(3000, 'x') + " -->\n<chapterId>4x</chapterId></c>\n"
-        + "</chapters></s></stories></r></routes></g>\n";
+    std::string ascii = "<g><routes>\n<r><stories>\n<s><chapters>\n<c><chapterTitle>" + std::string(2000, 'e') +
+        "</chapterTitle>\n<!-- " + std::string(3000, 'x') + " -->\n<chapterId>4x</chapterId></c>\n" +
+        "</chapters></s></stories></r></routes></g>\n";
     std::string inLatin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><g><routes>\n<r><stories>\n<s><chapters>\n"
-        "<c><chapterTitle>" + latin + "</chapterTitle>\n<!-- " + latin + " -->\n<chapterId>4x</chapterId></c>\n"
+                           "<c><chapterTitle>" +
+        latin + "</chapterTitle>\n<!-- " + latin +
+        " -->\n<chapterId>4x</chapterId></c>\n"
         "</chapters></s></stories></r></routes></g>\n";
     struct Case {
         const char* name;
@@ -138,7 +140,8 @@ TEST(StoryText, ErrorLinesCountTheDecodedText)
         EXPECT_EQ(read.result.error().line, 6) << read.result.error().describe();
 
         // The loader, which counts lines only once there is an error, agrees.
-        auto loader = novel::GameDataLoader::create([&](std::string_view) { return std::optional<std::string>(c.bytes); });
+        auto loader =
+            novel::GameDataLoader::create([&](std::string_view) { return std::optional<std::string>(c.bytes); });
         ASSERT_FALSE(loader.ok());
         EXPECT_EQ(loader.error().line, 6) << loader.error().describe();
     }

@@ -48,7 +48,7 @@ struct Screen : ::testing::Test {
     }
 };
 
-}
+} // namespace
 
 TEST_F(Screen, TapOnAControlCallsIt)
 {

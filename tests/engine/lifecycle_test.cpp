@@ -64,7 +64,7 @@ TEST(Lifecycle, OnDestroyRunsForAnObjectDestroyedByAnotherOnDestroy)
                 }
             };
             bool victimFirst = order.victimPlace == Place::RootBefore || order.victimPlace == Place::UnderRootBefore ||
-                               order.victimPlace == Place::Persistent;
+                order.victimPlace == Place::Persistent;
             if (victimFirst)
                 victim = &makeVictim();
             killer = &e.createObject("Killer");

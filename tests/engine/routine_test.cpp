@@ -1,6 +1,6 @@
 // Timed routines: first step at once, resumption order, waits in game time, ending with the owner.
-#include "engine/core/engine.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-}
+} // namespace
 
 TEST_F(Fixture, FirstStepRunsAtOnceThenPhasesInFrameOrder)
 {

@@ -50,7 +50,7 @@ void sceneWithSingleton(Engine& e)
     o.addComponent<Singleton>();
 }
 
-}
+} // namespace
 
 TEST(Scenes, SwitchAppliesAtTheEndOfTheFrame)
 {

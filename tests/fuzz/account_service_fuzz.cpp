@@ -48,9 +48,9 @@ struct Service {
         service = std::make_unique<AccountService>(*store, *hasher, *outbox, settings, [](std::string_view) {});
         // One account, logged in, so that the cloud-save operations get past the session check.
         service->registerAccount("first_name=A&last_name=B&email=a%40b.example&username=fuzz&password=secret12",
-            "127.0.0.1");
+                                 "127.0.0.1");
         auto login = nlohmann::json::parse(service->authenticate("username=fuzz&password=secret12", "127.0.0.1").body,
-            nullptr, false);
+                                           nullptr, false);
         if (!login.is_object() || !login.contains("session_token"))
             std::abort();
         bearer = "Bearer " + login["session_token"].get<std::string>();
@@ -76,12 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bearer = s.bearer;
     Reply reply;
     switch (data[0] % 7) {
-    case 0: reply = s.service->authenticate(rest, client); break;
-    case 1: reply = s.service->registerAccount(rest, client); break;
-    case 2: reply = s.service->forgotPassword(rest, client); break;
-    case 3: reply = s.service->resetPasswordPage(rest); break;
-    case 4: reply = s.service->resetPassword(rest, client); break;
-    case 5: reply = s.service->saveKeyValue(rest, bearer); break;
+    case 0:
+        reply = s.service->authenticate(rest, client);
+        break;
+    case 1:
+        reply = s.service->registerAccount(rest, client);
+        break;
+    case 2:
+        reply = s.service->forgotPassword(rest, client);
+        break;
+    case 3:
+        reply = s.service->resetPasswordPage(rest);
+        break;
+    case 4:
+        reply = s.service->resetPassword(rest, client);
+        break;
+    case 5:
+        reply = s.service->saveKeyValue(rest, bearer);
+        break;
     default: {
         auto slash = rest.find('/');
         reply = s.service->gameData(rest.substr(0, slash), slash == rest.npos ? "" : rest.substr(slash + 1), bearer);

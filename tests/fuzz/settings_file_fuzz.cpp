@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort(); // links from a file that is no object
         return 0;
     }
-    if (online.serviceUrl != expectedText(doc, "serviceUrl")
-        || online.autoLoginMailDomain != expectedText(doc, "autoLoginMailDomain"))
+    if (online.serviceUrl != expectedText(doc, "serviceUrl") ||
+        online.autoLoginMailDomain != expectedText(doc, "autoLoginMailDomain"))
         std::abort();
     auto group = doc.find("links");
     if (group != doc.end() && group->is_object() && links.infoLink != expectedText(*group, "infoLink"))

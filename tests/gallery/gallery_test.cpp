@@ -38,7 +38,7 @@ std::string cells(novel::testing::TestWorld& world)
     return out;
 }
 
-}
+} // namespace
 
 TEST(GalleryGrid, CellsOpenOnlyForTheirOwnRoutesKeysAboveZero)
 {

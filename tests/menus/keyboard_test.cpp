@@ -88,8 +88,9 @@ TEST(KeyboardFocus, MainMenuArrowsMoveAndReturnPresses)
         if (name == "onStartGameClick" || name == "onResumeClick" || name == "onSettingsClick" ||
             name == "onHelpClick" || name == "onQuitClick")
             column.push_back(name);
-    EXPECT_EQ(column, (std::vector<std::string> {"onStartGameClick", "onResumeClick", "onSettingsClick",
-                                                 "onHelpClick", "onQuitClick"}));
+    EXPECT_EQ(column,
+              (std::vector<std::string> {"onStartGameClick", "onResumeClick", "onSettingsClick", "onHelpClick",
+                                         "onQuitClick"}));
     const long settingsAt = std::find(names.begin(), names.end(), "onSettingsClick") - names.begin();
     for (long i = 0; i <= settingsAt; ++i)
         world->keyPress(Key::Down);

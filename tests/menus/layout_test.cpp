@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout,
                          [](const auto& info) {
                              const auto& shape = std::get<0>(info.param);
                              return std::to_string(shape.first) + "x" + std::to_string(shape.second) + "_text" +
-                                    std::to_string(std::get<1>(info.param));
+                                 std::to_string(std::get<1>(info.param));
                          });
 
 } // namespace

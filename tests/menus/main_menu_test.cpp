@@ -3,10 +3,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
-#include "menus/main_menu_controller.h"
+#include "engine/ui/input_field.h"
 #include "kit/menu_style.h"
+#include "menus/main_menu_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ int count(const std::string& text, const std::string& part)
     return n;
 }
 
-}
+} // namespace
 
 TEST(MainMenu, WithoutAFullNameGoesToTheNameScreen)
 {
@@ -122,7 +122,8 @@ TEST(PlayerName, BothPartsAreNeededAndAreStoredAsTyped)
         EXPECT_EQ(world->scene(), "Main_PlayerName") << control;
         world->seconds(3.1); // let the warning close itself
     }
-    EXPECT_EQ(count(world->events(), "\"title\":\"Warning\",\"text\":\"Please enter a player first and last name.\""), 2);
+    EXPECT_EQ(count(world->events(), "\"title\":\"Warning\",\"text\":\"Please enter a player first and last name.\""),
+              2);
     EXPECT_FALSE(Prefs::hasKey("firstName"));
 
     world->find("lastName")->getComponent<engine::InputField>()->setText(" ");
@@ -173,7 +174,8 @@ TEST(Settings, ButtonsAndSlidersWriteTheirKeys)
     auto marked = [&](const char* button) {
         world->frames(1);
         auto* image = world->find(button)->getComponent<engine::Image>();
-        return image->color.r == novel::menu_style::kButtonAccent.r && image->color.g == novel::menu_style::kButtonAccent.g;
+        return image->color.r == novel::menu_style::kButtonAccent.r &&
+            image->color.g == novel::menu_style::kButtonAccent.g;
     };
     EXPECT_TRUE(marked("ClickTextSpeed1")) << "with no stored speed, the one the play screen starts at";
     EXPECT_TRUE(marked("ClickFontSize2")) << "the default size";

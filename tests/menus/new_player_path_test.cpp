@@ -22,18 +22,30 @@ std::vector<std::string> scenesIn(const std::string& events)
     return out;
 }
 
-}
+} // namespace
 
 TEST(NewPlayer, FromTheSplashToAChapterAndBackToTheMainMenu)
 {
     auto world = novel::testing::freshWorld();
     ASSERT_TRUE(world->start("Main_Splash"));
     for (const char* line : {
-             "wait 3.5", "wait 30", "frames 1",
-             "type firstName Aki", "type lastName Mori", "click savePlayerName", "frames 1",
-             "click onStartGameClick", "frames 1", "click onCharacterClick", "frames 1",
-             "click onSoreiClick", "frames 1", "click OnClickMainStoryOpen", "frames 1",
-             "click OnClickChapter1", "frames 2",
+             "wait 3.5",
+             "wait 30",
+             "frames 1",
+             "type firstName Aki",
+             "type lastName Mori",
+             "click savePlayerName",
+             "frames 1",
+             "click onStartGameClick",
+             "frames 1",
+             "click onCharacterClick",
+             "frames 1",
+             "click onSoreiClick",
+             "frames 1",
+             "click OnClickMainStoryOpen",
+             "frames 1",
+             "click OnClickChapter1",
+             "frames 2",
          })
         world->script(line);
     EXPECT_EQ(engine::Prefs::getInt("SavedChapterId"), 43);
@@ -42,16 +54,26 @@ TEST(NewPlayer, FromTheSplashToAChapterAndBackToTheMainMenu)
     // menu play stored; from there the back controls lead home.
     engine::Prefs::setString("End_Game_Redirect", "Main_Sorei_Chapters_Main");
     for (const char* line : {
-             "load Game_Play_Ending", "frames 1", "click OnSrceenTap", "frames 1",
-             "click onBackClick", "frames 1", "click onBackClick", "frames 1",
-             "click onBackClick", "frames 1", "click onBackClick", "frames 1",
+             "load Game_Play_Ending",
+             "frames 1",
+             "click OnSrceenTap",
+             "frames 1",
+             "click onBackClick",
+             "frames 1",
+             "click onBackClick",
+             "frames 1",
+             "click onBackClick",
+             "frames 1",
+             "click onBackClick",
+             "frames 1",
          })
         world->script(line);
 
     const std::vector<std::string> expected {
-        "Main_Splash", "Main_IntroMovie", "Main_Menu", "Main_PlayerName", "Main_Menu", "Main_Season",
-        "Main_CharacterChoose", "Main_Sorei_Story", "Main_Sorei_Chapters_Main", "Game_Play", "Game_Play_Ending",
-        "Main_Sorei_Chapters_Main", "Main_Sorei_Story", "Main_CharacterChoose", "Main_Season", "Main_Menu",
+        "Main_Splash",      "Main_IntroMovie",          "Main_Menu",        "Main_PlayerName",          "Main_Menu",
+        "Main_Season",      "Main_CharacterChoose",     "Main_Sorei_Story", "Main_Sorei_Chapters_Main", "Game_Play",
+        "Game_Play_Ending", "Main_Sorei_Chapters_Main", "Main_Sorei_Story", "Main_CharacterChoose",     "Main_Season",
+        "Main_Menu",
     };
     EXPECT_EQ(scenesIn(world->events()), expected);
     EXPECT_EQ(world->events().find("\"event\":\"refused\""), std::string::npos) << world->events();

@@ -3,13 +3,13 @@
 #include "menu_world.h"
 
 #include "app/game_controller.h"
+#include "core/persistent_objects.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/label.h"
 #include "menus/chapter_list_tables.h"
 #include "menus/main_character_choose_controller.h"
-#include "engine/audio/audio_source.h"
-#include "core/persistent_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ const Start kStarts[] = {
     {"Main_Nagimori_Story", "OnClickMainChapter1", 480, 0, 0},
 };
 
-}
+} // namespace
 
 TEST(ChapterLists, EachButtonStoresItsChapterStartAndOpensPlay)
 {

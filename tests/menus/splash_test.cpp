@@ -16,7 +16,7 @@ namespace {
 // Long enough for the splash delay and its fade.
 constexpr double kSplashSeconds = 3.5;
 
-}
+} // namespace
 
 TEST(Splash, TheSceneListStartsWithSplashIntroMovieAndMainMenu)
 {

@@ -25,7 +25,9 @@ protected:
 
 TEST_F(HttpTest, GetReadsStatusAndText)
 {
-    testnet::LoopbackServer server([](const testnet::Recorded& r) { return testnet::Reply{200, "hello " + r.target}; });
+    testnet::LoopbackServer server([](const testnet::Recorded& r) {
+        return testnet::Reply {200, "hello " + r.target};
+    });
     auto request = Http::get(server.url() + "/?/ApiUsers/getGameDataByGame/42/13", {"Authorization: Bearer abc"});
     EXPECT_FALSE(request->isDone());
     ASSERT_TRUE(pumpUntilDone(request));
@@ -41,8 +43,9 @@ TEST_F(HttpTest, GetReadsStatusAndText)
 
 TEST_F(HttpTest, PostFormSendsFieldsEncodedInOrder)
 {
-    testnet::LoopbackServer server([](const testnet::Recorded&) { return testnet::Reply{200, "true"}; });
-    engine::FormFields fields = {{"username", "kim lee"}, {"password", "p&ss=w%rd+"}, {"name", "Łucja 名前"}, {"empty", ""}};
+    testnet::LoopbackServer server([](const testnet::Recorded&) { return testnet::Reply {200, "true"}; });
+    engine::FormFields fields = {
+        {"username", "kim lee"}, {"password", "p&ss=w%rd+"}, {"name", "Łucja 名前"}, {"empty", ""}};
     auto request = Http::postForm(server.url() + "/?/ApiUsers/register", fields);
     ASSERT_TRUE(pumpUntilDone(request));
     EXPECT_TRUE(request->succeeded()) << request->error();
@@ -57,7 +60,7 @@ TEST_F(HttpTest, PostFormSendsFieldsEncodedInOrder)
 
 TEST_F(HttpTest, ErrorStatusCompletesWithoutTransferFailure)
 {
-    testnet::LoopbackServer server([](const testnet::Recorded&) { return testnet::Reply{503, "busy"}; });
+    testnet::LoopbackServer server([](const testnet::Recorded&) { return testnet::Reply {503, "busy"}; });
     auto request = Http::get(server.url() + "/");
     ASSERT_TRUE(pumpUntilDone(request));
     EXPECT_FALSE(request->failed());
@@ -76,8 +79,9 @@ TEST_F(HttpTest, RefusedAddressFailsAtOnceWithOneLogLineAndNothingSent)
     EXPECT_NE(request->error().find("loopback"), std::string::npos) << request->error();
     EXPECT_EQ(Http::inFlight(), 0);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "[Http]: Refused request to http://accounts.example.org: plain http is only sent to a "
-                              "loopback address");
+    EXPECT_EQ(log.lines()[0],
+              "[Http]: Refused request to http://accounts.example.org: plain http is only sent to a "
+              "loopback address");
 }
 
 TEST_F(HttpTest, HeaderThatWouldSplitTheRequestIsRefused)
@@ -113,8 +117,9 @@ TEST_F(HttpTest, NetworkFailuresEndFailedWithTheirReason)
 
 TEST_F(HttpTest, AnswerLargerThanTheLimitFailsTheTransfer)
 {
-    testnet::LoopbackServer server(
-        [](const testnet::Recorded&) { return testnet::Reply{200, std::string(Http::kMaxAnswerBytes + 1, 'x')}; });
+    testnet::LoopbackServer server([](const testnet::Recorded&) {
+        return testnet::Reply {200, std::string(Http::kMaxAnswerBytes + 1, 'x')};
+    });
     auto request = Http::get(server.url() + "/");
     ASSERT_TRUE(pumpUntilDone(request));
     EXPECT_TRUE(request->failed());
@@ -133,7 +138,7 @@ TEST_F(HttpTest, ServerThatNeverAnswersHitsTheTimeLimit)
 
 TEST_F(HttpTest, FiftyEightTransfersInFlightAllComplete)
 {
-    testnet::LoopbackServer server([](const testnet::Recorded& r) { return testnet::Reply{200, r.body}; });
+    testnet::LoopbackServer server([](const testnet::Recorded& r) { return testnet::Reply {200, r.body}; });
     std::vector<engine::HttpRequestRef> requests;
     for (int i = 0; i < 58; ++i)
         requests.push_back(Http::postForm(server.url() + "/?/ApiUsers/saveKeyValue", {{"key", std::to_string(i)}}));
@@ -148,7 +153,7 @@ TEST_F(HttpTest, FiftyEightTransfersInFlightAllComplete)
 
 TEST_F(HttpTest, FinishAllWaitsForEveryAnswerOrTheLimit)
 {
-    testnet::LoopbackServer server([](const testnet::Recorded&) { return testnet::Reply{200, "ok"}; });
+    testnet::LoopbackServer server([](const testnet::Recorded&) { return testnet::Reply {200, "ok"}; });
     auto a = Http::get(server.url() + "/a");
     auto b = Http::get(server.url() + "/b");
     EXPECT_TRUE(Http::finishAll(std::chrono::seconds(10)));
@@ -181,7 +186,7 @@ TEST_F(HttpTest, HttpsRefusesAnUntrustedCertificate)
     std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
     std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
                           "subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout " +
-                          key + " -out " + cert + " >/dev/null 2>&1";
+        key + " -out " + cert + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "no openssl command to make a test certificate";
     httplib::SSLServer server(cert.c_str(), key.c_str());

@@ -49,11 +49,11 @@ class LoopbackServer {
 public:
     using Answer = std::function<Reply(const Recorded&)>;
 
-    explicit LoopbackServer(Answer answer = [](const Recorded&) { return Reply{}; }) : m_answer(std::move(answer))
+    explicit LoopbackServer(Answer answer = [](const Recorded&) { return Reply {}; }) : m_answer(std::move(answer))
     {
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
-            Recorded r{req.method, req.target, req.body, req.get_header_value("Authorization"),
-                       req.get_header_value("Content-Type")};
+            Recorded r {req.method, req.target, req.body, req.get_header_value("Authorization"),
+                        req.get_header_value("Content-Type")};
             Answer current;
             {
                 std::lock_guard lock(m_mutex);
@@ -114,7 +114,7 @@ public:
     RawListener()
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
+        sockaddr_in addr {};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
@@ -144,13 +144,13 @@ public:
     {
         m_thread = std::thread([this] {
             while (!m_stop) {
-                pollfd p{fd(), POLLIN, 0};
+                pollfd p {fd(), POLLIN, 0};
                 if (::poll(&p, 1, 20) <= 0)
                     continue;
                 int client = ::accept(fd(), nullptr, nullptr);
                 if (client < 0)
                     continue;
-                pollfd c{client, POLLIN, 0};
+                pollfd c {client, POLLIN, 0};
                 char buffer[4096];
                 if (::poll(&c, 1, 2000) > 0)
                     (void)::recv(client, buffer, sizeof buffer, 0);
@@ -165,7 +165,7 @@ public:
     }
 
 private:
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop {false};
     std::thread m_thread;
 };
 
@@ -191,7 +191,8 @@ inline std::vector<std::pair<std::string, std::string>> decodeForm(const std::st
         std::size_t amp = rest.find('&');
         std::string_view piece = rest.substr(0, amp);
         std::size_t eq = piece.find('=');
-        pairs.emplace_back(decode(piece.substr(0, eq)), eq == std::string_view::npos ? "" : decode(piece.substr(eq + 1)));
+        pairs.emplace_back(decode(piece.substr(0, eq)),
+                           eq == std::string_view::npos ? "" : decode(piece.substr(eq + 1)));
         rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
     }
     return pairs;

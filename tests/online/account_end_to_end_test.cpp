@@ -97,7 +97,8 @@ TEST(AccountEndToEnd, RegisterSaveAndLoadOnASecondDeviceThenLogOutAndReset)
         std::size_t seen = second.messages().size();
         second.click("OnSubmitResetRequest");
         ASSERT_TRUE(second.runUntilMessage(seen));
-        EXPECT_EQ(second.messages().back(), Message("Reset Password", "Password reset request was sent to your email."));
+        EXPECT_EQ(second.messages().back(),
+                  Message("Reset Password", "Password reset request was sent to your email."));
         EXPECT_FALSE(std::filesystem::is_empty(server.outbox()));
 
         for (const std::string& line : second.world->log().lines())

@@ -33,7 +33,7 @@ int countRoute(const testnet::LoopbackServer& server, const char* route)
 struct FakeService {
     std::string registrationAnswer = "true";
     std::string resetAnswer = "true";
-    testnet::LoopbackServer server{[this](const Recorded& r) { return answer(r); }};
+    testnet::LoopbackServer server {[this](const Recorded& r) { return answer(r); }};
 
     Reply answer(const Recorded& r)
     {
@@ -78,18 +78,18 @@ TEST(AccountPanel, OpensClosedAndTheAccountButtonOpensTheLoginForm)
     FakeService service;
     PanelWorld p(service.server.url());
     p.openMenu();
-    EXPECT_EQ(p.displays(), Displays{});
+    EXPECT_EQ(p.displays(), Displays {});
     EXPECT_EQ(p.label("LoginButtonText"), "Log In");
     p.click("OnClickLogin");
-    EXPECT_EQ(p.displays(), (Displays{"LoginPanel", "LoginDisplay"}));
+    EXPECT_EQ(p.displays(), (Displays {"LoginPanel", "LoginDisplay"}));
     EXPECT_TRUE(p.world->log().contains("[OnClickLogin]: userId: 0"));
     p.click("OnClickForgotPassword");
-    EXPECT_EQ(p.displays(), (Displays{"LoginPanel", "ForgotPasswordDisplay"}));
+    EXPECT_EQ(p.displays(), (Displays {"LoginPanel", "ForgotPasswordDisplay"}));
     p.click("OnClickLogin");
     p.click("OnClickRegisterLogin");
-    EXPECT_EQ(p.displays(), (Displays{"LoginPanel", "RegisterDisplay"}));
+    EXPECT_EQ(p.displays(), (Displays {"LoginPanel", "RegisterDisplay"}));
     p.click("HideLoginPanel");
-    EXPECT_EQ(p.displays(), Displays{});
+    EXPECT_EQ(p.displays(), Displays {});
 }
 
 TEST(AccountPanel, RegistrationFormIsCheckedBeforeAnythingIsSent)
@@ -123,7 +123,7 @@ TEST(AccountPanel, RegistrationFormIsCheckedBeforeAnythingIsSent)
     }
     p.settle();
     EXPECT_TRUE(service.server.requests().empty());
-    EXPECT_EQ(p.displays(), (Displays{"LoginPanel", "RegisterDisplay"})) << "the form stays open";
+    EXPECT_EQ(p.displays(), (Displays {"LoginPanel", "RegisterDisplay"})) << "the form stays open";
 }
 
 TEST(AccountPanel, SuccessfulRegistrationOnAPhoneClosesThePanel)
@@ -137,8 +137,9 @@ TEST(AccountPanel, SuccessfulRegistrationOnAPhoneClosesThePanel)
     p.click("RegisterNotifications");
     p.click("OnClickRegister");
     ASSERT_TRUE(p.runUntilMessage());
-    EXPECT_EQ(p.messages(), (std::vector<Message>{{"Registration", "Registration was successful, you can now login."}}));
-    EXPECT_EQ(p.displays(), Displays{});
+    EXPECT_EQ(p.messages(),
+              (std::vector<Message> {{"Registration", "Registration was successful, you can now login."}}));
+    EXPECT_EQ(p.displays(), Displays {});
     EXPECT_EQ(p.text("RegisterUserName"), "");
     auto sent = service.server.requests();
     ASSERT_EQ(sent.size(), 1u);
@@ -169,12 +170,12 @@ TEST(AccountPanel, RefusedRegistrationsEmptyOnlyTheFieldAtFault)
         fillRegistration(p, "Kim", "Lee", "kim", kPassword, "kim@example.com");
         p.click("OnClickRegister");
         ASSERT_TRUE(p.runUntilMessage()) << c.answer;
-        EXPECT_EQ(p.messages(), (std::vector<Message>{{"Registration", c.message}})) << c.answer;
+        EXPECT_EQ(p.messages(), (std::vector<Message> {{"Registration", c.message}})) << c.answer;
         for (const char* field : {"RegisterFirstName", "RegisterLastName", "RegisterUserName", "RegisterEmail"}) {
             bool emptied = c.emptied && std::string(field) == c.emptied;
             EXPECT_EQ(p.text(field).empty(), emptied) << c.answer << ": " << field;
         }
-        EXPECT_EQ(p.displays(), (Displays{"LoginPanel", "RegisterDisplay"})) << c.answer;
+        EXPECT_EQ(p.displays(), (Displays {"LoginPanel", "RegisterDisplay"})) << c.answer;
     }
 }
 
@@ -188,8 +189,9 @@ TEST(AccountPanel, RegistrationLostOnTheNetworkIsToldToThePlayer)
     fillRegistration(p, "Kim", "Lee", "kim", kPassword, "kim@example.com");
     p.click("OnClickRegister");
     ASSERT_TRUE(p.runUntilMessage());
-    EXPECT_EQ(p.messages(),
-              (std::vector<Message>{{"Registration", "Network error, please check you are connected to the internet"}}));
+    EXPECT_EQ(
+        p.messages(),
+        (std::vector<Message> {{"Registration", "Network error, please check you are connected to the internet"}}));
     EXPECT_EQ(p.text("RegisterEmail"), "kim@example.com") << "the form is kept for another try";
 }
 
@@ -201,9 +203,9 @@ TEST(AccountPanel, LoginLogoutRoundTrip)
     p.openMenu();
     logIn(p, "kim", kPassword);
     ASSERT_TRUE(p.runUntilMessage());
-    EXPECT_EQ(p.messages(), (std::vector<Message>{{"Login", "Login was successful"}}));
+    EXPECT_EQ(p.messages(), (std::vector<Message> {{"Login", "Login was successful"}}));
     EXPECT_EQ(p.label("LoginButtonText"), "kim");
-    EXPECT_EQ(p.displays(), Displays{});
+    EXPECT_EQ(p.displays(), Displays {});
     EXPECT_EQ(engine::Prefs::getInt("id"), 42);
     EXPECT_EQ(engine::Prefs::getString("username"), "kim");
     auto tokenFile = novel::SessionToken::file();
@@ -221,7 +223,7 @@ TEST(AccountPanel, LoginLogoutRoundTrip)
 
     p.waitOutMessage();
     p.click("OnClickLogin");
-    EXPECT_EQ(p.displays(), (Displays{"LoginPanel", "ProfileDisplay"}));
+    EXPECT_EQ(p.displays(), (Displays {"LoginPanel", "ProfileDisplay"}));
     EXPECT_EQ(p.label("DisplayUsername"), "kim");
 
     p.click("OnClickLogout");
@@ -229,7 +231,7 @@ TEST(AccountPanel, LoginLogoutRoundTrip)
     EXPECT_TRUE(engine::Prefs::hasKey("id"));
     EXPECT_EQ(engine::Prefs::getString("username", "?"), "");
     EXPECT_EQ(p.label("LoginButtonText"), "Log In");
-    EXPECT_EQ(p.displays(), Displays{});
+    EXPECT_EQ(p.displays(), Displays {});
     EXPECT_FALSE(std::filesystem::exists(tokenFile));
     p.settle();
     EXPECT_EQ(countRoute(service.server, "?/ApiUsers/logout"), 1) << "the service is told to end the session";
@@ -279,7 +281,7 @@ TEST(AccountPanel, ReturnInThePasswordFieldLogsIn)
     p.click("AuthPassword"); // editing it
     p.world->keyPress(engine::Key::Return);
     ASSERT_TRUE(p.runUntilMessage());
-    EXPECT_EQ(p.messages(), (std::vector<Message>{{"Login", "Login was successful"}}));
+    EXPECT_EQ(p.messages(), (std::vector<Message> {{"Login", "Login was successful"}}));
     p.settle();
 }
 
@@ -290,8 +292,8 @@ TEST(AccountPanel, FailedLoginKeepsTheFormAndEmptiesOnlyThePassword)
     p.openMenu();
     logIn(p, "kim", "wrong-password");
     ASSERT_TRUE(p.runUntilMessage());
-    EXPECT_EQ(p.messages(), (std::vector<Message>{{"Login", "Login failed please try again"}}));
-    EXPECT_EQ(p.displays(), (Displays{"LoginPanel", "LoginDisplay"}));
+    EXPECT_EQ(p.messages(), (std::vector<Message> {{"Login", "Login failed please try again"}}));
+    EXPECT_EQ(p.displays(), (Displays {"LoginPanel", "LoginDisplay"}));
     EXPECT_EQ(p.text("AuthUsername"), "kim");
     EXPECT_EQ(p.text("AuthPassword"), "");
     EXPECT_EQ(engine::Prefs::getInt("id", -1), 0);
@@ -307,7 +309,7 @@ TEST(AccountPanel, DesktopFailedLoginShowsNoLoginMessage)
     ASSERT_TRUE(p.runUntilMessage());
     // The automatic registration's answer is the only message.
     EXPECT_EQ(p.messages(),
-              (std::vector<Message>{{"Registration", "Registration failed, username is already registered."}}));
+              (std::vector<Message> {{"Registration", "Registration failed, username is already registered."}}));
 }
 
 TEST(AccountPanel, LoginLostOnTheNetworkClosesThePanel)
@@ -317,8 +319,8 @@ TEST(AccountPanel, LoginLostOnTheNetworkClosesThePanel)
     logIn(p, "kim", kPassword);
     ASSERT_TRUE(p.runUntilMessage());
     EXPECT_EQ(p.messages(),
-              (std::vector<Message>{{"Login", "Network error, please check you are connected to the internet"}}));
-    EXPECT_EQ(p.displays(), Displays{});
+              (std::vector<Message> {{"Login", "Network error, please check you are connected to the internet"}}));
+    EXPECT_EQ(p.displays(), Displays {});
     EXPECT_EQ(p.text("AuthUsername"), "");
 }
 
@@ -358,7 +360,7 @@ TEST(AccountPanel, PasswordReset)
         p.type("ForgotPassword", "kim@example.com");
         p.click("OnSubmitResetRequest");
         ASSERT_TRUE(p.runUntilMessage());
-        EXPECT_EQ(p.messages(), std::vector<Message>{c.message});
+        EXPECT_EQ(p.messages(), std::vector<Message> {c.message});
         EXPECT_EQ(p.displays(), c.after);
     }
 }

@@ -28,10 +28,10 @@ TEST_F(CloudPairsTest, UploadHoldsOnlyPresentProgressKeysInOrder)
     engine::Prefs::setInt("id", 42);
     engine::Prefs::setString("firstName", "Kim");
     engine::Prefs::setString("YoritoRow4Col4", "abc"); // a text where an integer belongs goes up as 0
-    EXPECT_EQ(CloudPairs::collectUpload(), (std::vector<CloudPair>{{"movieHasPlayed", "1"},
-                                                                   {"SoreiRow1Col2", "1"},
-                                                                   {"TomaruHappyEndStarted", "0"},
-                                                                   {"YoritoRow4Col4", "0"}}));
+    EXPECT_EQ(
+        CloudPairs::collectUpload(),
+        (std::vector<CloudPair> {
+            {"movieHasPlayed", "1"}, {"SoreiRow1Col2", "1"}, {"TomaruHappyEndStarted", "0"}, {"YoritoRow4Col4", "0"}}));
 }
 
 TEST_F(CloudPairsTest, DownloadStoresIntegersOrTexts)

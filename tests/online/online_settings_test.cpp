@@ -67,7 +67,7 @@ TEST_F(OnlineSettingsTest, BrokenOrMissingFileLeavesOnlineOffWithOneLine)
         engine::LogCapture log;
         EXPECT_EQ(novel::OnlineSettings::serviceUrl(), "") << c.line;
         EXPECT_EQ(novel::OnlineSettings::serviceUrl(), "") << c.line;
-        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+        EXPECT_EQ(log.lines(), std::vector<std::string> {c.line});
     }
 }
 

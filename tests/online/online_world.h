@@ -54,10 +54,13 @@ public:
         });
         m_engine.startScene("Online");
         m_engine.step(1.0 / 60); // start(): the platform group
-        auth->OnAuthenticated.add([this](const novel::Vellix_Profile& p, const novel::Vellix_Login& c,
-                                         novel::AuthState s, bool steam) { authEvents.push_back({p, c, s, steam}); });
-        auth->OnAccountRegistration.add(
-            [this](novel::RegoResponse r, bool steam) { registrationEvents.push_back({r, steam}); });
+        auth->OnAuthenticated.add(
+            [this](const novel::Vellix_Profile& p, const novel::Vellix_Login& c, novel::AuthState s, bool steam) {
+                authEvents.push_back({p, c, s, steam});
+            });
+        auth->OnAccountRegistration.add([this](novel::RegoResponse r, bool steam) {
+            registrationEvents.push_back({r, steam});
+        });
         auth->OnPasswordResetRequest.add([this](bool ok) { resetEvents.push_back(ok); });
         auth->OnAccountRegistrationNetworkError.add([this] { ++registrationNetworkErrors; });
     }

@@ -80,7 +80,10 @@ public:
         return ok;
     }
     // Until a message shows beyond the `seen` ones already shown.
-    bool runUntilMessage(std::size_t seen = 0) { return runUntil([&] { return messages().size() > seen; }); }
+    bool runUntilMessage(std::size_t seen = 0)
+    {
+        return runUntil([&] { return messages().size() > seen; });
+    }
 
     void type(const std::string& field, const std::string& text)
     {
@@ -100,7 +103,8 @@ public:
     std::vector<std::string> displays()
     {
         std::vector<std::string> out;
-        for (const char* d : {"LoginPanel", "LoginDisplay", "ProfileDisplay", "ForgotPasswordDisplay", "RegisterDisplay"})
+        for (const char* d :
+             {"LoginPanel", "LoginDisplay", "ProfileDisplay", "ForgotPasswordDisplay", "RegisterDisplay"})
             if (shown(d))
                 out.push_back(d);
         return out;

@@ -68,11 +68,11 @@ TEST(VellixAnswers, ProfileFieldsToleratePlainTypeMismatches)
 {
     auto profile = novel::readProfile(R"({"userid":"42","city":1010,"zip":null,"active":true,"leadid":5000000000})");
     ASSERT_TRUE(profile);
-    EXPECT_EQ(profile->userid, 42);    // an integer sent as text
-    EXPECT_EQ(profile->city, "1010");  // a number in a text field
+    EXPECT_EQ(profile->userid, 42);   // an integer sent as text
+    EXPECT_EQ(profile->city, "1010"); // a number in a text field
     EXPECT_EQ(profile->zip, "");
     EXPECT_EQ(profile->active, 0);
-    EXPECT_EQ(profile->leadid, 0);     // out of range stays empty
+    EXPECT_EQ(profile->leadid, 0); // out of range stays empty
 }
 
 TEST(IntText, OptionallySignedDecimalWithin32Bits)
@@ -82,11 +82,24 @@ TEST(IntText, OptionallySignedDecimalWithin32Bits)
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"7", 7}, {" 7", 7}, {"7 ", 7}, {"\t-3\n", -3}, {"+5", 5}, {"0", 0},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", std::nullopt}, {"3000000000", std::nullopt}, {"2.5", std::nullopt},
-        {"abc", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt}, {"-", std::nullopt},
-        {"1 2", std::nullopt}, {"0x10", std::nullopt}, {"+-1", std::nullopt},
+        {"7", 7},
+        {" 7", 7},
+        {"7 ", 7},
+        {"\t-3\n", -3},
+        {"+5", 5},
+        {"0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"3000000000", std::nullopt},
+        {"2.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"1 2", std::nullopt},
+        {"0x10", std::nullopt},
+        {"+-1", std::nullopt},
         {"99999999999999999999999", std::nullopt},
     };
     for (const Case& c : cases)

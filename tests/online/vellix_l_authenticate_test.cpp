@@ -63,7 +63,7 @@ TEST(VellixLAuthenticate, LoginSucceedsAndKeepsTheTokenOutOfTheLog)
     auto logins = requestsTo(server, "?/ApiUsers/authenticate");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(testnet::decodeForm(logins[0].body),
-              (Fields{{"username", "kim"}, {"password", kPassword}, {"user_group_id", "0"}}));
+              (Fields {{"username", "kim"}, {"password", kPassword}, {"user_group_id", "0"}}));
     EXPECT_TRUE(logins[0].authorization.empty());
 
     EXPECT_TRUE(world.log.contains("username: kim"));
@@ -77,15 +77,15 @@ TEST(VellixLAuthenticate, AnswersWithoutAUsableProfileAreFailedLogins)
 {
     const char* answers[] = {R"({"userid":0})", R"({"company":"x"})", "not json", "[]", ""};
     for (const char* answer : answers) {
-        testnet::LoopbackServer server([&](const Recorded&) { return Reply{200, answer}; });
+        testnet::LoopbackServer server([&](const Recorded&) { return Reply {200, answer}; });
         OnlineWorld world("Android OS 13 / API-33", server.url());
         EXPECT_EQ(world.auth->user_group_id, 26);
         world.auth->Login({"kim", kPassword});
         ASSERT_TRUE(world.runUntil([&] { return !world.authEvents.empty(); })) << answer;
         EXPECT_EQ(world.authEvents[0].state, AuthState::NotAuthenticated) << answer;
         EXPECT_EQ(world.authEvents[0].profile.userid, 0) << answer;
-        EXPECT_TRUE(
-            world.log.contains("[Vellix_L_Authenticate]: Login Failed, user credential incorrect or malformed response"));
+        EXPECT_TRUE(world.log.contains(
+            "[Vellix_L_Authenticate]: Login Failed, user credential incorrect or malformed response"));
         world.settle();
         EXPECT_TRUE(requestsTo(server, "?/ApiUsers/register").empty()) << "no registration off the desktop";
         EXPECT_EQ(novel::SessionToken::get(), "");
@@ -94,7 +94,7 @@ TEST(VellixLAuthenticate, AnswersWithoutAUsableProfileAreFailedLogins)
 
 TEST(VellixLAuthenticate, NetworkFailuresRaiseNetworkErrorWithTheReason)
 {
-    testnet::LoopbackServer failing([](const Recorded&) { return Reply{500, "oops"}; });
+    testnet::LoopbackServer failing([](const Recorded&) { return Reply {500, "oops"}; });
     testnet::HangUpServer hangUp;
     testnet::SilentServer silent;
     const std::string urls[] = {failing.url(), hangUp.url(), silent.url(), ""};
@@ -118,7 +118,7 @@ TEST(VellixLAuthenticate, DesktopFailedLoginRegistersAndLogsInAgain)
     auto logins = std::make_shared<std::atomic<int>>(0);
     testnet::LoopbackServer server([logins](const Recorded& r) {
         if (isRoute(r, "?/ApiUsers/authenticate")) // the second login, after registering, succeeds
-            return ++*logins == 1 ? Reply{200, R"({"userid":0})"} : Reply{200, R"({"userid":7})"};
+            return ++*logins == 1 ? Reply {200, R"({"userid":0})"} : Reply {200, R"({"userid":7})"};
         return service(r, "true");
     });
     OnlineWorld world("Windows 10  (10.0.19045) 64bit", server.url());
@@ -138,8 +138,13 @@ TEST(VellixLAuthenticate, DesktopFailedLoginRegistersAndLogsInAgain)
     auto registrations = requestsTo(server, "?/ApiUsers/register");
     ASSERT_EQ(registrations.size(), 1u);
     EXPECT_EQ(testnet::decodeForm(registrations[0].body),
-              (Fields{{"first_name", "kim"}, {"last_name", "kim"}, {"email", "kim@players.example.org"}, {"username", "kim"},
-                      {"password", kPassword}, {"newsletter", "0"}, {"user_group_id", "27"}}));
+              (Fields {{"first_name", "kim"},
+                       {"last_name", "kim"},
+                       {"email", "kim@players.example.org"},
+                       {"username", "kim"},
+                       {"password", kPassword},
+                       {"newsletter", "0"},
+                       {"user_group_id", "27"}}));
     EXPECT_EQ(requestsTo(server, "?/ApiUsers/authenticate").size(), 2u);
     EXPECT_TRUE(world.log.contains("[Vellix-L-Authenticate]: Steam auto login attempts: 0"));
     EXPECT_TRUE(world.log.contains("[Vellix-L-Authenticate]: Steam auto login attempts: 1"));
@@ -190,12 +195,13 @@ TEST(VellixLAuthenticate, EveryRegistrationAnswer)
     };
     const Case cases[] = {
         {"true", RegoResponse::SUCCESS, "[Vellix_L_Authenticate]: Registration succeded"},
-        {"failed-email", RegoResponse::FAILED_EMAIL, "[Vellix_L_Authenticate]: Registration failed email address exists."},
+        {"failed-email", RegoResponse::FAILED_EMAIL,
+         "[Vellix_L_Authenticate]: Registration failed email address exists."},
         {"failed-username", RegoResponse::FAILED_USERNAME, "[Vellix_L_Authenticate]: Registration username exists."},
         {"True", RegoResponse::FAILED_UNKNOWN, "[Vellix_L_Authenticate]: Registration failed."},
     };
     for (const Case& c : cases) {
-        testnet::LoopbackServer server([&](const Recorded&) { return Reply{200, c.answer}; });
+        testnet::LoopbackServer server([&](const Recorded&) { return Reply {200, c.answer}; });
         OnlineWorld world("Android 14", server.url());
         world.auth->Register("Kim", "Lee", "kim@example.com", "kim", kPassword, 1);
         ASSERT_TRUE(world.runUntil([&] { return !world.registrationEvents.empty(); })) << c.answer;
@@ -204,15 +210,20 @@ TEST(VellixLAuthenticate, EveryRegistrationAnswer)
         auto sent = server.requests();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(testnet::decodeForm(sent[0].body),
-                  (Fields{{"first_name", "Kim"}, {"last_name", "Lee"}, {"email", "kim@example.com"}, {"username", "kim"},
-                          {"password", kPassword}, {"newsletter", "1"}, {"user_group_id", "26"}}));
+                  (Fields {{"first_name", "Kim"},
+                           {"last_name", "Lee"},
+                           {"email", "kim@example.com"},
+                           {"username", "kim"},
+                           {"password", kPassword},
+                           {"newsletter", "1"},
+                           {"user_group_id", "26"}}));
         EXPECT_TRUE(testonline::noLineHolds(world.log, kPassword));
     }
 }
 
 TEST(VellixLAuthenticate, RegistrationLostOnTheNetworkRaisesOnlyItsOwnSignal)
 {
-    testnet::LoopbackServer server([](const Recorded&) { return Reply{502, "bad gateway"}; });
+    testnet::LoopbackServer server([](const Recorded&) { return Reply {502, "bad gateway"}; });
     OnlineWorld world("Android 14", server.url());
     world.auth->Register("Kim", "Lee", "kim@example.com", "kim", kPassword, 0);
     ASSERT_TRUE(world.runUntil([&] { return world.registrationNetworkErrors == 1; }));
@@ -236,16 +247,16 @@ TEST(VellixLAuthenticate, PasswordReset)
         {500, "true", false, "[Vellix_L_Authenticate]: Login Failed, Network error"},
     };
     for (const Case& c : cases) {
-        testnet::LoopbackServer server([&](const Recorded&) { return Reply{c.status, c.answer}; });
+        testnet::LoopbackServer server([&](const Recorded&) { return Reply {c.status, c.answer}; });
         OnlineWorld world("Linux", server.url());
         world.auth->ForgotPassword("kim@example.com");
         ASSERT_TRUE(world.runUntil([&] { return !world.resetEvents.empty(); }));
-        EXPECT_EQ(world.resetEvents, std::vector<bool>{c.success}) << c.answer;
+        EXPECT_EQ(world.resetEvents, std::vector<bool> {c.success}) << c.answer;
         EXPECT_TRUE(world.log.contains(c.line)) << c.answer;
         auto sent = server.requests();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].target, "/?/ApiUsers/forgotPassword");
-        EXPECT_EQ(testnet::decodeForm(sent[0].body), (Fields{{"email", "kim@example.com"}}));
+        EXPECT_EQ(testnet::decodeForm(sent[0].body), (Fields {{"email", "kim@example.com"}}));
     }
 }
 

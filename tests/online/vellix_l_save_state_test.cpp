@@ -37,7 +37,7 @@ TEST_F(SaveStateTest, NobodyLoggedInSendsNothing)
 
 TEST_F(SaveStateTest, UploadSendsEachPresentProgressKeyWithTheToken)
 {
-    testnet::LoopbackServer server([](const Recorded&) { return Reply{200, "true"}; });
+    testnet::LoopbackServer server([](const Recorded&) { return Reply {200, "true"}; });
     OnlineWorld world("Linux", server.url());
     novel::SessionToken::store(kToken);
     engine::Prefs::setInt("id", 42);
@@ -59,11 +59,12 @@ TEST_F(SaveStateTest, UploadSendsEachPresentProgressKeyWithTheToken)
     }
     // They travel side by side, so they may arrive in any order.
     std::sort(sent.begin(), sent.end());
-    EXPECT_EQ(sent, (std::vector<Fields>{
-                        {{"user_id", "42"}, {"game_id", "13"}, {"key", "SoreiRow1Col2"}, {"value", "1"}},
-                        {{"user_id", "42"}, {"game_id", "13"}, {"key", "TomaruHappyEndStarted"}, {"value", "0"}},
-                        {{"user_id", "42"}, {"game_id", "13"}, {"key", "movieHasPlayed"}, {"value", "1"}},
-                    }));
+    EXPECT_EQ(sent,
+              (std::vector<Fields> {
+                  {{"user_id", "42"}, {"game_id", "13"}, {"key", "SoreiRow1Col2"}, {"value", "1"}},
+                  {{"user_id", "42"}, {"game_id", "13"}, {"key", "TomaruHappyEndStarted"}, {"value", "0"}},
+                  {{"user_id", "42"}, {"game_id", "13"}, {"key", "movieHasPlayed"}, {"value", "1"}},
+              }));
     EXPECT_TRUE(world.log.contains("[Vellix_L_SaveState]: Saved player pref: movieHasPlayed"));
     EXPECT_TRUE(testonline::noLineHolds(world.log, kToken));
 }
@@ -71,7 +72,7 @@ TEST_F(SaveStateTest, UploadSendsEachPresentProgressKeyWithTheToken)
 TEST_F(SaveStateTest, AllFiftyEightKeysGoUpAtOnceAndEachFailureIsLogged)
 {
     testnet::LoopbackServer server([](const Recorded& r) {
-        return r.body.find("key=YoritoRow4Col4") != std::string::npos ? Reply{401, "no"} : Reply{200, "true"};
+        return r.body.find("key=YoritoRow4Col4") != std::string::npos ? Reply {401, "no"} : Reply {200, "true"};
     });
     OnlineWorld world("Linux", server.url());
     engine::Prefs::setInt("id", 42);
@@ -86,7 +87,8 @@ TEST_F(SaveStateTest, AllFiftyEightKeysGoUpAtOnceAndEachFailureIsLogged)
         saved += line.rfind("[Vellix_L_SaveState]: Saved player pref: ", 0) == 0;
     EXPECT_EQ(saved, 57);
     const auto& lines = world.log.lines();
-    auto failed = std::find(lines.begin(), lines.end(), "[Vellix_L_SaveState]: Failed to save player pref: YoritoRow4Col4");
+    auto failed =
+        std::find(lines.begin(), lines.end(), "[Vellix_L_SaveState]: Failed to save player pref: YoritoRow4Col4");
     ASSERT_NE(failed, lines.end());
     ASSERT_NE(failed + 1, lines.end());
     EXPECT_EQ(*(failed + 1), "HTTP status 401");
@@ -95,7 +97,7 @@ TEST_F(SaveStateTest, AllFiftyEightKeysGoUpAtOnceAndEachFailureIsLogged)
 TEST_F(SaveStateTest, DownloadWritesIntegersOrTexts)
 {
     testnet::LoopbackServer server([](const Recorded&) {
-        return Reply{200, R"([{"user_id":42,"game_id":13,"key":"YoritoRow2Col1","value":"1"},
+        return Reply {200, R"([{"user_id":42,"game_id":13,"key":"YoritoRow2Col1","value":"1"},
                                {"user_id":42,"game_id":13,"key":"SoreiRow1Col1","value":" 7"},
                                {"user_id":42,"game_id":13,"key":"SoreiRow1Col2","value":"2.5"},
                                {"user_id":42,"game_id":13,"key":"SoreiRow1Col3","value":"abc"},
@@ -128,16 +130,19 @@ TEST_F(SaveStateTest, DownloadThatBringsNothingUsableChangesNothing)
     };
     const Case cases[] = {
         {200, "[]", {"[Vellix_L_SaveState]: Success retrieved player prefs"}},
-        {200, "<html>maintenance</html>",
+        {200,
+         "<html>maintenance</html>",
          {"[Vellix_L_SaveState]: Success retrieved player prefs",
-          "[Vellix_L_SaveState]: Could not read player prefs: the answer is not JSON (at byte 1); nothing was changed"}},
-        {200, R"({"key":"SoreiRow1Col1","value":"1"})",
+          "[Vellix_L_SaveState]: Could not read player prefs: the answer is not JSON (at byte 1); nothing was "
+          "changed"}},
+        {200,
+         R"({"key":"SoreiRow1Col1","value":"1"})",
          {"[Vellix_L_SaveState]: Success retrieved player prefs",
           "[Vellix_L_SaveState]: Could not read player prefs: the answer is not a JSON array; nothing was changed"}},
         {401, "[]", {"[Vellix_L_SaveState]: Failed to get player prefs", "HTTP status 401"}},
     };
     for (const Case& c : cases) {
-        testnet::LoopbackServer server([&](const Recorded&) { return Reply{c.status, c.answer}; });
+        testnet::LoopbackServer server([&](const Recorded&) { return Reply {c.status, c.answer}; });
         OnlineWorld world("Linux", server.url());
         engine::Prefs::setInt("id", 42);
         engine::Prefs::setInt("SoreiRow1Col1", 5);

@@ -21,14 +21,19 @@ TEST(VellixRoutes, AddressesAreBaseSlashRoute)
 TEST(VellixRoutes, FormsCarryTheirFieldsInOrder)
 {
     EXPECT_EQ(VellixRoutes::loginForm({"kim", "secret"}, 27),
-              (Fields{{"username", "kim"}, {"password", "secret"}, {"user_group_id", "27"}}));
+              (Fields {{"username", "kim"}, {"password", "secret"}, {"user_group_id", "27"}}));
     EXPECT_EQ(VellixRoutes::registrationForm("Kim", "Lee", "kim@example.com", "kim", "secret", 1, 0),
-              (Fields{{"first_name", "Kim"}, {"last_name", "Lee"}, {"email", "kim@example.com"}, {"username", "kim"},
-                      {"password", "secret"}, {"newsletter", "1"}, {"user_group_id", "0"}}));
-    EXPECT_EQ(VellixRoutes::forgotPasswordForm("kim@example.com"), (Fields{{"email", "kim@example.com"}}));
+              (Fields {{"first_name", "Kim"},
+                       {"last_name", "Lee"},
+                       {"email", "kim@example.com"},
+                       {"username", "kim"},
+                       {"password", "secret"},
+                       {"newsletter", "1"},
+                       {"user_group_id", "0"}}));
+    EXPECT_EQ(VellixRoutes::forgotPasswordForm("kim@example.com"), (Fields {{"email", "kim@example.com"}}));
     EXPECT_EQ(VellixRoutes::saveKeyValueForm(42, 13, "SoreiRow1Col2", "1"),
-              (Fields{{"user_id", "42"}, {"game_id", "13"}, {"key", "SoreiRow1Col2"}, {"value", "1"}}));
-    EXPECT_EQ(VellixRoutes::authorizationHeaders("tok"), std::vector<std::string>{"Authorization: Bearer tok"});
+              (Fields {{"user_id", "42"}, {"game_id", "13"}, {"key", "SoreiRow1Col2"}, {"value", "1"}}));
+    EXPECT_EQ(VellixRoutes::authorizationHeaders("tok"), std::vector<std::string> {"Authorization: Bearer tok"});
     EXPECT_TRUE(VellixRoutes::authorizationHeaders("").empty());
 }
 

@@ -64,8 +64,9 @@ TEST(Platform, TheBrowserHelperGetsTheAddressAsOneArgumentWithoutAShell)
 {
     novel::testing::TempFolder folder;
     auto output = folder.path() / "argument";
-    auto helper = folder.write("bin/xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" > \"" + output.string() + ".tmp\" && /bin/mv \""
-                                                   + output.string() + ".tmp\" \"" + output.string() + "\"\n");
+    auto helper = folder.write("bin/xdg-open",
+                               "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" > \"" + output.string() +
+                                   ".tmp\" && /bin/mv \"" + output.string() + ".tmp\" \"" + output.string() + "\"\n");
     std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
     std::string previousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (folder.path() / "bin").c_str(), 1);

@@ -11,10 +11,7 @@ namespace {
 
 // Chapter 43 starts at series 301, scene 65514 and returns to no menu; chapter 44 starts
 // at 312 / 65524 and returns to "Main_Sorei_Story".
-FChapter chapter43()
-{
-    return {43, {{301, {{65514, "First."}, {65515, "Second."}, {65516, "Third."}}}}};
-}
+FChapter chapter43() { return {43, {{301, {{65514, "First."}, {65515, "Second."}, {65516, "Third."}}}}}; }
 
 TEST(PlayAdvance, StartsAtTheSavedPositionAndSavesEveryScene)
 {

@@ -59,10 +59,7 @@ TEST(MusicFades, SilentPlayerStopsAtTheFirstStep)
     EXPECT_FALSE(player.isPlaying());
 }
 
-FScene withMusic(int id, int music)
-{
-    return {id, "Music.", {{"bckgrdMusicSoundID", std::to_string(music)}}};
-}
+FScene withMusic(int id, int music) { return {id, "Music.", {{"bckgrdMusicSoundID", std::to_string(music)}}}; }
 
 // Clips copied from the demo content, so the players really play.
 void addClips(const PlayWorld& w, std::initializer_list<int> ids)

@@ -15,7 +15,7 @@ namespace {
 const std::string kSixty(60, 'x');
 
 struct TypewriterCase {
-    int speedFactor;     // fast forward 1 or 3
+    int speedFactor;      // fast forward 1 or 3
     int framesUnfinished; // at 1/8 s a frame
 };
 
@@ -68,8 +68,8 @@ std::vector<engine::DrawCommand> drawnLines(TestWorld& world, const engine::Labe
     float scale = rt->canvas()->scaleFactor();
     engine::Rect box = rt->worldRect();
     for (auto& c : engine::buildDrawList(world.engine()).commands)
-        if (c.kind == engine::DrawCommand::Kind::Text && c.rect.y >= box.y * scale - 1
-            && c.rect.y < (box.y + box.height) * scale)
+        if (c.kind == engine::DrawCommand::Kind::Text && c.rect.y >= box.y * scale - 1 &&
+            c.rect.y < (box.y + box.height) * scale)
             out.push_back(c);
     return out;
 }
@@ -138,10 +138,11 @@ TEST(Typewriter, EmptyLineFinishesOnItsFirstStep)
 TEST(Typewriter, NeverShowsHalfASurrogatePair)
 {
     // "a", a character outside the basic plane (two units), "b".
-    const std::string text = "a\xF0\x9F\x8C\x8A" "b";
+    const std::string text = "a\xF0\x9F\x8C\x8A"
+                             "b";
     EXPECT_EQ(utf16Length(text), 4);
-    const std::pair<int, std::string> prefixes[] = {
-        {0, ""}, {1, "a"}, {2, "a"}, {3, "a\xF0\x9F\x8C\x8A"}, {4, text}, {9, text}};
+    const std::pair<int, std::string> prefixes[] = {{0, ""},   {1, "a"}, {2, "a"}, {3, "a\xF0\x9F\x8C\x8A"},
+                                                    {4, text}, {9, text}};
     for (const auto& [units, expected] : prefixes)
         EXPECT_EQ(utf16Prefix(text, units), expected) << units;
     EXPECT_EQ(utf16Length("\xC3\xA9t\xC3\xA9"), 3); // two-byte characters count one
@@ -149,11 +150,13 @@ TEST(Typewriter, NeverShowsHalfASurrogatePair)
 
 TEST(Dialogue, FillsThePlayerNameAndQuotesSpeech)
 {
-    PlayWorld w({{43,
-                  {{301,
-                    {{65514, "[MC_FirstName] [MC_LastName], PlayerName!",
-                      {{"actorDisplayName", "PlayerName"}, {"dialogType", "speech"}}},
-                     {65515, "Just thinking.", {{"actorDisplayName", "Old PlayerName"}, {"dialogType", "thought"}}}}}}}});
+    PlayWorld w(
+        {{43,
+          {{301,
+            {{65514,
+              "[MC_FirstName] [MC_LastName], PlayerName!",
+              {{"actorDisplayName", "PlayerName"}, {"dialogType", "speech"}}},
+             {65515, "Just thinking.", {{"actorDisplayName", "Old PlayerName"}, {"dialogType", "thought"}}}}}}}});
     w.startAt(43, 301, 65514);
     EXPECT_EQ(w.play().sDialogTitle, "Aki");
     EXPECT_EQ(w.play().sDialogSayTextFull, "\"Aki Mori, PlayerName!\"");

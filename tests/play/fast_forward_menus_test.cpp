@@ -31,9 +31,9 @@ TEST(FastForward, ThreePressesReturnToNormal)
 }
 
 struct PauseCase {
-    int presses;     // 1: fast, 2: fastest
-    double before;   // still on the first scene
-    double after;    // on the second
+    int presses;   // 1: fast, 2: fastest
+    double before; // still on the first scene
+    double after;  // on the second
 };
 
 class FastForwardPause : public ::testing::TestWithParam<PauseCase> {};
@@ -130,7 +130,8 @@ TEST(Menus, SettingsWriteSpeedFontAndBackdrop)
         w.world->frames(1);
         for (const auto& [button, value] : row) {
             engine::Color color = w.world->find(button)->template getComponent<engine::Image>()->color;
-            EXPECT_EQ(color.r == play::look::choiceMarked.r && color.g == play::look::choiceMarked.g, std::string(button) == chosen)
+            EXPECT_EQ(color.r == play::look::choiceMarked.r && color.g == play::look::choiceMarked.g,
+                      std::string(button) == chosen)
                 << chosen << " chosen, " << button;
         }
     };
@@ -149,8 +150,10 @@ TEST(Menus, SettingsWriteSpeedFontAndBackdrop)
         EXPECT_EQ(w.prefInt("FontSize"), size);
         expectMarked(sizes, button);
         // The same words as the main settings screen.
-        static const std::map<std::string, std::string> words {
-            {"ClickFontSize1", "Small"}, {"ClickFontSize2", "Medium"}, {"ClickFontSize3", "Large"}, {"ClickFontSize4", "Largest"}};
+        static const std::map<std::string, std::string> words {{"ClickFontSize1", "Small"},
+                                                               {"ClickFontSize2", "Medium"},
+                                                               {"ClickFontSize3", "Large"},
+                                                               {"ClickFontSize4", "Largest"}};
         EXPECT_EQ(w.world->find(button)->findChild("Text")->getComponent<engine::Label>()->text, words.at(button));
     }
     EXPECT_EQ(c.dialogSay->text, "Updated"); // the finished line is not printed again

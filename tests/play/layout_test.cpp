@@ -69,11 +69,12 @@ TEST_P(PlayLayout, FitsTheView)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout, ::testing::Combine(::testing::ValuesIn(viewShapes()), ::testing::Values(1, 0, 2)),
+INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout,
+                         ::testing::Combine(::testing::ValuesIn(viewShapes()), ::testing::Values(1, 0, 2)),
                          [](const auto& info) {
                              const auto& shape = std::get<0>(info.param);
                              return std::to_string(shape.first) + "x" + std::to_string(shape.second) + "_text" +
-                                    std::to_string(std::get<1>(info.param));
+                                 std::to_string(std::get<1>(info.param));
                          });
 
 } // namespace

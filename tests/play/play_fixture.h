@@ -55,10 +55,17 @@ inline std::string escapeXml(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -74,13 +81,13 @@ inline std::string chapterFile(const FChapter& chapter)
     std::string out = "<chapter><sceneSerieses>";
     for (const FSeries& s : chapter.series) {
         out += "<series>" + element("sceneSeriesId", std::to_string(s.id)) +
-               element("chapterId", std::to_string(chapter.id)) + element("nextSeriesID", std::to_string(s.nextSeries)) +
-               element("nextChapterID", std::to_string(s.nextChapter)) + "<scenes>";
+            element("chapterId", std::to_string(chapter.id)) + element("nextSeriesID", std::to_string(s.nextSeries)) +
+            element("nextChapterID", std::to_string(s.nextChapter)) + "<scenes>";
         int order = 1;
         for (const FScene& scene : s.scenes) {
             out += "<scene>" + element("sceneID", std::to_string(scene.id)) +
-                   element("sceneSeriesID", std::to_string(s.id)) + element("sceneDisplayOrder", std::to_string(order++)) +
-                   element("dialogText", scene.text);
+                element("sceneSeriesID", std::to_string(s.id)) + element("sceneDisplayOrder", std::to_string(order++)) +
+                element("dialogText", scene.text);
             for (const auto& [name, value] : scene.fields)
                 out += element(name, value);
             out += "</scene>";
@@ -90,10 +97,10 @@ inline std::string chapterFile(const FChapter& chapter)
             out += "<sceneOptions>";
             for (const FOption& o : s.options)
                 out += "<option>" + element("optionID", std::to_string(o.id)) + element("optionName", o.name) +
-                       element("jumpToSceneSeriesID", std::to_string(o.jumpSeries)) +
-                       element("jumpToChapterID", std::to_string(o.jumpChapter)) +
-                       element("awardGamePoints", std::to_string(o.points)) +
-                       element("stackOrder", std::to_string(o.stack)) + "</option>";
+                    element("jumpToSceneSeriesID", std::to_string(o.jumpSeries)) +
+                    element("jumpToChapterID", std::to_string(o.jumpChapter)) +
+                    element("awardGamePoints", std::to_string(o.points)) +
+                    element("stackOrder", std::to_string(o.stack)) + "</option>";
             out += "</sceneOptions>";
         }
         out += "</series>";
@@ -114,7 +121,7 @@ inline std::string indexFile(const std::vector<FChapter>& chapters)
         for (const auto& c : chapters)
             if (c.storyId == story)
                 out += "<chapter>" + element("chapterId", std::to_string(c.id)) +
-                       element("storyId", std::to_string(story)) + "</chapter>";
+                    element("storyId", std::to_string(story)) + "</chapter>";
         out += "</chapters></story>";
     }
     return out + "</stories></route></routes></game>";

@@ -62,7 +62,9 @@ TEST(AutoForward, KeyAndButtonToggleItAndTheButtonShowsTheState)
 {
     PlayWorld w(fourScenes());
     w.startAt(44, 312, 65524);
-    auto caption = [&w] { return w.world->find("clickAutoForward")->findChild("Text")->getComponent<engine::Label>()->text; };
+    auto caption = [&w] {
+        return w.world->find("clickAutoForward")->findChild("Text")->getComponent<engine::Label>()->text;
+    };
     EXPECT_EQ(caption(), "Auto");
     w.world->keyPress(Key::A);
     EXPECT_TRUE(w.play().autoForward);
@@ -92,9 +94,7 @@ TEST(AutoForward, StopsOnATapAPanelAChoiceAndTheChapterEnd)
     }
 
     // Read on by itself up to the choice, and up to the end of the chapter.
-    PlayWorld w({{44,
-                  {{312, {{65524, "Ask."}}, 0, 0, {{1, "Go", 313, 44}}},
-                   {313, {{65530, "Last."}}}}}});
+    PlayWorld w({{44, {{312, {{65524, "Ask."}}, 0, 0, {{1, "Go", 313, 44}}}, {313, {{65530, "Last."}}}}}});
     engine::Prefs::setFloat("AutoForwardDelay", 0);
     w.startAt(44, 312, 65524);
     w.play().setAutoForward(true);
@@ -405,8 +405,8 @@ TEST(ReaderKeys, AWholeChapterReadByKeyboardOnlyAndByPadOnly)
         const char* what;
         Key readOn, nextControl, press;
     };
-    for (const Way& way : {Way {"keyboard", Key::Return, Key::Down, Key::Return},
-                           Way {"pad", Key::PadA, Key::PadDown, Key::PadA}}) {
+    for (const Way& way :
+         {Way {"keyboard", Key::Return, Key::Down, Key::Return}, Way {"pad", Key::PadA, Key::PadDown, Key::PadA}}) {
         SCOPED_TRACE(way.what);
         PlayWorld w(choiceStory());
         w.startAt(44, 312, 65524);

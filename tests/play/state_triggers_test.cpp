@@ -100,7 +100,8 @@ TEST(StoryEnd, SceneWithoutAFlagStillMarksTheEnd)
 TEST(LockedChapter, LeadsToComingSoonWithoutUnlocking)
 {
     // Chapter 42 is listed in the story but not released.
-    PlayWorld w({{44, {{312, {{65524, "Open."}}}}}, {42, {{900, {{9001, "Locked.", {{"backgroundImageID", "1804"}}}}}}}});
+    PlayWorld w(
+        {{44, {{312, {{65524, "Open."}}}}}, {42, {{900, {{9001, "Locked.", {{"backgroundImageID", "1804"}}}}}}}});
     w.startAt(42, 900, 9001);
     w.world->frames(1);
     EXPECT_EQ(w.world->scene(), "Game_Play_ComingSoon");

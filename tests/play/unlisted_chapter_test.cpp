@@ -43,16 +43,20 @@ TEST(UnlistedChapter, EveryWayThereShowsComingSoonAndKeepsTheSavedPosition)
              w.advance();
              ASSERT_TRUE(w.world->click("Option1"));
          },
-         {43, 301, 65514}, ""},
+         {43, 301, 65514},
+         ""},
         {"a chapter-list button",
          [](PlayWorld& w) {
              w.startAt(43, 301, 65514);
              w.world->script("load Main_Sorei_Chapters_Main");
              navToGame(w.world->engine(), 44, MusicOnStart::Reset);
          },
-         {43, 301, 65514}, "Main_Sorei_Chapters_Main"},
-        {"the saved position at the start of play", [](PlayWorld& w) { w.startAt(44, 312, 65524); },
-         {44, 312, 65524}, ""},
+         {43, 301, 65514},
+         "Main_Sorei_Chapters_Main"},
+        {"the saved position at the start of play",
+         [](PlayWorld& w) { w.startAt(44, 312, 65524); },
+         {44, 312, 65524},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,10 +47,10 @@ void inPrivateMounts(const std::function<int()>& body)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed in the child (see its output above)";
 }
 
-#define CHILD_CHECK(condition)                                                                                          \
+#define CHILD_CHECK(condition)                                                                                         \
     do {                                                                                                               \
         if (!(condition)) {                                                                                            \
-            std::cerr << __FILE__ << ":" << __LINE__ << ": failed: " #condition "\n";                                 \
+            std::cerr << __FILE__ << ":" << __LINE__ << ": failed: " #condition "\n";                                  \
             ++failures;                                                                                                \
         }                                                                                                              \
     } while (0)
@@ -84,8 +84,8 @@ TEST(PrefsFaults, ReadOnlyFolderShowsTheProgressAndPlaysFromMemory)
         }
         inPrivateMounts([&] {
             int failures = 0;
-            if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0
-                || ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
                 ::_exit(kCannotMount);
             engine::LogCapture log;
             CHILD_CHECK(!Prefs::open(folder));
@@ -104,10 +104,7 @@ TEST(PrefsFaults, ReadOnlyFolderShowsTheProgressAndPlaysFromMemory)
 // A tmpfs of 1 MiB over the data folder, filled up and emptied by a file beside the store.
 struct SmallDisk {
     std::filesystem::path folder, filler;
-    bool mount()
-    {
-        return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
+    bool mount() { return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") == 0; }
     void fill()
     {
         std::FILE* f = std::fopen(filler.c_str(), "wb");

@@ -89,8 +89,16 @@ TEST_F(PrefsFileTest, BadFileIsMovedAsideWithTheDateAndAFreshStoreStarts)
         std::function<std::string(const std::filesystem::path&)> make;
     };
     const std::vector<Case> cases = {
-        {"garbage", [](const auto& f) { writeFile(f, std::string(5000, '\x5a')); return readFile(f); }},
-        {"truncated header", [](const auto& f) { writeFile(f, "SQLite format 3"); return readFile(f); }},
+        {"garbage",
+         [](const auto& f) {
+             writeFile(f, std::string(5000, '\x5a'));
+             return readFile(f);
+         }},
+        {"truncated header",
+         [](const auto& f) {
+             writeFile(f, "SQLite format 3");
+             return readFile(f);
+         }},
         {"another program's database", anotherProgramsDatabase},
         {"damaged pages",
          [](const auto& f) {
@@ -118,7 +126,8 @@ TEST_F(PrefsFileTest, BadFileIsMovedAsideWithTheDateAndAFreshStoreStarts)
         engine::LogCapture log;
         EXPECT_TRUE(Prefs::open(folder.path()));
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(log.lines()[0].starts_with("Preference store " + file.string() + " is unreadable (")) << log.lines()[0];
+        EXPECT_TRUE(log.lines()[0].starts_with("Preference store " + file.string() + " is unreadable ("))
+            << log.lines()[0];
         EXPECT_NE(log.lines()[0].find("and started a fresh store"), std::string::npos);
 
         auto aside = filesStartingWith(folder.path(), "prefs.sqlite3.corrupt-" + todayUtc() + "-");
@@ -155,9 +164,15 @@ TEST_F(PrefsFileTest, UnusableStoreLetsPlayGoOnFromMemory)
     };
     const std::vector<Case> cases = {
         {"a file where the folder should be",
-         [](const TempFolder& t) { writeFile(t / "blocked", "x"); return t / "blocked" / "game"; }},
+         [](const TempFolder& t) {
+             writeFile(t / "blocked", "x");
+             return t / "blocked" / "game";
+         }},
         {"a folder where the store file should be",
-         [](const TempFolder& t) { std::filesystem::create_directories(t / "game/prefs.sqlite3"); return t / "game"; }},
+         [](const TempFolder& t) {
+             std::filesystem::create_directories(t / "game/prefs.sqlite3");
+             return t / "game";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +213,8 @@ TEST_F(PrefsFileTest, WriteFailureInPlayKeepsEarlierProgressAndGoesOnFromMemory)
         limit.rlim_cur = limit.rlim_max = 64 * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limit);
         check(!Prefs::setString("big", std::string(1 << 20, 'b')));
-        check(log.lines().size() == 1 && log.lines()[0].find("cannot be written") != std::string::npos
-              && log.lines()[0].find("progress is not being saved") != std::string::npos);
+        check(log.lines().size() == 1 && log.lines()[0].find("cannot be written") != std::string::npos &&
+              log.lines()[0].find("progress is not being saved") != std::string::npos);
         check(Prefs::getString("big").size() == 1u << 20);
         check(Prefs::getString("name") == "Aki");
         check(!Prefs::setInt("next", 1) && Prefs::getInt("next") == 1);
@@ -238,7 +253,8 @@ TEST_F(PrefsFileTest, RewritingTheSameValueIsHeardAndOnlyAChangedValueReplacesIt
 {
     ASSERT_TRUE(Prefs::open(temp.path()));
     std::vector<std::string> heard;
-    int handle = Prefs::addWriteListener([&](std::string_view key, const engine::PrefValue&) { heard.emplace_back(key); });
+    int handle =
+        Prefs::addWriteListener([&](std::string_view key, const engine::PrefValue&) { heard.emplace_back(key); });
     Prefs::setInt("SavedSceneId", 7);
     Prefs::setInt("SavedSceneId", 7);
     Prefs::setFloat("DialogAlpha", 0.0f);

@@ -24,17 +24,14 @@ constexpr int kSlots = 40;
 // Write number i: its key, and the value it stores (ints and texts of varied sizes,
 // some large enough to spill over several pages).
 std::string keyOf(int i) { return (i % 2 ? "text" : "int") + std::to_string(i % kSlots); }
-std::string textOf(int i) { return std::string(static_cast<std::size_t>(i % 9) * 900, 'x') + std::to_string(i) + '\0' + "end"; }
-
-bool write(int i)
+std::string textOf(int i)
 {
-    return i % 2 ? Prefs::setString(keyOf(i), textOf(i)) : Prefs::setInt(keyOf(i), i);
+    return std::string(static_cast<std::size_t>(i % 9) * 900, 'x') + std::to_string(i) + '\0' + "end";
 }
 
-bool holds(int i)
-{
-    return i % 2 ? Prefs::getString(keyOf(i)) == textOf(i) : Prefs::getInt(keyOf(i), -1) == i;
-}
+bool write(int i) { return i % 2 ? Prefs::setString(keyOf(i), textOf(i)) : Prefs::setInt(keyOf(i), i); }
+
+bool holds(int i) { return i % 2 ? Prefs::getString(keyOf(i)) == textOf(i) : Prefs::getInt(keyOf(i), -1) == i; }
 
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& folder, int first, int reportFd)
 {
@@ -54,8 +51,8 @@ std::string integrityCheck(const std::filesystem::path& file)
     std::string result = "cannot open";
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         sqlite3_finalize(statement);
     }

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -73,9 +73,9 @@ TEST_P(PrefsValuesTest, ValuesOfEveryKindComeBackExactly)
         {"CASE", PrefValue::ofText("3")},
     };
     for (const auto& c : cases) {
-        bool ok = c.value.kind == PrefKind::Int     ? Prefs::setInt(c.key, c.value.intValue)
-            : c.value.kind == PrefKind::Float ? Prefs::setFloat(c.key, c.value.floatValue)
-                                              : Prefs::setString(c.key, c.value.text);
+        bool ok = c.value.kind == PrefKind::Int ? Prefs::setInt(c.key, c.value.intValue)
+            : c.value.kind == PrefKind::Float   ? Prefs::setFloat(c.key, c.value.floatValue)
+                                                : Prefs::setString(c.key, c.value.text);
         EXPECT_TRUE(ok) << c.key;
     }
     for (int pass = 0; pass < 2; ++pass) {
@@ -83,13 +83,17 @@ TEST_P(PrefsValuesTest, ValuesOfEveryKindComeBackExactly)
             SCOPED_TRACE("key \"" + c.key + "\" pass " + std::to_string(pass));
             ASSERT_TRUE(Prefs::hasKey(c.key));
             switch (c.value.kind) {
-            case PrefKind::Int: EXPECT_EQ(Prefs::getInt(c.key, -99), c.value.intValue); break;
+            case PrefKind::Int:
+                EXPECT_EQ(Prefs::getInt(c.key, -99), c.value.intValue);
+                break;
             case PrefKind::Float: {
                 float read = Prefs::getFloat(c.key, -99.0f);
                 EXPECT_EQ(std::memcmp(&read, &c.value.floatValue, sizeof read), 0) << read;
                 break;
             }
-            default: EXPECT_EQ(Prefs::getString(c.key, "fallback"), c.value.text); break;
+            default:
+                EXPECT_EQ(Prefs::getString(c.key, "fallback"), c.value.text);
+                break;
             }
         }
         Prefs::close();
@@ -131,7 +135,7 @@ TEST_P(PrefsValuesTest, AllIsSortedByKeyBytesAndRemovalsAreKept)
     std::vector<std::string> keys;
     for (auto& [key, value] : Prefs::all())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"", "B", "a", "b", "\xc3\xa9"}));
+    EXPECT_EQ(keys, (std::vector<std::string> {"", "B", "a", "b", "\xc3\xa9"}));
 
     Prefs::deleteAll();
     reopen();
@@ -154,8 +158,8 @@ TEST_P(PrefsValuesTest, ListenersSeeEveryWriteAndEveryRemoval)
     Prefs::setInt("after", 1);
 
     const std::vector<std::pair<std::string, PrefValue>> expected = {
-        {"n", PrefValue::ofInt(1)},       {"n", PrefValue::ofInt(1)},  {"f", PrefValue::ofFloat(0.25f)},
-        {"t", PrefValue::ofText("x")},    {"n", PrefValue::deleted()}, {"f", PrefValue::deleted()},
+        {"n", PrefValue::ofInt(1)},    {"n", PrefValue::ofInt(1)},  {"f", PrefValue::ofFloat(0.25f)},
+        {"t", PrefValue::ofText("x")}, {"n", PrefValue::deleted()}, {"f", PrefValue::deleted()},
         {"t", PrefValue::deleted()},
     };
     EXPECT_EQ(seen, expected);
@@ -173,7 +177,7 @@ TEST_P(PrefsValuesTest, OversizedOrNotANumberWritesAreRefusedClearly)
     EXPECT_FALSE(Prefs::setFloat("nan", std::nanf("")));
     Prefs::removeWriteListener(handle);
 
-    EXPECT_EQ(told, std::vector<std::string>{"kept"});
+    EXPECT_EQ(told, std::vector<std::string> {"kept"});
     EXPECT_EQ(Prefs::getString("kept"), "old");
     EXPECT_FALSE(Prefs::hasKey("nan"));
     ASSERT_EQ(log.lines().size(), 3u);

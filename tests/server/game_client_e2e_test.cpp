@@ -59,8 +59,8 @@ protected:
 
     LoginAnswer login(const std::string& name, const std::string& password)
     {
-        auto request = finished(engine::Http::postForm(
-            VellixRoutes::url(m_base, VellixRoutes::kLogin), VellixRoutes::loginForm({name, password}, 27)));
+        auto request = finished(engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kLogin),
+                                                       VellixRoutes::loginForm({name, password}, 27)));
         EXPECT_TRUE(request->succeeded()) << request->error();
         return VellixAnswers::readLogin(request->text());
     }
@@ -72,11 +72,13 @@ protected:
 
 TEST_P(GameClientEndToEnd, ProgressFollowsThePlayerToASecondDevice)
 {
-    auto registration = finished(engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kRegister),
+    auto registration = finished(engine::Http::postForm(
+        VellixRoutes::url(m_base, VellixRoutes::kRegister),
         VellixRoutes::registrationForm("Kim", "Lee", "kim@example.com", "kim", "secret1", 1, 27)));
     ASSERT_TRUE(registration->succeeded()) << registration->error();
     EXPECT_EQ(VellixAnswers::readRegistration(registration->text()), RegoResponse::SUCCESS);
-    auto again = finished(engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kRegister),
+    auto again = finished(engine::Http::postForm(
+        VellixRoutes::url(m_base, VellixRoutes::kRegister),
         VellixRoutes::registrationForm("Kim", "Lee", "other@example.com", "kim", "secret1", 0, 27)));
     EXPECT_EQ(VellixAnswers::readRegistration(again->text()), RegoResponse::FAILED_USERNAME);
 
@@ -93,7 +95,8 @@ TEST_P(GameClientEndToEnd, ProgressFollowsThePlayerToASecondDevice)
     for (std::string_view key : TagsPrefs::all) {
         std::string value = std::to_string(n++ % 3);
         sent[std::string(key)] = value;
-        uploads.push_back(engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kSaveKeyValue),
+        uploads.push_back(engine::Http::postForm(
+            VellixRoutes::url(m_base, VellixRoutes::kSaveKeyValue),
             VellixRoutes::saveKeyValueForm(userId, VellixRoutes::kGameId, std::string(key), value),
             VellixRoutes::authorizationHeaders(first.sessionToken)));
     }
@@ -105,7 +108,7 @@ TEST_P(GameClientEndToEnd, ProgressFollowsThePlayerToASecondDevice)
     LoginAnswer second = login("kim", "secret1");
     ASSERT_TRUE(second.succeeded());
     auto fetch = finished(engine::Http::get(VellixRoutes::url(m_base, VellixRoutes::fetchRoute(userId)),
-        VellixRoutes::authorizationHeaders(second.sessionToken)));
+                                            VellixRoutes::authorizationHeaders(second.sessionToken)));
     ASSERT_TRUE(fetch->succeeded()) << fetch->error();
     auto pairs = Vellix_JsonHelper::getJsonArray<Vellix_KeyValue>(fetch->text());
     std::map<std::string, std::string> received;
@@ -117,12 +120,13 @@ TEST_P(GameClientEndToEnd, ProgressFollowsThePlayerToASecondDevice)
     EXPECT_EQ(received, sent);
 
     // That device, not yet downloaded, uploads zeros: the other device's unlocks stay.
-    auto zero = finished(engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kSaveKeyValue),
-        VellixRoutes::saveKeyValueForm(userId, VellixRoutes::kGameId, "SoreiRow1Col3", "0"),
-        VellixRoutes::authorizationHeaders(second.sessionToken)));
+    auto zero = finished(
+        engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kSaveKeyValue),
+                               VellixRoutes::saveKeyValueForm(userId, VellixRoutes::kGameId, "SoreiRow1Col3", "0"),
+                               VellixRoutes::authorizationHeaders(second.sessionToken)));
     EXPECT_TRUE(zero->succeeded());
     auto after = finished(engine::Http::get(VellixRoutes::url(m_base, VellixRoutes::fetchRoute(userId)),
-        VellixRoutes::authorizationHeaders(second.sessionToken)));
+                                            VellixRoutes::authorizationHeaders(second.sessionToken)));
     for (const Vellix_KeyValue& pair : Vellix_JsonHelper::getJsonArray<Vellix_KeyValue>(after->text())) {
         if (pair.key == "SoreiRow1Col3") {
             EXPECT_EQ(pair.value, sent["SoreiRow1Col3"]);
@@ -131,7 +135,7 @@ TEST_P(GameClientEndToEnd, ProgressFollowsThePlayerToASecondDevice)
 
     // After logout the game holds no token: the service shows nothing.
     auto loggedOut = finished(engine::Http::get(VellixRoutes::url(m_base, VellixRoutes::fetchRoute(userId)),
-        VellixRoutes::authorizationHeaders("")));
+                                                VellixRoutes::authorizationHeaders("")));
     EXPECT_FALSE(loggedOut->succeeded());
     EXPECT_EQ(loggedOut->status(), 401);
     EXPECT_EQ(loggedOut->text().find("Sorei"), std::string::npos);
@@ -139,13 +143,14 @@ TEST_P(GameClientEndToEnd, ProgressFollowsThePlayerToASecondDevice)
 
 TEST_P(GameClientEndToEnd, PasswordResetAnswersAsTheGameReadsThem)
 {
-    finished(engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kRegister),
+    finished(engine::Http::postForm(
+        VellixRoutes::url(m_base, VellixRoutes::kRegister),
         VellixRoutes::registrationForm("Kim", "Lee", "kim@example.com", "kim", "secret1", 0, 0)));
-    auto known = finished(engine::Http::postForm(
-        VellixRoutes::url(m_base, VellixRoutes::kForgotPassword), VellixRoutes::forgotPasswordForm("kim@example.com")));
+    auto known = finished(engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kForgotPassword),
+                                                 VellixRoutes::forgotPasswordForm("kim@example.com")));
     EXPECT_TRUE(VellixAnswers::readPasswordReset(known->text()));
-    auto unknown = finished(engine::Http::postForm(
-        VellixRoutes::url(m_base, VellixRoutes::kForgotPassword), VellixRoutes::forgotPasswordForm("no@example.com")));
+    auto unknown = finished(engine::Http::postForm(VellixRoutes::url(m_base, VellixRoutes::kForgotPassword),
+                                                   VellixRoutes::forgotPasswordForm("no@example.com")));
     EXPECT_TRUE(unknown->succeeded());
     EXPECT_FALSE(VellixAnswers::readPasswordReset(unknown->text()));
 }

@@ -343,7 +343,8 @@ TEST_F(HostileClients, NormalClientIsAnsweredWhileEachAttackHolds)
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         long resident = residentKiB(server->pid());
-        EXPECT_LT(resident - baseline, kGrowthBoundKiB) << "resident " << resident << " KiB, at start " << baseline << " KiB";
+        EXPECT_LT(resident - baseline, kGrowthBoundKiB)
+            << "resident " << resident << " KiB, at start " << baseline << " KiB";
         stop = true;
         for (auto& attacker : attackers)
             attacker.join();

@@ -22,10 +22,7 @@ namespace {
 constexpr const char* kBin = "/usr/lib/postgresql/15/bin";
 constexpr const char* kTemplate = "/tmp/novel-test-pg-template-15";
 
-bool runningAsRoot()
-{
-    return geteuid() == 0;
-}
+bool runningAsRoot() { return geteuid() == 0; }
 
 // Runs a shell command as the server's user; the paths in it are ours (mkdtemp), so
 // quoting them is enough.
@@ -48,14 +45,14 @@ bool giveToServerUser(const std::string& path)
 int freeLoopbackPort()
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t size = sizeof address;
     int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
         port = ntohs(address.sin_port);
     close(fd);
     return port;
@@ -79,8 +76,8 @@ bool ensureTemplate(std::string& problem)
         std::filesystem::create_directories(kTemplate, ignored);
         giveToServerUser(kTemplate);
         std::string data = std::string(kTemplate) + "/data";
-        int status = runAsServerUser(std::string(kBin) + "/initdb -D " + data
-            + " -U postgres --auth=trust -E UTF8 --no-locale --no-sync");
+        int status = runAsServerUser(std::string(kBin) + "/initdb -D " + data +
+                                     " -U postgres --auth=trust -E UTF8 --no-locale --no-sync");
         if (status == 0) {
             std::FILE* marker = std::fopen(ready.c_str(), "w");
             if (marker)
@@ -120,10 +117,7 @@ PgCluster& PgCluster::shared()
 
 PgCluster::PgCluster() = default;
 
-PgCluster::~PgCluster()
-{
-    stop();
-}
+PgCluster::~PgCluster() { stop(); }
 
 bool PgCluster::startOnce()
 {
@@ -147,10 +141,10 @@ bool PgCluster::startOnce()
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
         int port = freeLoopbackPort();
-        std::string options = "-p " + std::to_string(port) + " -k " + m_folder
-            + " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
-        int status = runAsServerUser(std::string(kBin) + "/pg_ctl -D " + data + " -l " + m_folder + "/server.log -w -t 30 -o \""
-            + options + "\" start");
+        std::string options = "-p " + std::to_string(port) + " -k " + m_folder +
+            " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+        int status = runAsServerUser(std::string(kBin) + "/pg_ctl -D " + data + " -l " + m_folder +
+                                     "/server.log -w -t 30 -o \"" + options + "\" start");
         if (status == 0) {
             m_port = port;
             return true;

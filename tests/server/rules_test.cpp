@@ -120,7 +120,7 @@ TEST(HttpServer, LoggedRouteHidesResetTokensAndMasksControlCharacters)
 TEST(RateLimiter, CountsAttemptsPerKeyInASlidingWindow)
 {
     RateLimiter limiter(3, std::chrono::seconds(60));
-    auto start = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    auto start = RateLimiter::Clock::time_point {} + std::chrono::hours(1);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(limiter.allow("kim", start + std::chrono::seconds(i)));
     EXPECT_FALSE(limiter.allow("kim", start + std::chrono::seconds(10)));

@@ -31,8 +31,14 @@ protected:
     }
     std::vector<std::string> baseArguments()
     {
-        return {"--listen", "127.0.0.1:0", "--db", "sqlite:" + (m_folder.path() / "accounts.db").string(),
-            "--hash-memory", "19", "--hash-iterations", "2"};
+        return {"--listen",
+                "127.0.0.1:0",
+                "--db",
+                "sqlite:" + (m_folder.path() / "accounts.db").string(),
+                "--hash-memory",
+                "19",
+                "--hash-iterations",
+                "2"};
     }
     TempFolder m_folder;
 };
@@ -45,7 +51,8 @@ TEST_F(ServerProgram, ServesAndStopsCleanlyOnSigterm)
     auto listening = server.waitForLine(kListening);
     ASSERT_TRUE(listening) << server.allOutput();
     httplib::Client client("127.0.0.1", std::stoi((*listening)[2]));
-    auto answer = client.Post("/?/ApiUsers/authenticate", "username=kim&password=secret1", "application/x-www-form-urlencoded");
+    auto answer =
+        client.Post("/?/ApiUsers/authenticate", "username=kim&password=secret1", "application/x-www-form-urlencoded");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->body, R"({"userid":0})");
     ASSERT_TRUE(server.waitForLine(std::regex("POST /ApiUsers/authenticate 200")));
@@ -64,16 +71,18 @@ TEST_F(ServerProgram, SigtermUnderLoadLosesNoAnsweredSave)
     server.drainInBackground();
     int port = std::stoi((*listening)[2]);
     httplib::Client setup("127.0.0.1", port);
-    setup.Post("/?/ApiUsers/register",
+    setup.Post(
+        "/?/ApiUsers/register",
         "first_name=K&last_name=L&email=kim%40example.com&username=kim&password=secret1&newsletter=0&user_group_id=0",
         "application/x-www-form-urlencoded");
-    auto login = setup.Post("/?/ApiUsers/authenticate", "username=kim&password=secret1", "application/x-www-form-urlencoded");
+    auto login =
+        setup.Post("/?/ApiUsers/authenticate", "username=kim&password=secret1", "application/x-www-form-urlencoded");
     ASSERT_TRUE(login);
     auto profile = nlohmann::json::parse(login->body);
     std::int64_t userId = profile["userid"].get<std::int64_t>();
-    httplib::Headers bearer{{"Authorization", "Bearer " + profile["session_token"].get<std::string>()}};
+    httplib::Headers bearer {{"Authorization", "Bearer " + profile["session_token"].get<std::string>()}};
 
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop {false};
     std::vector<std::map<std::string, std::int64_t>> answered(4);
     std::vector<std::thread> savers;
     for (int t = 0; t < 4; ++t) {
@@ -83,8 +92,9 @@ TEST_F(ServerProgram, SigtermUnderLoadLosesNoAnsweredSave)
             for (std::int64_t n = 1; !stop; ++n) {
                 std::string key = "t" + std::to_string(t) + "k" + std::to_string(n % 50);
                 auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer,
-                    "user_id=" + std::to_string(userId) + "&game_id=13&key=" + key + "&value=" + std::to_string(n),
-                    "application/x-www-form-urlencoded");
+                                          "user_id=" + std::to_string(userId) + "&game_id=13&key=" + key +
+                                              "&value=" + std::to_string(n),
+                                          "application/x-www-form-urlencoded");
                 if (!answer)
                     break;
                 if (answer->status == 200 && answer->body == "true")
@@ -136,8 +146,8 @@ TEST_F(ServerProgram, ServesHttpsWithACertificate)
 {
     std::string cert = (m_folder.path() / "cert.pem").string();
     std::string key = (m_folder.path() / "key.pem").string();
-    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key
-        + " -out " + cert + " >/dev/null 2>&1";
+    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+        " -out " + cert + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "openssl could not make a test certificate";
     auto arguments = baseArguments();

@@ -40,8 +40,9 @@ public:
         httplib::Headers headers = baseHeaders();
         if (!token.empty())
             headers.emplace("Authorization", "Bearer " + token);
-        auto result = m_client.Post(("/?/ApiUsers/" + route).c_str(), headers, body, "application/x-www-form-urlencoded");
-        return result ? Answer{result->status, result->body} : Answer{};
+        auto result =
+            m_client.Post(("/?/ApiUsers/" + route).c_str(), headers, body, "application/x-www-form-urlencoded");
+        return result ? Answer {result->status, result->body} : Answer {};
     }
 
     Answer get(const std::string& route, const std::string& token = "")
@@ -50,14 +51,14 @@ public:
         if (!token.empty())
             headers.emplace("Authorization", "Bearer " + token);
         auto result = m_client.Get(("/?/ApiUsers/" + route).c_str(), headers);
-        return result ? Answer{result->status, result->body} : Answer{};
+        return result ? Answer {result->status, result->body} : Answer {};
     }
 
     Answer registerUser(const std::string& name, const std::string& email, const std::string& password = "secret1")
     {
         return post("register",
-            "first_name=First&last_name=Last&email=" + escape(email) + "&username=" + escape(name) + "&password="
-                + escape(password) + "&newsletter=0&user_group_id=26");
+                    "first_name=First&last_name=Last&email=" + escape(email) + "&username=" + escape(name) +
+                        "&password=" + escape(password) + "&newsletter=0&user_group_id=26");
     }
 
     Answer login(const std::string& name, const std::string& password = "secret1")
@@ -82,9 +83,9 @@ public:
     Answer save(const Session& session, const std::string& key, const std::string& value, std::int64_t userId = 0)
     {
         return post("saveKeyValue",
-            "user_id=" + std::to_string(userId ? userId : session.userId) + "&game_id=13&key=" + escape(key)
-                + "&value=" + escape(value),
-            session.token);
+                    "user_id=" + std::to_string(userId ? userId : session.userId) + "&game_id=13&key=" + escape(key) +
+                        "&value=" + escape(value),
+                    session.token);
     }
 
     Answer fetch(const Session& session, std::int64_t userId = 0)

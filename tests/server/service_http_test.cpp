@@ -41,8 +41,9 @@ protected:
 TEST_F(ServiceHttp, FailedLoginsAnswerOnlyAZeroUserId)
 {
     m_client->registerUser("kim", "kim@example.com");
-    for (const char* body : {"username=nobody&password=secret1&user_group_id=0", "username=kim&password=wrong1&user_group_id=0",
-             "username=&password=&user_group_id=0", "", "username=KIM&password=SECRET1"}) {
+    for (const char* body :
+         {"username=nobody&password=secret1&user_group_id=0", "username=kim&password=wrong1&user_group_id=0",
+          "username=&password=&user_group_id=0", "", "username=KIM&password=SECRET1"}) {
         Answer answer = m_client->post("authenticate", body);
         EXPECT_EQ(answer.status, 200) << body;
         EXPECT_EQ(answer.body, R"({"userid":0})") << body;
@@ -58,11 +59,36 @@ TEST_F(ServiceHttp, LoginAnswersTheProfileWithASessionToken)
     std::vector<std::string> members;
     for (const auto& item : profile.items())
         members.push_back(item.key());
-    const std::vector<std::string> expected = {"userid", "company", "vat", "phonenumber", "country", "city", "zip",
-        "state", "address", "website", "datecreated", "active", "leadid", "billing_street", "billing_city",
-        "billing_state", "billing_zip", "billing_country", "shipping_street", "shipping_city", "shipping_state",
-        "shipping_zip", "shipping_country", "longitude", "latitude", "default_language", "default_currency",
-        "show_primary_contact", "username", "session_token"};
+    const std::vector<std::string> expected = {"userid",
+                                               "company",
+                                               "vat",
+                                               "phonenumber",
+                                               "country",
+                                               "city",
+                                               "zip",
+                                               "state",
+                                               "address",
+                                               "website",
+                                               "datecreated",
+                                               "active",
+                                               "leadid",
+                                               "billing_street",
+                                               "billing_city",
+                                               "billing_state",
+                                               "billing_zip",
+                                               "billing_country",
+                                               "shipping_street",
+                                               "shipping_city",
+                                               "shipping_state",
+                                               "shipping_zip",
+                                               "shipping_country",
+                                               "longitude",
+                                               "latitude",
+                                               "default_language",
+                                               "default_currency",
+                                               "show_primary_contact",
+                                               "username",
+                                               "session_token"};
     EXPECT_EQ(members, expected);
     EXPECT_GT(profile["userid"].get<int>(), 0);
     EXPECT_TRUE(profile["country"].is_number_integer());
@@ -77,8 +103,8 @@ TEST_F(ServiceHttp, RegistrationAnswersTheGamesWords)
         std::string answer;
     };
     auto form = [](const std::string& email, const std::string& name, const std::string& password) {
-        return "first_name=Kim&last_name=Lee&email=" + ServiceClient::escape(email) + "&username="
-            + ServiceClient::escape(name) + "&password=" + password + "&newsletter=1&user_group_id=27";
+        return "first_name=Kim&last_name=Lee&email=" + ServiceClient::escape(email) +
+            "&username=" + ServiceClient::escape(name) + "&password=" + password + "&newsletter=1&user_group_id=27";
     };
     const Case cases[] = {
         {form("kim@example.com", "kim", "secret1"), "true"},
@@ -112,7 +138,8 @@ TEST_F(ServiceHttp, SavedProgressComesBackAndNeverGoesBackwards)
     ASSERT_EQ(answer.status, 200);
     auto pairs = nlohmann::json::parse(answer.body);
     ASSERT_EQ(pairs.size(), 2u);
-    EXPECT_EQ(pairs[0], nlohmann::json({{"user_id", kim.userId}, {"game_id", 13}, {"key", "PlayerName"}, {"value", "Bo"}}));
+    EXPECT_EQ(pairs[0],
+              nlohmann::json({{"user_id", kim.userId}, {"game_id", 13}, {"key", "PlayerName"}, {"value", "Bo"}}));
     EXPECT_EQ(pairs[1]["key"], "SoreiRow1Col1");
     EXPECT_EQ(pairs[1]["value"], "1");
 }
@@ -257,7 +284,9 @@ TEST_F(ServiceHttp, RoutesOutsideTheApiAreRefused)
     httplib::Client raw("127.0.0.1", m_server->port());
     EXPECT_EQ(raw.Get("/")->status, 200);
     EXPECT_EQ(raw.Get("/?/ApiUsers/authenticate")->status, 405);
-    EXPECT_EQ(raw.Post("/other?/ApiUsers/authenticate", "username=a&password=b", "application/x-www-form-urlencoded")->status, 404);
+    EXPECT_EQ(
+        raw.Post("/other?/ApiUsers/authenticate", "username=a&password=b", "application/x-www-form-urlencoded")->status,
+        404);
     EXPECT_EQ(raw.Get("/?/ApiUsers/deleteEverything")->status, 404);
     EXPECT_EQ(raw.Get("/?/ApiUsers/getGameDataByGame/1")->status, 404);
 }

@@ -46,16 +46,13 @@ inline std::string freshStoreLocation(const std::string& kind, const TempFolder&
     return cluster.freshDatabase();
 }
 
-inline std::string storeKindName(const ::testing::TestParamInfo<std::string>& info)
-{
-    return info.param;
-}
+inline std::string storeKindName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 } // namespace novel::server::testing
 
 // Skips the running test when the PostgreSQL half cannot run on this machine.
-#define NOVEL_SKIP_WITHOUT_STORE(location, kind)                                                                      \
+#define NOVEL_SKIP_WITHOUT_STORE(location, kind)                                                                       \
     do {                                                                                                               \
         if ((location).empty())                                                                                        \
-            GTEST_SKIP() << "PostgreSQL test cluster unavailable: " << PgCluster::shared().problem();                 \
+            GTEST_SKIP() << "PostgreSQL test cluster unavailable: " << PgCluster::shared().problem();                  \
     } while (0)

@@ -47,9 +47,9 @@ protected:
     }
 
     SaveResult save(std::int64_t account, const std::string& key, const std::string& value, int maxKeys = 1000,
-        std::int64_t game = 13)
+                    std::int64_t game = 13)
     {
-        return m_store->saveValue(account, game, key, value, integerValue(value), SaveLimits{.keysPerGame = maxKeys});
+        return m_store->saveValue(account, game, key, value, integerValue(value), SaveLimits {.keysPerGame = maxKeys});
     }
 
     TempFolder m_folder;
@@ -185,7 +185,7 @@ TEST_P(StoreSuite, ValuesAreOrderedByKeyBytesAndKeptApartPerAccountAndGame)
 
     std::vector<StoredPair> expected = {{"B", "B"}, {"Z", "Z"}, {"_", "_"}, {"a", "a"}, {"b", "b"}};
     EXPECT_EQ(m_store->values(kim, 13), expected);
-    EXPECT_EQ(m_store->values(lee, 13), (std::vector<StoredPair>{{"lee-only", "1"}}));
+    EXPECT_EQ(m_store->values(lee, 13), (std::vector<StoredPair> {{"lee-only", "1"}}));
     EXPECT_TRUE(m_store->values(kim, 99).empty());
 }
 
@@ -230,9 +230,10 @@ TEST(OpenStore, UnknownOrEmptyLocationsAreClearErrors)
         const char* location;
         const char* message;
     };
-    for (const Case& c : {Case{"mysql://x", "unknown database location"}, Case{"sqlite:", "names no file"},
-             Case{"sqlite:/proc/no/such/folder/accounts.db", "sqlite: cannot open"},
-             Case{"postgresql://nobody@127.0.0.1:1/none?connect_timeout=2", "postgresql: cannot connect"}}) {
+    for (const Case& c :
+         {Case {"mysql://x", "unknown database location"}, Case {"sqlite:", "names no file"},
+          Case {"sqlite:/proc/no/such/folder/accounts.db", "sqlite: cannot open"},
+          Case {"postgresql://nobody@127.0.0.1:1/none?connect_timeout=2", "postgresql: cannot connect"}}) {
         try {
             (void)openStore(c.location, 1);
             ADD_FAILURE() << c.location << " opened";

@@ -75,8 +75,8 @@ TEST(PrefAccess, GameSourcesUseNoRawKeys)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
         const auto relative = std::filesystem::relative(entry.path(), src).generic_string();
         const auto extension = entry.path().extension();
-        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h") || relative.starts_with("engine/")
-            || relative.starts_with("state/"))
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h") || relative.starts_with("engine/") ||
+            relative.starts_with("state/"))
             continue;
         ++files;
         std::ifstream in(entry.path());
@@ -85,8 +85,8 @@ TEST(PrefAccess, GameSourcesUseNoRawKeys)
             if (std::regex_search(line, literalKey))
                 ADD_FAILURE() << relative << ":" << number << ": a key written out; use its PrefKey row: " << line;
             else if (!keysFromElsewhere.count(relative) && std::regex_search(line, valueCall))
-                ADD_FAILURE() << relative << ":" << number << ": reaches the store past the catalogue (pref::): "
-                              << line;
+                ADD_FAILURE() << relative << ":" << number
+                              << ": reaches the store past the catalogue (pref::): " << line;
         }
     }
     EXPECT_GT(files, 50) << "the game sources were not found under " << src;

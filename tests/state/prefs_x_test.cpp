@@ -70,11 +70,11 @@ TEST_F(PrefsXTest, BrokenValuesReadAsEmptyWithOneLogLine)
         c.store();
         engine::LogCapture log;
         EXPECT_TRUE(PrefsX::GetIntArray("GamePoints").empty());
-        EXPECT_EQ(log.lines(), std::vector<std::string>{c.logLine});
+        EXPECT_EQ(log.lines(), std::vector<std::string> {c.logLine});
         // The key exists, so the default array does not apply.
         log.clear();
         EXPECT_TRUE(PrefsX::GetIntArray("GamePoints", 0, 50).empty());
-        EXPECT_EQ(log.lines(), std::vector<std::string>{c.logLine});
+        EXPECT_EQ(log.lines(), std::vector<std::string> {c.logLine});
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(PrefsXTest, DefaultArrayOnlyForAnAbsentKeyAndNothingWritten)
     engine::LogCapture log;
 
     EXPECT_EQ(PrefsX::GetIntArray("GamePoints", 0, 50), std::vector<int>(50, 0));
-    EXPECT_EQ(PrefsX::GetIntArray("GamePoints", -3, 2), (std::vector<int>{-3, -3}));
+    EXPECT_EQ(PrefsX::GetIntArray("GamePoints", -3, 2), (std::vector<int> {-3, -3}));
     EXPECT_TRUE(PrefsX::GetIntArray("GamePoints", 1, 0).empty());
     EXPECT_TRUE(PrefsX::GetIntArray("GamePoints", 1, -4).empty());
     EXPECT_TRUE(PrefsX::GetIntArray("GamePoints").empty());
@@ -103,7 +103,7 @@ TEST_F(PrefsXTest, SetIntArrayIsFalseWhenTheStoreCannotKeepIt)
     engine::LogCapture log;
     ASSERT_FALSE(Prefs::open(temp / "blocked/game"));
     EXPECT_FALSE(PrefsX::SetIntArray("GamePoints", {1, 2}));
-    EXPECT_EQ(PrefsX::GetIntArray("GamePoints"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(PrefsX::GetIntArray("GamePoints"), (std::vector<int> {1, 2}));
 }
 
 } // namespace

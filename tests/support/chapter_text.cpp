@@ -13,8 +13,7 @@ std::string openingWordsOfChapter(const std::filesystem::path& chapterXml, std::
     read << in.rdbuf();
     const std::string xml = read.str();
     const std::string open = "<dialogText>", close = "</dialogText>";
-    for (auto at = xml.find(open); at != std::string::npos; at = xml.find(open, at))
-    {
+    for (auto at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
         at += open.size();
         const auto end = xml.find(close, at);
         if (end == std::string::npos)

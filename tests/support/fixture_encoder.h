@@ -25,7 +25,7 @@ public:
         : m_what(std::move(what)), m_codec(codec), m_file(file)
     {
         check(avformat_alloc_output_context2(&m_format, nullptr, muxer, m_file.empty() ? nullptr : m_file.c_str()),
-            "muxer");
+              "muxer");
         m_stream = avformat_new_stream(m_format, nullptr);
         m_encoder = avcodec_alloc_context3(codec);
         m_packet = av_packet_alloc();

@@ -3,7 +3,4 @@
 // environment of its own. Unused when the build has no sanitizer.
 //
 // D-Bus keeps a buffer for the life of the process once SDL's audio has touched it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -9,7 +9,7 @@ namespace novel::testing {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
-void encodeMovie(const std::filesystem::path& file, const std::vector<Rgb>& frameColours, int frameRate,
-                 int width = 32, int height = 32);
+void encodeMovie(const std::filesystem::path& file, const std::vector<Rgb>& frameColours, int frameRate, int width = 32,
+                 int height = 32);
 
 } // namespace novel::testing

@@ -19,7 +19,8 @@ constexpr Rgb red {220, 20, 20}, green {20, 220, 20}, blue {20, 20, 220};
 // Which of red, green and blue the frame shown now is.
 int dominantChannel(engine::VideoDecoder& movie)
 {
-    const std::uint8_t* centre = movie.frameRgba() + (std::size_t(movie.height() / 2) * movie.width() + movie.width() / 2) * 4;
+    const std::uint8_t* centre =
+        movie.frameRgba() + (std::size_t(movie.height() / 2) * movie.width() + movie.width() / 2) * 4;
     return int(std::max_element(centre, centre + 3) - centre);
 }
 

@@ -37,8 +37,8 @@ DrawList frame(std::vector<DrawCommand> commands)
 
 bool covers(Rect outer, Rect inner)
 {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
-        && inner.y + inner.height <= outer.y + outer.height;
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+        inner.y + inner.height <= outer.y + outer.height;
 }
 
 bool coveredBy(const std::vector<Rect>& areas, Rect inner)
@@ -89,9 +89,11 @@ TEST(ChangedArea, CoversWhatChangedAndLittleElse)
     DrawCommand turned = fill(from);
     turned.angle = 45;
     auto rotated = changes(before, frame({fill(still), turned, fill({300, 200, 10, 10})}));
-    EXPECT_TRUE(coveredBy(rotated, {from.x - 4, from.y - 4, from.width + 8, from.height + 8})) << "a turned square reaches past its box";
+    EXPECT_TRUE(coveredBy(rotated, {from.x - 4, from.y - 4, from.width + 8, from.height + 8}))
+        << "a turned square reaches past its box";
 
-    EXPECT_EQ(changes(before, frame({fill(still), clip({0, 0, 10, 10}), fill(from)})), std::vector<Rect> {all}) << "a new clip";
+    EXPECT_EQ(changes(before, frame({fill(still), clip({0, 0, 10, 10}), fill(from)})), std::vector<Rect> {all})
+        << "a new clip";
     DrawList darker = before;
     darker.background = engine::Color(0.2f, 0, 0);
     EXPECT_EQ(changes(before, darker), std::vector<Rect> {all}) << "another background";

@@ -3,10 +3,10 @@
 // pixels per second of game time, so the machine's speed does not matter.
 #include "support/test_world.h"
 
-#include "state/name.h"
 #include "engine/render/picture.h"
 #include "engine/render/sdl/offscreen_backend.h"
 #include "engine/render/sdl/window.h"
+#include "state/name.h"
 
 #include <gtest/gtest.h>
 

@@ -165,7 +165,8 @@ TEST_F(LiveReloadWindow, OpensAtAChapterAndShowsEditsLive)
     key(SDLK_F5, true);
     frame();
     key(SDLK_F5, false);
-    framesUntil([&] { return lines.size() > before && shown("Rewritten again, reloaded by hand"); }, 0.1); // F5 alone, no wait for the watcher
+    framesUntil([&] { return lines.size() > before && shown("Rewritten again, reloaded by hand"); },
+                0.1); // F5 alone, no wait for the watcher
     EXPECT_TRUE(shown("Rewritten again, reloaded by hand")) << (lines.empty() ? "no line" : lines.back());
 }
 

@@ -33,9 +33,9 @@ struct Probe {
                    int(std::lround(p.expected.b * 255))};
     for (int c = 0; c < 3; ++c)
         if (std::abs(int(px[c]) - want[c]) > tolerance)
-            return ::testing::AssertionFailure() << p.what << " at (" << p.x << "," << p.y << "): got " << int(px[0]) << ","
-                                                 << int(px[1]) << "," << int(px[2]) << " want " << want[0] << ","
-                                                 << want[1] << "," << want[2];
+            return ::testing::AssertionFailure()
+                << p.what << " at (" << p.x << "," << p.y << "): got " << int(px[0]) << "," << int(px[1]) << ","
+                << int(px[2]) << " want " << want[0] << "," << want[1] << "," << want[2];
     return ::testing::AssertionSuccess();
 }
 
@@ -108,7 +108,8 @@ TEST_F(Offscreen, ShowsTheLastRenderedFrame)
 
 TEST_F(Offscreen, ScreenshotWritesThePixelsAsPng)
 {
-    auto file = std::filesystem::path(::testing::TempDir()) / ("offscreen_probe_" + std::to_string(::getpid()) + ".png");
+    auto file =
+        std::filesystem::path(::testing::TempDir()) / ("offscreen_probe_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(backend.screenshot(file));
     auto bytes = engine::readWholeFile(file);
     ASSERT_TRUE(bytes);

@@ -229,10 +229,11 @@ TEST_F(WindowEvents, KeysF12AndClosingAreReported)
 TEST_F(WindowEvents, ReadingKeysAndPadButtonsReachTheInput)
 {
     const std::pair<SDL_Keycode, engine::Key> keys[] = {
-        {SDLK_PAGEUP, engine::Key::PageUp}, {SDLK_PAGEDOWN, engine::Key::PageDown}, {SDLK_LEFT, engine::Key::Left},
-        {SDLK_RIGHT, engine::Key::Right},   {SDLK_a, engine::Key::A},               {SDLK_F11, engine::Key::F11},
-        {SDLK_1, engine::Key::Digit1},      {SDLK_KP_9, engine::Key::Digit9},       {SDLK_RALT, engine::Key::RightAlt},
-        {SDLK_LSHIFT, engine::Key::LeftShift},
+        {SDLK_PAGEUP, engine::Key::PageUp}, {SDLK_PAGEDOWN, engine::Key::PageDown},
+        {SDLK_LEFT, engine::Key::Left},     {SDLK_RIGHT, engine::Key::Right},
+        {SDLK_a, engine::Key::A},           {SDLK_F11, engine::Key::F11},
+        {SDLK_1, engine::Key::Digit1},      {SDLK_KP_9, engine::Key::Digit9},
+        {SDLK_RALT, engine::Key::RightAlt}, {SDLK_LSHIFT, engine::Key::LeftShift},
     };
     for (auto [code, expected] : keys) {
         SCOPED_TRACE(engine::keyName(expected));

@@ -20,18 +20,22 @@ std::vector<float> effectOf(int id) { return soundEffect(id); }
 
 } // namespace
 
-AudioIds clipsNamedBy(const StorySet& story) {
+AudioIds clipsNamedBy(const StorySet& story)
+{
     std::set<int> music, effects;
     for (const auto& chapter : story.chapters)
         for (const auto& series : chapter.series)
             for (const auto& scene : series.scenes) {
-                if (scene.bckgrdMusicSoundID > 0) music.insert(scene.bckgrdMusicSoundID);
-                if (scene.effectSoundID > 0) effects.insert(scene.effectSoundID);
+                if (scene.bckgrdMusicSoundID > 0)
+                    music.insert(scene.bckgrdMusicSoundID);
+                if (scene.effectSoundID > 0)
+                    effects.insert(scene.effectSoundID);
             }
     return {{music.begin(), music.end()}, {effects.begin(), effects.end()}};
 }
 
-void writeAudio(const ContentWriter& out, const StorySet& story) {
+void writeAudio(const ContentWriter& out, const StorySet& story)
+{
     const AudioIds ids = clipsNamedBy(story);
     struct Clip {
         std::string name;
@@ -39,8 +43,10 @@ void writeAudio(const ContentWriter& out, const StorySet& story) {
         int id;
     };
     std::vector<Clip> clips;
-    for (int id : ids.music) clips.push_back({std::to_string(id), musicOf, id});
-    for (int id : ids.effects) clips.push_back({std::to_string(id), effectOf, id});
+    for (int id : ids.music)
+        clips.push_back({std::to_string(id), musicOf, id});
+    for (int id : ids.effects)
+        clips.push_back({std::to_string(id), effectOf, id});
     clips.push_back({"gui", musicOf, 112}); // the menu track
 
     out.removeMatching("Resources/AudioClips", "AudioClip", ".ogg");
@@ -53,7 +59,8 @@ void writeAudio(const ContentWriter& out, const StorySet& story) {
                 encodeVorbisFile(out.pathOf("Resources/AudioClips/AudioClip" + clips[i].name + ".ogg"),
                                  clips[i].make(clips[i].id), kAudioRate, 2);
         }));
-    for (auto& r : running) r.get();
+    for (auto& r : running)
+        r.get();
 }
 
 } // namespace novel::content

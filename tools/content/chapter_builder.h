@@ -31,7 +31,7 @@ struct Stage {
     int music = 0;
     Slot left;
     Slot right;
-    Slot center{0, 0.8f, 0.0f, 0.0f};
+    Slot center {0, 0.8f, 0.0f, 0.0f};
 };
 
 class ChapterBuilder {
@@ -71,8 +71,8 @@ public:
     ChapterSpec finish();
 
 private:
-    SceneSpec& add(std::string_view actor, std::string_view plate, std::string_view type,
-                   bool hidePlate, std::string_view text);
+    SceneSpec& add(std::string_view actor, std::string_view plate, std::string_view type, bool hidePlate,
+                   std::string_view text);
 
     ChapterSpec chapter_;
     Stage stage_;

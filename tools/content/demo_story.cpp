@@ -39,8 +39,9 @@ struct CastMember {
     int onlyPortrait = 0;    // one picture whatever the expression
 };
 
-const std::vector<CastMember>& cast() {
-    static const std::vector<CastMember> members{
+const std::vector<CastMember>& cast()
+{
+    static const std::vector<CastMember> members {
         {"Sorei", {"Sorei", "Sorei", 2001}},
         {"Tomaru", {"Tomaru", "Tomaru", 2101}, 2541},
         {"Yorito", {"Yorito", "Yorito", 2201}},
@@ -54,23 +55,26 @@ const std::vector<CastMember>& cast() {
     return members;
 }
 
-const CastMember* castMember(std::string_view name) {
+const CastMember* castMember(std::string_view name)
+{
     for (const auto& m : cast())
-        if (m.name == name) return &m;
+        if (m.name == name)
+            return &m;
     return nullptr;
 }
 
-std::vector<std::string> speakerNames() {
-    std::vector<std::string> names{"Me"};
-    for (const auto& m : cast()) names.emplace_back(m.name);
+std::vector<std::string> speakerNames()
+{
+    std::vector<std::string> names {"Me"};
+    for (const auto& m : cast())
+        names.emplace_back(m.name);
     return names;
 }
 
 constexpr std::pair<std::string_view, int> kPlaces[] = {
-    {"harbour", 1001}, {"lantern shop", 1002}, {"tea house", 1003}, {"lighthouse", 1004},
-    {"bakery", 1005},  {"library", 1006},      {"shrine", 1007},    {"beach", 1008},
-    {"festival", 1009}, {"hilltop", 1010},     {"station", 1011},   {"rain", 1012},
-    {"meadow", 1013},
+    {"harbour", 1001}, {"lantern shop", 1002}, {"tea house", 1003}, {"lighthouse", 1004}, {"bakery", 1005},
+    {"library", 1006}, {"shrine", 1007},       {"beach", 1008},     {"festival", 1009},   {"hilltop", 1010},
+    {"station", 1011}, {"rain", 1012},         {"meadow", 1013},
 };
 constexpr std::pair<std::string_view, int> kMusic[] = {
     {"harbour", 101}, {"festival", 108}, {"tender", 109}, {"wistful", 110}, {"evening", 111},
@@ -81,28 +85,44 @@ constexpr std::pair<std::string_view, int> kSounds[] = {
 };
 constexpr std::string_view kMoods[] = {"calm", "smile", "laugh", "thoughtful", "surprised", "shy"};
 
-template <std::size_t N>
-std::optional<int> lookUp(const std::pair<std::string_view, int> (&table)[N], std::string_view name) {
+template<std::size_t N>
+std::optional<int> lookUp(const std::pair<std::string_view, int> (&table)[N], std::string_view name)
+{
     for (const auto& [key, id] : table)
-        if (key == name) return id;
+        if (key == name)
+            return id;
     return std::nullopt;
 }
 
 // The sound a place greets you with when a scene arrives there.
-int placeSound(int place) {
+int placeSound(int place)
+{
     switch (place) {
-    case 1001: case 1004: case 1008: return 201;
-    case 1002: case 1003: case 1005: return 202;
-    case 1006: return 204;
-    case 1007: return 203;
-    case 1012: case 1013: return 207;
-    default: return 205;
+    case 1001:
+    case 1004:
+    case 1008:
+        return 201;
+    case 1002:
+    case 1003:
+    case 1005:
+        return 202;
+    case 1006:
+        return 204;
+    case 1007:
+        return 203;
+    case 1012:
+    case 1013:
+        return 207;
+    default:
+        return 205;
     }
 }
 
-const ChapterCatalogueRow& catalogueRow(int chapterId) {
+const ChapterCatalogueRow& catalogueRow(int chapterId)
+{
     const ChapterCatalogueRow* row = findChapterCatalogueRow(chapterId);
-    if (!row) throw std::logic_error("chapter " + std::to_string(chapterId) + " is not in the catalogue");
+    if (!row)
+        throw std::logic_error("chapter " + std::to_string(chapterId) + " is not in the catalogue");
     return *row;
 }
 
@@ -112,8 +132,10 @@ struct Continuation {
     int seriesId = 0;
 };
 
-Continuation continueInto(int chapterId) {
-    if (chapterId == 0) return {};
+Continuation continueInto(int chapterId)
+{
+    if (chapterId == 0)
+        return {};
     const ChapterCatalogueRow* row = findChapterCatalogueRow(chapterId);
     return {chapterId, row ? row->firstSceneSeriesId : ChapterBuilder::firstNewSeriesId(chapterId)};
 }
@@ -133,19 +155,22 @@ struct RouteContext {
 struct ChapterPlan {
     int chapterId = 0;
     int storyId = 0;
-    bool released = true;        // starts at its catalogue position
-    bool scored = false;         // a main-story chapter: answers award 4/3/1 (two answers 4/2)
+    bool released = true; // starts at its catalogue position
+    bool scored = false;  // a main-story chapter: answers award 4/3/1 (two answers 4/2)
     Continuation next;
-    int lastSceneId = 0;         // a story-end or route-end scene the last line must carry
-    std::string lastSeriesType;  // "route-end" or "ending" for the series holding it
+    int lastSceneId = 0;        // a story-end or route-end scene the last line must carry
+    std::string lastSeriesType; // "route-end" or "ending" for the series holding it
 };
 
 class ChapterWriter {
 public:
     ChapterWriter(RouteContext& route, const StoryChapterText& text, const ChapterPlan& plan)
-        : m_route(route), m_text(text), m_plan(plan), m_b(plan.chapterId, plan.storyId, text.title) {}
+        : m_route(route), m_text(text), m_plan(plan), m_b(plan.chapterId, plan.storyId, text.title)
+    {
+    }
 
-    ChapterSpec write() {
+    ChapterSpec write()
+    {
         if (m_text.steps.empty() || m_text.steps.front().kind != StoryStep::Kind::Place)
             fail(m_text.line, "a chapter begins with '@place'");
         m_lastLine = lastTopLevelLine();
@@ -164,7 +189,8 @@ public:
         writeSteps(m_text.steps, true);
         if (!m_choiceOpen.empty()) {
             // The chapter ends on a choice: every answer goes on where the chapter does.
-            for (int series : m_choiceOpen) closeSeries(series, m_plan.next);
+            for (int series : m_choiceOpen)
+                closeSeries(series, m_plan.next);
         } else {
             m_b.setNext(m_plan.next.seriesId, m_plan.next.chapterId);
         }
@@ -186,30 +212,38 @@ private:
 
     int currentSeriesId() { return m_b.currentSeriesId(); }
 
-    const StoryStep* lastTopLevelLine() const {
+    const StoryStep* lastTopLevelLine() const
+    {
         for (auto it = m_text.steps.rbegin(); it != m_text.steps.rend(); ++it) {
-            if (it->kind == StoryStep::Kind::Line) return &*it;
-            if (it->kind == StoryStep::Kind::Choice) return nullptr;
+            if (it->kind == StoryStep::Kind::Line)
+                return &*it;
+            if (it->kind == StoryStep::Kind::Choice)
+                return nullptr;
         }
         return nullptr;
     }
 
-    void writeSteps(const std::vector<StoryStep>& steps, bool topLevel) {
+    void writeSteps(const std::vector<StoryStep>& steps, bool topLevel)
+    {
         for (const auto& step : steps) {
             if (step.kind == StoryStep::Kind::Choice) {
-                if (!topLevel) fail(step.line, "a choice inside an answer");
+                if (!topLevel)
+                    fail(step.line, "a choice inside an answer");
                 writeChoice(step);
                 continue;
             }
-            if (!m_choiceOpen.empty() && topLevel) joinAfterChoice();
+            if (!m_choiceOpen.empty() && topLevel)
+                joinAfterChoice();
             writeStep(step);
         }
     }
 
     // The answers of the last choice meet again in a new series.
-    void joinAfterChoice() {
+    void joinAfterChoice()
+    {
         const int joined = m_b.newSeriesId();
-        for (int series : m_choiceOpen) closeSeries(series, {0, joined});
+        for (int series : m_choiceOpen)
+            closeSeries(series, {0, joined});
         m_choiceOpen.clear();
         m_b.stage() = m_stageBeforeChoice;
         m_onStage = m_onStageBeforeChoice;
@@ -219,18 +253,22 @@ private:
 
     void closeSeries(int seriesId, Continuation next) { m_pendingNext[seriesId] = next; }
 
-    void writeChoice(const StoryStep& choice) {
-        if (!m_choiceOpen.empty()) joinAfterChoice();
+    void writeChoice(const StoryStep& choice)
+    {
+        if (!m_choiceOpen.empty())
+            joinAfterChoice();
         if (choice.answers.size() < 2 || choice.answers.size() > 3)
             fail(choice.line, "a choice offers two or three answers");
-        if (m_scenesInSeries == 0) fail(choice.line, "a choice needs a line before it to answer");
+        if (m_scenesInSeries == 0)
+            fail(choice.line, "a choice needs a line before it to answer");
         static constexpr int kThree[] = {4, 3, 1};
         static constexpr int kTwo[] = {4, 2};
         std::vector<int> answerSeries;
         for (std::size_t i = 0; i < choice.answers.size(); ++i) {
             const StoryAnswer& answer = choice.answers[i];
             const int points = !m_plan.scored ? (answer.jumpKind.empty() ? 1 : 0)
-                               : choice.answers.size() == 3 ? kThree[i] : kTwo[i];
+                : choice.answers.size() == 3  ? kThree[i]
+                                              : kTwo[i];
             if (!answer.jumpKind.empty()) {
                 const Continuation target = m_route.jumpOf(answer);
                 m_b.addOption(answer.text, target.seriesId, target.chapterId, points);
@@ -244,29 +282,35 @@ private:
         m_stageBeforeChoice = m_b.stage();
         m_onStageBeforeChoice = m_onStage;
         for (std::size_t i = 0; i < choice.answers.size(); ++i) {
-            if (answerSeries[i] == 0) continue;
+            if (answerSeries[i] == 0)
+                continue;
             m_b.stage() = m_stageBeforeChoice;
             m_onStage = m_onStageBeforeChoice;
             m_b.beginSeries(answerSeries[i], m_text.title + ": " + choice.answers[i].text);
             noteSeries(answerSeries[i]);
-            if (choice.answers[i].steps.empty()) fail(choice.answers[i].line, "an answer with no lines after it");
+            if (choice.answers[i].steps.empty())
+                fail(choice.answers[i].line, "an answer with no lines after it");
             writeSteps(choice.answers[i].steps, false);
             m_choiceOpen.push_back(answerSeries[i]);
         }
     }
 
-    void noteSeries(int id) {
+    void noteSeries(int id)
+    {
         m_lastSeriesId = id;
         m_scenesInSeries = 0;
         m_lastScene = nullptr;
     }
 
-    void writeStep(const StoryStep& step) {
+    void writeStep(const StoryStep& step)
+    {
         switch (step.kind) {
         case StoryStep::Kind::Place: {
             const auto place = lookUp(kPlaces, step.text);
-            if (!place) fail(step.line, "unknown place '" + step.text + "'");
-            if (m_lastScene) m_lastScene->stageRightPos.effect = "Fade-In"; // the old place fades out
+            if (!place)
+                fail(step.line, "unknown place '" + step.text + "'");
+            if (m_lastScene)
+                m_lastScene->stageRightPos.effect = "Fade-In"; // the old place fades out
             m_b.stage().background = *place;
             m_inPicture = false;
             clearStage();
@@ -276,20 +320,23 @@ private:
         }
         case StoryStep::Kind::Music: {
             const auto music = step.text == "theme" ? std::optional<int>(m_route.theme) : lookUp(kMusic, step.text);
-            if (!music) fail(step.line, "unknown music '" + step.text + "'");
+            if (!music)
+                fail(step.line, "unknown music '" + step.text + "'");
             m_b.stage().music = *music;
             break;
         }
         case StoryStep::Kind::Sound: {
             const auto sound = lookUp(kSounds, step.text);
-            if (!sound) fail(step.line, "unknown sound '" + step.text + "'");
+            if (!sound)
+                fail(step.line, "unknown sound '" + step.text + "'");
             m_sound = *sound;
             break;
         }
         case StoryStep::Kind::Picture:
             if (m_route.picturesShown >= m_route.pictures.size())
-                fail(step.line, "more @picture directions than the route has gallery pictures (" +
-                                    std::to_string(m_route.pictures.size()) + ")");
+                fail(step.line,
+                     "more @picture directions than the route has gallery pictures (" +
+                         std::to_string(m_route.pictures.size()) + ")");
             m_b.stage().background = m_route.pictures[m_route.picturesShown++];
             m_inPicture = true;
             clearStage();
@@ -305,36 +352,43 @@ private:
         }
     }
 
-    void clearStage() {
+    void clearStage()
+    {
         m_onStage.clear();
         m_b.clearPortraits();
     }
 
     // The portrait a speaker shows for an expression ("" keeps the one shown last).
-    int portraitOf(const CastMember& who, const std::string& mood, int line) {
-        if (who.onlyPortrait) return who.onlyPortrait;
+    int portraitOf(const CastMember& who, const std::string& mood, int line)
+    {
+        if (who.onlyPortrait)
+            return who.onlyPortrait;
         if (mood.empty()) {
             auto last = m_lastPortrait.find(std::string(who.name));
             return last != m_lastPortrait.end() ? last->second : who.speaker.portraitBase;
         }
         if (mood == "festival" || mood == "ceremonial") {
-            if (!who.festival) fail(line, std::string(who.name) + " has no " + mood + " outfit");
+            if (!who.festival)
+                fail(line, std::string(who.name) + " has no " + mood + " outfit");
             return who.festival;
         }
         for (std::size_t i = 0; i < std::size(kMoods); ++i)
-            if (kMoods[i] == mood) return who.speaker.portraitBase + static_cast<int>(i);
+            if (kMoods[i] == mood)
+                return who.speaker.portraitBase + static_cast<int>(i);
         fail(line, "unknown expression '" + mood + "' (calm, smile, laugh, thoughtful, surprised, shy)");
     }
 
     // Whoever speaks steps onto the stage; two share it, a companion on the left.
-    void bringOn(const CastMember& who, int portrait) {
+    void bringOn(const CastMember& who, int portrait)
+    {
         m_lastPortrait[std::string(who.name)] = portrait;
         auto present = std::find_if(m_onStage.begin(), m_onStage.end(), [&](const auto& p) { return p.first == &who; });
         if (present != m_onStage.end()) {
             present->second = portrait;
         } else {
             m_onStage.emplace_back(&who, portrait);
-            if (m_onStage.size() > 2) m_onStage.erase(m_onStage.begin());
+            if (m_onStage.size() > 2)
+                m_onStage.erase(m_onStage.begin());
         }
         m_b.clearPortraits();
         if (m_onStage.size() == 1) {
@@ -342,12 +396,14 @@ private:
             return;
         }
         auto left = m_onStage[0], right = m_onStage[1];
-        if (right.first->standsLeft && !left.first->standsLeft) std::swap(left, right);
+        if (right.first->standsLeft && !left.first->standsLeft)
+            std::swap(left, right);
         m_b.stage().left = {left.second, 0.9f, 0.0f, 0.0f};
         m_b.stage().right = {right.second, 0.9f, 0.0f, 0.0f};
     }
 
-    void writeLine(const StoryStep& step) {
+    void writeLine(const StoryStep& step)
+    {
         if (m_opening) {
             // Every chapter opens on its place before anyone speaks.
             auto& first = m_b.noDialogue();
@@ -368,16 +424,20 @@ private:
         } else if (step.speaker == "Me") {
             scene = step.thought ? &m_b.playerThought(step.text) : &m_b.player(step.text);
         } else if (const CastMember* who = castMember(step.speaker)) {
-            if (who->speaker.portraitBase || who->onlyPortrait) bringOn(*who, portraitOf(*who, step.mood, step.line));
+            if (who->speaker.portraitBase || who->onlyPortrait)
+                bringOn(*who, portraitOf(*who, step.mood, step.line));
             scene = step.thought ? &m_b.thinkAs(who->speaker, step.text) : &m_b.say(who->speaker, step.text);
         } else {
             // A side character the file declares; a voice without a portrait.
-            const Speaker voice{step.speaker, step.speaker, 0};
+            const Speaker voice {step.speaker, step.speaker, 0};
             scene = step.thought ? &m_b.thinkAs(voice, step.text) : &m_b.say(voice, step.text);
         }
-        if (m_arriving) scene->stageLeftPos.effect = "Fade-In";
-        if (m_sound) scene->effectSoundID = m_sound;
-        if (m_inPicture) scene->showCgImage = 1;
+        if (m_arriving)
+            scene->stageLeftPos.effect = "Fade-In";
+        if (m_sound)
+            scene->effectSoundID = m_sound;
+        if (m_inPicture)
+            scene->showCgImage = 1;
         m_arriving = false;
         m_sound = 0;
         m_lastScene = scene;
@@ -405,8 +465,9 @@ private:
     bool m_inPicture = false;
 };
 
-ChapterPlan makePlan(int chapterId, int storyId, bool released, bool scored, Continuation next,
-                     int lastSceneId = 0, std::string lastSeriesType = {}) {
+ChapterPlan makePlan(int chapterId, int storyId, bool released, bool scored, Continuation next, int lastSceneId = 0,
+                     std::string lastSeriesType = {})
+{
     ChapterPlan plan;
     plan.chapterId = chapterId;
     plan.storyId = storyId;
@@ -418,7 +479,8 @@ ChapterPlan makePlan(int chapterId, int storyId, bool released, bool scored, Con
     return plan;
 }
 
-ChapterSpec writeChapter(RouteContext& route, const StoryChapterText& text, const ChapterPlan& plan) {
+ChapterSpec writeChapter(RouteContext& route, const StoryChapterText& text, const ChapterPlan& plan)
+{
     return ChapterWriter(route, text, plan).write();
 }
 
@@ -432,15 +494,21 @@ constexpr int kLockedMizuha[] = {531, 532};
 // The route whose main story holds a chapter not out yet after its first chapter.
 constexpr std::string_view kInterludeRoute = "Sorei";
 
-std::span<const int> lockedChapters(std::string_view route) {
-    if (route == "Sorei") return kLockedSorei;
-    if (route == "Nagimori") return kLockedNagimori;
-    if (route == "Hirune") return kLockedHirune;
-    if (route == "Mizuha") return kLockedMizuha;
+std::span<const int> lockedChapters(std::string_view route)
+{
+    if (route == "Sorei")
+        return kLockedSorei;
+    if (route == "Nagimori")
+        return kLockedNagimori;
+    if (route == "Hirune")
+        return kLockedHirune;
+    if (route == "Mizuha")
+        return kLockedMizuha;
     return {};
 }
 
-std::vector<int> mainChapters(const ChapterListRow& list) {
+std::vector<int> mainChapters(const ChapterListRow& list)
+{
     std::vector<int> ids;
     for (const auto& button : list.buttons) {
         const std::string_view h = button.handler;
@@ -452,34 +520,40 @@ std::vector<int> mainChapters(const ChapterListRow& list) {
     return ids;
 }
 
-std::vector<int> listChapters(const ChapterListRow* list) {
+std::vector<int> listChapters(const ChapterListRow* list)
+{
     std::vector<int> ids;
     if (list)
-        for (const auto& button : list->buttons) ids.push_back(button.chapterId);
+        for (const auto& button : list->buttons)
+            ids.push_back(button.chapterId);
     return ids;
 }
 
-const ChapterListRow* listOf(std::string_view route, ChapterListKind kind) {
+const ChapterListRow* listOf(std::string_view route, ChapterListKind kind)
+{
     for (const auto& row : kChapterLists)
-        if (row.route == route && row.kind == kind) return &row;
+        if (row.route == route && row.kind == kind)
+            return &row;
     return nullptr;
 }
 
-const RouteEndRow* routeEndFor(const ChapterListRow& mainList) {
+const RouteEndRow* routeEndFor(const ChapterListRow& mainList)
+{
     const int happy = chapterForButton(mainList, "OnClickChapterGood");
     for (const auto& row : kRouteEnds)
-        if (row.happy.chapterId == happy) return &row;
+        if (row.happy.chapterId == happy)
+            return &row;
     return nullptr;
 }
 
 // Which chapter closes on which story-end scene. The endings follow the route-end
 // rows; the others are the last chapter of a list, a secret ending or a teaser.
-int storyEndOf(int chapterId) {
-    static const std::map<int, int> ends{
-        {191, 67594}, {201, 67644}, {381, 67704}, {301, 68878}, {341, 68892}, {331, 69118},
-        {436, 73355}, {437, 73445}, {438, 73545}, {443, 74159}, {444, 74327}, {454, 75904},
-        {477, 81423}, {478, 81524}, {479, 81555}, {492, 85438}, {494, 85969}, {495, 86177},
-        {518, 90776}, {519, 90904}, {520, 91006}, {521, 91280}, {524, 91686}, {525, 91847},
+int storyEndOf(int chapterId)
+{
+    static const std::map<int, int> ends {
+        {191, 67594}, {201, 67644}, {381, 67704}, {301, 68878}, {341, 68892}, {331, 69118}, {436, 73355}, {437, 73445},
+        {438, 73545}, {443, 74159}, {444, 74327}, {454, 75904}, {477, 81423}, {478, 81524}, {479, 81555}, {492, 85438},
+        {494, 85969}, {495, 86177}, {518, 90776}, {519, 90904}, {520, 91006}, {521, 91280}, {524, 91686}, {525, 91847},
     };
     auto it = ends.find(chapterId);
     return it == ends.end() ? 0 : it->second;
@@ -487,19 +561,25 @@ int storyEndOf(int chapterId) {
 
 // The route's gallery pictures in table order; the starry sky, shown by the secret
 // ending, comes last.
-std::vector<int> galleryPictures(std::string_view keyPrefix) {
+std::vector<int> galleryPictures(std::string_view keyPrefix)
+{
     std::vector<int> ids;
-    if (keyPrefix.empty()) return ids; // a route without a gallery grid
+    if (keyPrefix.empty())
+        return ids; // a route without a gallery grid
     for (const auto& row : kGalleryUnlocks)
-        if (row.backgroundImageId > 0 && row.firstKey.starts_with(keyPrefix)) ids.push_back(row.backgroundImageId);
+        if (row.backgroundImageId > 0 && row.firstKey.starts_with(keyPrefix))
+            ids.push_back(row.backgroundImageId);
     for (const auto& row : kGalleryUnlocks)
-        if (row.backgroundImageId < 0 && row.firstKey.starts_with(keyPrefix)) ids.push_back(row.backgroundImageId);
+        if (row.backgroundImageId < 0 && row.firstKey.starts_with(keyPrefix))
+            ids.push_back(row.backgroundImageId);
     return ids;
 }
 
-std::string_view galleryPrefix(std::string_view route) {
+std::string_view galleryPrefix(std::string_view route)
+{
     for (const auto& g : kGalleryGrids)
-        if (g.route == route) return g.keyPrefix;
+        if (g.route == route)
+            return g.keyPrefix;
     return {};
 }
 
@@ -509,9 +589,11 @@ enum StoryKind { kPrologueStory = 0, kMainStory = 1, kPovStory = 2, kEpilogueSto
 // The routes in index order; a route's id is its place here, its theme music 101 + id.
 constexpr std::string_view kRoutes[] = {"Sorei", "Tomaru", "Yorito", "Nagimori", "Hirune", "Mizuha"};
 
-int routeIdOf(std::string_view route) {
+int routeIdOf(std::string_view route)
+{
     for (std::size_t i = 0; i < std::size(kRoutes); ++i)
-        if (kRoutes[i] == route) return static_cast<int>(i) + 1;
+        if (kRoutes[i] == route)
+            return static_cast<int>(i) + 1;
     throw std::logic_error("no route " + std::string(route));
 }
 
@@ -521,7 +603,8 @@ class StoryReader {
 public:
     explicit StoryReader(const std::filesystem::path& dir) : m_dir(dir) {}
 
-    StorySet read() {
+    StorySet read()
+    {
         m_names = speakerNames();
         m_prologue = readStoryFile(m_dir / "prologue.txt", m_names);
         for (std::string_view route : kRoutes) {
@@ -533,7 +616,8 @@ public:
         set.gameId = 7;
         for (std::string_view route : kRoutes) {
             const StoryMenuRow* menu = findStoryMenu(route);
-            if (!menu) throw std::logic_error("no story menu for " + std::string(route));
+            if (!menu)
+                throw std::logic_error("no story menu for " + std::string(route));
             set.routes.push_back(readRoute(set, *menu));
         }
         return set;
@@ -542,7 +626,8 @@ public:
 private:
     const StoryFileText& fileOf(std::string_view route) const { return m_files.at(std::string(route)); }
 
-    const StoryChapterText& chapterText(const StoryFileText& file, std::string_view kind, std::string_view which) const {
+    const StoryChapterText& chapterText(const StoryFileText& file, std::string_view kind, std::string_view which) const
+    {
         const StoryChapterText* text = file.find(kind, which);
         if (!text)
             throw StoryTextError(file.name + ": no chapter '== " + std::string(kind) +
@@ -552,9 +637,11 @@ private:
     }
 
     // Where "-> [Route:] kind which" leads: the first series of that chapter.
-    Continuation jumpTarget(std::string_view fromRoute, const StoryFileText& file, const StoryAnswer& answer) const {
+    Continuation jumpTarget(std::string_view fromRoute, const StoryFileText& file, const StoryAnswer& answer) const
+    {
         const std::string route = answer.jumpRoute.empty() ? std::string(fromRoute) : answer.jumpRoute;
-        if (!m_files.count(route)) file.fail(answer.line, "no route '" + route + "'");
+        if (!m_files.count(route))
+            file.fail(answer.line, "no route '" + route + "'");
         int chapterId = 0;
         if (answer.jumpKind == "coming soon") {
             const auto locked = lockedChapters(route);
@@ -570,7 +657,8 @@ private:
         return continueInto(chapterId);
     }
 
-    RouteContext contextFor(const StoryFileText& file, std::string_view route, int routeId) const {
+    RouteContext contextFor(const StoryFileText& file, std::string_view route, int routeId) const
+    {
         RouteContext context;
         context.file = &file;
         context.theme = themeOf(routeId);
@@ -581,34 +669,39 @@ private:
         return context;
     }
 
-    void checkEveryChapterUsed(const StoryFileText& file) const {
+    void checkEveryChapterUsed(const StoryFileText& file) const
+    {
         for (const auto& chapter : file.chapters)
             if (!m_used.count(&chapter))
-                file.fail(chapter.line, "the game has no place for '== " + chapter.kind +
-                                            (chapter.which.empty() ? "" : " " + chapter.which) + "'");
+                file.fail(chapter.line,
+                          "the game has no place for '== " + chapter.kind +
+                              (chapter.which.empty() ? "" : " " + chapter.which) + "'");
     }
 
-    void addLocked(StorySet& set, StorySpec& story, RouteContext& context, std::string_view route) {
+    void addLocked(StorySet& set, StorySpec& story, RouteContext& context, std::string_view route)
+    {
         const auto locked = lockedChapters(route);
         for (std::size_t i = 0; i < locked.size(); ++i) {
             const auto& text = chapterText(*context.file, "coming soon", std::to_string(i + 1));
             ChapterPlan plan = makePlan(locked[i], story.storyId, false, false,
-                             i + 1 < locked.size() ? continueInto(locked[i + 1]) : Continuation{});
+                                        i + 1 < locked.size() ? continueInto(locked[i + 1]) : Continuation {});
             set.chapters.push_back(writeChapter(context, text, plan));
             story.chapterIds.push_back(locked[i]);
         }
     }
 
-    RouteSpec readRoute(StorySet& set, const StoryMenuRow& menu) {
+    RouteSpec readRoute(StorySet& set, const StoryMenuRow& menu)
+    {
         const std::string_view name = menu.route;
         const int routeId = routeIdOf(name);
         const StoryFileText& file = fileOf(name);
-        RouteSpec route{routeId, std::string(name), {}};
+        RouteSpec route {routeId, std::string(name), {}};
         RouteContext context = contextFor(file, name, routeId);
 
         if (routeId == 1) {
             // The prologue every route's chapter list offers sits in a story of its own.
-            StorySpec prologue{routeId * 10 + kPrologueStory, routeId, "Prologue", kPrologueStory, 0, {kGameStartChapterId}};
+            StorySpec prologue {routeId * 10 + kPrologueStory, routeId, "Prologue", kPrologueStory, 0,
+                                {kGameStartChapterId}};
             RouteContext prologueContext = contextFor(m_prologue, name, routeId);
             prologueContext.theme = 101;
             ChapterPlan plan = makePlan(kGameStartChapterId, prologue.storyId, true, false, {});
@@ -624,37 +717,41 @@ private:
         } else if (menu.firstChapterId != 0) {
             // A route with one released chapter so far: a teaser that ends its story or
             // looks ahead into the chapters still to come.
-            StorySpec story{routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
-            ChapterPlan plan = makePlan(menu.firstChapterId, story.storyId, true, false, {}, storyEndOf(menu.firstChapterId));
+            StorySpec story {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
+            ChapterPlan plan =
+                makePlan(menu.firstChapterId, story.storyId, true, false, {}, storyEndOf(menu.firstChapterId));
             addLocked(set, story, context, name);
             set.chapters.push_back(writeChapter(context, chapterText(file, "teaser", ""), plan));
             story.chapterIds.insert(story.chapterIds.begin(), menu.firstChapterId);
             route.stories.push_back(std::move(story));
         } else {
-            StorySpec story{routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 1, {}};
+            StorySpec story {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 1, {}};
             addLocked(set, story, context, name);
             route.stories.push_back(std::move(story));
         }
         if (context.picturesShown != context.pictures.size())
-            throw StoryTextError(file.name + ": " + std::to_string(context.picturesShown) + " @picture directions for " +
-                                 std::to_string(context.pictures.size()) + " gallery pictures");
+            throw StoryTextError(file.name + ": " + std::to_string(context.picturesShown) +
+                                 " @picture directions for " + std::to_string(context.pictures.size()) +
+                                 " gallery pictures");
         checkEveryChapterUsed(file);
         return route;
     }
 
     void addPlayableRoute(StorySet& set, RouteSpec& route, RouteContext& context, const StoryMenuRow& menu,
-                          const ChapterListRow& mainList, const RouteEndRow& end) {
+                          const ChapterListRow& mainList, const RouteEndRow& end)
+    {
         const std::string_view name = menu.route;
         const StoryFileText& file = *context.file;
         const int routeId = route.routeId;
 
         // Main story: every chapter chains into the next; the last one decides the ending.
-        StorySpec main{routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
+        StorySpec main {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
         const std::vector<int> days = mainChapters(mainList);
         const auto locked = lockedChapters(name);
         for (std::size_t i = 0; i < days.size(); ++i) {
             const bool last = i + 1 == days.size();
-            ChapterPlan plan = makePlan(days[i], main.storyId, true, true, last ? Continuation{} : continueInto(days[i + 1]));
+            ChapterPlan plan =
+                makePlan(days[i], main.storyId, true, true, last ? Continuation {} : continueInto(days[i + 1]));
             if (last) {
                 plan.lastSceneId = end.triggerSceneId;
                 plan.lastSeriesType = "route-end";
@@ -664,25 +761,28 @@ private:
             if (i == 0 && name == kInterludeRoute) {
                 // An interlude not out yet sits between the first two chapters.
                 const auto& text = chapterText(file, "coming soon", "1");
-                set.chapters.push_back(writeChapter(context, text, makePlan(locked[0], main.storyId, false, false, {})));
+                set.chapters.push_back(
+                    writeChapter(context, text, makePlan(locked[0], main.storyId, false, false, {})));
                 main.chapterIds.push_back(locked[0]);
             }
         }
         const std::pair<EndingTarget, std::string_view> endings[] = {
             {end.happy, "happy"}, {end.normal, "normal"}, {end.bad, "bad"}};
         for (const auto& [target, which] : endings) {
-            ChapterPlan plan = makePlan(target.chapterId, main.storyId, true, false, {}, storyEndOf(target.chapterId), "ending");
+            ChapterPlan plan =
+                makePlan(target.chapterId, main.storyId, true, false, {}, storyEndOf(target.chapterId), "ending");
             set.chapters.push_back(writeChapter(context, chapterText(file, "ending", which), plan));
             main.chapterIds.push_back(target.chapterId);
         }
         route.stories.push_back(std::move(main));
 
         // His point of view: chapters that end on their own; the last one ends the story.
-        StorySpec pov{routeId * 10 + kPovStory, routeId, std::string(name) + ": His Point of View", kPovStory, 0, {}};
+        StorySpec pov {routeId * 10 + kPovStory, routeId, std::string(name) + ": His Point of View", kPovStory, 0, {}};
         const std::vector<int> povChapters = listChapters(listOf(name, ChapterListKind::Pov));
         for (std::size_t i = 0; i < povChapters.size(); ++i) {
             const bool last = i + 1 == povChapters.size();
-            ChapterPlan plan = makePlan(povChapters[i], pov.storyId, true, false, {}, last ? storyEndOf(povChapters[i]) : 0);
+            ChapterPlan plan =
+                makePlan(povChapters[i], pov.storyId, true, false, {}, last ? storyEndOf(povChapters[i]) : 0);
             set.chapters.push_back(writeChapter(context, chapterText(file, "pov", std::to_string(i + 1)), plan));
             pov.chapterIds.push_back(povChapters[i]);
         }
@@ -696,20 +796,22 @@ private:
         route.stories.push_back(std::move(pov));
 
         // Epilogue: chained, the last chapter ends the story.
-        StorySpec epi{routeId * 10 + kEpilogueStory, routeId, std::string(name) + ": Epilogue", kEpilogueStory, 0, {}};
+        StorySpec epi {routeId * 10 + kEpilogueStory, routeId, std::string(name) + ": Epilogue", kEpilogueStory, 0, {}};
         const std::vector<int> epiChapters = listChapters(listOf(name, ChapterListKind::Epilogue));
         for (std::size_t i = 0; i < epiChapters.size(); ++i) {
             const bool last = i + 1 == epiChapters.size();
             ChapterPlan plan = makePlan(epiChapters[i], epi.storyId, true, false,
-                             last ? Continuation{} : continueInto(epiChapters[i + 1]), last ? storyEndOf(epiChapters[i]) : 0);
+                                        last ? Continuation {} : continueInto(epiChapters[i + 1]),
+                                        last ? storyEndOf(epiChapters[i]) : 0);
             set.chapters.push_back(writeChapter(context, chapterText(file, "epilogue", std::to_string(i + 1)), plan));
             epi.chapterIds.push_back(epiChapters[i]);
         }
         route.stories.push_back(std::move(epi));
 
-        StorySpec secret{routeId * 10 + kSecretStory, routeId, std::string(name) + ": Secret Ending", kSecretStory, 0,
-                         {menu.secretChapterId}};
-        ChapterPlan plan = makePlan(menu.secretChapterId, secret.storyId, true, false, {}, storyEndOf(menu.secretChapterId));
+        StorySpec secret {routeId * 10 + kSecretStory, routeId, std::string(name) + ": Secret Ending", kSecretStory, 0,
+                          {menu.secretChapterId}};
+        ChapterPlan plan =
+            makePlan(menu.secretChapterId, secret.storyId, true, false, {}, storyEndOf(menu.secretChapterId));
         set.chapters.push_back(writeChapter(context, chapterText(file, "secret", ""), plan));
         route.stories.push_back(std::move(secret));
     }
@@ -723,14 +825,13 @@ private:
 
 } // namespace
 
-const std::vector<std::string_view>& storyFileNames() {
-    static const std::vector<std::string_view> names{"prologue", "sorei", "tomaru", "yorito",
-                                                     "nagimori", "hirune", "mizuha"};
+const std::vector<std::string_view>& storyFileNames()
+{
+    static const std::vector<std::string_view> names {"prologue", "sorei",  "tomaru", "yorito",
+                                                      "nagimori", "hirune", "mizuha"};
     return names;
 }
 
-StorySet buildDemoStory(const std::filesystem::path& storyDir) {
-    return StoryReader(storyDir).read();
-}
+StorySet buildDemoStory(const std::filesystem::path& storyDir) { return StoryReader(storyDir).read(); }
 
 } // namespace novel::content

@@ -10,8 +10,10 @@ extern "C" {
 
 namespace novel::content {
 
-inline void checkAv(int status, const std::string& what) {
-    if (status >= 0) return;
+inline void checkAv(int status, const std::string& what)
+{
+    if (status >= 0)
+        return;
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(status, text, sizeof text);
     throw std::runtime_error(what + ": " + text);

@@ -6,13 +6,20 @@
 namespace novel::content {
 namespace {
 
-std::string quoted(std::string_view text) {
+std::string quoted(std::string_view text)
+{
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char buffer[8];
@@ -28,7 +35,8 @@ std::string quoted(std::string_view text) {
 
 } // namespace
 
-std::string writeGameSettings(const GameSettings& s) {
+std::string writeGameSettings(const GameSettings& s)
+{
     std::string out = "{\n";
     out += "  \"gameName\": " + quoted(s.gameName) + ",\n";
     out += "  \"serviceUrl\": " + quoted(s.serviceUrl) + ",\n";

@@ -25,8 +25,8 @@ Rgba lerp(Rgba x, Rgba y, float t)
 Rgba over(Rgba below, Rgba above, float coverage)
 {
     const float a = std::clamp(above.a * coverage, 0.0f, 1.0f);
-    return {below.r + (above.r - below.r) * a, below.g + (above.g - below.g) * a,
-            below.b + (above.b - below.b) * a, below.a + (1.0f - below.a) * a};
+    return {below.r + (above.r - below.r) * a, below.g + (above.g - below.g) * a, below.b + (above.b - below.b) * a,
+            below.a + (1.0f - below.a) * a};
 }
 
 // Signed distance to a rounded box centred at (cx, cy) with half sizes hw, hh.
@@ -40,17 +40,17 @@ float roundedBox(float x, float y, float cx, float cy, float hw, float hh, float
 
 float inside(float distance) { return distance <= 0.0f ? 1.0f : 0.0f; }
 
-constexpr Rgba kSkyTop{0.12f, 0.13f, 0.32f, 1};
-constexpr Rgba kSkyHorizon{0.98f, 0.58f, 0.36f, 1};
-constexpr Rgba kSun{1.0f, 0.86f, 0.55f, 1};
-constexpr Rgba kSeaNear{0.05f, 0.12f, 0.25f, 1};
-constexpr Rgba kSeaFar{0.27f, 0.30f, 0.48f, 1};
-constexpr Rgba kGlint{1.0f, 0.78f, 0.50f, 0.85f};
-constexpr Rgba kHill{0.16f, 0.14f, 0.30f, 1};
-constexpr Rgba kCord{0.10f, 0.08f, 0.10f, 1};
-constexpr Rgba kLanternEdge{0.70f, 0.14f, 0.10f, 1};
-constexpr Rgba kLanternCore{1.0f, 0.62f, 0.24f, 1};
-constexpr Rgba kCap{0.14f, 0.10f, 0.10f, 1};
+constexpr Rgba kSkyTop {0.12f, 0.13f, 0.32f, 1};
+constexpr Rgba kSkyHorizon {0.98f, 0.58f, 0.36f, 1};
+constexpr Rgba kSun {1.0f, 0.86f, 0.55f, 1};
+constexpr Rgba kSeaNear {0.05f, 0.12f, 0.25f, 1};
+constexpr Rgba kSeaFar {0.27f, 0.30f, 0.48f, 1};
+constexpr Rgba kGlint {1.0f, 0.78f, 0.50f, 0.85f};
+constexpr Rgba kHill {0.16f, 0.14f, 0.30f, 1};
+constexpr Rgba kCord {0.10f, 0.08f, 0.10f, 1};
+constexpr Rgba kLanternEdge {0.70f, 0.14f, 0.10f, 1};
+constexpr Rgba kLanternCore {1.0f, 0.62f, 0.24f, 1};
+constexpr Rgba kCap {0.14f, 0.10f, 0.10f, 1};
 
 // Colour at a point of the unit square (0..1, y down), before the rounded-square mask.
 Rgba shade(float x, float y)

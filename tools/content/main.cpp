@@ -31,19 +31,23 @@ namespace {
 constexpr std::string_view kParts[] = {"xml", "pictures", "audio", "movie", "settings"};
 
 // Asked-for help goes to standard output; after a usage error it goes with the error.
-void usage(std::FILE* to = stderr) {
-    std::fprintf(to, "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings] [--story DIR]\n"
-                     "       novel-content --icons DIR\n"
-                     "       novel-content --help | --version\n"
-                     "Exit status: 0 success, 1 the content could not be written, 2 bad usage.\n");
+void usage(std::FILE* to = stderr)
+{
+    std::fprintf(to,
+                 "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings] [--story DIR]\n"
+                 "       novel-content --icons DIR\n"
+                 "       novel-content --help | --version\n"
+                 "Exit status: 0 success, 1 the content could not be written, 2 bad usage.\n");
 }
 
-bool parseParts(std::string_view list, std::set<std::string>& parts) {
+bool parseParts(std::string_view list, std::set<std::string>& parts)
+{
     while (!list.empty()) {
         const auto comma = list.find(',');
         const std::string_view part = list.substr(0, comma);
         bool known = false;
-        for (auto k : kParts) known = known || k == part;
+        for (auto k : kParts)
+            known = known || k == part;
         if (!known) {
             std::fprintf(stderr, "novel-content: unknown part '%.*s'\n", static_cast<int>(part.size()), part.data());
             return false;
@@ -54,7 +58,8 @@ bool parseParts(std::string_view list, std::set<std::string>& parts) {
     return true;
 }
 
-void writeStory(const novel::content::ContentWriter& out, const novel::content::StorySet& story) {
+void writeStory(const novel::content::ContentWriter& out, const novel::content::StorySet& story)
+{
     out.removeMatching("Resources/XML", "chapter_", ".xml");
     out.write("Resources/XML/main.xml", novel::content::writeStoryIndex(story));
     for (const auto& chapter : story.chapters)
@@ -64,7 +69,8 @@ void writeStory(const novel::content::ContentWriter& out, const novel::content::
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string outDir;
     std::string storyDir = NOVEL_CONTENT_STORY_DIR;
     std::string iconDir;
@@ -76,7 +82,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--icons" && i + 1 < argc) {
             iconDir = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
-            if (!parseParts(argv[++i], parts)) return 2;
+            if (!parseParts(argv[++i], parts))
+                return 2;
         } else if (arg == "--story" && i + 1 < argc) {
             storyDir = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -106,7 +113,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parts.empty())
-        for (auto k : kParts) parts.emplace(k);
+        for (auto k : kParts)
+            parts.emplace(k);
 
     // The encoders' banners and notes are noise in a build log; errors still show.
     av_log_set_level(AV_LOG_ERROR);
@@ -114,13 +122,18 @@ int main(int argc, char** argv) {
         const auto started = std::chrono::steady_clock::now();
         const novel::content::ContentWriter out(outDir);
         const novel::content::StorySet story = novel::content::buildDemoStory(storyDir);
-        if (parts.count("xml")) writeStory(out, story);
-        if (parts.count("pictures")) novel::content::writePictures(out, story);
-        if (parts.count("audio")) novel::content::writeAudio(out, story);
-        if (parts.count("movie")) novel::content::writeIntroMovie(out);
+        if (parts.count("xml"))
+            writeStory(out, story);
+        if (parts.count("pictures"))
+            novel::content::writePictures(out, story);
+        if (parts.count("audio"))
+            novel::content::writeAudio(out, story);
+        if (parts.count("movie"))
+            novel::content::writeIntroMovie(out);
         if (parts.count("settings"))
             out.write("Resources/game_settings.json", novel::content::writeGameSettings({}));
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         std::printf("novel-content: wrote %s in %lld ms\n", outDir.c_str(), static_cast<long long>(ms.count()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "novel-content: %s\n", error.what());

@@ -28,7 +28,8 @@ struct ScaleDeleter {
     void operator()(SwsContext* scale) const { sws_freeContext(scale); }
 };
 
-Canvas paintFrame(FontSet& fonts, int index) {
+Canvas paintFrame(FontSet& fonts, int index)
+{
     const float t = static_cast<float>(index) / kFps;
     Canvas c(kWidth, kHeight, {0, 0, 0, 255});
     c.verticalGradient({12, 14, 45}, {70, 45, 90});
@@ -43,14 +44,15 @@ Canvas paintFrame(FontSet& fonts, int index) {
         c.ellipse(x, 300.0f + static_cast<float>((i * 7) % 40), 6, 2, {255, 190, 90, 90}); // reflection
     }
     const float titleAlpha = std::clamp((t - 1.0f) / 1.5f, 0.0f, 1.0f);
-    c.text(fonts, "Lanterns of Umikaze", 44, kWidth / 2, 120, {255, 240, 210, static_cast<std::uint8_t>(titleAlpha * 255)},
-           Align::Centre);
+    c.text(fonts, "Lanterns of Umikaze", 44, kWidth / 2, 120,
+           {255, 240, 210, static_cast<std::uint8_t>(titleAlpha * 255)}, Align::Centre);
     return c;
 }
 
 } // namespace
 
-void writeIntroMovie(const ContentWriter& out) {
+void writeIntroMovie(const ContentWriter& out)
+{
     const auto path = out.pathOf("StreamingAssets/intro.webm");
     std::filesystem::create_directories(path.parent_path());
     EncodedFile file(path, "webm", "libvpx", "libvpx (VP8)");
@@ -59,8 +61,8 @@ void writeIntroMovie(const ContentWriter& out) {
     codec->width = kWidth;
     codec->height = kHeight;
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    codec->time_base = AVRational{1, kFps};
-    codec->framerate = AVRational{kFps, 1};
+    codec->time_base = AVRational {1, kFps};
+    codec->framerate = AVRational {kFps, 1};
     codec->gop_size = kFps * 2;
     codec->bit_rate = 700000;
     av_opt_set(codec->priv_data, "deadline", "good", 0);
@@ -72,7 +74,8 @@ void writeIntroMovie(const ContentWriter& out) {
     std::unique_ptr<SwsContext, ScaleDeleter> scale(sws_getContext(kWidth, kHeight, AV_PIX_FMT_RGBA, kWidth, kHeight,
                                                                    AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_BITEXACT,
                                                                    nullptr, nullptr, nullptr));
-    if (!scale) throw std::runtime_error(name + ": no colour converter");
+    if (!scale)
+        throw std::runtime_error(name + ": no colour converter");
     std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = kWidth;

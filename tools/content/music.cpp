@@ -23,7 +23,8 @@ constexpr double kRate = kAudioRate;
 
 struct Dice {
     std::uint32_t state;
-    double next() {
+    double next()
+    {
         state = state * 1664525u + 1013904223u;
         return static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
     }
@@ -41,8 +42,10 @@ class Mix {
 public:
     explicit Mix(std::size_t frames, bool wraps) : m_frames(frames), m_wraps(wraps), m_data(frames * 2) {}
     std::size_t frames() const { return m_frames; }
-    void add(std::size_t frame, double value, double pan) {
-        if (!m_wraps && frame >= m_frames) return;
+    void add(std::size_t frame, double value, double pan)
+    {
+        if (!m_wraps && frame >= m_frames)
+            return;
         const std::size_t at = (frame % m_frames) * 2;
         m_data[at] += static_cast<float>(value * std::sqrt(0.5 * (1 - pan)));
         m_data[at + 1] += static_cast<float>(value * std::sqrt(0.5 * (1 + pan)));
@@ -59,22 +62,38 @@ private:
 
 enum class Voice { Flute, Marimba, Pluck, Bell, Piano, Pad, Bass, Koto };
 
-double envelope(double t, double length, double attack, double release) {
-    if (t < attack) return t / attack;
-    if (t > length) return std::max(0.0, 1 - (t - length) / release);
+double envelope(double t, double length, double attack, double release)
+{
+    if (t < attack)
+        return t / attack;
+    if (t > length)
+        return std::max(0.0, 1 - (t - length) / release);
     return 1;
 }
 
 // Plays one note of `voice` starting at `start` seconds for `length` seconds.
-void play(Mix& mix, Voice voice, double start, double length, int midi, double level, double pan, std::uint32_t seed) {
+void play(Mix& mix, Voice voice, double start, double length, int midi, double level, double pan, std::uint32_t seed)
+{
     const double f = hz(midi);
-    Dice d{seed};
+    Dice d {seed};
     double tail = 0.4;
     switch (voice) {
-    case Voice::Marimba: case Voice::Bell: case Voice::Piano: case Voice::Koto: case Voice::Pluck: tail = 1.6; break;
-    case Voice::Pad: tail = 1.2; break;
-    case Voice::Flute: tail = 0.25; break;
-    case Voice::Bass: tail = 0.6; break;
+    case Voice::Marimba:
+    case Voice::Bell:
+    case Voice::Piano:
+    case Voice::Koto:
+    case Voice::Pluck:
+        tail = 1.6;
+        break;
+    case Voice::Pad:
+        tail = 1.2;
+        break;
+    case Voice::Flute:
+        tail = 0.25;
+        break;
+    case Voice::Bass:
+        tail = 0.6;
+        break;
     }
     const std::size_t first = static_cast<std::size_t>(start * kRate);
     const std::size_t count = static_cast<std::size_t>((length + tail) * kRate);
@@ -83,7 +102,8 @@ void play(Mix& mix, Voice voice, double start, double length, int midi, double l
     std::size_t head = 0;
     if (voice == Voice::Pluck || voice == Voice::Koto) {
         string.resize(std::max<std::size_t>(2, static_cast<std::size_t>(kRate / f)));
-        for (auto& s : string) s = d.noise();
+        for (auto& s : string)
+            s = d.noise();
     }
     double breath = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -99,17 +119,20 @@ void play(Mix& mix, Voice voice, double start, double length, int midi, double l
             break;
         }
         case Voice::Marimba:
-            v = (std::sin(2 * kPi * f * t) * std::exp(-t * 5) + 0.35 * std::sin(2 * kPi * f * 4 * t) * std::exp(-t * 25)) *
+            v = (std::sin(2 * kPi * f * t) * std::exp(-t * 5) +
+                 0.35 * std::sin(2 * kPi * f * 4 * t) * std::exp(-t * 25)) *
                 std::min(1.0, t / 0.003);
             break;
         case Voice::Bell: {
             const double index = 2.2 * std::exp(-t * 3);
-            v = std::sin(2 * kPi * f * t + index * std::sin(2 * kPi * f * 3.5 * t)) * std::exp(-t * 1.8) * std::min(1.0, t / 0.002);
+            v = std::sin(2 * kPi * f * t + index * std::sin(2 * kPi * f * 3.5 * t)) * std::exp(-t * 1.8) *
+                std::min(1.0, t / 0.002);
             break;
         }
         case Voice::Piano: {
             const double tine = 0.8 * std::exp(-t * 6);
-            v = (std::sin(2 * kPi * f * t + tine * std::sin(2 * kPi * f * t)) + 0.3 * std::sin(4 * kPi * f * t) * std::exp(-t * 4)) *
+            v = (std::sin(2 * kPi * f * t + tine * std::sin(2 * kPi * f * t)) +
+                 0.3 * std::sin(4 * kPi * f * t) * std::exp(-t * 4)) *
                 std::exp(-t * 1.6) * std::min(1.0, t / 0.004) * (t > length ? std::exp(-(t - length) * 6) : 1);
             break;
         }
@@ -121,7 +144,8 @@ void play(Mix& mix, Voice voice, double start, double length, int midi, double l
             break;
         }
         case Voice::Bass:
-            v = (std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t)) * std::exp(-t * 2.2) * envelope(t, length, 0.01, 0.3);
+            v = (std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t)) * std::exp(-t * 2.2) *
+                envelope(t, length, 0.01, 0.3);
             break;
         case Voice::Pluck:
         case Voice::Koto: {
@@ -130,7 +154,8 @@ void play(Mix& mix, Voice voice, double start, double length, int midi, double l
             v = string[head];
             string[head] = damping * 0.5 * (string[head] + string[next]);
             head = next;
-            if (t > length + 0.05) v *= std::exp(-(t - length) * 5);
+            if (t > length + 0.05)
+                v *= std::exp(-(t - length) * 5);
             break;
         }
         }
@@ -140,8 +165,9 @@ void play(Mix& mix, Voice voice, double start, double length, int midi, double l
 
 // A drum: a falling low tone under a short burst of noise (taiko when `low`, a small
 // hand drum otherwise).
-void drum(Mix& mix, double start, double level, bool low, std::uint32_t seed) {
-    Dice d{seed};
+void drum(Mix& mix, double start, double level, bool low, std::uint32_t seed)
+{
+    Dice d {seed};
     const std::size_t first = static_cast<std::size_t>(start * kRate);
     double phase = 0, lp = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(0.6 * kRate); ++i) {
@@ -154,8 +180,9 @@ void drum(Mix& mix, double start, double level, bool low, std::uint32_t seed) {
     }
 }
 
-void shaker(Mix& mix, double start, double level, std::uint32_t seed) {
-    Dice d{seed};
+void shaker(Mix& mix, double start, double level, std::uint32_t seed)
+{
+    Dice d {seed};
     const std::size_t first = static_cast<std::size_t>(start * kRate);
     double lp = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(0.08 * kRate); ++i) {
@@ -172,25 +199,26 @@ enum class Drums { None, Shaker, Hand, Festival };
 
 struct TrackPlan {
     int id;
-    int tonic;                     // midi note of the key
-    std::array<int, 7> scale;      // semitones of the scale's degrees
+    int tonic;                // midi note of the key
+    std::array<int, 7> scale; // semitones of the scale's degrees
     int bpm;
-    std::array<int, 8> chords;     // scale degree (0..6) of each bar's chord, repeated
+    std::array<int, 8> chords; // scale degree (0..6) of each bar's chord, repeated
     Voice lead;
-    Voice comp;                    // what plays the chords
+    Voice comp; // what plays the chords
     Drums drums;
-    int notesPerBar;               // the melody's usual density
+    int notesPerBar; // the melody's usual density
 };
 
-constexpr std::array<int, 7> kMajor{0, 2, 4, 5, 7, 9, 11};
-constexpr std::array<int, 7> kMinor{0, 2, 3, 5, 7, 8, 10};
-constexpr std::array<int, 7> kDorian{0, 2, 3, 5, 7, 9, 10};
-constexpr std::array<int, 7> kLydian{0, 2, 4, 6, 7, 9, 11};
+constexpr std::array<int, 7> kMajor {0, 2, 4, 5, 7, 9, 11};
+constexpr std::array<int, 7> kMinor {0, 2, 3, 5, 7, 8, 10};
+constexpr std::array<int, 7> kDorian {0, 2, 3, 5, 7, 9, 10};
+constexpr std::array<int, 7> kLydian {0, 2, 4, 6, 7, 9, 11};
 // The hill's five-note scale, laid over seven degrees (the 2nd and 6th doubled).
-constexpr std::array<int, 7> kYo{0, 2, 5, 7, 9, 12, 14};
+constexpr std::array<int, 7> kYo {0, 2, 5, 7, 9, 12, 14};
 
-const TrackPlan& planFor(int id) {
-    static const std::array<TrackPlan, 12> plans{{
+const TrackPlan& planFor(int id)
+{
+    static const std::array<TrackPlan, 12> plans {{
         {101, 60, kMajor, 96, {0, 4, 5, 3, 0, 3, 4, 0}, Voice::Marimba, Voice::Pad, Drums::Shaker, 4},
         {102, 62, kDorian, 72, {0, 6, 3, 4, 0, 5, 3, 6}, Voice::Flute, Voice::Pad, Drums::None, 3},
         {103, 65, kMajor, 116, {0, 3, 4, 0, 5, 3, 1, 4}, Voice::Pluck, Voice::Piano, Drums::Shaker, 6},
@@ -205,7 +233,8 @@ const TrackPlan& planFor(int id) {
         {112, 60, kLydian, 84, {0, 1, 0, 4, 0, 1, 5, 4}, Voice::Bell, Voice::Pad, Drums::None, 3},
     }};
     for (const auto& p : plans)
-        if (p.id == id) return p;
+        if (p.id == id)
+            return p;
     return plans[0];
 }
 
@@ -214,10 +243,11 @@ const TrackPlan& planFor(int id) {
 struct Note {
     double beat; // from the start of its phrase
     double length;
-    int degree;  // scale degree, may pass the octave
+    int degree; // scale degree, may pass the octave
 };
 
-int pitchOf(const TrackPlan& plan, int degree) {
+int pitchOf(const TrackPlan& plan, int degree)
+{
     const int octave = degree >= 0 ? degree / 7 : (degree - 6) / 7;
     const int step = degree - octave * 7;
     return plan.tonic + octave * 12 + plan.scale[static_cast<std::size_t>(step)];
@@ -225,7 +255,8 @@ int pitchOf(const TrackPlan& plan, int degree) {
 
 // Two bars of melody: a rhythm from the track's density and a line that moves mostly by
 // step, landing on a tone of the bar's chord on each downbeat.
-std::vector<Note> motif(const TrackPlan& plan, Dice& d, int firstBar, int endDegree) {
+std::vector<Note> motif(const TrackPlan& plan, Dice& d, int firstBar, int endDegree)
+{
     std::vector<Note> notes;
     int degree = plan.chords[static_cast<std::size_t>(firstBar % 8)] + 7;
     for (int bar = 0; bar < 2; ++bar) {
@@ -233,35 +264,44 @@ std::vector<Note> motif(const TrackPlan& plan, Dice& d, int firstBar, int endDeg
         double beat = 0;
         while (beat < 4 - 1e-6) {
             const double unit = 4.0 / plan.notesPerBar;
-            const double length = d.next() < 0.25 && beat + unit * 2 <= 4 ? unit * 2 : d.next() < 0.2 && plan.notesPerBar >= 4 ? unit / 2 : unit;
+            const double length = d.next() < 0.25 && beat + unit * 2 <= 4 ? unit * 2
+                : d.next() < 0.2 && plan.notesPerBar >= 4                 ? unit / 2
+                                                                          : unit;
             if (beat < 1e-6) {
                 const int tones[] = {chord + 7, chord + 9, chord + 11};
                 int best = tones[0];
                 for (int t : tones)
-                    if (std::abs(t - degree) < std::abs(best - degree)) best = t;
+                    if (std::abs(t - degree) < std::abs(best - degree))
+                        best = t;
                 degree = best;
             } else {
                 const int move = d.below(6);
                 degree += move < 2 ? 1 : move < 4 ? -1 : move == 4 ? 2 : -2;
                 degree = std::clamp(degree, 4, 14);
             }
-            if (d.next() > 0.12 || beat < 1e-6) notes.push_back({bar * 4 + beat, length * 0.9, degree});
+            if (d.next() > 0.12 || beat < 1e-6)
+                notes.push_back({bar * 4 + beat, length * 0.9, degree});
             beat += length;
         }
     }
-    if (endDegree >= 0 && !notes.empty()) notes.back().degree = endDegree;
+    if (endDegree >= 0 && !notes.empty())
+        notes.back().degree = endDegree;
     return notes;
 }
 
-void addDrums(Mix& mix, const TrackPlan& plan, double barStart, double beat, int bar, std::uint32_t seed) {
+void addDrums(Mix& mix, const TrackPlan& plan, double barStart, double beat, int bar, std::uint32_t seed)
+{
     switch (plan.drums) {
-    case Drums::None: break;
+    case Drums::None:
+        break;
     case Drums::Shaker:
-        for (int k = 0; k < 8; ++k) shaker(mix, barStart + k * beat / 2, k % 2 ? 0.06 : 0.1, seed + static_cast<std::uint32_t>(k));
+        for (int k = 0; k < 8; ++k)
+            shaker(mix, barStart + k * beat / 2, k % 2 ? 0.06 : 0.1, seed + static_cast<std::uint32_t>(k));
         break;
     case Drums::Hand:
         drum(mix, barStart, 0.25, true, seed);
-        if (bar % 2) drum(mix, barStart + 2.5 * beat, 0.2, false, seed + 1);
+        if (bar % 2)
+            drum(mix, barStart + 2.5 * beat, 0.2, false, seed + 1);
         break;
     case Drums::Festival:
         // The festival drums: a taiko on one and three, small drums between, and a roll
@@ -271,32 +311,37 @@ void addDrums(Mix& mix, const TrackPlan& plan, double barStart, double beat, int
         drum(mix, barStart + 1.5 * beat, 0.22, false, seed + 2);
         drum(mix, barStart + 3.5 * beat, 0.22, false, seed + 3);
         if (bar % 4 == 3)
-            for (int k = 0; k < 4; ++k) drum(mix, barStart + 3 * beat + k * beat / 4, 0.18, false, seed + 10 + static_cast<std::uint32_t>(k));
-        for (int k = 0; k < 8; ++k) shaker(mix, barStart + k * beat / 2, 0.07, seed + 20 + static_cast<std::uint32_t>(k));
+            for (int k = 0; k < 4; ++k)
+                drum(mix, barStart + 3 * beat + k * beat / 4, 0.18, false, seed + 10 + static_cast<std::uint32_t>(k));
+        for (int k = 0; k < 8; ++k)
+            shaker(mix, barStart + k * beat / 2, 0.07, seed + 20 + static_cast<std::uint32_t>(k));
         break;
     }
 }
 
 } // namespace
 
-std::vector<float> musicTrack(int id) {
+std::vector<float> musicTrack(int id)
+{
     const TrackPlan& plan = planFor(id);
     const double beat = 60.0 / plan.bpm, bar = 4 * beat;
     // A whole number of eight-bar sections, at least a minute.
     const int sections = static_cast<int>(std::ceil(60.0 / (8 * bar)));
     const int bars = sections * 8;
     Mix mix(static_cast<std::size_t>(std::llround(bars * bar * kRate)), true);
-    Dice d{static_cast<std::uint32_t>(id) * 2654435761u};
+    Dice d {static_cast<std::uint32_t>(id) * 2654435761u};
     const int transpose = id == plan.id ? 0 : (id % 5) - 2;
 
     // The tune: A, A' (ends elsewhere), B, A'' (ends at home), over eight bars; each
     // section plays it again, the odd ones an octave lower and softer, for variety.
     const std::vector<Note> a = motif(plan, d, 0, -1);
     std::vector<Note> a2 = a;
-    if (!a2.empty()) a2.back().degree = plan.chords[3] + 8;
+    if (!a2.empty())
+        a2.back().degree = plan.chords[3] + 8;
     const std::vector<Note> b = motif(plan, d, 4, -1);
     std::vector<Note> a3 = a;
-    if (!a3.empty()) a3.back().degree = 7;
+    if (!a3.empty())
+        a3.back().degree = 7;
     const std::vector<Note>* phrases[] = {&a, &a2, &b, &a3};
     for (int s = 0; s < sections; ++s)
         for (int p = 0; p < 4; ++p) {
@@ -315,15 +360,18 @@ std::vector<float> musicTrack(int id) {
         const int chord = plan.chords[static_cast<std::size_t>(i % 8)];
         const int root = pitchOf(plan, chord) + transpose;
         if (plan.comp == Voice::Pad) {
-            for (int k : {0, 2, 4}) play(mix, Voice::Pad, start, bar * 0.95, pitchOf(plan, chord + k) + transpose - 12, 0.05, 0.3, 7);
+            for (int k : {0, 2, 4})
+                play(mix, Voice::Pad, start, bar * 0.95, pitchOf(plan, chord + k) + transpose - 12, 0.05, 0.3, 7);
         } else {
             // Broken chords on the off-beats.
             for (int k = 0; k < 4; ++k)
-                play(mix, plan.comp, start + (k + 0.5) * beat, beat * 0.4, pitchOf(plan, chord + (k % 3) * 2) + transpose - 12,
-                     0.09, 0.35, static_cast<std::uint32_t>(i * 4 + k));
+                play(mix, plan.comp, start + (k + 0.5) * beat, beat * 0.4,
+                     pitchOf(plan, chord + (k % 3) * 2) + transpose - 12, 0.09, 0.35,
+                     static_cast<std::uint32_t>(i * 4 + k));
         }
         play(mix, Voice::Bass, start, beat * 1.8, root - 24, 0.3, 0.0, 3);
-        play(mix, Voice::Bass, start + 2 * beat, beat * 1.5, (i % 2 ? pitchOf(plan, chord + 4) : root) + transpose * 0 - 24, 0.22, 0.0, 4);
+        play(mix, Voice::Bass, start + 2 * beat, beat * 1.5,
+             (i % 2 ? pitchOf(plan, chord + 4) : root) + transpose * 0 - 24, 0.22, 0.0, 4);
         addDrums(mix, plan, start, beat, i, static_cast<std::uint32_t>(id * 1000 + i * 31));
     }
     std::vector<float> out = mix.take();
@@ -336,7 +384,8 @@ std::vector<float> musicTrack(int id) {
 namespace {
 
 // A struck metal bell: inharmonic partials that fade at their own rates.
-void strike(Mix& mix, double start, double f, double level, double decay, std::span<const double> partials, double pan) {
+void strike(Mix& mix, double start, double f, double level, double decay, std::span<const double> partials, double pan)
+{
     const std::size_t first = static_cast<std::size_t>(start * kRate);
     const std::size_t count = static_cast<std::size_t>(std::min(decay * 2.5, 6.0) * kRate);
     for (std::size_t i = 0; i < count; ++i) {
@@ -350,10 +399,16 @@ void strike(Mix& mix, double start, double f, double level, double decay, std::s
 
 } // namespace
 
-std::vector<float> soundEffect(int id) {
-    const double seconds = id == 201 ? 4.0 : id == 203 ? 4.5 : id == 206 ? 3.0 : id == 204 ? 0.8 : id == 205 ? 2.0 : 2.5;
+std::vector<float> soundEffect(int id)
+{
+    const double seconds = id == 201 ? 4.0
+        : id == 203                  ? 4.5
+        : id == 206                  ? 3.0
+        : id == 204                  ? 0.8
+        : id == 205                  ? 2.0
+                                     : 2.5;
     Mix mix(static_cast<std::size_t>(seconds * kRate), false);
-    Dice d{static_cast<std::uint32_t>(id) * 2246822519u};
+    Dice d {static_cast<std::uint32_t>(id) * 2246822519u};
     const std::size_t frames = mix.frames();
     switch (id) {
     case 201: { // waves: two swells of deep surf, each breaking into a hiss as it runs up
@@ -365,7 +420,9 @@ std::vector<float> soundEffect(int id) {
             mid += 0.12 * (n - mid);
             const double swell = std::pow(std::sin(kPi * std::fmod(t, 2.0) / 2.0), 2);
             const double hiss = std::max(0.0, std::sin(kPi * (std::fmod(t, 2.0) - 0.6) / 1.4));
-            mix.add(i, (low * 6 * swell + (n - mid) * 0.3 * hiss * hiss) * std::min({1.0, t / 0.3, (seconds - t) / 0.5}), std::sin(t));
+            mix.add(i,
+                    (low * 6 * swell + (n - mid) * 0.3 * hiss * hiss) * std::min({1.0, t / 0.3, (seconds - t) / 0.5}),
+                    std::sin(t));
         }
         break;
     }
@@ -408,7 +465,8 @@ std::vector<float> soundEffect(int id) {
                     const double t = static_cast<double>(i) / kRate;
                     lp += 0.25 * (d.noise() - lp);
                     const double thump = std::sin(2 * kPi * 95 * t) * std::exp(-t * 45);
-                    mix.add(first + i, (lp * 0.8 + thump * (part ? 0.3 : 0.7)) * std::exp(-t * 35) * 0.6, step % 2 ? 0.25 : -0.25);
+                    mix.add(first + i, (lp * 0.8 + thump * (part ? 0.3 : 0.7)) * std::exp(-t * 35) * 0.6,
+                            step % 2 ? 0.25 : -0.25);
                 }
             }
         }
@@ -421,7 +479,8 @@ std::vector<float> soundEffect(int id) {
             lp += 0.05 * (d.noise() - lp);
             phase += 2 * kPi * (40 + 60 * std::exp(-t * 10)) / kRate;
             double v = (std::sin(phase) * 0.9 + lp * 2.5) * std::exp(-t * 5);
-            if (t > 0.35) v += 0.35 * lp * std::exp(-(t - 0.35) * 6); // the echo off the hill
+            if (t > 0.35)
+                v += 0.35 * lp * std::exp(-(t - 0.35) * 6); // the echo off the hill
             mix.add(i, v * 0.7, 0.0);
         }
         for (int k = 0; k < 90; ++k) { // the crackle: many tiny sparks
@@ -429,7 +488,9 @@ std::vector<float> soundEffect(int id) {
             const std::size_t first = static_cast<std::size_t>(at * kRate);
             const double pan = d.noise();
             for (std::size_t i = 0; i < static_cast<std::size_t>(0.01 * kRate); ++i)
-                mix.add(first + i, d.noise() * std::exp(-static_cast<double>(i) / kRate * 500) * 0.5 * (1 - (at - 0.5) / 2.4), pan);
+                mix.add(first + i,
+                        d.noise() * std::exp(-static_cast<double>(i) / kRate * 500) * 0.5 * (1 - (at - 0.5) / 2.4),
+                        pan);
         }
         break;
     }
@@ -446,9 +507,10 @@ std::vector<float> soundEffect(int id) {
     return out;
 }
 
-std::vector<float> introSoundtrack(double seconds) {
+std::vector<float> introSoundtrack(double seconds)
+{
     Mix mix(static_cast<std::size_t>(seconds * kRate), false);
-    Dice d{4242};
+    Dice d {4242};
     double low = 0;
     for (std::size_t i = 0; i < mix.frames(); ++i) { // the sea under everything
         const double t = static_cast<double>(i) / kRate;
@@ -458,8 +520,10 @@ std::vector<float> introSoundtrack(double seconds) {
     // One bell for each lantern as it leaves the water, climbing the hill's scale.
     const int rising[] = {62, 64, 67, 69, 71, 74, 76, 79};
     static const double partials[] = {1.0, 2.0, 3.01};
-    for (int k = 0; k < 8; ++k) strike(mix, 0.3 + k * 0.38, hz(rising[k]), 0.12, 0.7, partials, (k % 2 ? 0.4 : -0.4));
-    for (int k : {62, 66, 69}) play(mix, Voice::Pad, 0.0, seconds - 1.0, k - 12, 0.06, 0.0, 1);
+    for (int k = 0; k < 8; ++k)
+        strike(mix, 0.3 + k * 0.38, hz(rising[k]), 0.12, 0.7, partials, (k % 2 ? 0.4 : -0.4));
+    for (int k : {62, 66, 69})
+        play(mix, Voice::Pad, 0.0, seconds - 1.0, k - 12, 0.06, 0.0, 1);
     std::vector<float> out = mix.take();
     for (std::size_t i = 0; i < out.size() / 2; ++i) { // fade in and out
         const double t = static_cast<double>(i) / kRate;

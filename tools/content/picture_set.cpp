@@ -17,8 +17,8 @@
 #include "canvas.h"
 #include "demo_story.h"
 #include "figures.h"
-#include "scenery.h"
 #include "png_writer.h"
+#include "scenery.h"
 #include "state/state_trigger_tables.h"
 #include "zip_writer.h"
 
@@ -29,14 +29,16 @@ namespace {
 constexpr int kBackgroundWidth = 1920;
 constexpr int kBackgroundHeight = 1080;
 
-std::string encodeOpaque(const Canvas& c) {
+std::string encodeOpaque(const Canvas& c)
+{
     const auto rgb = c.rgb();
     return encodePng(c.width(), c.height(), 3, rgb);
 }
 
 // A background: a town place, a gallery picture, or the starfall. Pictures carry no
 // text; the game's overlay (F3, --show-ids) names them on screen instead.
-std::string paintBackground(int id) {
+std::string paintBackground(int id)
+{
     Canvas c(kBackgroundWidth, kBackgroundHeight, {0, 0, 0, 255});
     if (id == -1)
         paintStarfall(c);
@@ -47,7 +49,8 @@ std::string paintBackground(int id) {
     return encodeOpaque(c);
 }
 
-std::string paintPortraitPng(int id) {
+std::string paintPortraitPng(int id)
+{
     Canvas c(kPortraitWidth, kPortraitHeight);
     paintPortrait(c, id);
     return encodePng(c.width(), c.height(), 4, c.rgba());
@@ -56,16 +59,34 @@ std::string paintPortraitPng(int id) {
 // --- menu artwork ------------------------------------------------------------------
 
 const std::vector<std::string_view> kMenuArt = {
-    "splash", "menu_background", "season_background", "character_background", "story_background",
-    "chapters_background", "gallery_background", "gallery_locked", "ending", "coming_soon",
-    "player_name_background", "settings_background", "help_background", "button", "button_pressed",
-    "card_sorei", "card_tomaru", "card_yorito", "card_nagimori", "card_hirune", "card_mizuha",
+    "splash",
+    "menu_background",
+    "season_background",
+    "character_background",
+    "story_background",
+    "chapters_background",
+    "gallery_background",
+    "gallery_locked",
+    "ending",
+    "coming_soon",
+    "player_name_background",
+    "settings_background",
+    "help_background",
+    "button",
+    "button_pressed",
+    "card_sorei",
+    "card_tomaru",
+    "card_yorito",
+    "card_nagimori",
+    "card_hirune",
+    "card_mizuha",
 };
 
 // A frame of dark wood with a thin gold inner line, as the gallery and cards use.
-void frame(Canvas& c, float inset, float width) {
+void frame(Canvas& c, float inset, float width)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    const Colour wood{70, 42, 28}, gold{220, 180, 100};
+    const Colour wood {70, 42, 28}, gold {220, 180, 100};
     c.rect(0, 0, c.width(), static_cast<int>(width), wood);
     c.rect(0, c.height() - static_cast<int>(width), c.width(), static_cast<int>(width), wood);
     c.rect(0, 0, static_cast<int>(width), c.height(), wood);
@@ -78,21 +99,23 @@ void frame(Canvas& c, float inset, float width) {
 }
 
 // The game's title in lantern-light letters, with a soft glow behind.
-void title(Canvas& c, FontSet& fonts, std::string_view text, int size, float y) {
+void title(Canvas& c, FontSet& fonts, std::string_view text, int size, float y)
+{
     const float w = static_cast<float>(c.width());
     c.glow(w / 2, y + static_cast<float>(size) * 0.6f, static_cast<float>(size) * 5, {255, 190, 110, 70});
     c.text(fonts, text, size, c.width() / 2 + 3, static_cast<int>(y) + 4, {40, 20, 20, 160}, Align::Centre);
     c.text(fonts, text, size, c.width() / 2, static_cast<int>(y), {255, 240, 205}, Align::Centre);
 }
 
-std::string paintMenuArt(FontSet& fonts, std::string_view name) {
+std::string paintMenuArt(FontSet& fonts, std::string_view name)
+{
     if (name == "button" || name == "button_pressed") {
         // A strip of lantern paper: warm red, a lighter band where the light comes through.
         Canvas c(480, 120);
         const bool pressed = name == "button_pressed";
         c.roundedRect(4, 8, 472, 108, 30, {60, 25, 20, 120});
-        c.roundedRect(4, 4, 472, 108, 30, pressed ? Colour{170, 60, 40, 255} : Colour{210, 80, 50, 255});
-        c.roundedRect(14, 12, 452, 44, 22, Colour{255, 210, 150, pressed ? std::uint8_t(40) : std::uint8_t(80)});
+        c.roundedRect(4, 4, 472, 108, 30, pressed ? Colour {170, 60, 40, 255} : Colour {210, 80, 50, 255});
+        c.roundedRect(14, 12, 452, 44, 22, Colour {255, 210, 150, pressed ? std::uint8_t(40) : std::uint8_t(80)});
         c.rect(30, 4, 420, 4, {90, 40, 30});
         c.rect(30, 108, 420, 4, {90, 40, 30});
         return encodePng(c.width(), c.height(), 4, c.rgba());
@@ -108,8 +131,8 @@ std::string paintMenuArt(FontSet& fonts, std::string_view name) {
         return encodeOpaque(c);
     }
     if (name.starts_with("card_")) {
-        static const std::map<std::string_view, std::pair<int, int>> kCards{
-            {"card_sorei", {2002, 1004}},   {"card_tomaru", {2102, 1005}}, {"card_yorito", {2202, 1006}},
+        static const std::map<std::string_view, std::pair<int, int>> kCards {
+            {"card_sorei", {2002, 1004}},    {"card_tomaru", {2102, 1005}}, {"card_yorito", {2202, 1006}},
             {"card_nagimori", {2302, 1007}}, {"card_hirune", {2402, 1013}}, {"card_mizuha", {2502, 1008}}};
         const auto [portrait, place] = kCards.at(name);
         // The character before their own place, in a wooden frame. The menu writes the
@@ -166,11 +189,13 @@ std::string paintMenuArt(FontSet& fonts, std::string_view name) {
 } // namespace
 
 // What each picture shows, in words, for front ends that cannot show it (the terminal).
-std::string pictureNamesJson(const PictureIds& ids) {
+std::string pictureNamesJson(const PictureIds& ids)
+{
     auto quoted = [](const std::string& text) {
         std::string out = "\"";
         for (char ch : text) {
-            if (ch == '"' || ch == '\\') out += '\\';
+            if (ch == '"' || ch == '\\')
+                out += '\\';
             out += ch;
         }
         return out + "\"";
@@ -191,19 +216,24 @@ std::string pictureNamesJson(const PictureIds& ids) {
             add(id, placeName(id));
     }
     for (int id : ids.portraits)
-        if (auto name = portraitName(id)) add(id, *name);
+        if (auto name = portraitName(id))
+            add(id, *name);
     return json + "\n  }\n}\n";
 }
 
-PictureIds picturesNamedBy(const StorySet& story) {
+PictureIds picturesNamedBy(const StorySet& story)
+{
     std::set<int> backgrounds, portraits;
     for (const auto& chapter : story.chapters)
         for (const auto& series : chapter.series) {
-            if (series.backgroundImageID != 0) backgrounds.insert(series.backgroundImageID);
+            if (series.backgroundImageID != 0)
+                backgrounds.insert(series.backgroundImageID);
             for (const auto& scene : series.scenes) {
-                if (scene.backgroundImageID != 0) backgrounds.insert(scene.backgroundImageID);
+                if (scene.backgroundImageID != 0)
+                    backgrounds.insert(scene.backgroundImageID);
                 for (int id : {scene.stageLeftPos.imageID, scene.stageRightPos.imageID, scene.stageCenterPos.imageID})
-                    if (id != 0) portraits.insert(id);
+                    if (id != 0)
+                        portraits.insert(id);
             }
         }
     return {{backgrounds.begin(), backgrounds.end()}, {portraits.begin(), portraits.end()}};
@@ -211,7 +241,8 @@ PictureIds picturesNamedBy(const StorySet& story) {
 
 const std::vector<std::string_view>& menuArtNames() { return kMenuArt; }
 
-void writePictures(const ContentWriter& out, const StorySet& story) {
+void writePictures(const ContentWriter& out, const StorySet& story)
+{
     const PictureIds ids = picturesNamedBy(story);
     struct Job {
         std::string name;
@@ -219,8 +250,10 @@ void writePictures(const ContentWriter& out, const StorySet& story) {
         bool portrait;
     };
     std::vector<Job> jobs;
-    for (int id : ids.backgrounds) jobs.push_back({"Sprite" + std::to_string(id) + ".png", id, false});
-    for (int id : ids.portraits) jobs.push_back({"Sprite" + std::to_string(id) + ".png", id, true});
+    for (int id : ids.backgrounds)
+        jobs.push_back({"Sprite" + std::to_string(id) + ".png", id, false});
+    for (int id : ids.portraits)
+        jobs.push_back({"Sprite" + std::to_string(id) + ".png", id, true});
 
     // Pictures are independent, so they are painted on a few threads; each thread has
     // its own fonts, and the archive is put together in the fixed job order.
@@ -232,10 +265,12 @@ void writePictures(const ContentWriter& out, const StorySet& story) {
             for (std::size_t i = w; i < jobs.size(); i += workers)
                 encoded[i] = jobs[i].portrait ? paintPortraitPng(jobs[i].id) : paintBackground(jobs[i].id);
         }));
-    for (auto& r : running) r.get();
+    for (auto& r : running)
+        r.get();
 
     ZipWriter zip;
-    for (std::size_t i = 0; i < jobs.size(); ++i) zip.add(jobs[i].name, std::move(encoded[i]));
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        zip.add(jobs[i].name, std::move(encoded[i]));
     out.write("StreamingAssets/AssetBundles/sprite_assets", zip.finish());
 
     out.write("Resources/picture_names.json", pictureNamesJson(ids));

@@ -17,15 +17,19 @@ using Points = std::vector<std::pair<float, float>>;
 // A small fixed pseudo-random walk, so every picture is the same on every run.
 struct Dice {
     std::uint32_t state;
-    float next() {
+    float next()
+    {
         state = state * 1664525u + 1013904223u;
         return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
     }
     float between(float a, float b) { return a + (b - a) * next(); }
 };
 
-Colour shade(Colour c, float k) {
-    auto f = [k](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f)); };
+Colour shade(Colour c, float k)
+{
+    auto f = [k](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f));
+    };
     return {f(c.r), f(c.g), f(c.b), c.a};
 }
 
@@ -34,7 +38,8 @@ Colour alpha(Colour c, std::uint8_t a) { return {c.r, c.g, c.b, a}; }
 // --- layers ----------------------------------------------------------------------------
 
 // A sky of three bands: zenith, middle and horizon.
-void sky(Canvas& c, Colour zenith, Colour middle, Colour horizon, float horizonY) {
+void sky(Canvas& c, Colour zenith, Colour middle, Colour horizon, float horizonY)
+{
     for (int y = 0; y < c.height(); ++y) {
         const float t = std::min(1.0f, static_cast<float>(y) / horizonY);
         const Colour col = t < 0.6f ? mix(zenith, middle, t / 0.6f) : mix(middle, horizon, (t - 0.6f) / 0.4f);
@@ -42,18 +47,21 @@ void sky(Canvas& c, Colour zenith, Colour middle, Colour horizon, float horizonY
     }
 }
 
-void stars(Canvas& c, std::uint32_t seed, int count, float maxY) {
-    Dice d{seed};
+void stars(Canvas& c, std::uint32_t seed, int count, float maxY)
+{
+    Dice d {seed};
     for (int i = 0; i < count; ++i) {
         const float x = d.next() * static_cast<float>(c.width()), y = d.next() * maxY;
         const float r = 0.8f + d.next() * d.next() * 2.6f;
         c.ellipse(x, y, r, r, {255, 250, 230, static_cast<std::uint8_t>(110 + d.next() * 140)});
-        if (r > 2.6f) c.glow(x, y, r * 5, {200, 210, 255, 60});
+        if (r > 2.6f)
+            c.glow(x, y, r * 5, {200, 210, 255, 60});
     }
 }
 
-void clouds(Canvas& c, std::uint32_t seed, int count, float top, float bottom, Colour lit, Colour dark) {
-    Dice d{seed};
+void clouds(Canvas& c, std::uint32_t seed, int count, float top, float bottom, Colour lit, Colour dark)
+{
+    Dice d {seed};
     for (int i = 0; i < count; ++i) {
         const float x = d.next() * static_cast<float>(c.width()), y = d.between(top, bottom);
         const float w = d.between(160, 420);
@@ -66,9 +74,10 @@ void clouds(Canvas& c, std::uint32_t seed, int count, float top, float bottom, C
 }
 
 // A ridge of hills across the picture, its top wandering between `low` and `high`.
-void hills(Canvas& c, std::uint32_t seed, float base, float low, float high, Colour col) {
-    Dice d{seed};
-    Points p{{0, static_cast<float>(c.height())}};
+void hills(Canvas& c, std::uint32_t seed, float base, float low, float high, Colour col)
+{
+    Dice d {seed};
+    Points p {{0, static_cast<float>(c.height())}};
     const float w = static_cast<float>(c.width());
     float y = d.between(low, high);
     for (float x = 0; x <= w + 60; x += 60) {
@@ -81,24 +90,28 @@ void hills(Canvas& c, std::uint32_t seed, float base, float low, float high, Col
 }
 
 // The sea from the horizon down: darker near, lighter far, with bands of glitter.
-void sea(Canvas& c, float top, Colour far, Colour near, Colour glitter, std::uint32_t seed, float glitterX = -1) {
+void sea(Canvas& c, float top, Colour far, Colour near, Colour glitter, std::uint32_t seed, float glitterX = -1)
+{
     const int h = c.height();
     for (int y = static_cast<int>(top); y < h; ++y) {
         const float t = (static_cast<float>(y) - top) / std::max(1.0f, static_cast<float>(h) - top);
         c.rect(0, y, c.width(), 1, mix(far, near, std::sqrt(t)));
     }
-    Dice d{seed};
+    Dice d {seed};
     for (int i = 0; i < 160; ++i) {
         const float t = d.next();
         const float y = top + 4 + t * t * (static_cast<float>(h) - top);
-        const float x = glitterX >= 0 ? glitterX + d.between(-1, 1) * (40 + 260 * t) : d.next() * static_cast<float>(c.width());
+        const float x =
+            glitterX >= 0 ? glitterX + d.between(-1, 1) * (40 + 260 * t) : d.next() * static_cast<float>(c.width());
         const float len = 12 + 60 * t;
-        c.roundedRect(x - len / 2, y, len, 1.5f + 3 * t, 1, alpha(glitter, static_cast<std::uint8_t>(60 + 120 * d.next())));
+        c.roundedRect(x - len / 2, y, len, 1.5f + 3 * t, 1,
+                      alpha(glitter, static_cast<std::uint8_t>(60 + 120 * d.next())));
     }
 }
 
-void rain(Canvas& c, std::uint32_t seed, int count, Colour col) {
-    Dice d{seed};
+void rain(Canvas& c, std::uint32_t seed, int count, Colour col)
+{
+    Dice d {seed};
     for (int i = 0; i < count; ++i) {
         const float x = d.next() * static_cast<float>(c.width()) * 1.1f, y = d.next() * static_cast<float>(c.height());
         const float len = d.between(20, 50);
@@ -106,16 +119,19 @@ void rain(Canvas& c, std::uint32_t seed, int count, Colour col) {
     }
 }
 
-void lantern(Canvas& c, float x, float y, float r, Colour col) {
+void lantern(Canvas& c, float x, float y, float r, Colour col)
+{
     c.glow(x, y, r * 4.5f, alpha(col, 90));
     c.ellipse(x, y, r, r * 1.2f, col);
     c.ellipse(x - r * 0.25f, y - r * 0.3f, r * 0.35f, r * 0.4f, {255, 250, 220, 150});
-    c.rect(static_cast<int>(x - r * 0.5f), static_cast<int>(y - r * 1.35f), static_cast<int>(r), static_cast<int>(r * 0.2f) + 1, {60, 30, 20});
+    c.rect(static_cast<int>(x - r * 0.5f), static_cast<int>(y - r * 1.35f), static_cast<int>(r),
+           static_cast<int>(r * 0.2f) + 1, {60, 30, 20});
 }
 
 // Strings of lanterns sagging between poles.
-void lanternStrings(Canvas& c, std::uint32_t seed, int strings, float top, float sag) {
-    Dice d{seed};
+void lanternStrings(Canvas& c, std::uint32_t seed, int strings, float top, float sag)
+{
+    Dice d {seed};
     const float w = static_cast<float>(c.width());
     for (int s = 0; s < strings; ++s) {
         const float y0 = top + static_cast<float>(s) * 70, y1 = y0 + d.between(-30, 30);
@@ -123,56 +139,77 @@ void lanternStrings(Canvas& c, std::uint32_t seed, int strings, float top, float
         for (float x = 40 + d.next() * 60; x < w; x += d.between(70, 120)) {
             const float t = x / w;
             const float y = y0 + (y1 - y0) * t + std::sin(t * 3.14159f) * sag + 22;
-            const Colour col = d.next() < 0.7f ? Colour{255, 120, 60, 240} : Colour{255, 210, 110, 240};
+            const Colour col = d.next() < 0.7f ? Colour {255, 120, 60, 240} : Colour {255, 210, 110, 240};
             lantern(c, x, y, d.between(14, 22), col);
         }
     }
 }
 
 // A row of town houses: walls, dark roofs with a curve, lit windows.
-void houses(Canvas& c, std::uint32_t seed, float base, float height, Colour wall, Colour roof, Colour window, float windowChance) {
-    Dice d{seed};
+void houses(Canvas& c, std::uint32_t seed, float base, float height, Colour wall, Colour roof, Colour window,
+            float windowChance)
+{
+    Dice d {seed};
     const float w = static_cast<float>(c.width());
-    for (float x = -40; x < w; ) {
+    for (float x = -40; x < w;) {
         const float hw = d.between(140, 240), hh = height * d.between(0.7f, 1.1f);
-        c.rect(static_cast<int>(x), static_cast<int>(base - hh), static_cast<int>(hw), static_cast<int>(hh + 2), shade(wall, d.between(0.85f, 1.1f)));
-        c.polygon({{x - 18, base - hh + 4}, {x + hw * 0.5f, base - hh - hh * 0.35f}, {x + hw + 18, base - hh + 4}}, roof);
+        c.rect(static_cast<int>(x), static_cast<int>(base - hh), static_cast<int>(hw), static_cast<int>(hh + 2),
+               shade(wall, d.between(0.85f, 1.1f)));
+        c.polygon({{x - 18, base - hh + 4}, {x + hw * 0.5f, base - hh - hh * 0.35f}, {x + hw + 18, base - hh + 4}},
+                  roof);
         for (float wx = x + 20; wx + 30 < x + hw; wx += 52)
             if (d.next() < windowChance) {
                 c.rect(static_cast<int>(wx), static_cast<int>(base - hh * 0.7f), 28, 34, window);
-                if (window.r > 200) c.glow(wx + 14, base - hh * 0.7f + 17, 50, alpha(window, 50));
+                if (window.r > 200)
+                    c.glow(wx + 14, base - hh * 0.7f + 17, 50, alpha(window, 50));
             }
         x += hw + d.between(4, 20);
     }
 }
 
 // A small fishing boat with a mast, from the side.
-void boat(Canvas& c, float x, float y, float size, Colour hull) {
-    c.polygon({{x - size, y}, {x + size, y}, {x + size * 0.75f, y + size * 0.35f}, {x - size * 0.8f, y + size * 0.35f}}, hull);
-    c.rect(static_cast<int>(x - size * 0.9f), static_cast<int>(y - 4), static_cast<int>(size * 1.8f), 5, {245, 245, 240});
+void boat(Canvas& c, float x, float y, float size, Colour hull)
+{
+    c.polygon({{x - size, y}, {x + size, y}, {x + size * 0.75f, y + size * 0.35f}, {x - size * 0.8f, y + size * 0.35f}},
+              hull);
+    c.rect(static_cast<int>(x - size * 0.9f), static_cast<int>(y - 4), static_cast<int>(size * 1.8f), 5,
+           {245, 245, 240});
     c.line(x, y, x, y - size * 1.4f, 3, {80, 60, 50});
-    c.polygon({{x + 3, y - size * 1.3f}, {x + size * 0.7f, y - size * 0.2f}, {x + 3, y - size * 0.2f}}, {235, 230, 215, 230});
+    c.polygon({{x + 3, y - size * 1.3f}, {x + size * 0.7f, y - size * 0.2f}, {x + 3, y - size * 0.2f}},
+              {235, 230, 215, 230});
     c.ellipse(x, y + size * 0.45f, size * 1.1f, size * 0.08f, {0, 0, 0, 50});
 }
 
-void lighthouse(Canvas& c, float x, float base, float height, bool lit) {
+void lighthouse(Canvas& c, float x, float base, float height, bool lit)
+{
     const float top = base - height;
     c.trapezoid(x, top, base, height * 0.12f, height * 0.2f, {245, 245, 240});
     for (int band = 0; band < 3; ++band) {
         const float y = top + height * (0.2f + 0.25f * static_cast<float>(band));
-        c.trapezoid(x, y, y + height * 0.08f, height * (0.13f + 0.03f * static_cast<float>(band)), height * (0.135f + 0.03f * static_cast<float>(band)), {190, 50, 50});
+        c.trapezoid(x, y, y + height * 0.08f, height * (0.13f + 0.03f * static_cast<float>(band)),
+                    height * (0.135f + 0.03f * static_cast<float>(band)), {190, 50, 50});
     }
-    c.rect(static_cast<int>(x - height * 0.09f), static_cast<int>(top - height * 0.1f), static_cast<int>(height * 0.18f), static_cast<int>(height * 0.1f), lit ? Colour{255, 235, 150} : Colour{200, 220, 230});
-    c.polygon({{x - height * 0.11f, top - height * 0.1f}, {x, top - height * 0.2f}, {x + height * 0.11f, top - height * 0.1f}}, {60, 60, 70});
-    c.rect(static_cast<int>(x - height * 0.13f), static_cast<int>(top - 2), static_cast<int>(height * 0.26f), 6, {50, 50, 60});
+    c.rect(static_cast<int>(x - height * 0.09f), static_cast<int>(top - height * 0.1f),
+           static_cast<int>(height * 0.18f), static_cast<int>(height * 0.1f),
+           lit ? Colour {255, 235, 150} : Colour {200, 220, 230});
+    c.polygon({{x - height * 0.11f, top - height * 0.1f},
+               {x, top - height * 0.2f},
+               {x + height * 0.11f, top - height * 0.1f}},
+              {60, 60, 70});
+    c.rect(static_cast<int>(x - height * 0.13f), static_cast<int>(top - 2), static_cast<int>(height * 0.26f), 6,
+           {50, 50, 60});
     if (lit) {
         c.glow(x, top - height * 0.05f, height * 0.35f, {255, 230, 150, 180});
-        c.polygon({{x, top - height * 0.05f}, {static_cast<float>(c.width()), top - height * 0.2f}, {static_cast<float>(c.width()), top + height * 0.12f}}, {255, 240, 190, 45});
+        c.polygon({{x, top - height * 0.05f},
+                   {static_cast<float>(c.width()), top - height * 0.2f},
+                   {static_cast<float>(c.width()), top + height * 0.12f}},
+                  {255, 240, 190, 45});
     }
 }
 
-void gulls(Canvas& c, std::uint32_t seed, int count, float top, float bottom) {
-    Dice d{seed};
+void gulls(Canvas& c, std::uint32_t seed, int count, float top, float bottom)
+{
+    Dice d {seed};
     for (int i = 0; i < count; ++i) {
         const float x = d.next() * static_cast<float>(c.width()), y = d.between(top, bottom), s = d.between(8, 16);
         c.line(x - s, y - s * 0.3f, x, y, 2, {60, 60, 70, 200});
@@ -181,21 +218,29 @@ void gulls(Canvas& c, std::uint32_t seed, int count, float top, float bottom) {
 }
 
 // Light through a window: a pale slanted shaft across a room.
-void shaft(Canvas& c, float x, float top, float width, float slant, Colour col) {
-    c.polygon({{x, top}, {x + width, top}, {x + width + slant, static_cast<float>(c.height())}, {x + slant, static_cast<float>(c.height())}}, col);
+void shaft(Canvas& c, float x, float top, float width, float slant, Colour col)
+{
+    c.polygon({{x, top},
+               {x + width, top},
+               {x + width + slant, static_cast<float>(c.height())},
+               {x + slant, static_cast<float>(c.height())}},
+              col);
 }
 
-void shelves(Canvas& c, std::uint32_t seed, float x, float y, float w, float h, int rows) {
-    Dice d{seed};
+void shelves(Canvas& c, std::uint32_t seed, float x, float y, float w, float h, int rows)
+{
+    Dice d {seed};
     c.rect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), {70, 45, 30});
     const float rowH = h / static_cast<float>(rows);
     for (int r = 0; r < rows; ++r) {
         const float ry = y + static_cast<float>(r) * rowH;
-        for (float bx = x + 8; bx < x + w - 12; ) {
+        for (float bx = x + 8; bx < x + w - 12;) {
             const float bw = d.between(10, 22), bh = rowH * d.between(0.6f, 0.85f);
-            const Colour book{static_cast<std::uint8_t>(d.between(60, 200)), static_cast<std::uint8_t>(d.between(40, 140)),
-                              static_cast<std::uint8_t>(d.between(30, 110))};
-            c.rect(static_cast<int>(bx), static_cast<int>(ry + rowH - bh - 6), static_cast<int>(bw), static_cast<int>(bh), book);
+            const Colour book {static_cast<std::uint8_t>(d.between(60, 200)),
+                               static_cast<std::uint8_t>(d.between(40, 140)),
+                               static_cast<std::uint8_t>(d.between(30, 110))};
+            c.rect(static_cast<int>(bx), static_cast<int>(ry + rowH - bh - 6), static_cast<int>(bw),
+                   static_cast<int>(bh), book);
             bx += bw + 2;
         }
         c.rect(static_cast<int>(x), static_cast<int>(ry + rowH - 6), static_cast<int>(w), 8, {110, 75, 45});
@@ -204,7 +249,8 @@ void shelves(Canvas& c, std::uint32_t seed, float x, float y, float w, float h, 
 
 // --- places ----------------------------------------------------------------------------
 
-void harbourMorning(Canvas& c) {
+void harbourMorning(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {120, 175, 225}, {185, 215, 240}, {250, 225, 200}, h * 0.5f);
     c.glow(w * 0.78f, h * 0.3f, 260, {255, 240, 200, 160});
@@ -214,48 +260,65 @@ void harbourMorning(Canvas& c) {
     houses(c, 1001, h * 0.55f, 90, {225, 215, 200}, {80, 90, 110}, {110, 120, 140}, 0.6f);
     sea(c, h * 0.55f, {100, 160, 200}, {30, 80, 120}, {255, 250, 230}, 1001, w * 0.78f);
     c.rect(0, static_cast<int>(h * 0.8f), static_cast<int>(w * 0.55f), static_cast<int>(h * 0.06f), {120, 100, 85});
-    for (int i = 0; i < 8; ++i) c.rect(static_cast<int>(20 + i * 130), static_cast<int>(h * 0.86f), 14, static_cast<int>(h * 0.14f), {70, 55, 45});
+    for (int i = 0; i < 8; ++i)
+        c.rect(static_cast<int>(20 + i * 130), static_cast<int>(h * 0.86f), 14, static_cast<int>(h * 0.14f),
+               {70, 55, 45});
     boat(c, w * 0.62f, h * 0.72f, 70, {60, 110, 160});
     boat(c, w * 0.82f, h * 0.66f, 45, {200, 80, 60});
     boat(c, w * 0.3f, h * 0.76f, 60, {240, 240, 235});
     gulls(c, 1001, 7, h * 0.1f, h * 0.35f);
 }
 
-void lanternShop(Canvas& c) {
+void lanternShop(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {60, 40, 30}, {110, 75, 50}, {140, 100, 70}, h);
-    for (int i = 0; i < 9; ++i) c.rect(static_cast<int>(i * w / 8), 0, 18, static_cast<int>(h * 0.75f), {50, 32, 22});
+    for (int i = 0; i < 9; ++i)
+        c.rect(static_cast<int>(i * w / 8), 0, 18, static_cast<int>(h * 0.75f), {50, 32, 22});
     c.rect(0, static_cast<int>(h * 0.12f), static_cast<int>(w), 22, {45, 28, 20});
-    c.rect(static_cast<int>(w * 0.62f), static_cast<int>(h * 0.18f), static_cast<int>(w * 0.3f), static_cast<int>(h * 0.38f), {40, 60, 90});
+    c.rect(static_cast<int>(w * 0.62f), static_cast<int>(h * 0.18f), static_cast<int>(w * 0.3f),
+           static_cast<int>(h * 0.38f), {40, 60, 90});
     clouds(c, 1002, 2, h * 0.25f, h * 0.4f, {250, 170, 120, 160}, {200, 120, 100, 120});
-    for (int i = 0; i < 4; ++i) c.rect(static_cast<int>(w * 0.62f + i * w * 0.1f), static_cast<int>(h * 0.18f), 10, static_cast<int>(h * 0.38f), {60, 40, 28});
-    Dice d{1002};
+    for (int i = 0; i < 4; ++i)
+        c.rect(static_cast<int>(w * 0.62f + i * w * 0.1f), static_cast<int>(h * 0.18f), 10, static_cast<int>(h * 0.38f),
+               {60, 40, 28});
+    Dice d {1002};
     for (int i = 0; i < 18; ++i) {
         const float x = d.between(60, w - 60), y = d.between(h * 0.2f, h * 0.5f);
         c.line(x, 0, x, y - 30, 2, {30, 20, 15});
-        const Colour col = i % 3 == 0 ? Colour{120, 160, 230, 240} : i % 3 == 1 ? Colour{255, 130, 70, 240} : Colour{255, 220, 140, 240};
+        const Colour col = i % 3 == 0 ? Colour {120, 160, 230, 240}
+            : i % 3 == 1              ? Colour {255, 130, 70, 240}
+                                      : Colour {255, 220, 140, 240};
         lantern(c, x, y, d.between(26, 44), col);
     }
     c.rect(0, static_cast<int>(h * 0.72f), static_cast<int>(w), static_cast<int>(h * 0.28f), {90, 60, 40});
-    c.rect(static_cast<int>(w * 0.1f), static_cast<int>(h * 0.62f), static_cast<int>(w * 0.5f), static_cast<int>(h * 0.1f), {120, 80, 50});
-    for (int i = 0; i < 6; ++i) c.ellipse(w * 0.14f + static_cast<float>(i) * 90, h * 0.6f, 30, 12, {235, 225, 200});
+    c.rect(static_cast<int>(w * 0.1f), static_cast<int>(h * 0.62f), static_cast<int>(w * 0.5f),
+           static_cast<int>(h * 0.1f), {120, 80, 50});
+    for (int i = 0; i < 6; ++i)
+        c.ellipse(w * 0.14f + static_cast<float>(i) * 90, h * 0.6f, 30, 12, {235, 225, 200});
     c.glow(w * 0.35f, h * 0.45f, w * 0.4f, {255, 170, 90, 60});
 }
 
-void teaHouse(Canvas& c) {
+void teaHouse(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {215, 190, 150}, {200, 170, 130}, {170, 130, 95}, h);
     // Paper screens with the afternoon behind them.
     for (int i = 0; i < 6; ++i) {
         const float x = w * 0.08f + static_cast<float>(i) * w * 0.145f;
-        c.rect(static_cast<int>(x), static_cast<int>(h * 0.1f), static_cast<int>(w * 0.13f), static_cast<int>(h * 0.5f), {245, 235, 210});
-        for (int k = 1; k < 4; ++k) c.rect(static_cast<int>(x), static_cast<int>(h * 0.1f + k * h * 0.125f), static_cast<int>(w * 0.13f), 4, {120, 85, 55});
-        c.rect(static_cast<int>(x + w * 0.063f), static_cast<int>(h * 0.1f), 4, static_cast<int>(h * 0.5f), {120, 85, 55});
+        c.rect(static_cast<int>(x), static_cast<int>(h * 0.1f), static_cast<int>(w * 0.13f), static_cast<int>(h * 0.5f),
+               {245, 235, 210});
+        for (int k = 1; k < 4; ++k)
+            c.rect(static_cast<int>(x), static_cast<int>(h * 0.1f + k * h * 0.125f), static_cast<int>(w * 0.13f), 4,
+                   {120, 85, 55});
+        c.rect(static_cast<int>(x + w * 0.063f), static_cast<int>(h * 0.1f), 4, static_cast<int>(h * 0.5f),
+               {120, 85, 55});
     }
     c.ellipse(w * 0.3f, h * 0.28f, 90, 60, {90, 130, 90, 90});
     shaft(c, w * 0.55f, h * 0.6f, 160, 260, {255, 240, 200, 50});
     c.rect(0, static_cast<int>(h * 0.6f), static_cast<int>(w), static_cast<int>(h * 0.4f), {185, 160, 110});
-    for (int i = 0; i < 12; ++i) c.rect(0, static_cast<int>(h * 0.6f + i * h * 0.034f), static_cast<int>(w), 2, {160, 135, 90});
+    for (int i = 0; i < 12; ++i)
+        c.rect(0, static_cast<int>(h * 0.6f + i * h * 0.034f), static_cast<int>(w), 2, {160, 135, 90});
     for (int t = 0; t < 3; ++t) {
         const float x = w * (0.18f + 0.3f * static_cast<float>(t)), y = h * 0.8f;
         c.ellipse(x, y + 20, 170, 34, {0, 0, 0, 50});
@@ -266,22 +329,34 @@ void teaHouse(Canvas& c) {
     }
 }
 
-void lighthousePoint(Canvas& c) {
+void lighthousePoint(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {90, 150, 215}, {170, 200, 230}, {250, 215, 170}, h * 0.62f);
     clouds(c, 1004, 5, h * 0.1f, h * 0.35f, {255, 250, 245, 220}, {220, 200, 200, 180});
     sea(c, h * 0.62f, {110, 160, 200}, {20, 60, 100}, {255, 240, 210}, 1004, w * 0.3f);
-    c.polygon({{w * 0.45f, h}, {w * 0.52f, h * 0.74f}, {w * 0.6f, h * 0.7f}, {w * 0.78f, h * 0.72f}, {w * 0.9f, h * 0.8f}, {w, h * 0.86f}, {w, h}}, {50, 45, 50});
-    c.polygon({{w * 0.5f, h}, {w * 0.56f, h * 0.78f}, {w * 0.7f, h * 0.76f}, {w * 0.85f, h * 0.84f}, {w, h * 0.9f}, {w, h}}, {30, 28, 34});
+    c.polygon({{w * 0.45f, h},
+               {w * 0.52f, h * 0.74f},
+               {w * 0.6f, h * 0.7f},
+               {w * 0.78f, h * 0.72f},
+               {w * 0.9f, h * 0.8f},
+               {w, h * 0.86f},
+               {w, h}},
+              {50, 45, 50});
+    c.polygon(
+        {{w * 0.5f, h}, {w * 0.56f, h * 0.78f}, {w * 0.7f, h * 0.76f}, {w * 0.85f, h * 0.84f}, {w, h * 0.9f}, {w, h}},
+        {30, 28, 34});
     lighthouse(c, w * 0.66f, h * 0.73f, h * 0.62f, false);
     c.rect(0, static_cast<int>(h * 0.86f), static_cast<int>(w * 0.5f), 26, {130, 125, 120});
     gulls(c, 1004, 9, h * 0.08f, h * 0.4f);
 }
 
-void bakery(Canvas& c) {
+void bakery(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {120, 80, 50}, {150, 100, 60}, {120, 80, 50}, h);
-    c.rect(static_cast<int>(w * 0.06f), static_cast<int>(h * 0.12f), static_cast<int>(w * 0.22f), static_cast<int>(h * 0.34f), {40, 60, 110});
+    c.rect(static_cast<int>(w * 0.06f), static_cast<int>(h * 0.12f), static_cast<int>(w * 0.22f),
+           static_cast<int>(h * 0.34f), {40, 60, 110});
     stars(c, 1005, 0, 0);
     c.glow(w * 0.17f, h * 0.2f, 60, {200, 220, 255, 90});
     c.rect(static_cast<int>(w * 0.17f) - 4, static_cast<int>(h * 0.12f), 8, static_cast<int>(h * 0.34f), {70, 45, 30});
@@ -290,11 +365,12 @@ void bakery(Canvas& c) {
         c.roundedRect(x, h * 0.22f, w * 0.16f, h * 0.42f, 40, {110, 100, 95});
         c.roundedRect(x + w * 0.025f, h * 0.34f, w * 0.11f, h * 0.16f, 30, {255, 140, 50});
         c.glow(x + w * 0.08f, h * 0.42f, w * 0.12f, {255, 150, 60, 120});
-        c.rect(static_cast<int>(x + w * 0.02f), static_cast<int>(h * 0.54f), static_cast<int>(w * 0.12f), 10, {60, 55, 50});
+        c.rect(static_cast<int>(x + w * 0.02f), static_cast<int>(h * 0.54f), static_cast<int>(w * 0.12f), 10,
+               {60, 55, 50});
     }
     c.rect(0, static_cast<int>(h * 0.68f), static_cast<int>(w), static_cast<int>(h * 0.32f), {150, 100, 60});
     c.rect(0, static_cast<int>(h * 0.66f), static_cast<int>(w), 24, {185, 130, 80});
-    Dice d{1005};
+    Dice d {1005};
     for (int i = 0; i < 22; ++i) {
         const float x = 50 + static_cast<float>(i) * 86, y = h * 0.64f;
         c.ellipse(x, y, 36, 24, {205, 140, 60});
@@ -304,12 +380,14 @@ void bakery(Canvas& c) {
     c.ellipse(w * 0.5f, h * 0.9f, w * 0.3f, 40, {240, 230, 210, 60}); // flour in the lamplight
 }
 
-void library(Canvas& c) {
+void library(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {95, 70, 48}, {120, 90, 60}, {90, 65, 45}, h);
     shelves(c, 1006, w * 0.02f, h * 0.05f, w * 0.3f, h * 0.8f, 6);
     shelves(c, 1007, w * 0.68f, h * 0.05f, w * 0.3f, h * 0.8f, 6);
-    c.rect(static_cast<int>(w * 0.4f), static_cast<int>(h * 0.08f), static_cast<int>(w * 0.2f), static_cast<int>(h * 0.42f), {190, 215, 235});
+    c.rect(static_cast<int>(w * 0.4f), static_cast<int>(h * 0.08f), static_cast<int>(w * 0.2f),
+           static_cast<int>(h * 0.42f), {190, 215, 235});
     c.rect(static_cast<int>(w * 0.497f), static_cast<int>(h * 0.08f), 10, static_cast<int>(h * 0.42f), {80, 55, 35});
     c.rect(static_cast<int>(w * 0.4f), static_cast<int>(h * 0.28f), static_cast<int>(w * 0.2f), 10, {80, 55, 35});
     hills(c, 1006, 0, h * 0.45f, h * 0.38f, {120, 170, 120, 120});
@@ -320,25 +398,30 @@ void library(Canvas& c) {
     c.ellipse(w * 0.585f, h * 0.66f, 14, 12, {80, 80, 85});
     c.line(w * 0.3f, h * 0.1f, w * 0.36f, h * 0.85f, 8, {140, 100, 60});
     c.line(w * 0.34f, h * 0.1f, w * 0.4f, h * 0.85f, 8, {140, 100, 60});
-    for (int r = 0; r < 8; ++r) c.line(w * 0.3f + r * 7.5f, h * (0.15f + r * 0.09f), w * 0.34f + r * 7.5f, h * (0.15f + r * 0.09f), 6, {140, 100, 60});
+    for (int r = 0; r < 8; ++r)
+        c.line(w * 0.3f + r * 7.5f, h * (0.15f + r * 0.09f), w * 0.34f + r * 7.5f, h * (0.15f + r * 0.09f), 6,
+               {140, 100, 60});
 }
 
-void shrine(Canvas& c) {
+void shrine(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {70, 60, 120}, {200, 120, 120}, {250, 190, 140}, h * 0.7f);
     // The camphor tree: a dark, wide crown over everything.
     c.rect(static_cast<int>(w * 0.72f), static_cast<int>(h * 0.25f), 90, static_cast<int>(h * 0.6f), {60, 45, 35});
-    Dice d{1007};
+    Dice d {1007};
     for (int i = 0; i < 40; ++i)
-        c.ellipse(w * 0.75f + d.between(-420, 420), h * 0.18f + d.between(-120, 120), d.between(90, 180), d.between(60, 110),
-                  {static_cast<std::uint8_t>(d.between(30, 60)), static_cast<std::uint8_t>(d.between(70, 100)), static_cast<std::uint8_t>(d.between(45, 65))});
+        c.ellipse(w * 0.75f + d.between(-420, 420), h * 0.18f + d.between(-120, 120), d.between(90, 180),
+                  d.between(60, 110),
+                  {static_cast<std::uint8_t>(d.between(30, 60)), static_cast<std::uint8_t>(d.between(70, 100)),
+                   static_cast<std::uint8_t>(d.between(45, 65))});
     for (int i = 0; i < 14; ++i) {
         const float y = h - static_cast<float>(i) * h * 0.04f;
         const float half = w * 0.22f - static_cast<float>(i) * w * 0.012f;
-        c.rect(static_cast<int>(w * 0.4f - half), static_cast<int>(y - h * 0.04f), static_cast<int>(half * 2), static_cast<int>(h * 0.04f) + 1,
-               i % 2 ? Colour{160, 155, 150} : Colour{140, 135, 130});
+        c.rect(static_cast<int>(w * 0.4f - half), static_cast<int>(y - h * 0.04f), static_cast<int>(half * 2),
+               static_cast<int>(h * 0.04f) + 1, i % 2 ? Colour {160, 155, 150} : Colour {140, 135, 130});
     }
-    const Colour red{200, 55, 40};
+    const Colour red {200, 55, 40};
     c.rect(static_cast<int>(w * 0.28f), static_cast<int>(h * 0.2f), 34, static_cast<int>(h * 0.3f), red);
     c.rect(static_cast<int>(w * 0.5f), static_cast<int>(h * 0.2f), 34, static_cast<int>(h * 0.3f), red);
     c.polygon({{w * 0.24f, h * 0.17f}, {w * 0.58f, h * 0.17f}, {w * 0.6f, h * 0.13f}, {w * 0.22f, h * 0.13f}}, red);
@@ -349,7 +432,8 @@ void shrine(Canvas& c) {
     }
 }
 
-void beachDusk(Canvas& c) {
+void beachDusk(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {60, 50, 110}, {220, 110, 110}, {255, 190, 120}, h * 0.55f);
     clouds(c, 1008, 5, h * 0.15f, h * 0.4f, {255, 170, 140, 200}, {150, 80, 110, 180});
@@ -358,22 +442,27 @@ void beachDusk(Canvas& c) {
     sea(c, h * 0.55f, {230, 140, 120}, {60, 50, 100}, {255, 220, 150}, 1008, w * 0.5f);
     c.polygon({{0, h * 0.78f}, {w * 0.4f, h * 0.74f}, {w, h * 0.8f}, {w, h}, {0, h}}, {220, 180, 150});
     c.polygon({{0, h * 0.82f}, {w * 0.5f, h * 0.8f}, {w, h * 0.85f}, {w, h}, {0, h}}, {200, 160, 130});
-    for (int i = 0; i < 5; ++i) c.ellipse(w * (0.15f + 0.18f * static_cast<float>(i)), h * 0.79f, 120, 5, {255, 255, 255, 120});
+    for (int i = 0; i < 5; ++i)
+        c.ellipse(w * (0.15f + 0.18f * static_cast<float>(i)), h * 0.79f, 120, 5, {255, 255, 255, 120});
     lighthouse(c, w * 0.9f, h * 0.55f, h * 0.2f, true);
 }
 
-void festivalStreet(Canvas& c) {
+void festivalStreet(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {15, 15, 45}, {40, 30, 80}, {110, 60, 100}, h * 0.6f);
     stars(c, 1009, 120, h * 0.3f);
-    Dice d{1009};
+    Dice d {1009};
     for (int f = 0; f < 3; ++f) {
         const float fx = d.between(w * 0.15f, w * 0.85f), fy = d.between(h * 0.1f, h * 0.25f);
-        const Colour col = f == 0 ? Colour{255, 210, 120, 220} : f == 1 ? Colour{255, 120, 160, 220} : Colour{150, 220, 255, 220};
+        const Colour col = f == 0 ? Colour {255, 210, 120, 220}
+            : f == 1              ? Colour {255, 120, 160, 220}
+                                  : Colour {150, 220, 255, 220};
         c.glow(fx, fy, 120, alpha(col, 60));
         for (int k = 0; k < 36; ++k) {
             const float a = static_cast<float>(k) / 36 * 6.283f, r = d.between(70, 120);
-            c.line(fx + std::cos(a) * 10, fy + std::sin(a) * 10, fx + std::cos(a) * r, fy + std::sin(a) * r + 10, 2, col);
+            c.line(fx + std::cos(a) * 10, fy + std::sin(a) * 10, fx + std::cos(a) * r, fy + std::sin(a) * r + 10, 2,
+                   col);
         }
     }
     houses(c, 1009, h * 0.72f, 170, {60, 45, 50}, {30, 25, 35}, {255, 190, 110}, 0.8f);
@@ -381,8 +470,11 @@ void festivalStreet(Canvas& c) {
     c.rect(0, static_cast<int>(h * 0.72f), static_cast<int>(w), static_cast<int>(h * 0.28f), {55, 40, 45});
     for (int s = 0; s < 5; ++s) {
         const float x = static_cast<float>(s) * w / 5 + 40;
-        c.rect(static_cast<int>(x), static_cast<int>(h * 0.6f), static_cast<int>(w * 0.15f), static_cast<int>(h * 0.14f), {150, 60, 50});
-        for (int k = 0; k < 5; ++k) c.rect(static_cast<int>(x + k * w * 0.03f), static_cast<int>(h * 0.58f), static_cast<int>(w * 0.015f), 20, k % 2 ? Colour{240, 240, 230} : Colour{200, 50, 50});
+        c.rect(static_cast<int>(x), static_cast<int>(h * 0.6f), static_cast<int>(w * 0.15f),
+               static_cast<int>(h * 0.14f), {150, 60, 50});
+        for (int k = 0; k < 5; ++k)
+            c.rect(static_cast<int>(x + k * w * 0.03f), static_cast<int>(h * 0.58f), static_cast<int>(w * 0.015f), 20,
+                   k % 2 ? Colour {240, 240, 230} : Colour {200, 50, 50});
         c.glow(x + w * 0.075f, h * 0.68f, 120, {255, 180, 90, 80});
     }
     for (int p = 0; p < 26; ++p) {
@@ -392,49 +484,61 @@ void festivalStreet(Canvas& c) {
     }
 }
 
-void hilltopNight(Canvas& c) {
+void hilltopNight(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {5, 8, 30}, {20, 30, 70}, {50, 60, 110}, h * 0.7f);
     // The milky way: a diagonal haze thick with small stars.
-    for (int i = 0; i < 14; ++i) c.glow(w * (0.1f + 0.065f * static_cast<float>(i)), h * (0.05f + 0.035f * static_cast<float>(i)), 180, {150, 160, 220, 30});
+    for (int i = 0; i < 14; ++i)
+        c.glow(w * (0.1f + 0.065f * static_cast<float>(i)), h * (0.05f + 0.035f * static_cast<float>(i)), 180,
+               {150, 160, 220, 30});
     stars(c, 1010, 700, h * 0.7f);
     c.ellipse(w * 0.2f, h * 0.18f, 40, 40, {250, 245, 220});
     c.ellipse(w * 0.2f + 14, h * 0.18f - 8, 36, 36, {20, 30, 70});
     c.polygon({{0, h * 0.72f}, {w * 0.5f, h * 0.66f}, {w, h * 0.74f}, {w, h}, {0, h}}, {20, 30, 40});
-    Dice d{1010};
-    for (int i = 0; i < 90; ++i) c.ellipse(d.between(w * 0.25f, w * 0.9f), d.between(h * 0.76f, h * 0.82f), 2.2f, 2.2f, {255, 210, 140, 220});
-    c.polygon({{0, h * 0.8f}, {w * 0.3f, h * 0.84f}, {w * 0.7f, h * 0.9f}, {w, h * 0.88f}, {w, h}, {0, h}}, {15, 25, 25});
+    Dice d {1010};
+    for (int i = 0; i < 90; ++i)
+        c.ellipse(d.between(w * 0.25f, w * 0.9f), d.between(h * 0.76f, h * 0.82f), 2.2f, 2.2f, {255, 210, 140, 220});
+    c.polygon({{0, h * 0.8f}, {w * 0.3f, h * 0.84f}, {w * 0.7f, h * 0.9f}, {w, h * 0.88f}, {w, h}, {0, h}},
+              {15, 25, 25});
     for (int i = 0; i < 120; ++i) {
         const float x = d.next() * w, y = h * d.between(0.88f, 1.0f);
         c.line(x, y, x + d.between(-8, 8), y - d.between(20, 50), 2, {10, 20, 20});
     }
 }
 
-void station(Canvas& c) {
+void station(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {130, 170, 220}, {220, 200, 190}, {255, 200, 150}, h * 0.55f);
     clouds(c, 1011, 4, h * 0.1f, h * 0.3f, {255, 240, 230, 220}, {210, 190, 200, 180});
     sea(c, h * 0.5f, {180, 170, 180}, {90, 110, 150}, {255, 230, 200}, 1011, w * 0.2f);
     c.rect(0, static_cast<int>(h * 0.62f), static_cast<int>(w), static_cast<int>(h * 0.38f), {140, 130, 120});
     c.rect(0, static_cast<int>(h * 0.62f), static_cast<int>(w), 14, {230, 210, 120});
-    for (int r = 0; r < 2; ++r) c.rect(0, static_cast<int>(h * (0.8f + 0.08f * static_cast<float>(r))), static_cast<int>(w), 8, {90, 85, 80});
-    for (int s = 0; s < 24; ++s) c.rect(static_cast<int>(s * w / 24), static_cast<int>(h * 0.79f), 30, static_cast<int>(h * 0.12f), {100, 80, 60, 120});
+    for (int r = 0; r < 2; ++r)
+        c.rect(0, static_cast<int>(h * (0.8f + 0.08f * static_cast<float>(r))), static_cast<int>(w), 8, {90, 85, 80});
+    for (int s = 0; s < 24; ++s)
+        c.rect(static_cast<int>(s * w / 24), static_cast<int>(h * 0.79f), 30, static_cast<int>(h * 0.12f),
+               {100, 80, 60, 120});
     // The platform canopy and its posts.
     c.polygon({{w * 0.45f, h * 0.28f}, {w, h * 0.22f}, {w, h * 0.3f}, {w * 0.45f, h * 0.34f}}, {90, 60, 55});
-    for (int p = 0; p < 4; ++p) c.rect(static_cast<int>(w * (0.5f + 0.14f * static_cast<float>(p))), static_cast<int>(h * 0.32f), 14, static_cast<int>(h * 0.3f), {70, 55, 50});
+    for (int p = 0; p < 4; ++p)
+        c.rect(static_cast<int>(w * (0.5f + 0.14f * static_cast<float>(p))), static_cast<int>(h * 0.32f), 14,
+               static_cast<int>(h * 0.3f), {70, 55, 50});
     c.roundedRect(w * 0.2f, h * 0.44f, w * 0.12f, h * 0.07f, 6, {245, 245, 235}); // the town's sign board, blank
     c.rect(static_cast<int>(w * 0.22f), static_cast<int>(h * 0.51f), 8, static_cast<int>(h * 0.11f), {60, 60, 60});
     c.rect(static_cast<int>(w * 0.3f), static_cast<int>(h * 0.51f), 8, static_cast<int>(h * 0.11f), {60, 60, 60});
     c.ellipse(w * 0.88f, h * 0.3f, 26, 26, {255, 250, 220});
 }
 
-void rainyStreet(Canvas& c) {
+void rainyStreet(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {90, 100, 115}, {120, 130, 145}, {150, 155, 165}, h * 0.5f);
     clouds(c, 1012, 9, h * 0.02f, h * 0.25f, {140, 145, 155, 230}, {100, 105, 115, 230});
     houses(c, 1012, h * 0.62f, 260, {120, 115, 110}, {60, 65, 75}, {255, 200, 130}, 0.35f);
     c.rect(0, static_cast<int>(h * 0.62f), static_cast<int>(w), static_cast<int>(h * 0.38f), {70, 75, 85});
-    Dice d{1012};
+    Dice d {1012};
     for (int i = 0; i < 9; ++i) {
         const float x = d.next() * w, y = h * d.between(0.7f, 0.95f);
         c.ellipse(x, y, d.between(80, 180), d.between(8, 16), {150, 160, 175, 120});
@@ -442,7 +546,7 @@ void rainyStreet(Canvas& c) {
     }
     for (int u = 0; u < 3; ++u) {
         const float x = w * (0.25f + 0.25f * static_cast<float>(u)), y = h * 0.66f;
-        const Colour col = u == 0 ? Colour{200, 60, 70} : u == 1 ? Colour{60, 110, 170} : Colour{230, 200, 80};
+        const Colour col = u == 0 ? Colour {200, 60, 70} : u == 1 ? Colour {60, 110, 170} : Colour {230, 200, 80};
         c.polygon({{x - 70, y}, {x, y - 40}, {x + 70, y}}, col);
         c.line(x, y, x, y + 90, 4, {40, 40, 45});
         c.trapezoid(x, y + 10, y + 110, 20, 44, {40, 40, 50});
@@ -450,37 +554,42 @@ void rainyStreet(Canvas& c) {
     rain(c, 1012, 900, {210, 220, 235, 110});
 }
 
-void meadow(Canvas& c) {
+void meadow(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {90, 160, 230}, {160, 205, 245}, {230, 240, 250}, h * 0.6f);
     c.glow(w * 0.15f, h * 0.12f, 300, {255, 250, 220, 150});
     clouds(c, 1013, 7, h * 0.1f, h * 0.35f, {255, 255, 255, 240}, {220, 230, 245, 220});
     hills(c, 13, 0, h * 0.55f, h * 0.45f, {130, 170, 150});
-    c.polygon({{0, h * 0.62f}, {w * 0.35f, h * 0.56f}, {w * 0.7f, h * 0.6f}, {w, h * 0.55f}, {w, h}, {0, h}}, {120, 180, 90});
+    c.polygon({{0, h * 0.62f}, {w * 0.35f, h * 0.56f}, {w * 0.7f, h * 0.6f}, {w, h * 0.55f}, {w, h}, {0, h}},
+              {120, 180, 90});
     c.polygon({{0, h * 0.78f}, {w * 0.5f, h * 0.72f}, {w, h * 0.8f}, {w, h}, {0, h}}, {100, 160, 70});
-    Dice d{1013};
+    Dice d {1013};
     for (int i = 0; i < 500; ++i) {
         const float x = d.next() * w, y = h * d.between(0.65f, 1.0f);
         c.line(x, y, x + d.between(-6, 6), y - d.between(10, 30) * (y / h), 2, {80, 140, 55, 200});
     }
     for (int i = 0; i < 160; ++i) {
         const float x = d.next() * w, y = h * d.between(0.66f, 1.0f);
-        const Colour col = i % 3 == 0 ? Colour{255, 255, 250} : i % 3 == 1 ? Colour{250, 220, 90} : Colour{230, 150, 200};
+        const Colour col = i % 3 == 0 ? Colour {255, 255, 250}
+            : i % 3 == 1              ? Colour {250, 220, 90}
+                                      : Colour {230, 150, 200};
         c.ellipse(x, y, 4, 4, col);
     }
     // A painter's easel in the grass.
     c.line(w * 0.7f, h * 0.85f, w * 0.72f, h * 0.58f, 6, {120, 80, 50});
     c.line(w * 0.74f, h * 0.85f, w * 0.72f, h * 0.58f, 6, {120, 80, 50});
-    c.rect(static_cast<int>(w * 0.685f), static_cast<int>(h * 0.6f), static_cast<int>(w * 0.07f), static_cast<int>(h * 0.14f), {250, 240, 210});
-    c.rect(static_cast<int>(w * 0.69f), static_cast<int>(h * 0.66f), static_cast<int>(w * 0.06f), static_cast<int>(h * 0.05f), {200, 210, 120});
+    c.rect(static_cast<int>(w * 0.685f), static_cast<int>(h * 0.6f), static_cast<int>(w * 0.07f),
+           static_cast<int>(h * 0.14f), {250, 240, 210});
+    c.rect(static_cast<int>(w * 0.69f), static_cast<int>(h * 0.66f), static_cast<int>(w * 0.06f),
+           static_cast<int>(h * 0.05f), {200, 210, 120});
 }
 
-void duskSky(Canvas& c) {
-    sky(c, {60, 60, 100}, {140, 120, 150}, {220, 170, 150}, static_cast<float>(c.height()));
-}
+void duskSky(Canvas& c) { sky(c, {60, 60, 100}, {140, 120, 150}, {220, 170, 150}, static_cast<float>(c.height())); }
 
 // Two people seen from behind, side by side.
-void pair(Canvas& c, float x, float base, float size, Colour first, Colour second) {
+void pair(Canvas& c, float x, float base, float size, Colour first, Colour second)
+{
     for (int i = 0; i < 2; ++i) {
         const float px = x + static_cast<float>(i) * size * 1.3f;
         const Colour col = i == 0 ? first : second;
@@ -491,55 +600,104 @@ void pair(Canvas& c, float x, float base, float size, Colour first, Colour secon
 
 } // namespace
 
-std::string placeName(int id) {
+std::string placeName(int id)
+{
     switch (id) {
-    case 1001: return "The harbour in the morning";
-    case 1002: return "Grandma's lantern shop";
-    case 1003: return "The tea house";
-    case 1004: return "The lighthouse point";
-    case 1005: return "The bakery";
-    case 1006: return "The library";
-    case 1007: return "The hill shrine";
-    case 1008: return "The beach at dusk";
-    case 1009: return "The festival street";
-    case 1010: return "The hilltop at night";
-    case 1011: return "The station";
-    case 1012: return "A rainy street";
-    case 1013: return "The meadow";
-    default: return "The sky at dusk";
+    case 1001:
+        return "The harbour in the morning";
+    case 1002:
+        return "Grandma's lantern shop";
+    case 1003:
+        return "The tea house";
+    case 1004:
+        return "The lighthouse point";
+    case 1005:
+        return "The bakery";
+    case 1006:
+        return "The library";
+    case 1007:
+        return "The hill shrine";
+    case 1008:
+        return "The beach at dusk";
+    case 1009:
+        return "The festival street";
+    case 1010:
+        return "The hilltop at night";
+    case 1011:
+        return "The station";
+    case 1012:
+        return "A rainy street";
+    case 1013:
+        return "The meadow";
+    default:
+        return "The sky at dusk";
     }
 }
 
-void paintPlace(Canvas& c, int id) {
+void paintPlace(Canvas& c, int id)
+{
     switch (id) {
-    case 1001: harbourMorning(c); break;
-    case 1002: lanternShop(c); break;
-    case 1003: teaHouse(c); break;
-    case 1004: lighthousePoint(c); break;
-    case 1005: bakery(c); break;
-    case 1006: library(c); break;
-    case 1007: shrine(c); break;
-    case 1008: beachDusk(c); break;
-    case 1009: festivalStreet(c); break;
-    case 1010: hilltopNight(c); break;
-    case 1011: station(c); break;
-    case 1012: rainyStreet(c); break;
-    case 1013: meadow(c); break;
-    default: duskSky(c); break;
+    case 1001:
+        harbourMorning(c);
+        break;
+    case 1002:
+        lanternShop(c);
+        break;
+    case 1003:
+        teaHouse(c);
+        break;
+    case 1004:
+        lighthousePoint(c);
+        break;
+    case 1005:
+        bakery(c);
+        break;
+    case 1006:
+        library(c);
+        break;
+    case 1007:
+        shrine(c);
+        break;
+    case 1008:
+        beachDusk(c);
+        break;
+    case 1009:
+        festivalStreet(c);
+        break;
+    case 1010:
+        hilltopNight(c);
+        break;
+    case 1011:
+        station(c);
+        break;
+    case 1012:
+        rainyStreet(c);
+        break;
+    case 1013:
+        meadow(c);
+        break;
+    default:
+        duskSky(c);
+        break;
     }
     c.vignette(0.35f);
 }
 
-std::string galleryName(std::string_view key) {
-    if (key.starts_with("Sorei")) return "Night at the lighthouse, the beam over the water";
-    if (key.starts_with("Tomaru")) return "Dawn over the bakery street";
-    if (key.starts_with("Yorito")) return "A green and quiet afternoon";
+std::string galleryName(std::string_view key)
+{
+    if (key.starts_with("Sorei"))
+        return "Night at the lighthouse, the beam over the water";
+    if (key.starts_with("Tomaru"))
+        return "Dawn over the bakery street";
+    if (key.starts_with("Yorito"))
+        return "A green and quiet afternoon";
     return "The shrine hill at night, lanterns on the steps";
 }
 
-void paintGallery(Canvas& c, int id, std::string_view key) {
+void paintGallery(Canvas& c, int id, std::string_view key)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    Dice d{static_cast<std::uint32_t>(id) * 7919u};
+    Dice d {static_cast<std::uint32_t>(id) * 7919u};
     const float x = w * d.between(0.3f, 0.55f);
     if (key.starts_with("Sorei")) {
         // Night at the lighthouse: the beam over the water.
@@ -571,7 +729,8 @@ void paintGallery(Canvas& c, int id, std::string_view key) {
         sky(c, {30, 20, 60}, {80, 50, 110}, {170, 110, 150}, h * 0.7f);
         stars(c, static_cast<std::uint32_t>(id), 160, h * 0.5f);
         for (int i = 0; i < 30; ++i)
-            c.ellipse(w * 0.5f + d.between(-500, 500), h * 0.15f + d.between(-80, 80), d.between(80, 160), d.between(50, 90), {25, 45, 35});
+            c.ellipse(w * 0.5f + d.between(-500, 500), h * 0.15f + d.between(-80, 80), d.between(80, 160),
+                      d.between(50, 90), {25, 45, 35});
         for (int i = 0; i < 12; ++i) {
             const float y = h - static_cast<float>(i) * h * 0.045f;
             lantern(c, w * 0.35f + static_cast<float>(i) * 6, y - 30, 12, {120, 220, 150, 230});
@@ -582,16 +741,18 @@ void paintGallery(Canvas& c, int id, std::string_view key) {
     c.vignette(0.45f);
 }
 
-void paintStarfall(Canvas& c) {
+void paintStarfall(Canvas& c)
+{
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     sky(c, {3, 3, 25}, {15, 20, 60}, {40, 50, 100}, h * 0.75f);
     stars(c, 4242, 900, h * 0.8f);
-    Dice d{4242};
+    Dice d {4242};
     for (int i = 0; i < 24; ++i) {
         const float x0 = d.between(0, w), y0 = d.between(0, h * 0.5f), len = d.between(120, 320);
         for (int s = 0; s < 40; ++s) {
             const float t = static_cast<float>(s) / 40;
-            c.ellipse(x0 + t * len, y0 + t * len * 0.55f, 2.2f - t * 1.5f, 2.2f - t * 1.5f, {255, 255, 235, static_cast<std::uint8_t>(250 - 240 * t)});
+            c.ellipse(x0 + t * len, y0 + t * len * 0.55f, 2.2f - t * 1.5f, 2.2f - t * 1.5f,
+                      {255, 255, 235, static_cast<std::uint8_t>(250 - 240 * t)});
         }
         c.glow(x0, y0, 14, {220, 230, 255, 160});
     }

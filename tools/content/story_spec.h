@@ -34,7 +34,7 @@ struct SceneSpec {
     int backgroundImageID = 0;
     StageSlotSpec stageLeftPos;
     StageSlotSpec stageRightPos;
-    StageSlotSpec stageCenterPos{0, 1.0f, {}, 0, 0, 0.8f, 0.0f, 0.0f};
+    StageSlotSpec stageCenterPos {0, 1.0f, {}, 0, 0, 0.8f, 0.0f, 0.0f};
     int sceneDisplayOrder = 0;
     int bckgrdMusicSoundID = 0;
     int effectSoundID = 0;
@@ -91,9 +91,11 @@ struct StorySet {
     std::vector<RouteSpec> routes;
     std::vector<ChapterSpec> chapters; // every chapter that has a file, in index order
 
-    const ChapterSpec* findChapter(int chapterId) const {
+    const ChapterSpec* findChapter(int chapterId) const
+    {
         for (const auto& chapter : chapters)
-            if (chapter.chapterId == chapterId) return &chapter;
+            if (chapter.chapterId == chapterId)
+                return &chapter;
         return nullptr;
     }
 };

@@ -8,47 +8,59 @@
 namespace novel::content {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
-std::size_t indentOf(std::string_view s) {
+std::size_t indentOf(std::string_view s)
+{
     std::size_t n = 0;
-    while (n < s.size() && s[n] == ' ') ++n;
+    while (n < s.size() && s[n] == ' ')
+        ++n;
     return n;
 }
 
-bool startsWithWord(std::string_view s, std::string_view word) {
+bool startsWithWord(std::string_view s, std::string_view word)
+{
     return s.starts_with(word) && (s.size() == word.size() || s[word.size()] == ' ' || s[word.size()] == ':');
 }
 
-constexpr std::string_view kChapterKinds[] = {"prologue", "main", "ending", "pov", "epilogue",
-                                              "secret", "teaser", "coming soon"};
+constexpr std::string_view kChapterKinds[] = {"prologue", "main",   "ending", "pov",
+                                              "epilogue", "secret", "teaser", "coming soon"};
 
 class Reader {
 public:
     Reader(const std::string& name, const std::vector<std::string>& known) : m_known(known) { m_file.name = name; }
 
-    StoryFileText read(const std::string& text) {
+    StoryFileText read(const std::string& text)
+    {
         std::istringstream in(text);
         std::string raw;
         int number = 0;
         while (std::getline(in, raw)) {
             ++number;
-            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-            if (raw.find('\t') != std::string::npos) m_file.fail(number, "a tab; indent answers with spaces");
+            if (!raw.empty() && raw.back() == '\r')
+                raw.pop_back();
+            if (raw.find('\t') != std::string::npos)
+                m_file.fail(number, "a tab; indent answers with spaces");
             const std::string_view line = trimmed(raw);
-            if (line.empty() || line.front() == '#') continue;
+            if (line.empty() || line.front() == '#')
+                continue;
             readLine(number, indentOf(raw), line);
         }
-        if (m_file.chapters.empty()) m_file.fail(number, "no chapter in the file (a chapter starts with '== ')");
+        if (m_file.chapters.empty())
+            m_file.fail(number, "no chapter in the file (a chapter starts with '== ')");
         return std::move(m_file);
     }
 
 private:
-    void readLine(int number, std::size_t indent, std::string_view line) {
+    void readLine(int number, std::size_t indent, std::string_view line)
+    {
         if (line.starts_with("refrain:")) {
             m_file.refrains.emplace_back(trimmed(line.substr(8)));
             return;
@@ -64,11 +76,13 @@ private:
             readHeader(number, trimmed(line.substr(2)));
             return;
         }
-        if (m_file.chapters.empty()) m_file.fail(number, "a story line before the first chapter header");
+        if (m_file.chapters.empty())
+            m_file.fail(number, "a story line before the first chapter header");
         auto& steps = m_file.chapters.back().steps;
 
         if (line.front() == '*') {
-            if (indent != 0) m_file.fail(number, "an answer inside an answer; answers start at the left margin");
+            if (indent != 0)
+                m_file.fail(number, "an answer inside an answer; answers start at the left margin");
             if (steps.empty() || steps.back().kind != StoryStep::Kind::Choice || !m_choiceOpen) {
                 StoryStep choice;
                 choice.kind = StoryStep::Kind::Choice;
@@ -80,7 +94,8 @@ private:
             return;
         }
         if (indent > 0) {
-            if (!m_choiceOpen) m_file.fail(number, "an indented line that follows no answer");
+            if (!m_choiceOpen)
+                m_file.fail(number, "an indented line that follows no answer");
             auto& answer = steps.back().answers.back();
             if (!answer.jumpKind.empty())
                 m_file.fail(number, "an answer that leads into a chapter not out yet has no lines of its own");
@@ -91,29 +106,35 @@ private:
         steps.push_back(readStep(number, line));
     }
 
-    void readHeader(int number, std::string_view header) {
+    void readHeader(int number, std::string_view header)
+    {
         StoryChapterText chapter;
         chapter.line = number;
         const auto colon = header.find(':');
-        if (colon == std::string_view::npos) m_file.fail(number, "a chapter header needs ': Title'");
+        if (colon == std::string_view::npos)
+            m_file.fail(number, "a chapter header needs ': Title'");
         chapter.title = std::string(trimmed(header.substr(colon + 1)));
-        if (chapter.title.empty()) m_file.fail(number, "a chapter without a title");
+        if (chapter.title.empty())
+            m_file.fail(number, "a chapter without a title");
         std::string_view head = trimmed(header.substr(0, colon));
         for (auto kind : kChapterKinds)
             if (startsWithWord(head, kind)) {
                 chapter.kind = kind;
                 chapter.which = std::string(trimmed(head.substr(kind.size())));
             }
-        if (chapter.kind.empty()) m_file.fail(number, "unknown chapter kind '" + std::string(head) + "'");
+        if (chapter.kind.empty())
+            m_file.fail(number, "unknown chapter kind '" + std::string(head) + "'");
         for (const auto& other : m_file.chapters)
             if (other.kind == chapter.kind && other.which == chapter.which)
-                m_file.fail(number, "a second '" + std::string(head) + "' (the first is on line " +
-                                        std::to_string(other.line) + ")");
+                m_file.fail(number,
+                            "a second '" + std::string(head) + "' (the first is on line " + std::to_string(other.line) +
+                                ")");
         m_file.chapters.push_back(std::move(chapter));
         m_choiceOpen = false;
     }
 
-    StoryAnswer readAnswer(int number, std::string_view text) {
+    StoryAnswer readAnswer(int number, std::string_view text)
+    {
         StoryAnswer answer;
         answer.line = number;
         const auto arrow = text.find("->");
@@ -133,12 +154,14 @@ private:
             if (answer.jumpKind.empty())
                 m_file.fail(number, "'-> " + std::string(target) + "' names no chapter (e.g. '-> coming soon 1')");
         }
-        if (text.empty()) m_file.fail(number, "an answer without words");
+        if (text.empty())
+            m_file.fail(number, "an answer without words");
         answer.text = std::string(text);
         return answer;
     }
 
-    StoryStep readStep(int number, std::string_view line) {
+    StoryStep readStep(int number, std::string_view line)
+    {
         StoryStep step;
         step.line = number;
         if (line.front() == '@') {
@@ -150,14 +173,16 @@ private:
                 StoryStep::Kind kind;
                 bool takesValue;
             };
-            static constexpr Directive kDirectives[] = {
-                {"place", StoryStep::Kind::Place, true}, {"music", StoryStep::Kind::Music, true},
-                {"sound", StoryStep::Kind::Sound, true}, {"picture", StoryStep::Kind::Picture, false},
-                {"clear", StoryStep::Kind::Clear, false}};
+            static constexpr Directive kDirectives[] = {{"place", StoryStep::Kind::Place, true},
+                                                        {"music", StoryStep::Kind::Music, true},
+                                                        {"sound", StoryStep::Kind::Sound, true},
+                                                        {"picture", StoryStep::Kind::Picture, false},
+                                                        {"clear", StoryStep::Kind::Clear, false}};
             for (const auto& d : kDirectives)
                 if (d.name == word) {
                     if (d.takesValue == value.empty())
-                        m_file.fail(number, "@" + std::string(word) + (d.takesValue ? " needs a name" : " takes no value"));
+                        m_file.fail(number,
+                                    "@" + std::string(word) + (d.takesValue ? " needs a name" : " takes no value"));
                     step.kind = d.kind;
                     step.text = value;
                     return step;
@@ -169,15 +194,16 @@ private:
     }
 
     // "Name: words", "Name (mood): words", "Name thinks: words"; anything else is narration.
-    void readSpeech(int number, std::string_view line, StoryStep& step) {
+    void readSpeech(int number, std::string_view line, StoryStep& step)
+    {
         const auto colon = line.find(':');
         std::string_view head = colon == std::string_view::npos ? std::string_view() : line.substr(0, colon);
         const bool looksLikeSpeaker = !head.empty() && std::isupper(static_cast<unsigned char>(head.front())) &&
-                                      std::all_of(head.begin(), head.end(), [](char c) {
-                                          return std::isalpha(static_cast<unsigned char>(c)) || c == ' ' ||
-                                                 c == '(' || c == ')';
-                                      }) &&
-                                      head.size() <= 40;
+            std::all_of(head.begin(), head.end(),
+                        [](char c) {
+                            return std::isalpha(static_cast<unsigned char>(c)) || c == ' ' || c == '(' || c == ')';
+                        }) &&
+            head.size() <= 40;
         if (!looksLikeSpeaker) {
             step.text = std::string(line);
             return;
@@ -194,7 +220,8 @@ private:
             m_file.fail(number, "unknown speaker '" + name + "' (declare side characters with 'cast: " + name + "')");
         if (rest.starts_with("(")) {
             const auto close = rest.find(')');
-            if (close == std::string_view::npos) m_file.fail(number, "an expression without its ')'");
+            if (close == std::string_view::npos)
+                m_file.fail(number, "an expression without its ')'");
             step.mood = std::string(trimmed(rest.substr(1, close - 1)));
             rest = trimmed(rest.substr(close + 1));
         }
@@ -205,12 +232,14 @@ private:
         }
         step.speaker = name;
         step.text = std::string(trimmed(line.substr(colon + 1)));
-        if (step.text.empty()) m_file.fail(number, name + " says nothing");
+        if (step.text.empty())
+            m_file.fail(number, name + " says nothing");
     }
 
-    bool isSpeaker(const std::string& name) const {
+    bool isSpeaker(const std::string& name) const
+    {
         return std::find(m_known.begin(), m_known.end(), name) != m_known.end() ||
-               std::find(m_file.cast.begin(), m_file.cast.end(), name) != m_file.cast.end();
+            std::find(m_file.cast.begin(), m_file.cast.end(), name) != m_file.cast.end();
     }
 
     const std::vector<std::string>& m_known;
@@ -220,24 +249,30 @@ private:
 
 } // namespace
 
-const StoryChapterText* StoryFileText::find(std::string_view kind, std::string_view which) const {
+const StoryChapterText* StoryFileText::find(std::string_view kind, std::string_view which) const
+{
     for (const auto& chapter : chapters)
-        if (chapter.kind == kind && chapter.which == which) return &chapter;
+        if (chapter.kind == kind && chapter.which == which)
+            return &chapter;
     return nullptr;
 }
 
-void StoryFileText::fail(int line, const std::string& message) const {
+void StoryFileText::fail(int line, const std::string& message) const
+{
     throw StoryTextError(name + ":" + std::to_string(line) + ": " + message);
 }
 
 StoryFileText parseStoryText(const std::string& name, const std::string& text,
-                             const std::vector<std::string>& knownSpeakers) {
+                             const std::vector<std::string>& knownSpeakers)
+{
     return Reader(name, knownSpeakers).read(text);
 }
 
-StoryFileText readStoryFile(const std::filesystem::path& path, const std::vector<std::string>& knownSpeakers) {
+StoryFileText readStoryFile(const std::filesystem::path& path, const std::vector<std::string>& knownSpeakers)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw StoryTextError(path.string() + ": cannot be read");
+    if (!in)
+        throw StoryTextError(path.string() + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
     return parseStoryText(path.filename().string(), text.str(), knownSpeakers);

@@ -47,7 +47,7 @@ struct StoryStep {
 // A chapter header "== kind [number]: Title", e.g. "== main 3: Fog Over the Bay".
 struct StoryChapterText {
     int line = 0;
-    std::string kind; // prologue, main, ending, pov, epilogue, secret, teaser, coming soon
+    std::string kind;  // prologue, main, ending, pov, epilogue, secret, teaser, coming soon
     std::string which; // the number, or happy/normal/bad for an ending; "" when none
     std::string title;
     std::vector<StoryStep> steps;

@@ -6,13 +6,21 @@
 namespace novel::content {
 namespace {
 
-void appendEscaped(std::string& out, std::string_view text) {
+void appendEscaped(std::string& out, std::string_view text)
+{
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -21,21 +29,24 @@ class XmlOut {
 public:
     explicit XmlOut(std::string& out) : out_(out) {}
 
-    void open(std::string_view name) {
+    void open(std::string_view name)
+    {
         indent();
         out_ += '<';
         out_ += name;
         out_ += ">\n";
         ++depth_;
     }
-    void close(std::string_view name) {
+    void close(std::string_view name)
+    {
         --depth_;
         indent();
         out_ += "</";
         out_ += name;
         out_ += ">\n";
     }
-    void text(std::string_view name, std::string_view value) {
+    void text(std::string_view name, std::string_view value)
+    {
         indent();
         out_ += '<';
         out_ += name;
@@ -45,12 +56,14 @@ public:
         out_ += name;
         out_ += ">\n";
     }
-    void number(std::string_view name, int value) {
+    void number(std::string_view name, int value)
+    {
         char buffer[16];
         auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         text(name, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
     }
-    void number(std::string_view name, float value) {
+    void number(std::string_view name, float value)
+    {
         char buffer[32];
         auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         text(name, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
@@ -66,7 +79,8 @@ private:
 
 // The elements of one portrait place, each named after the place. The scale element is
 // named apart: the story files spell the left one "stageLeftPoScaleImage".
-void writeSlot(XmlOut& xml, std::string_view place, std::string_view scaleElement, const StageSlotSpec& slot) {
+void writeSlot(XmlOut& xml, std::string_view place, std::string_view scaleElement, const StageSlotSpec& slot)
+{
     const auto element = [place](std::string_view field) { return std::string(place).append(field); };
     xml.number(element("ImageID"), slot.imageID);
     xml.number(element("Opacity"), slot.opacity);
@@ -78,7 +92,8 @@ void writeSlot(XmlOut& xml, std::string_view place, std::string_view scaleElemen
     xml.number(element("VerticalOff"), slot.verticalOff);
 }
 
-void writeScene(XmlOut& xml, const SceneSpec& s) {
+void writeScene(XmlOut& xml, const SceneSpec& s)
+{
     xml.open("scene");
     xml.number("sceneID", s.sceneID);
     xml.number("sceneSeriesID", s.sceneSeriesID);
@@ -104,7 +119,8 @@ void writeScene(XmlOut& xml, const SceneSpec& s) {
     xml.close("scene");
 }
 
-void writeOption(XmlOut& xml, const OptionSpec& o) {
+void writeOption(XmlOut& xml, const OptionSpec& o)
+{
     xml.open("option");
     xml.number("optionID", o.optionID);
     xml.text("optionName", o.optionName);
@@ -115,7 +131,8 @@ void writeOption(XmlOut& xml, const OptionSpec& o) {
     xml.close("option");
 }
 
-void writeSeries(XmlOut& xml, const SeriesSpec& s) {
+void writeSeries(XmlOut& xml, const SeriesSpec& s)
+{
     xml.open("sceneSeries");
     xml.number("sceneSeriesId", s.sceneSeriesId);
     xml.number("chapterId", s.chapterId);
@@ -131,11 +148,13 @@ void writeSeries(XmlOut& xml, const SeriesSpec& s) {
     xml.number("nextChapterID", s.nextChapterID);
     xml.number("displayOrder", s.displayOrder);
     xml.open("scenes");
-    for (const auto& scene : s.scenes) writeScene(xml, scene);
+    for (const auto& scene : s.scenes)
+        writeScene(xml, scene);
     xml.close("scenes");
     if (!s.options.empty()) {
         xml.open("sceneOptions");
-        for (const auto& option : s.options) writeOption(xml, option);
+        for (const auto& option : s.options)
+            writeOption(xml, option);
         xml.close("sceneOptions");
     }
     xml.close("sceneSeries");
@@ -145,7 +164,8 @@ constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-
 
 } // namespace
 
-std::string writeStoryIndex(const StorySet& story) {
+std::string writeStoryIndex(const StorySet& story)
+{
     std::string out(kDeclaration);
     XmlOut xml(out);
     xml.open("game");
@@ -182,12 +202,14 @@ std::string writeStoryIndex(const StorySet& story) {
     return out;
 }
 
-std::string writeChapterFile(const ChapterSpec& chapter) {
+std::string writeChapterFile(const ChapterSpec& chapter)
+{
     std::string out(kDeclaration);
     XmlOut xml(out);
     xml.open("chapter");
     xml.open("sceneSerieses");
-    for (const auto& series : chapter.series) writeSeries(xml, series);
+    for (const auto& series : chapter.series)
+        writeSeries(xml, series);
     xml.close("sceneSerieses");
     xml.close("chapter");
     return out;

@@ -13,17 +13,19 @@ extern "C" {
 
 namespace novel::content {
 
-void setUpVorbis(EncodedFile& file, int stream, int sampleRate, int channels) {
+void setUpVorbis(EncodedFile& file, int stream, int sampleRate, int channels)
+{
     AVCodecContext* codec = file.codec(stream);
     codec->sample_rate = sampleRate;
     av_channel_layout_default(&codec->ch_layout, channels);
     codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    codec->time_base = AVRational{1, sampleRate};
+    codec->time_base = AVRational {1, sampleRate};
     codec->flags |= AV_CODEC_FLAG_QSCALE;
     codec->global_quality = 3 * FF_QP2LAMBDA; // quality 3: small files, clean enough for soft tones
 }
 
-void writeVorbis(EncodedFile& file, int stream, const std::vector<float>& samples, int sampleRate, int channels) {
+void writeVorbis(EncodedFile& file, int stream, const std::vector<float>& samples, int sampleRate, int channels)
+{
     const std::string& name = file.name();
     AVCodecContext* codec = file.codec(stream);
     std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
@@ -48,7 +50,8 @@ void writeVorbis(EncodedFile& file, int stream, const std::vector<float>& sample
 }
 
 void encodeVorbisFile(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
-                      int channels) {
+                      int channels)
+{
     EncodedFile file(path, "ogg", "libvorbis", "libvorbis");
     setUpVorbis(file, 0, sampleRate, channels);
     file.open();

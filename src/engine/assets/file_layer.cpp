@@ -103,10 +103,19 @@ std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPa
         std::byte chunk[16384];
         for (;;) {
             PHYSFS_sint64 got = PHYSFS_readBytes(file, chunk, sizeof chunk);
-            if (got < 0) { ok = false; break; }
+            if (got < 0) {
+                ok = false;
+                break;
+            }
             bytes.insert(bytes.end(), chunk, chunk + got);
-            if (bytes.size() > maxBytes) { ok = false; break; }
-            if (got < PHYSFS_sint64(sizeof chunk)) { ok = PHYSFS_eof(file) != 0; break; }
+            if (bytes.size() > maxBytes) {
+                ok = false;
+                break;
+            }
+            if (got < PHYSFS_sint64(sizeof chunk)) {
+                ok = PHYSFS_eof(file) != 0;
+                break;
+            }
         }
     }
     PHYSFS_close(file);

@@ -59,9 +59,9 @@ PictureRef PictureBundle::load(std::string_view name)
     // The size a member claims is checked before anything is inflated; a member that
     // inflates past its claim is cut off by the same limit.
     if (auto size = FileLayer::size(path); size && *size > kMaxMemberBytes)
-        DebugLog::log("Picture is too large: " + m_archive.filename().string() + "/" + file->second + " ("
-                      + std::to_string(*size) + " bytes, more than the limit of "
-                      + std::to_string(kMaxMemberBytes >> 20) + " MiB)");
+        DebugLog::log("Picture is too large: " + m_archive.filename().string() + "/" + file->second + " (" +
+                      std::to_string(*size) + " bytes, more than the limit of " +
+                      std::to_string(kMaxMemberBytes >> 20) + " MiB)");
     else if (auto bytes = FileLayer::read(path, kMaxMemberBytes))
         picture = readPng(std::string(name), std::move(*bytes), m_archive.filename().string() + "/" + file->second);
     else

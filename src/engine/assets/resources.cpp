@@ -64,7 +64,7 @@ bool isSafeResourcePath(std::string_view path)
             return false;
     return true;
 }
-}
+} // namespace
 
 void Resources::setContentRoot(std::filesystem::path value) { root() = std::move(value); }
 const std::filesystem::path& Resources::contentRoot() { return root(); }
@@ -110,9 +110,8 @@ std::optional<std::uint64_t> Resources::textSize(std::string_view path)
     return std::nullopt;
 }
 
-std::optional<Resources::File> Resources::loadBytes(std::string_view path,
-                                                    std::initializer_list<std::string_view> extensions,
-                                                    std::uint64_t maxBytes)
+std::optional<Resources::File>
+Resources::loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions, std::uint64_t maxBytes)
 {
     if (!isSafeResourcePath(path))
         return std::nullopt;
@@ -125,8 +124,8 @@ std::optional<Resources::File> Resources::loadBytes(std::string_view path,
         if (!FileLayer::isFile(virtualPath))
             continue;
         if (auto size = FileLayer::size(virtualPath); size && *size > maxBytes) {
-            DebugLog::log("Resource " + name + " is " + std::to_string(*size) + " bytes, more than the limit of "
-                          + sizeLimitText(maxBytes) + "; not read");
+            DebugLog::log("Resource " + name + " is " + std::to_string(*size) + " bytes, more than the limit of " +
+                          sizeLimitText(maxBytes) + "; not read");
             return std::nullopt;
         }
         auto bytes = FileLayer::read(virtualPath, maxBytes);

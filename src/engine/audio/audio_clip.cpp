@@ -37,7 +37,9 @@ std::shared_ptr<AudioClip> AudioClip::load(std::string_view resourcePath)
 }
 
 AudioClip::AudioClip(std::string name, std::vector<std::byte> encoded, double seconds)
-    : m_name(std::move(name)), m_encoded(std::move(encoded)), m_seconds(seconds) {}
+    : m_name(std::move(name)), m_encoded(std::move(encoded)), m_seconds(seconds)
+{
+}
 
 AudioClip::~AudioClip() { releaseChunk(); }
 
@@ -71,7 +73,8 @@ Mix_Chunk* AudioClip::chunk()
         return nullptr;
     }
     m_samples = std::move(decoded->samples);
-    m_chunk = mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_samples.data()), Uint32(m_samples.size() * sizeof(std::int16_t)));
+    m_chunk = mixer().Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_samples.data()),
+                                        Uint32(m_samples.size() * sizeof(std::int16_t)));
     return m_chunk;
 }
 

@@ -43,7 +43,9 @@ struct MemoryReader {
         whence &= ~AVSEEK_FORCE;
         if (whence == AVSEEK_SIZE)
             return std::int64_t(self->bytes.size());
-        std::int64_t base = whence == SEEK_CUR ? std::int64_t(self->at) : whence == SEEK_END ? std::int64_t(self->bytes.size()) : 0;
+        std::int64_t base = whence == SEEK_CUR ? std::int64_t(self->at)
+            : whence == SEEK_END               ? std::int64_t(self->bytes.size())
+                                               : 0;
         std::int64_t target = base + offset;
         if (target < 0 || target > std::int64_t(self->bytes.size()))
             return -1;
@@ -85,8 +87,9 @@ Result<OggSummary, std::string> inspectOggOnce(std::span<const std::byte> bytes)
 {
     static std::mutex guard;
     static std::unordered_map<std::uint64_t, OggSummary> checked;
-    std::uint64_t key = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-        ^ (std::uint64_t(bytes.size()) * 0x9E3779B97F4A7C15ull);
+    std::uint64_t key =
+        std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ^
+        (std::uint64_t(bytes.size()) * 0x9E3779B97F4A7C15ull);
     {
         std::lock_guard lock(guard);
         if (auto found = checked.find(key); found != checked.end())
@@ -125,7 +128,8 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
     d.reader.bytes = bytes;
     constexpr int bufferSize = 32768;
     auto* buffer = static_cast<std::uint8_t*>(ffmpeg().av_malloc(bufferSize));
-    d.io = ffmpeg().avio_alloc_context(buffer, bufferSize, 0, &d.reader, &MemoryReader::read, nullptr, &MemoryReader::seek);
+    d.io = ffmpeg().avio_alloc_context(buffer, bufferSize, 0, &d.reader, &MemoryReader::read, nullptr,
+                                       &MemoryReader::seek);
     d.format = ffmpeg().avformat_alloc_context();
     if (!d.io || !d.format)
         return fail(std::string("out of memory"));
@@ -139,8 +143,8 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
     if (stream < 0 || !codecType)
         return fail(std::string("no audio stream"));
     d.codec = ffmpeg().avcodec_alloc_context3(codecType);
-    if (!d.codec || ffmpeg().avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar) < 0
-        || ffmpeg().avcodec_open2(d.codec, codecType, nullptr) < 0)
+    if (!d.codec || ffmpeg().avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar) < 0 ||
+        ffmpeg().avcodec_open2(d.codec, codecType, nullptr) < 0)
         return fail(std::string("no decoder for its audio"));
     if (d.codec->sample_rate <= 0)
         return fail(std::string("no sample rate"));
@@ -148,8 +152,9 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
     if (target) {
         AVChannelLayout outLayout;
         ffmpeg().av_channel_layout_default(&outLayout, target->channels);
-        int code = ffmpeg().swr_alloc_set_opts2(&d.resampler, &outLayout, AV_SAMPLE_FMT_S16, target->rate, &d.codec->ch_layout,
-                                       d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr);
+        int code =
+            ffmpeg().swr_alloc_set_opts2(&d.resampler, &outLayout, AV_SAMPLE_FMT_S16, target->rate, &d.codec->ch_layout,
+                                         d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr);
         ffmpeg().av_channel_layout_uninit(&outLayout);
         if (code < 0 || ffmpeg().swr_init(d.resampler) < 0)
             return fail(std::string("cannot convert its samples"));
@@ -166,8 +171,9 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
         std::size_t old = out.samples.size();
         out.samples.resize(old + std::size_t(room) * target->channels);
         auto* output = reinterpret_cast<std::uint8_t*>(out.samples.data() + old);
-        int got = ffmpeg().swr_convert(d.resampler, &output, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
-                              frame ? frame->nb_samples : 0);
+        int got = ffmpeg().swr_convert(d.resampler, &output, room,
+                                       frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+                                       frame ? frame->nb_samples : 0);
         if (got < 0)
             return false;
         out.samples.resize(old + std::size_t(got) * target->channels);

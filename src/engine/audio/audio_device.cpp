@@ -4,8 +4,8 @@
 #include "engine/audio/audio_decoding.h"
 #include "engine/core/debug_log.h"
 
-#include <SDL.h>
 #include "engine/audio/mixer_library.h"
+#include <SDL.h>
 
 #include <algorithm>
 #include <string>

@@ -10,10 +10,7 @@ namespace engine {
 AudioSource::AudioSource() : m_channel(std::make_unique<AudioChannel>()) {}
 AudioSource::~AudioSource() = default;
 
-void AudioSource::update()
-{
-    m_channel->advance(float(engine().clock().deltaTime()));
-}
+void AudioSource::update() { m_channel->advance(float(engine().clock().deltaTime())); }
 
 void AudioSource::describe(nlohmann::ordered_json& out) const
 {

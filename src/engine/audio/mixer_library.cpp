@@ -30,9 +30,9 @@ Loaded load()
         return out;
     }
     std::string missing;
-#define NOVEL_MIXER_RESOLVE(name)                                                    \
-    out.api.name = reinterpret_cast<decltype(out.api.name)>(dlsym(handle, #name)); \
-    if (!out.api.name)                                                               \
+#define NOVEL_MIXER_RESOLVE(name)                                                                                      \
+    out.api.name = reinterpret_cast<decltype(out.api.name)>(dlsym(handle, #name));                                     \
+    if (!out.api.name)                                                                                                 \
         missing += missing.empty() ? #name : ", " #name;
     NOVEL_MIXER_FUNCTIONS(NOVEL_MIXER_RESOLVE)
 #undef NOVEL_MIXER_RESOLVE

@@ -10,11 +10,21 @@
 namespace engine {
 
 // Every SDL_mixer function the engine calls.
-#define NOVEL_MIXER_FUNCTIONS(X)                                                                          \
-    X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) X(Mix_HaltChannel)         \
-    X(Mix_Volume) X(Mix_PlayChannel) X(Mix_Playing) X(Mix_QuickLoad_RAW) X(Mix_FreeChunk) X(Mix_GetChunk) \
+// clang-format off: one function a line, which the formatter would pack.
+#define NOVEL_MIXER_FUNCTIONS(X)                                                                                       \
+    X(Mix_OpenAudio)                                                                                                   \
+    X(Mix_CloseAudio)                                                                                                  \
+    X(Mix_QuerySpec)                                                                                                   \
+    X(Mix_AllocateChannels)                                                                                            \
+    X(Mix_HaltChannel)                                                                                                 \
+    X(Mix_Volume)                                                                                                      \
+    X(Mix_PlayChannel)                                                                                                 \
+    X(Mix_Playing)                                                                                                     \
+    X(Mix_QuickLoad_RAW)                                                                                               \
+    X(Mix_FreeChunk)                                                                                                   \
+    X(Mix_GetChunk)                                                                                                    \
     X(Mix_ExpireChannel)
-
+// clang-format on
 struct MixerApi {
 #define NOVEL_MIXER_POINTER(name) decltype(&::name) name = nullptr;
     NOVEL_MIXER_FUNCTIONS(NOVEL_MIXER_POINTER)

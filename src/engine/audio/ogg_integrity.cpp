@@ -80,7 +80,8 @@ Result<OggSummary, std::string> inspectOgg(std::span<const std::byte> bytes)
                 vorbisRate = readLe32(payload + 12);
             first = false;
         }
-        std::int64_t position = std::int64_t(std::uint64_t(readLe32(data + at + 6)) | std::uint64_t(readLe32(data + at + 10)) << 32);
+        std::int64_t position =
+            std::int64_t(std::uint64_t(readLe32(data + at + 6)) | std::uint64_t(readLe32(data + at + 10)) << 32);
         if (serial == firstSerial && position >= 0)
             lastPosition = position;
         ended[serial] = ended[serial] || (data[at + 5] & endOfStream);

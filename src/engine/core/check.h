@@ -9,5 +9,5 @@ namespace engine {
 
 } // namespace engine
 
-#define NOVEL_CHECK(condition, message) \
+#define NOVEL_CHECK(condition, message)                                                                                \
     ((condition) ? void(0) : ::engine::checkFailed(#condition, message, __FILE__, __LINE__))

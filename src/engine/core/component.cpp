@@ -23,8 +23,11 @@ Task delayedCall(std::function<void()> fn, double delay)
     co_await waitSeconds(delay);
     fn();
 }
-}
+} // namespace
 
-void Component::invoke(std::function<void()> fn, double delaySeconds) { startRoutine(delayedCall(std::move(fn), delaySeconds)); }
+void Component::invoke(std::function<void()> fn, double delaySeconds)
+{
+    startRoutine(delayedCall(std::move(fn), delaySeconds));
+}
 
 } // namespace engine

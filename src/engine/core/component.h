@@ -47,7 +47,8 @@ public:
     Transform& transform() const;
     Engine& engine() const;
 
-    template<class T> T* getComponent() const;
+    template<class T>
+    T* getComponent() const;
 
     bool enabled() const { return m_enabled; }
     void setEnabled(bool value) { m_enabled = value; }
@@ -71,7 +72,10 @@ private:
 template<class Derived, class Base = Component>
 class CloneableComponent : public Base {
 public:
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
+    std::unique_ptr<Component> clone() const override
+    {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
 };
 
 } // namespace engine

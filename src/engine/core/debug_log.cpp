@@ -16,7 +16,7 @@ std::vector<SinkEntry>& sinks()
     return all;
 }
 int nextHandle = 1;
-}
+} // namespace
 
 bool DebugLog::listening() { return !sinks().empty(); }
 
@@ -40,13 +40,11 @@ int DebugLog::addSink(Sink sink)
 void DebugLog::removeSink(int handle)
 {
     auto& all = sinks();
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const SinkEntry& e) { return e.handle == handle; }), all.end());
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const SinkEntry& e) { return e.handle == handle; }),
+              all.end());
 }
 
-LogCapture::LogCapture()
-    : m_handle(DebugLog::addSink([this](std::string_view line) { m_lines.emplace_back(line); }))
-{
-}
+LogCapture::LogCapture() : m_handle(DebugLog::addSink([this](std::string_view line) { m_lines.emplace_back(line); })) {}
 
 LogCapture::~LogCapture() { DebugLog::removeSink(m_handle); }
 

@@ -15,12 +15,7 @@ namespace {
 Engine* currentEngine = nullptr;
 }
 
-Engine::Engine()
-    : m_ui(std::make_unique<UiEventSystem>(*this))
-    , m_previous(currentEngine)
-{
-    currentEngine = this;
-}
+Engine::Engine() : m_ui(std::make_unique<UiEventSystem>(*this)), m_previous(currentEngine) { currentEngine = this; }
 
 Engine::~Engine()
 {
@@ -109,22 +104,25 @@ std::vector<Object*> search(const std::vector<Object*>& roots, bool includeInact
     }
     return out;
 }
-}
+} // namespace
 
 Object* Engine::findWithTag(std::string_view tag) const
 {
-    auto found = search(roots(), false, [&](Object& o) { return o.tag() == tag; }, true);
+    auto found = search(
+        roots(), false, [&](Object& o) { return o.tag() == tag; }, true);
     return found.empty() ? nullptr : found.front();
 }
 
 std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const
 {
-    return search(roots(), false, [&](Object& o) { return o.tag() == tag; }, false);
+    return search(
+        roots(), false, [&](Object& o) { return o.tag() == tag; }, false);
 }
 
 Object* Engine::findObject(std::string_view name, bool includeInactive) const
 {
-    auto found = search(roots(), includeInactive, [&](Object& o) { return o.name() == name; }, true);
+    auto found = search(
+        roots(), includeInactive, [&](Object& o) { return o.name() == name; }, true);
     return found.empty() ? nullptr : found.front();
 }
 
@@ -141,7 +139,8 @@ void Engine::loadScene(int position)
 {
     auto name = m_scenes.nameAt(position);
     if (!name) {
-        DebugLog::log("Scene at position " + std::to_string(position) + " couldn't be loaded because it is not in the scene list");
+        DebugLog::log("Scene at position " + std::to_string(position) +
+                      " couldn't be loaded because it is not in the scene list");
         return;
     }
     m_pendingScene = *name;
@@ -278,7 +277,9 @@ void Engine::step(double deltaSeconds)
 
     std::vector<Component*> components;
     collectComponents(components);
-    auto alive = [](Component* c) { return !c->object().isDestroyed() && c->m_enabled && c->object().activeInHierarchy(); };
+    auto alive = [](Component* c) {
+        return !c->object().isDestroyed() && c->m_enabled && c->object().activeInHierarchy();
+    };
     for (auto* c : components)
         if (!c->m_started && alive(c)) {
             c->m_started = true;

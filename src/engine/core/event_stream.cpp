@@ -16,7 +16,7 @@ std::vector<Entry>& listeners()
     return all;
 }
 int nextHandle = 1;
-}
+} // namespace
 
 bool EventStream::active() { return !listeners().empty(); }
 

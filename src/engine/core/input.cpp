@@ -5,14 +5,52 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::string_view, keyCount> keyNames {
-    "Escape", "Space", "LeftControl", "RightControl", "Q", "Return", "Backspace", "Tab", "F12", "F5",
-    "A", "V", "Left", "Right", "Up", "Down", "PageUp", "PageDown", "F11", "LeftShift", "RightShift", "LeftAlt",
-    "RightAlt", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadUp", "PadDown", "PadLeft", "PadRight",
-    "PadLeftShoulder", "PadRightShoulder"};
+constexpr std::array<std::string_view, keyCount> keyNames {"Escape",
+                                                           "Space",
+                                                           "LeftControl",
+                                                           "RightControl",
+                                                           "Q",
+                                                           "Return",
+                                                           "Backspace",
+                                                           "Tab",
+                                                           "F12",
+                                                           "F5",
+                                                           "A",
+                                                           "V",
+                                                           "Left",
+                                                           "Right",
+                                                           "Up",
+                                                           "Down",
+                                                           "PageUp",
+                                                           "PageDown",
+                                                           "F11",
+                                                           "LeftShift",
+                                                           "RightShift",
+                                                           "LeftAlt",
+                                                           "RightAlt",
+                                                           "1",
+                                                           "2",
+                                                           "3",
+                                                           "4",
+                                                           "5",
+                                                           "6",
+                                                           "7",
+                                                           "8",
+                                                           "9",
+                                                           "PadA",
+                                                           "PadB",
+                                                           "PadX",
+                                                           "PadY",
+                                                           "PadStart",
+                                                           "PadBack",
+                                                           "PadUp",
+                                                           "PadDown",
+                                                           "PadLeft",
+                                                           "PadRight",
+                                                           "PadLeftShoulder",
+                                                           "PadRightShoulder"};
 static_assert(keyNames.size() == keyCount, "every key has a name");
-}
+} // namespace
 
 std::string_view keyName(Key key) { return keyNames[std::size_t(key)]; }
 

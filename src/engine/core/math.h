@@ -35,7 +35,10 @@ struct Color {
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
-    static constexpr Color rgb(int r8, int g8, int b8, float alpha = 1) { return {r8 / 255.f, g8 / 255.f, b8 / 255.f, alpha}; }
+    static constexpr Color rgb(int r8, int g8, int b8, float alpha = 1)
+    {
+        return {r8 / 255.f, g8 / 255.f, b8 / 255.f, alpha};
+    }
     constexpr Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 

@@ -7,12 +7,7 @@
 
 namespace engine {
 
-Object::Object(Engine& engine, std::string name)
-    : m_engine(engine)
-    , m_name(std::move(name))
-    , m_transform(*this)
-{
-}
+Object::Object(Engine& engine, std::string name) : m_engine(engine), m_name(std::move(name)), m_transform(*this) {}
 
 Object::~Object()
 {
@@ -66,7 +61,8 @@ Object& Object::createChild(std::string name)
 }
 
 namespace {
-void copyInto(const Object& source, Object& target, std::vector<std::pair<std::unique_ptr<Component>, Object*>>& components)
+void copyInto(const Object& source, Object& target,
+              std::vector<std::pair<std::unique_ptr<Component>, Object*>>& components)
 {
     target.setTag(source.tag());
     target.setActive(source.activeSelf());
@@ -79,7 +75,7 @@ void copyInto(const Object& source, Object& target, std::vector<std::pair<std::u
     for (auto& child : source.children())
         copyInto(*child, target.createChild(child->name()), components);
 }
-}
+} // namespace
 
 Object& Object::instantiate(Object* parent) const
 {

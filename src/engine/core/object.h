@@ -41,10 +41,14 @@ public:
     // A deep copy (children and copyable components) under `parent` (nullptr: top level).
     Object& instantiate(Object* parent) const;
 
-    template<class T, class... Args> T& addComponent(Args&&... args);
-    template<class T> T* getComponent() const;
-    template<class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template<class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template<class T, class... Args>
+    T& addComponent(Args&&... args);
+    template<class T>
+    T* getComponent() const;
+    template<class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template<class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
     // The first descendant (depth first, this object excluded) with this name.

@@ -28,7 +28,9 @@ class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     template<typename F>
-    Result(Failure<F> failure) : m_state(std::in_place_index<1>, std::move(failure.error)) {}
+    Result(Failure<F> failure) : m_state(std::in_place_index<1>, std::move(failure.error))
+    {
+    }
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -74,7 +76,9 @@ public:
     // User-provided, so that `return {};` does not zero the whole error storage.
     Result() {}
     template<typename F>
-    Result(Failure<F> failure) : m_error(std::move(failure.error)) {}
+    Result(Failure<F> failure) : m_error(std::move(failure.error))
+    {
+    }
 
     bool ok() const { return !m_error.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -98,9 +102,9 @@ private:
 
 // Returns the error of `expr` from the enclosing function, which must return a Result
 // (or Failure-convertible type) with the same error type.
-#define NOVEL_TRY(expr)                                   \
-    do {                                                  \
-        auto&& novelTryResult_ = (expr);                  \
-        if (!novelTryResult_.ok())                        \
-            return ::engine::fail(std::move(novelTryResult_).error()); \
+#define NOVEL_TRY(expr)                                                                                                \
+    do {                                                                                                               \
+        auto&& novelTryResult_ = (expr);                                                                               \
+        if (!novelTryResult_.ok())                                                                                     \
+            return ::engine::fail(std::move(novelTryResult_).error());                                                 \
     } while (false)

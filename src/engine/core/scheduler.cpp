@@ -16,7 +16,7 @@ namespace {
 thread_local RoutineState* tlCurrent = nullptr;
 thread_local const Clock* tlClock = nullptr;
 thread_local bool tlInEndPhase = false;
-}
+} // namespace
 
 namespace detail {
 RoutineState* currentRoutine() { return tlCurrent; }
@@ -36,7 +36,7 @@ void suspendCurrent(std::coroutine_handle<> h, WaitKind kind, double resumeAt, s
     state->suspendedFrame = currentFrame();
     state->condition = std::move(condition);
 }
-}
+} // namespace detail
 
 std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept
 {

@@ -77,12 +77,12 @@ enum class WaitKind { None, NextFrame, Seconds, EndOfFrame, Until };
 // Bookkeeping of one running routine; owned by the engine's scheduler.
 struct RoutineState {
     Task root;
-    std::coroutine_handle<> leaf;       // the innermost coroutine to resume
+    std::coroutine_handle<> leaf; // the innermost coroutine to resume
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;                 // game time, for Seconds
-    std::uint64_t suspendedFrame = 0;    // frame in which it suspended
-    std::function<bool()> condition;     // for Until
-    const void* owner = nullptr;         // the component that started it
+    double resumeAt = 0;              // game time, for Seconds
+    std::uint64_t suspendedFrame = 0; // frame in which it suspended
+    std::function<bool()> condition;  // for Until
+    const void* owner = nullptr;      // the component that started it
     std::uint64_t id = 0;
     bool finished = false;
     bool killed = false;
@@ -93,7 +93,7 @@ RoutineState* currentRoutine();
 double currentTime();
 std::uint64_t currentFrame();
 void suspendCurrent(std::coroutine_handle<> h, WaitKind kind, double resumeAt, std::function<bool()> condition = {});
-}
+} // namespace detail
 
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
@@ -120,7 +120,10 @@ struct SecondsAwaiter {
 struct UntilAwaiter {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
-    void await_suspend(std::coroutine_handle<> h) { detail::suspendCurrent(h, WaitKind::Until, 0, std::move(condition)); }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        detail::suspendCurrent(h, WaitKind::Until, 0, std::move(condition));
+    }
     void await_resume() const noexcept {}
 };
 

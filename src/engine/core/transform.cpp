@@ -15,7 +15,7 @@ Vec3 rotateZ(Vec3 v, float degrees)
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
-}
+} // namespace
 
 const Transform* Transform::parentTransform() const
 {

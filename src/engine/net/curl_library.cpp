@@ -24,13 +24,14 @@ Loaded load()
     void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        DebugLog::log(std::string("The network library could not be loaded, nothing is sent: ") + (why ? why : kLibrary));
+        DebugLog::log(std::string("The network library could not be loaded, nothing is sent: ") +
+                      (why ? why : kLibrary));
         return out;
     }
     std::string missing;
-#define NOVEL_CURL_RESOLVE(name)                                                     \
-    out.api.name = reinterpret_cast<decltype(out.api.name)>(dlsym(handle, #name)); \
-    if (!out.api.name)                                                               \
+#define NOVEL_CURL_RESOLVE(name)                                                                                       \
+    out.api.name = reinterpret_cast<decltype(out.api.name)>(dlsym(handle, #name));                                     \
+    if (!out.api.name)                                                                                                 \
         missing += missing.empty() ? #name : ", " #name;
     NOVEL_CURL_FUNCTIONS(NOVEL_CURL_RESOLVE)
 #undef NOVEL_CURL_RESOLVE

@@ -107,7 +107,8 @@ HttpRequestRef HttpDriver::start(const std::string& url, const std::string* form
     }
     for (const std::string& header : headers) {
         if (header.find_first_of("\r\n") != std::string::npos || header.find(':') == std::string::npos) {
-            DebugLog::log("[Http]: Refused request to " + verdict.origin + ": a header is not one \"Name: value\" line");
+            DebugLog::log("[Http]: Refused request to " + verdict.origin +
+                          ": a header is not one \"Name: value\" line");
             return failedRequest("refused header");
         }
     }
@@ -271,8 +272,8 @@ std::string Http::encodeForm(const FormFields& fields)
             // would escape it (a form is made before anything is sent).
             static constexpr char kHex[] = "0123456789ABCDEF";
             for (unsigned char c : *piece) {
-                bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-                    || c == '.' || c == '_' || c == '~';
+                bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '.' || c == '_' || c == '~';
                 if (plain) {
                     body += char(c);
                 } else {

@@ -23,8 +23,8 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 class Http {
 public:
-    static constexpr std::chrono::milliseconds kConnectTimeLimit{10'000};
-    static constexpr std::chrono::milliseconds kTransferTimeLimit{30'000};
+    static constexpr std::chrono::milliseconds kConnectTimeLimit {10'000};
+    static constexpr std::chrono::milliseconds kTransferTimeLimit {30'000};
     // An answer longer than this fails the transfer instead of filling memory.
     static constexpr std::size_t kMaxAnswerBytes = std::size_t(16) << 20;
 

@@ -33,7 +33,8 @@ Loaded load()
         handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
         if (!handles[i]) {
             const char* why = dlerror();
-            DebugLog::log(std::string("FFmpeg could not be loaded, movies and sounds stay silent: ") + (why ? why : kLibraries[i]));
+            DebugLog::log(std::string("FFmpeg could not be loaded, movies and sounds stay silent: ") +
+                          (why ? why : kLibraries[i]));
             return out;
         }
     }

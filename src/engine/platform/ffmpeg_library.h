@@ -17,16 +17,45 @@ extern "C" {
 namespace engine {
 
 // Every FFmpeg function the engine calls.
-#define NOVEL_FFMPEG_FUNCTIONS(X)                                                                         \
-    X(av_channel_layout_default) X(av_channel_layout_uninit) X(av_find_best_stream) X(av_frame_alloc)      \
-    X(av_frame_free) X(av_frame_move_ref) X(av_frame_unref) X(av_freep) X(av_guess_frame_rate)             \
-    X(av_log_set_level) X(av_malloc) X(av_packet_alloc) X(av_packet_free) X(av_packet_unref)               \
-    X(av_read_frame) X(av_strerror) X(avcodec_alloc_context3) X(avcodec_free_context) X(avcodec_open2)     \
-    X(avcodec_parameters_to_context) X(avcodec_receive_frame) X(avcodec_send_packet)                       \
-    X(avformat_alloc_context) X(avformat_close_input) X(avformat_find_stream_info) X(avformat_open_input) \
-    X(avio_alloc_context) X(avio_context_free) X(swr_alloc_set_opts2) X(swr_convert) X(swr_free)          \
-    X(swr_get_out_samples) X(swr_init) X(sws_freeContext) X(sws_getCachedContext) X(sws_scale)
-
+// clang-format off: one function a line, which the formatter would pack.
+#define NOVEL_FFMPEG_FUNCTIONS(X)                                                                                      \
+    X(av_channel_layout_default)                                                                                       \
+    X(av_channel_layout_uninit)                                                                                        \
+    X(av_find_best_stream)                                                                                             \
+    X(av_frame_alloc)                                                                                                  \
+    X(av_frame_free)                                                                                                   \
+    X(av_frame_move_ref)                                                                                               \
+    X(av_frame_unref)                                                                                                  \
+    X(av_freep)                                                                                                        \
+    X(av_guess_frame_rate)                                                                                             \
+    X(av_log_set_level)                                                                                                \
+    X(av_malloc)                                                                                                       \
+    X(av_packet_alloc)                                                                                                 \
+    X(av_packet_free)                                                                                                  \
+    X(av_packet_unref)                                                                                                 \
+    X(av_read_frame)                                                                                                   \
+    X(av_strerror)                                                                                                     \
+    X(avcodec_alloc_context3)                                                                                          \
+    X(avcodec_free_context)                                                                                            \
+    X(avcodec_open2)                                                                                                   \
+    X(avcodec_parameters_to_context)                                                                                   \
+    X(avcodec_receive_frame)                                                                                           \
+    X(avcodec_send_packet)                                                                                             \
+    X(avformat_alloc_context)                                                                                          \
+    X(avformat_close_input)                                                                                            \
+    X(avformat_find_stream_info)                                                                                       \
+    X(avformat_open_input)                                                                                             \
+    X(avio_alloc_context)                                                                                              \
+    X(avio_context_free)                                                                                               \
+    X(swr_alloc_set_opts2)                                                                                             \
+    X(swr_convert)                                                                                                     \
+    X(swr_free)                                                                                                        \
+    X(swr_get_out_samples)                                                                                             \
+    X(swr_init)                                                                                                        \
+    X(sws_freeContext)                                                                                                 \
+    X(sws_getCachedContext)                                                                                            \
+    X(sws_scale)
+// clang-format on
 struct FfmpegApi {
 #define NOVEL_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
     NOVEL_FFMPEG_FUNCTIONS(NOVEL_FFMPEG_POINTER)

@@ -69,9 +69,9 @@ std::string realDescription()
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size()
-        && std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+           });
 }
 
 bool spawnBrowser(const std::string& url)
@@ -104,7 +104,10 @@ std::string Platform::operatingSystemDescription()
     return real;
 }
 
-void Platform::setOperatingSystemOverride(std::optional<std::string> description) { osOverride() = std::move(description); }
+void Platform::setOperatingSystemOverride(std::optional<std::string> description)
+{
+    osOverride() = std::move(description);
+}
 
 bool Platform::isWebAddress(std::string_view url)
 {
@@ -145,6 +148,9 @@ bool Platform::openUrl(std::string_view url)
     return true;
 }
 
-void Platform::setOpenUrlListener(std::function<void(std::string_view)> listener) { urlListener() = std::move(listener); }
+void Platform::setOpenUrlListener(std::function<void(std::string_view)> listener)
+{
+    urlListener() = std::move(listener);
+}
 
 } // namespace engine

@@ -10,7 +10,7 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const char* 
 {
     return std::filesystem::path(file.string() + suffix);
 }
-}
+} // namespace
 
 std::filesystem::path corruptStoreName(const std::filesystem::path& file, std::chrono::system_clock::time_point when)
 {

@@ -15,7 +15,7 @@ std::filesystem::path absoluteFromEnv(const char* name)
     std::filesystem::path path(value);
     return path.is_absolute() ? path : std::filesystem::path();
 }
-}
+} // namespace
 
 std::filesystem::path defaultDataFolder(std::string_view gameName)
 {

@@ -31,17 +31,14 @@ std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::pat
         ::close(fd);
         if (cause != EWOULDBLOCK)
             return DataFolderLock(-1);
-        error = "another game is already running with the data folder " + dataFolder.string()
-            + "; close it first, or pass another --data folder";
+        error = "another game is already running with the data folder " + dataFolder.string() +
+            "; close it first, or pass another --data folder";
         return std::nullopt;
     }
     return DataFolderLock(fd);
 }
 
-DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1))
-{
-}
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
 
 DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept
 {

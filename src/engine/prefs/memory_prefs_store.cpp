@@ -56,9 +56,6 @@ StoreResult MemoryPrefsStore::apply(const PrefChanges& changes)
     return {};
 }
 
-std::vector<std::pair<std::string, PrefValue>> MemoryPrefsStore::all()
-{
-    return {m_values.begin(), m_values.end()};
-}
+std::vector<std::pair<std::string, PrefValue>> MemoryPrefsStore::all() { return {m_values.begin(), m_values.end()}; }
 
 } // namespace engine

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -70,11 +70,11 @@ std::string describeKey(std::string_view key)
 std::optional<std::string> refusal(std::string_view key, const PrefValue& value)
 {
     if (key.size() > Prefs::kMaxKeyBytes)
-        return "the key is " + std::to_string(key.size()) + " bytes, more than the limit of "
-            + std::to_string(Prefs::kMaxKeyBytes);
+        return "the key is " + std::to_string(key.size()) + " bytes, more than the limit of " +
+            std::to_string(Prefs::kMaxKeyBytes);
     if (value.kind == PrefKind::Text && value.text.size() > Prefs::kMaxTextBytes)
-        return "the text is " + std::to_string(value.text.size()) + " bytes, more than the limit of "
-            + std::to_string(Prefs::kMaxTextBytes);
+        return "the text is " + std::to_string(value.text.size()) + " bytes, more than the limit of " +
+            std::to_string(Prefs::kMaxTextBytes);
     if (value.kind == PrefKind::Float && std::isnan(value.floatValue))
         return "the value is not a number";
     return std::nullopt;
@@ -102,8 +102,8 @@ std::string playerReason(StoreProblem problem)
 
 void logNotSaving(const std::string& why)
 {
-    DebugLog::log("Preference store " + state().file.string() + " " + why
-                  + "; progress is not being saved, play goes on from memory");
+    DebugLog::log("Preference store " + state().file.string() + " " + why +
+                  "; progress is not being saved, play goes on from memory");
 }
 
 // Reads go to memory from now on; `fileStore` (possibly none) is what a later write
@@ -253,7 +253,7 @@ bool write(const std::vector<std::pair<std::string_view, PrefValue>>& values)
 
 bool write(std::string_view key, const PrefValue& value) { return write({{key, value}}); }
 
-template <typename Read>
+template<typename Read>
 auto read(std::string_view key, PrefKind kind, Read read)
 {
     auto value = state().store->get(key);
@@ -283,8 +283,8 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
             goOnFromMemory({}, nullptr, StoreProblem::Other, false);
             return false;
         }
-        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + reason + "); moved it to "
-                      + aside->string() + " and started a fresh store");
+        DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + reason + "); moved it to " +
+                      aside->string() + " and started a fresh store");
         opened = SqlitePrefsStore::open(s.file);
     }
     if (!opened.ok()) {
@@ -293,7 +293,7 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
         logNotSaving("cannot be used (" + opened.error().what + ")");
         std::error_code ec;
         goOnFromMemory(std::filesystem::is_regular_file(s.file, ec) ? SqlitePrefsStore::readAll(s.file)
-                                                                     : std::vector<std::pair<std::string, PrefValue>>{},
+                                                                    : std::vector<std::pair<std::string, PrefValue>> {},
                        nullptr, opened.error().problem,
                        opened.error().kind == SqlitePrefsStore::OpenFailure::Unavailable);
         return false;
@@ -304,17 +304,14 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
     return true;
 }
 
-void Prefs::openInMemory()
-{
-    close();
-}
+void Prefs::openInMemory() { close(); }
 
 void Prefs::close()
 {
     auto& s = state();
     if (!s.writesKept && !retryFile() && (s.pending.clearFirst || !s.pending.writes.empty()))
-        DebugLog::log("Preference store " + s.file.string() + ": " + std::to_string(s.pending.writes.size())
-                      + " changes could not be saved before closing (" + s.notSaving + ")");
+        DebugLog::log("Preference store " + s.file.string() + ": " + std::to_string(s.pending.writes.size()) +
+                      " changes could not be saved before closing (" + s.notSaving + ")");
     s.store = std::make_unique<MemoryPrefsStore>();
     s.fileStore.reset();
     s.pending = {};
@@ -378,8 +375,8 @@ bool Prefs::save()
     if (!s.writesKept)
         return retryFile() && save();
     if (auto result = s.store->sync(); !result.ok()) {
-        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error().what
-                      + ")");
+        DebugLog::log("Preference store " + s.file.string() + " could not be synced to disk (" + result.error().what +
+                      ")");
         return false;
     }
     return s.writesKept;

@@ -150,7 +150,7 @@ std::optional<PrefValue> readValue(sqlite3_stmt* statement, int kindColumn, int 
 }
 
 // Runs a statement without parameters and hands each row to `onRow`.
-template <typename OnRow>
+template<typename OnRow>
 int run(sqlite3* db, const char* sql, OnRow onRow)
 {
     sqlite3_stmt* statement = nullptr;
@@ -182,11 +182,7 @@ struct StepGuard {
 
 void SqlitePrefsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file, sqlite3* db)
-    : m_file(std::move(file))
-    , m_db(db)
-{
-}
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file, sqlite3* db) : m_file(std::move(file)), m_db(db) {}
 
 SqlitePrefsStore::~SqlitePrefsStore()
 {
@@ -198,10 +194,7 @@ SqlitePrefsStore::~SqlitePrefsStore()
     sqlite3_close_v2(m_db);
 }
 
-StoreResult SqlitePrefsStore::lastFailure() const
-{
-    return storeFailure(lastError(), problemOf(m_db));
-}
+StoreResult SqlitePrefsStore::lastFailure() const { return storeFailure(lastError(), problemOf(m_db)); }
 
 std::string SqlitePrefsStore::lastError() const
 {
@@ -221,8 +214,8 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
         return refuse(OpenFailure::Unavailable, error, fileProblem);
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, db));
     if (rc != SQLITE_OK)
         return refuse(isCorruption(rc) ? OpenFailure::NotAStore : OpenFailure::Unavailable,
@@ -280,8 +273,9 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
     if (fresh) {
         rc = run(db, "BEGIN IMMEDIATE");
         if (rc == SQLITE_OK)
-            rc = run(db, "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)"
-                         " WITHOUT ROWID");
+            rc = run(db,
+                     "CREATE TABLE prefs (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)"
+                     " WITHOUT ROWID");
         if (rc == SQLITE_OK)
             rc = run(db, "PRAGMA application_id=1314279494"); // kApplicationId
         if (rc == SQLITE_OK)
@@ -322,8 +316,8 @@ std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::readAll(const s
     auto readWith = [&](const std::string& uri, std::vector<std::pair<std::string, PrefValue>>& values) {
         values.clear();
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
-                                 nullptr);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK)
             rc = run(db, "SELECT key, kind, value FROM prefs ORDER BY key", [&](sqlite3_stmt* s) {
                 if (auto value = readValue(s, 1, 2))
@@ -341,7 +335,7 @@ std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::readAll(const s
 std::optional<PrefValue> SqlitePrefsStore::get(std::string_view key)
 {
     sqlite3_stmt* statement = m_get.get();
-    StepGuard guard{statement};
+    StepGuard guard {statement};
     bindBytes(statement, 1, key);
     if (sqlite3_step(statement) != SQLITE_ROW)
         return std::nullopt;
@@ -351,7 +345,7 @@ std::optional<PrefValue> SqlitePrefsStore::get(std::string_view key)
 StoreResult SqlitePrefsStore::put(std::string_view key, const PrefValue& value)
 {
     sqlite3_stmt* statement = m_put.get();
-    StepGuard guard{statement};
+    StepGuard guard {statement};
     bindBytes(statement, 1, key);
     switch (value.kind) {
     case PrefKind::Int:
@@ -377,7 +371,7 @@ StoreResult SqlitePrefsStore::put(std::string_view key, const PrefValue& value)
 StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
 {
     sqlite3_stmt* statement = m_remove.get();
-    StepGuard guard{statement};
+    StepGuard guard {statement};
     bindBytes(statement, 1, key);
     removed = false;
     if (sqlite3_step(statement) != SQLITE_DONE)
@@ -388,7 +382,7 @@ StoreResult SqlitePrefsStore::remove(std::string_view key, bool& removed)
 
 StoreResult SqlitePrefsStore::clear()
 {
-    StepGuard guard{m_clear.get()};
+    StepGuard guard {m_clear.get()};
     if (sqlite3_step(m_clear.get()) != SQLITE_DONE)
         return lastFailure();
     return {};
@@ -417,7 +411,7 @@ std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::all()
 {
     std::vector<std::pair<std::string, PrefValue>> values;
     sqlite3_stmt* statement = m_all.get();
-    StepGuard guard{statement};
+    StepGuard guard {statement};
     while (sqlite3_step(statement) == SQLITE_ROW) {
         if (auto value = readValue(statement, 1, 2))
             values.emplace_back(columnBytes(statement, 0), std::move(*value));

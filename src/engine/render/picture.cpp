@@ -23,8 +23,7 @@ Picture::Picture(std::string name, int width, int height, std::vector<std::uint8
 Picture::Picture(std::string name, std::string source, int width, int height, std::vector<std::byte> png)
     : m_name(std::move(name)), m_source(std::move(source)), m_width(width), m_height(height), m_png(std::move(png))
 {
-    NOVEL_CHECK(width > 0 && height > 0 && !m_png.empty(),
-                "Picture: a PNG to decode later needs its size and bytes");
+    NOVEL_CHECK(width > 0 && height > 0 && !m_png.empty(), "Picture: a PNG to decode later needs its size and bytes");
 }
 
 Picture::~Picture() { dropPixels(); }
@@ -81,8 +80,8 @@ DecodedPixels decodePixels(std::span<const std::byte> bytes)
 
 std::uint32_t bigEndian32(std::span<const std::byte> bytes, std::size_t at)
 {
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8
-         | std::uint32_t(bytes[at + 3]);
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+        std::uint32_t(bytes[at + 3]);
 }
 
 // Walks the PNG's chunks without inflating anything: the size from the header, or why
@@ -114,8 +113,8 @@ Result<PngSize, Error> pngSize(std::span<const std::byte> bytes)
             if (w == 0 || h == 0)
                 return broken("picture size out of range");
             if (w > kMaxPictureSide || h > kMaxPictureSide)
-                return broken("picture size " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of "
-                              + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide));
+                return broken("picture size " + std::to_string(w) + "x" + std::to_string(h) + " is over the limit of " +
+                              std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide));
             size.width = int(w);
             size.height = int(h);
         }
@@ -137,7 +136,8 @@ const std::vector<std::uint8_t>& Picture::decoded() const
     DecodedPixels d = decodePixels(m_png);
     if (!d.error.empty() || d.width != m_width || d.height != m_height) {
         if (!m_broken)
-            logUndecodable(m_source.empty() ? m_name : m_source, d.error.empty() ? "size differs from its header" : d.error);
+            logUndecodable(m_source.empty() ? m_name : m_source,
+                           d.error.empty() ? "size differs from its header" : d.error);
         m_broken = true;
         d.pixels.assign(std::size_t(m_width) * m_height * 4, 0);
     }

@@ -5,4 +5,4 @@
 namespace engine {
 class Picture;
 using PictureRef = std::shared_ptr<const Picture>;
-}
+} // namespace engine

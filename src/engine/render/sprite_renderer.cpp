@@ -20,7 +20,9 @@ Bounds SpriteRenderer::bounds() const
     if (!m_picture)
         return {center, {}};
     Vec3 s = transform().lossyScale();
-    return {center, {std::abs(m_picture->width() / pixelsPerUnit * s.x), std::abs(m_picture->height() / pixelsPerUnit * s.y), 0}};
+    return {
+        center,
+        {std::abs(m_picture->width() / pixelsPerUnit * s.x), std::abs(m_picture->height() / pixelsPerUnit * s.y), 0}};
 }
 
 void SpriteRenderer::describe(nlohmann::ordered_json& out) const

@@ -30,12 +30,16 @@ std::size_t sequenceLength(std::string_view text, std::size_t at)
         length = 2;
     else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;  // no overlong forms
-        if (lead == 0xED) high = 0x9F; // no surrogate halves
+        if (lead == 0xE0)
+            low = 0xA0; // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F; // no surrogate halves
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
     } else
         return 0;
     unsigned char second = byte(at + 1);
@@ -89,16 +93,17 @@ char32_t codepointAt(std::string_view text, std::size_t at)
 // Scripts written without spaces: a line may break after any of their characters.
 bool breaksAnywhere(char32_t c)
 {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF)
-        || (c >= 0x20000 && c <= 0x3FFFF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+        (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 // Marks that never start a line: closing brackets and stops, small kana, the length mark.
 bool neverStartsLine(char32_t c)
 {
-    static constexpr char32_t kMarks[] = {U'\u3001', U'\u3002', U'\uFF0C', U'\uFF0E', U'\uFF01', U'\uFF1F', U'\uFF09',
-                                          U'\u300D', U'\u300F', U'\u3011', U'\u3015', U'\u3009', U'\u300B', U'\u30FC',
-                                          U'\u3005', U'\u30FB', U'\uFF1A', U'\uFF1B', U'!', U'?', U'.', U',', U')'};
+    static constexpr char32_t kMarks[] = {U'\u3001', U'\u3002', U'\uFF0C', U'\uFF0E', U'\uFF01', U'\uFF1F',
+                                          U'\uFF09', U'\u300D', U'\u300F', U'\u3011', U'\u3015', U'\u3009',
+                                          U'\u300B', U'\u30FC', U'\u3005', U'\u30FB', U'\uFF1A', U'\uFF1B',
+                                          U'!',      U'?',      U'.',      U',',      U')'};
     if (std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks))
         return true;
     static constexpr char32_t kSmallKana[] = {U'\u3041', U'\u3043', U'\u3045', U'\u3047', U'\u3049', U'\u3063',
@@ -113,11 +118,11 @@ std::size_t wordEnd(std::string_view text, std::size_t at)
 {
     while (at < text.size() && text[at] != ' ') {
         std::size_t next = nextCodepoint(text, at);
-        if (next < text.size() && text[next] != ' ' && breaksAnywhere(codepointAt(text, at))
-            && !neverStartsLine(codepointAt(text, next)))
+        if (next < text.size() && text[next] != ' ' && breaksAnywhere(codepointAt(text, at)) &&
+            !neverStartsLine(codepointAt(text, next)))
             return next;
-        if (next < text.size() && text[next] != ' ' && !neverStartsLine(codepointAt(text, next))
-            && breaksAnywhere(codepointAt(text, next)))
+        if (next < text.size() && text[next] != ' ' && !neverStartsLine(codepointAt(text, next)) &&
+            breaksAnywhere(codepointAt(text, next)))
             return next;
         at = next;
     }
@@ -164,7 +169,9 @@ private:
 class LineBreaker {
 public:
     LineBreaker(TTF_Font* font, int fontSize, float wrapWidth, TextLayout& out, bool measureLines = true)
-        : m_font(font), m_fontSize(fontSize), m_wrapWidth(wrapWidth), m_out(out), m_measureLines(measureLines) {}
+        : m_font(font), m_fontSize(fontSize), m_wrapWidth(wrapWidth), m_out(out), m_measureLines(measureLines)
+    {
+    }
 
     void paragraph(std::string_view text)
     {
@@ -223,7 +230,9 @@ private:
     // whole prefix's measure to within the rounding of each piece to whole pixels.
     struct PrefixEstimate {
         PrefixEstimate(PieceWidths* widths, std::string_view text, std::size_t start)
-            : widths(widths), text(text), start(start) {}
+            : widths(widths), text(text), start(start)
+        {
+        }
         PieceWidths* widths;
         std::string_view text;
         std::size_t start;
@@ -236,8 +245,8 @@ private:
             if (wordStart == std::string_view::npos)
                 width = (*widths)(text.substr(at, end - at));
             else
-                width += (*widths)(text.substr(wordStart, end - wordStart))
-                       - (*widths)(text.substr(wordStart, wordEnd - wordStart));
+                width += (*widths)(text.substr(wordStart, end - wordStart)) -
+                    (*widths)(text.substr(wordStart, wordEnd - wordStart));
             slack += 2;
             wordStart = at;
             wordEnd = end;
@@ -328,8 +337,8 @@ struct LayoutKey {
 struct LayoutKeyHash {
     std::size_t operator()(const LayoutKey& key) const
     {
-        return std::hash<std::string>()(key.text) ^ (std::hash<int>()(key.fontSize) * 31)
-             ^ (std::hash<float>()(key.wrapWidth) * 131);
+        return std::hash<std::string>()(key.text) ^ (std::hash<int>()(key.fontSize) * 31) ^
+            (std::hash<float>()(key.wrapWidth) * 131);
     }
 };
 
@@ -397,7 +406,10 @@ float TextMeasure::preferredHeight(std::string_view utf8, int fontSize, float wr
 
 float TextMeasure::lineHeight(int fontSize) { return lineSkip(FontCache::font(fontSize), fontSize); }
 
-std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8) { return engine::missingGlyphs(validUtf8(utf8)); }
+std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8)
+{
+    return engine::missingGlyphs(validUtf8(utf8));
+}
 
 float TextMeasure::width(std::string_view utf8, int fontSize)
 {

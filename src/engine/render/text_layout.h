@@ -13,7 +13,7 @@ namespace engine {
 struct TextLine {
     std::string text;
     float width = 0;
-    std::size_t begin = 0; // byte offset in the text as laid out (valid UTF-8, no CR)
+    std::size_t begin = 0;    // byte offset in the text as laid out (valid UTF-8, no CR)
     bool rightToLeft = false; // its paragraph reads right to left: it starts at the right
 };
 

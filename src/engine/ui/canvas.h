@@ -18,7 +18,7 @@ public:
     int sortingOrder = 0;
 
     float scaleFactor() const;
-    Vec2 size() const;               // canvas units
+    Vec2 size() const; // canvas units
     Vec2 screenToCanvas(Vec2 screen) const;
     Vec2 canvasToScreen(Vec2 point) const;
 };

@@ -168,7 +168,8 @@ void UiEventSystem::placeFocusRing()
     int i = 0;
     for (const char* name : {"Top", "Bottom", "Left", "Right"}) {
         if (Object* edge = ring->findChild(name))
-            edge->getComponent<RectTransform>()->place({0, 0}, {edges[i].x, edges[i].y}, {edges[i].width, edges[i].height});
+            edge->getComponent<RectTransform>()->place({0, 0}, {edges[i].x, edges[i].y},
+                                                       {edges[i].width, edges[i].height});
         ++i;
     }
 }

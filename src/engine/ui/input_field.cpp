@@ -15,7 +15,7 @@ std::size_t codePoints(std::string_view s)
         n += (c & 0xC0) != 0x80;
     return n;
 }
-}
+} // namespace
 
 void InputField::setText(std::string value)
 {

@@ -57,7 +57,8 @@ Rect RectTransform::rect() const
     Vec2 aMax {p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
     float width = aMax.x - aMin.x + sizeDelta.x;
     float height = aMax.y - aMin.y + sizeDelta.y;
-    Vec2 pivotAt {lerp(aMin.x, aMax.x, pivot.x) + anchoredPosition.x, lerp(aMin.y, aMax.y, pivot.y) + anchoredPosition.y};
+    Vec2 pivotAt {lerp(aMin.x, aMax.x, pivot.x) + anchoredPosition.x,
+                  lerp(aMin.y, aMax.y, pivot.y) + anchoredPosition.y};
     return {pivotAt.x - pivot.x * width, pivotAt.y - pivot.y * height, width, height};
 }
 

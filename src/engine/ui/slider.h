@@ -14,7 +14,7 @@ public:
     bool wholeNumbers = false;
 
     float value() const { return m_value; }
-    void setValue(float value);             // clamped; notifies when it changes
+    void setValue(float value); // clamped; notifies when it changes
     void setValueWithoutNotify(float value);
     float normalizedValue() const;
     void addListener(std::function<void(float)> listener) { m_onValueChanged.push_back(std::move(listener)); }

@@ -10,7 +10,7 @@ namespace engine {
 class Toggle : public CloneableComponent<Toggle, Selectable> {
 public:
     bool isOn() const { return m_isOn; }
-    void setIsOn(bool value);             // notifies when it changes
+    void setIsOn(bool value); // notifies when it changes
     void setIsOnWithoutNotify(bool value);
     void addListener(std::function<void(bool)> listener) { m_onValueChanged.push_back(std::move(listener)); }
     void onTap(Vec2) override { setIsOn(!m_isOn); }

@@ -32,8 +32,8 @@ struct VideoDecoder::State {
     double shownTime = 0;
     double pendingTime = 0;
     bool hasPending = false;
-    bool endOfInput = false;      // no more packets to send
-    bool endOfFrames = false;     // the decoder has given its last frame
+    bool endOfInput = false;  // no more packets to send
+    bool endOfFrames = false; // the decoder has given its last frame
     bool converted = false;
     std::vector<std::uint8_t> rgba;
 
@@ -74,11 +74,11 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
     // stream probe below already decodes): one frame beyond the limit takes gigabytes.
     for (unsigned i = 0; i < s->format->nb_streams; ++i) {
         const AVCodecParameters* declared = s->format->streams[i]->codecpar;
-        if (declared->codec_type == AVMEDIA_TYPE_VIDEO
-            && (std::uint32_t(declared->width) > kMaxPictureSide || std::uint32_t(declared->height) > kMaxPictureSide))
-            return refuse("frame size " + std::to_string(declared->width) + "x" + std::to_string(declared->height)
-                          + " is over the limit of " + std::to_string(kMaxPictureSide) + "x"
-                          + std::to_string(kMaxPictureSide));
+        if (declared->codec_type == AVMEDIA_TYPE_VIDEO &&
+            (std::uint32_t(declared->width) > kMaxPictureSide || std::uint32_t(declared->height) > kMaxPictureSide))
+            return refuse("frame size " + std::to_string(declared->width) + "x" + std::to_string(declared->height) +
+                          " is over the limit of " + std::to_string(kMaxPictureSide) + "x" +
+                          std::to_string(kMaxPictureSide));
     }
     if (int code = ffmpeg().avformat_find_stream_info(s->format, nullptr); code < 0)
         return refuse(ffmpegErrorText(code));
@@ -96,8 +96,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
     if (s->codec->width <= 0 || s->codec->height <= 0)
         return refuse("no picture size");
     if (std::uint32_t(s->codec->width) > kMaxPictureSide || std::uint32_t(s->codec->height) > kMaxPictureSide)
-        return refuse("frame size " + std::to_string(s->codec->width) + "x" + std::to_string(s->codec->height)
-                      + " is over the limit of " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide));
+        return refuse("frame size " + std::to_string(s->codec->width) + "x" + std::to_string(s->codec->height) +
+                      " is over the limit of " + std::to_string(kMaxPictureSide) + "x" +
+                      std::to_string(kMaxPictureSide));
 
     s->timeBase = av_q2d(stream->time_base);
     s->startTime = stream->start_time != AV_NOPTS_VALUE ? double(stream->start_time) * s->timeBase : 0;
@@ -170,7 +171,8 @@ bool VideoDecoder::decodeNext()
         if (s.packet->stream_index == s.stream) {
             code = ffmpeg().avcodec_send_packet(s.codec, s.packet);
             if (code < 0 && code != AVERROR(EAGAIN) && code != AVERROR_INVALIDDATA) {
-                DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + ffmpegErrorText(code) + ")");
+                DebugLog::log("Movie is damaged, it ends here: " + s.file.string() + " (" + ffmpegErrorText(code) +
+                              ")");
                 s.endOfInput = true;
                 ffmpeg().avcodec_send_packet(s.codec, nullptr);
             }
@@ -218,8 +220,9 @@ const std::uint8_t* VideoDecoder::frameRgba()
         return s.rgba.data();
     AVFrame* frame = s.shown;
     s.rgba.resize(std::size_t(m_width) * m_height * 4);
-    s.scaler = ffmpeg().sws_getCachedContext(s.scaler, frame->width, frame->height, AVPixelFormat(frame->format), m_width,
-                                    m_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    s.scaler =
+        ffmpeg().sws_getCachedContext(s.scaler, frame->width, frame->height, AVPixelFormat(frame->format), m_width,
+                                      m_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (s.scaler) {
         std::uint8_t* planes[1] = {s.rgba.data()};
         int strides[1] = {m_width * 4};

@@ -53,9 +53,9 @@ std::uint64_t DrawList::signature() const
     h.color(background);
     h.word(commands.size());
     for (const auto& c : commands) {
-        h.word(std::uint64_t(c.kind) | std::uint64_t(c.flipX) << 8 | std::uint64_t(c.flipY) << 9
-               | std::uint64_t(c.clipped) << 10 | std::uint64_t(c.rightToLeft) << 11
-               | std::uint64_t(std::uint32_t(c.pixelSize)) << 16);
+        h.word(std::uint64_t(c.kind) | std::uint64_t(c.flipX) << 8 | std::uint64_t(c.flipY) << 9 |
+               std::uint64_t(c.clipped) << 10 | std::uint64_t(c.rightToLeft) << 11 |
+               std::uint64_t(std::uint32_t(c.pixelSize)) << 16);
         h.rect(c.rect);
         h.color(c.color);
         h.number(c.angle);
@@ -69,9 +69,9 @@ std::uint64_t DrawList::signature() const
 
 bool samePaint(const DrawCommand& a, const DrawCommand& b)
 {
-    return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.angle == b.angle && a.flipX == b.flipX
-        && a.flipY == b.flipY && a.clipped == b.clipped && a.align == b.align && a.pixelSize == b.pixelSize
-        && a.picture == b.picture && a.text == b.text && a.rightToLeft == b.rightToLeft;
+    return a.kind == b.kind && a.rect == b.rect && a.color == b.color && a.angle == b.angle && a.flipX == b.flipX &&
+        a.flipY == b.flipY && a.clipped == b.clipped && a.align == b.align && a.pixelSize == b.pixelSize &&
+        a.picture == b.picture && a.text == b.text && a.rightToLeft == b.rightToLeft;
 }
 
 namespace {
@@ -87,15 +87,16 @@ int channel8(float v) { return int(std::lround(clamp01(v) * 255)); }
 
 bool sameChannels(Color a, Color b)
 {
-    return channel8(a.r) == channel8(b.r) && channel8(a.g) == channel8(b.g) && channel8(a.b) == channel8(b.b)
-        && channel8(a.a) == channel8(b.a);
+    return channel8(a.r) == channel8(b.r) && channel8(a.g) == channel8(b.g) && channel8(a.b) == channel8(b.b) &&
+        channel8(a.a) == channel8(b.a);
 }
 
 // The whole pixels an unturned rectangle covers, as the painter snaps it.
 bool sameSnapped(Rect a, Rect b)
 {
     auto edges = [](Rect r) {
-        return std::array<float, 4> {std::round(r.x), std::round(r.y), std::round(r.x + r.width), std::round(r.y + r.height)};
+        return std::array<float, 4> {std::round(r.x), std::round(r.y), std::round(r.x + r.width),
+                                     std::round(r.y + r.height)};
     };
     return edges(a) == edges(b);
 }
@@ -106,8 +107,9 @@ float cornerShift(const DrawCommand& a, const DrawCommand& b)
     constexpr float kRadiansPerDegree = 3.14159265f / 180;
     Vec2 ca = a.rect.center(), cb = b.rect.center();
     float radius = std::max(std::hypot(a.rect.width, a.rect.height), std::hypot(b.rect.width, b.rect.height)) / 2;
-    return std::hypot(ca.x - cb.x, ca.y - cb.y) + std::max(std::fabs(a.rect.width - b.rect.width), std::fabs(a.rect.height - b.rect.height)) / 2
-        + radius * std::fabs(a.angle - b.angle) * kRadiansPerDegree;
+    return std::hypot(ca.x - cb.x, ca.y - cb.y) +
+        std::max(std::fabs(a.rect.width - b.rect.width), std::fabs(a.rect.height - b.rect.height)) / 2 +
+        radius * std::fabs(a.angle - b.angle) * kRadiansPerDegree;
 }
 
 // Where a command may put pixels: glyphs reach past their line box and every edge is
@@ -133,8 +135,8 @@ Rect unite(Rect a, Rect b)
 
 bool near(Rect a, Rect b)
 {
-    return a.x - kMergeGap < b.x + b.width && b.x - kMergeGap < a.x + a.width && a.y - kMergeGap < b.y + b.height
-        && b.y - kMergeGap < a.y + a.height;
+    return a.x - kMergeGap < b.x + b.width && b.x - kMergeGap < a.x + a.width && a.y - kMergeGap < b.y + b.height &&
+        b.y - kMergeGap < a.y + a.height;
 }
 
 bool overlaps(Rect a, Rect b)
@@ -173,8 +175,8 @@ void mergeClose(std::vector<Rect>& areas)
 
 bool paintsAlike(const DrawCommand& a, const DrawCommand& b)
 {
-    if (a.kind != b.kind || a.flipX != b.flipX || a.flipY != b.flipY || a.clipped != b.clipped || a.align != b.align
-        || a.pixelSize != b.pixelSize || a.picture != b.picture || a.text != b.text || !sameChannels(a.color, b.color))
+    if (a.kind != b.kind || a.flipX != b.flipX || a.flipY != b.flipY || a.clipped != b.clipped || a.align != b.align ||
+        a.pixelSize != b.pixelSize || a.picture != b.picture || a.text != b.text || !sameChannels(a.color, b.color))
         return false;
     if (a.angle == 0 && b.angle == 0) {
         // Text is placed by its anchor, not snapped edges: only the same place is alike.
@@ -264,9 +266,8 @@ std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next)
             const DrawCommand& from = a[drifted[k].first];
             const DrawCommand& to = b[drifted[k].second];
             Rect reachFrom = reach(from), reachTo = reach(to);
-            bool touched = std::any_of(areas.begin(), areas.end(), [&](const Rect& r) {
-                return overlaps(r, reachFrom) || overlaps(r, reachTo);
-            });
+            bool touched = std::any_of(areas.begin(), areas.end(),
+                                       [&](const Rect& r) { return overlaps(r, reachFrom) || overlaps(r, reachTo); });
             if (!touched)
                 continue;
             painted[k] = true;

@@ -27,8 +27,8 @@ struct DrawCommand {
     bool flipX = false;
     bool flipY = false;
     bool clipped = false;
-    float align = 0; // Text: 0 starts at the anchor, 0.5 centres on it, 1 ends at it
-    int pixelSize = 0; // Text: font size in pixels
+    float align = 0;          // Text: 0 starts at the anchor, 0.5 centres on it, 1 ends at it
+    int pixelSize = 0;        // Text: font size in pixels
     bool rightToLeft = false; // Text: the line belongs to a right-to-left paragraph
     PictureRef picture;
     std::string text;

@@ -251,13 +251,14 @@ private:
         if (rt) {
             Rect world = rt->worldRect();
             Rect local = rt->rect();
-            Vec2 k {local.width != 0 ? world.width / local.width : 1.f, local.height != 0 ? world.height / local.height : 1.f};
+            Vec2 k {local.width != 0 ? world.width / local.width : 1.f,
+                    local.height != 0 ? world.height / local.height : 1.f};
             if (image)
                 drawImage(*image, selectable, scaled(world, m_scale));
             if (label && !isFieldText(o, *label))
                 text(label->text,
-                     {label->shownFontSize(), label->alignment, label->color.withAlpha(label->drawnAlpha()), label->wrap,
-                      label->wholeText.empty() ? nullptr : &label->wholeText},
+                     {label->shownFontSize(), label->alignment, label->color.withAlpha(label->drawnAlpha()),
+                      label->wrap, label->wholeText.empty() ? nullptr : &label->wholeText},
                      world, local.width, k);
             if (field)
                 drawField(*field, world, k);
@@ -391,7 +392,8 @@ private:
             layoutWidth = std::max(0.f, layoutWidth - room);
         }
         // Not being edited, a text wider than the field shows its start and an ellipsis.
-        if (!field.focused() && !field.text().empty() && TextMeasure::layout(shown, style.fontSize, 0).width > layoutWidth)
+        if (!field.focused() && !field.text().empty() &&
+            TextMeasure::layout(shown, style.fontSize, 0).width > layoutWidth)
             shown = withEllipsis(shown, style.fontSize, layoutWidth);
 
         Rect areaPx = scaled(area, m_scale);
@@ -420,7 +422,8 @@ private:
             caret.kind = DrawCommand::Kind::Fill;
             caret.color = style.color;
             float width = std::max(2.f, std::round(2 * m_scale));
-            caret.rect = {std::min(end.x + 1, clip.x + clip.width - width), end.y + lineHeight * 0.08f, width, lineHeight * 0.84f};
+            caret.rect = {std::min(end.x + 1, clip.x + clip.width - width), end.y + lineHeight * 0.08f, width,
+                          lineHeight * 0.84f};
             add(std::move(caret));
         }
         setClip(outer);

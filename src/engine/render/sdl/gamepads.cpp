@@ -12,19 +12,32 @@ namespace engine {
 std::optional<Key> Gamepads::keyFor(int button)
 {
     switch (SDL_GameControllerButton(button)) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
-    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
-    case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
-    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
-    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_A:
+        return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+        return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X:
+        return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_START:
+        return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Key::PadRight;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return Key::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return Key::PadRightShoulder;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -82,8 +82,8 @@ const PictureTextures::Texture* PictureTextures::get(const PictureRef& picture)
             picture->dropPixels();
         } else {
             picture->dropPixels();
-            DebugLog::log("Picture could not be drawn: " + picture->name() + " (" + std::to_string(picture->width()) + "x"
-                          + std::to_string(picture->height()) + ", " + SDL_GetError() + ")");
+            DebugLog::log("Picture could not be drawn: " + picture->name() + " (" + std::to_string(picture->width()) +
+                          "x" + std::to_string(picture->height()) + ", " + SDL_GetError() + ")");
         }
         found = m_slots.emplace(picture.get(), std::move(slot)).first;
     }

@@ -112,8 +112,8 @@ void SdlPainter::paintArea(const DrawList& list, const Rect* area)
                 r = {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
             }
             float pad = c.kind == DrawCommand::Kind::Text ? 2 + r.height : 2;
-            if (r.x - pad >= area->x + area->width || r.x + r.width + pad <= area->x
-                || r.y - pad >= area->y + area->height || r.y + r.height + pad <= area->y)
+            if (r.x - pad >= area->x + area->width || r.x + r.width + pad <= area->x ||
+                r.y - pad >= area->y + area->height || r.y + r.height + pad <= area->y)
                 continue;
         }
         switch (c.kind) {

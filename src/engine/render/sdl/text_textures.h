@@ -41,7 +41,10 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<std::string>()(k.text) ^ std::size_t(k.pixelSize) * 0x9E3779B97F4A7C15ull; }
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<std::string>()(k.text) ^ std::size_t(k.pixelSize) * 0x9E3779B97F4A7C15ull;
+        }
     };
     struct Slot {
         Texture texture;

@@ -22,49 +22,82 @@ namespace {
 std::optional<Key> keyFor(SDL_Keycode code)
 {
     switch (code) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    case SDLK_q: return Key::Q;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_LCTRL:
+        return Key::LeftControl;
+    case SDLK_RCTRL:
+        return Key::RightControl;
+    case SDLK_q:
+        return Key::Q;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_F12: return Key::F12;
-    case SDLK_F5: return Key::F5;
-    case SDLK_a: return Key::A;
-    case SDLK_v: return Key::V;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_F11: return Key::F11;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_F12:
+        return Key::F12;
+    case SDLK_F5:
+        return Key::F5;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_v:
+        return Key::V;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_PAGEUP:
+        return Key::PageUp;
+    case SDLK_PAGEDOWN:
+        return Key::PageDown;
+    case SDLK_F11:
+        return Key::F11;
+    case SDLK_LSHIFT:
+        return Key::LeftShift;
+    case SDLK_RSHIFT:
+        return Key::RightShift;
+    case SDLK_LALT:
+        return Key::LeftAlt;
+    case SDLK_RALT:
+        return Key::RightAlt;
     case SDLK_1:
-    case SDLK_KP_1: return Key::Digit1;
+    case SDLK_KP_1:
+        return Key::Digit1;
     case SDLK_2:
-    case SDLK_KP_2: return Key::Digit2;
+    case SDLK_KP_2:
+        return Key::Digit2;
     case SDLK_3:
-    case SDLK_KP_3: return Key::Digit3;
+    case SDLK_KP_3:
+        return Key::Digit3;
     case SDLK_4:
-    case SDLK_KP_4: return Key::Digit4;
+    case SDLK_KP_4:
+        return Key::Digit4;
     case SDLK_5:
-    case SDLK_KP_5: return Key::Digit5;
+    case SDLK_KP_5:
+        return Key::Digit5;
     case SDLK_6:
-    case SDLK_KP_6: return Key::Digit6;
+    case SDLK_KP_6:
+        return Key::Digit6;
     case SDLK_7:
-    case SDLK_KP_7: return Key::Digit7;
+    case SDLK_KP_7:
+        return Key::Digit7;
     case SDLK_8:
-    case SDLK_KP_8: return Key::Digit8;
+    case SDLK_KP_8:
+        return Key::Digit8;
     case SDLK_9:
-    case SDLK_KP_9: return Key::Digit9;
-    default: return std::nullopt;
+    case SDLK_KP_9:
+        return Key::Digit9;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -84,8 +117,8 @@ bool rasterizesOnCpu(SDL_Renderer* renderer)
     if (!vendor)
         return false;
     std::string_view text = reinterpret_cast<const char*>(vendor);
-    return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos
-        || text.find("Software Rasterizer") != std::string_view::npos;
+    return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos ||
+        text.find("Software Rasterizer") != std::string_view::npos;
 }
 
 // Whether the machine has a graphics device to render with. Without one (a server, a
@@ -159,9 +192,7 @@ void Window::showError(const std::string& title, const std::string& text)
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer)
-    : m_window(window)
-    , m_renderer(renderer)
-    , m_backend(std::make_unique<WindowBackend>(renderer))
+    : m_window(window), m_renderer(renderer), m_backend(std::make_unique<WindowBackend>(renderer))
 {
 }
 
@@ -308,7 +339,8 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
         m_pointer = toPixels(float(e.button.x), float(e.button.y));
         if (e.type == SDL_MOUSEBUTTONDOWN)
             input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
-        input.reportPointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up, m_pointer, 0});
+        input.reportPointer(
+            {e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up, m_pointer, 0});
         break;
     case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID)

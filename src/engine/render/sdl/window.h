@@ -3,8 +3,8 @@
 // render backend, and the translation of the window's events into the engine's input
 // (pointer and touch in window pixels, keys, typed and pasted text, view size).
 #include "engine/core/error.h"
-#include "engine/core/result.h"
 #include "engine/core/math.h"
+#include "engine/core/result.h"
 #include "engine/render/sdl/gamepads.h"
 #include "engine/render/sdl/window_backend.h"
 
@@ -29,8 +29,8 @@ struct WindowOptions {
 
 // What one pump brought in, beyond what went to the engine's input.
 struct WindowEvents {
-    bool any = false;            // at least one event came: run the next frame at once
-    bool closeRequested = false; // the window was closed, or the process asked to stop
+    bool any = false;                 // at least one event came: run the next frame at once
+    bool closeRequested = false;      // the window was closed, or the process asked to stop
     bool screenshotRequested = false; // F12
 };
 

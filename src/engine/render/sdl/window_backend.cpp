@@ -13,8 +13,7 @@
 namespace engine {
 
 WindowBackend::WindowBackend(SDL_Renderer* renderer)
-    : m_renderer(renderer)
-    , m_painter(std::make_unique<SdlPainter>(renderer))
+    : m_renderer(renderer), m_painter(std::make_unique<SdlPainter>(renderer))
 {
     SDL_RendererInfo info;
     m_keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -82,7 +81,7 @@ void WindowBackend::present(const std::vector<Rect>* areas)
         SDL_RenderPresent(m_renderer);
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(m_renderer, &width, &height);
-        m_presentedPixels += (long long)(width) * height;
+        m_presentedPixels += (long long)(width)*height;
     }
     m_valid = true;
     ++m_presented;
