@@ -34,7 +34,7 @@ std::mutex& fontLock()
 }
 } // namespace
 
-FontSet::FontSet(std::string path) : path_(std::move(path))
+FontSet::FontSet(std::string path) : m_path(std::move(path))
 {
     const std::lock_guard<std::mutex> guard(fontLock());
     if (!TTF_WasInit() && TTF_Init() != 0)
@@ -44,50 +44,50 @@ FontSet::FontSet(std::string path) : path_(std::move(path))
 FontSet::~FontSet()
 {
     const std::lock_guard<std::mutex> guard(fontLock());
-    for (auto& [size, font] : fonts_)
+    for (auto& [size, font] : m_fonts)
         TTF_CloseFont(font);
 }
 
 _TTF_Font* FontSet::at(int size)
 {
-    auto it = fonts_.find(size);
-    if (it != fonts_.end())
+    auto it = m_fonts.find(size);
+    if (it != m_fonts.end())
         return it->second;
     const std::lock_guard<std::mutex> guard(fontLock());
-    TTF_Font* font = TTF_OpenFont(path_.c_str(), size);
+    TTF_Font* font = TTF_OpenFont(m_path.c_str(), size);
     if (!font)
-        throw std::runtime_error(path_ + ": cannot open font: " + TTF_GetError());
-    fonts_[size] = font;
+        throw std::runtime_error(m_path + ": cannot open font: " + TTF_GetError());
+    m_fonts[size] = font;
     return font;
 }
 
 Canvas::Canvas(int width, int height, Colour fill)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
 {
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = fill.r;
-        pixels_[i + 1] = fill.g;
-        pixels_[i + 2] = fill.b;
-        pixels_[i + 3] = fill.a;
+    for (std::size_t i = 0; i < m_pixels.size(); i += 4) {
+        m_pixels[i] = fill.r;
+        m_pixels[i + 1] = fill.g;
+        m_pixels[i + 2] = fill.b;
+        m_pixels[i + 3] = fill.a;
     }
 }
 
 std::vector<std::uint8_t> Canvas::rgb() const
 {
     std::vector<std::uint8_t> out;
-    out.reserve(pixels_.size() / 4 * 3);
-    for (std::size_t i = 0; i < pixels_.size(); i += 4)
-        out.insert(out.end(), {pixels_[i], pixels_[i + 1], pixels_[i + 2]});
+    out.reserve(m_pixels.size() / 4 * 3);
+    for (std::size_t i = 0; i < m_pixels.size(); i += 4)
+        out.insert(out.end(), {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]});
     return out;
 }
 
 // Source-over blending with straight alpha, integer results.
 void Canvas::blend(int x, int y, Colour c, float coverage)
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0.0f)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || coverage <= 0.0f)
         return;
     std::uint8_t* p =
-        &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+        &m_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4];
     const float sa = static_cast<float>(c.a) / 255.0f * std::min(coverage, 1.0f);
     const float da = static_cast<float>(p[3]) / 255.0f;
     const float oa = sa + da * (1.0f - sa);
@@ -105,17 +105,18 @@ void Canvas::blend(int x, int y, Colour c, float coverage)
 
 void Canvas::verticalGradient(Colour top, Colour bottom)
 {
-    for (int y = 0; y < height_; ++y) {
-        const Colour c = mix(top, bottom, height_ > 1 ? static_cast<float>(y) / static_cast<float>(height_ - 1) : 0.0f);
-        for (int x = 0; x < width_; ++x)
+    for (int y = 0; y < m_height; ++y) {
+        const Colour c =
+            mix(top, bottom, m_height > 1 ? static_cast<float>(y) / static_cast<float>(m_height - 1) : 0.0f);
+        for (int x = 0; x < m_width; ++x)
             blend(x, y, c, 1.0f);
     }
 }
 
 void Canvas::rect(int x, int y, int w, int h, Colour c)
 {
-    for (int yy = std::max(0, y); yy < std::min(height_, y + h); ++yy)
-        for (int xx = std::max(0, x); xx < std::min(width_, x + w); ++xx)
+    for (int yy = std::max(0, y); yy < std::min(m_height, y + h); ++yy)
+        for (int xx = std::max(0, x); xx < std::min(m_width, x + w); ++xx)
             blend(xx, yy, c, 1.0f);
 }
 
@@ -123,8 +124,8 @@ void Canvas::ellipse(float cx, float cy, float rx, float ry, Colour c)
 {
     const int x0 = static_cast<int>(std::floor(cx - rx - 1)), x1 = static_cast<int>(std::ceil(cx + rx + 1));
     const int y0 = static_cast<int>(std::floor(cy - ry - 1)), y1 = static_cast<int>(std::ceil(cy + ry + 1));
-    for (int y = std::max(0, y0); y <= std::min(height_ - 1, y1); ++y)
-        for (int x = std::max(0, x0); x <= std::min(width_ - 1, x1); ++x) {
+    for (int y = std::max(0, y0); y <= std::min(m_height - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(m_width - 1, x1); ++x) {
             const float dx = (static_cast<float>(x) + 0.5f - cx) / rx;
             const float dy = (static_cast<float>(y) + 0.5f - cy) / ry;
             const float d = std::sqrt(dx * dx + dy * dy);
@@ -138,8 +139,8 @@ void Canvas::roundedRect(float x, float y, float w, float h, float radius, Colou
 {
     const int x0 = static_cast<int>(x), x1 = static_cast<int>(x + w);
     const int y0 = static_cast<int>(y), y1 = static_cast<int>(y + h);
-    for (int yy = std::max(0, y0); yy < std::min(height_, y1); ++yy)
-        for (int xx = std::max(0, x0); xx < std::min(width_, x1); ++xx) {
+    for (int yy = std::max(0, y0); yy < std::min(m_height, y1); ++yy)
+        for (int xx = std::max(0, x0); xx < std::min(m_width, x1); ++xx) {
             const float px = static_cast<float>(xx) + 0.5f, py = static_cast<float>(yy) + 0.5f;
             const float qx = std::max({x + radius - px, px - (x + w - radius), 0.0f});
             const float qy = std::max({y + radius - py, py - (y + h - radius), 0.0f});
@@ -150,11 +151,11 @@ void Canvas::roundedRect(float x, float y, float w, float h, float radius, Colou
 
 void Canvas::trapezoid(float cx, float top, float bottom, float topWidth, float bottomWidth, Colour c)
 {
-    for (int y = std::max(0, static_cast<int>(top)); y < std::min(height_, static_cast<int>(bottom)); ++y) {
+    for (int y = std::max(0, static_cast<int>(top)); y < std::min(m_height, static_cast<int>(bottom)); ++y) {
         const float t = (static_cast<float>(y) - top) / std::max(1.0f, bottom - top);
         const float half = (topWidth + (bottomWidth - topWidth) * t) * 0.5f;
         for (int x = std::max(0, static_cast<int>(cx - half - 1));
-             x <= std::min(width_ - 1, static_cast<int>(cx + half + 1)); ++x) {
+             x <= std::min(m_width - 1, static_cast<int>(cx + half + 1)); ++x) {
             const float px = static_cast<float>(x) + 0.5f;
             blend(x, y, c, std::clamp(half - std::abs(px - cx) + 0.5f, 0.0f, 1.0f));
         }
@@ -173,11 +174,11 @@ void Canvas::polygon(const std::vector<std::pair<float, float>>& points, Colour 
     // Four sub-rows per pixel row give a soft vertical edge; the horizontal edge is
     // softened by the fractional ends of each span.
     constexpr int kRows = 4;
-    std::vector<float> cover(static_cast<std::size_t>(width_));
+    std::vector<float> cover(static_cast<std::size_t>(m_width));
     std::vector<float> crossings;
-    for (int y = std::max(0, static_cast<int>(top)); y <= std::min(height_ - 1, static_cast<int>(bottom)); ++y) {
+    for (int y = std::max(0, static_cast<int>(top)); y <= std::min(m_height - 1, static_cast<int>(bottom)); ++y) {
         std::fill(cover.begin(), cover.end(), 0.0f);
-        int xmin = width_, xmax = -1;
+        int xmin = m_width, xmax = -1;
         for (int sub = 0; sub < kRows; ++sub) {
             const float sy = static_cast<float>(y) + (static_cast<float>(sub) + 0.5f) / kRows;
             crossings.clear();
@@ -190,8 +191,8 @@ void Canvas::polygon(const std::vector<std::pair<float, float>>& points, Colour 
             std::sort(crossings.begin(), crossings.end());
             for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
                 const float a = std::max(0.0f, crossings[i]),
-                            b = std::min(static_cast<float>(width_), crossings[i + 1]);
-                for (int x = static_cast<int>(a); x < static_cast<int>(std::ceil(b)) && x < width_; ++x) {
+                            b = std::min(static_cast<float>(m_width), crossings[i + 1]);
+                for (int x = static_cast<int>(a); x < static_cast<int>(std::ceil(b)) && x < m_width; ++x) {
                     const float left = std::max(a, static_cast<float>(x)),
                                 right = std::min(b, static_cast<float>(x + 1));
                     if (right > left)
@@ -210,8 +211,8 @@ void Canvas::glow(float cx, float cy, float radius, Colour c)
 {
     const int x0 = static_cast<int>(cx - radius), x1 = static_cast<int>(cx + radius);
     const int y0 = static_cast<int>(cy - radius), y1 = static_cast<int>(cy + radius);
-    for (int y = std::max(0, y0); y <= std::min(height_ - 1, y1); ++y)
-        for (int x = std::max(0, x0); x <= std::min(width_ - 1, x1); ++x) {
+    for (int y = std::max(0, y0); y <= std::min(m_height - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(m_width - 1, x1); ++x) {
             const float dx = static_cast<float>(x) - cx, dy = static_cast<float>(y) - cy;
             const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
             if (t > 0)
@@ -230,15 +231,15 @@ void Canvas::line(float x0, float y0, float x1, float y1, float width, Colour c)
 
 void Canvas::vignette(float strength)
 {
-    const float cx = static_cast<float>(width_) * 0.5f, cy = static_cast<float>(height_) * 0.5f;
+    const float cx = static_cast<float>(m_width) * 0.5f, cy = static_cast<float>(m_height) * 0.5f;
     const float reach = std::hypot(cx, cy);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
             const float d = std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy) / reach;
             const float k = 1.0f - strength * std::max(0.0f, d - 0.45f) * 1.8f;
-            std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                        static_cast<std::size_t>(x)) *
-                                       4];
+            std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                                         static_cast<std::size_t>(x)) *
+                                        4];
             for (int i = 0; i < 3; ++i)
                 p[i] = static_cast<std::uint8_t>(static_cast<float>(p[i]) * std::clamp(k, 0.0f, 1.0f));
         }

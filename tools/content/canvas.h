@@ -35,17 +35,17 @@ public:
     _TTF_Font* at(int size);
 
 private:
-    std::string path_;
-    std::map<int, _TTF_Font*> fonts_;
+    std::string m_path;
+    std::map<int, _TTF_Font*> m_fonts;
 };
 
 class Canvas {
 public:
     Canvas(int width, int height, Colour fill = {0, 0, 0, 0});
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::vector<std::uint8_t>& rgba() const { return pixels_; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::vector<std::uint8_t>& rgba() const { return m_pixels; }
     // The pixels without alpha, for opaque pictures.
     std::vector<std::uint8_t> rgb() const;
 
@@ -70,9 +70,9 @@ public:
 private:
     void blend(int x, int y, Colour c, float coverage);
 
-    int width_;
-    int height_;
-    std::vector<std::uint8_t> pixels_;
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_pixels;
 };
 
 } // namespace novel::content

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "story_spec.h"
+#include "story_plan.h"
 
 namespace novel::content {
 
@@ -38,9 +38,9 @@ class ChapterBuilder {
 public:
     ChapterBuilder(int chapterId, int storyId, std::string title);
 
-    int chapterId() const { return chapter_.chapterId; }
+    int chapterId() const { return m_chapter.chapterId; }
     // The series scenes go into now.
-    int currentSeriesId() const { return chapter_.series.empty() ? 0 : chapter_.series.back().sceneSeriesId; }
+    int currentSeriesId() const { return m_chapter.series.empty() ? 0 : m_chapter.series.back().sceneSeriesId; }
 
     // A fresh series id from this chapter's range; never one of the fixed ids.
     int newSeriesId();
@@ -52,34 +52,34 @@ public:
     void addOption(std::string name, int jumpSeriesId, int jumpChapterId, int points);
 
     // The next scene gets this id instead of one from the chapter's range.
-    void pinNextScene(int sceneId) { pinnedSceneId_ = sceneId; }
+    void pinNextScene(int sceneId) { m_pinnedSceneId = sceneId; }
 
-    Stage& stage() { return stage_; }
+    Stage& stage() { return m_stage; }
     void clearPortraits();
     void centre(const Speaker& who, Mood mood);
     void pair(const Speaker& left, Mood leftMood, const Speaker& right, Mood rightMood);
 
     // Each returns the scene just added, for one-off touches (effects, fades, sounds);
     // the reference is valid until the next scene is added.
-    SceneSpec& narrate(std::string_view text);
-    SceneSpec& say(const Speaker& who, std::string_view text);
-    SceneSpec& thinkAs(const Speaker& who, std::string_view text);
-    SceneSpec& player(std::string_view text);
-    SceneSpec& playerThought(std::string_view text);
-    SceneSpec& noDialogue();
+    ScenePlan& narrate(std::string_view text);
+    ScenePlan& say(const Speaker& who, std::string_view text);
+    ScenePlan& thinkAs(const Speaker& who, std::string_view text);
+    ScenePlan& player(std::string_view text);
+    ScenePlan& playerThought(std::string_view text);
+    ScenePlan& noDialogue();
 
-    ChapterSpec finish();
+    ChapterPlan finish();
 
 private:
-    SceneSpec& add(std::string_view actor, std::string_view plate, std::string_view type, bool hidePlate,
+    ScenePlan& add(std::string_view actor, std::string_view plate, std::string_view type, bool hidePlate,
                    std::string_view text);
 
-    ChapterSpec chapter_;
-    Stage stage_;
-    int nextSeriesNumber_ = 1;
-    int nextSceneNumber_ = 1;
-    int nextOptionNumber_ = 1;
-    int pinnedSceneId_ = 0;
+    ChapterPlan m_chapter;
+    Stage m_stage;
+    int m_nextSeriesNumber = 1;
+    int m_nextSceneNumber = 1;
+    int m_nextOptionNumber = 1;
+    int m_pinnedSceneId = 0;
 };
 
 // Replaces every "{me}" with the speaker's name.

@@ -7,7 +7,7 @@ namespace novel::content {
 
 std::filesystem::path ContentWriter::pathOf(std::string_view relative) const
 {
-    return root_ / std::filesystem::path(relative);
+    return m_root / std::filesystem::path(relative);
 }
 
 void ContentWriter::removeMatching(std::string_view folder, std::string_view prefix, std::string_view extension) const

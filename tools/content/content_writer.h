@@ -9,9 +9,9 @@ namespace novel::content {
 
 class ContentWriter {
 public:
-    explicit ContentWriter(std::filesystem::path root) : root_(std::move(root)) {}
+    explicit ContentWriter(std::filesystem::path root) : m_root(std::move(root)) {}
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return m_root; }
     // `relative` uses '/' separators, e.g. "Resources/XML/main.xml".
     void write(std::string_view relative, std::string_view bytes) const;
     std::filesystem::path pathOf(std::string_view relative) const;
@@ -20,7 +20,7 @@ public:
     void removeMatching(std::string_view folder, std::string_view prefix, std::string_view extension) const;
 
 private:
-    std::filesystem::path root_;
+    std::filesystem::path m_root;
 };
 
 } // namespace novel::content

@@ -152,7 +152,7 @@ struct RouteContext {
     std::function<Continuation(const StoryAnswer&)> jumpOf;
 };
 
-struct ChapterPlan {
+struct ChapterShape {
     int chapterId = 0;
     int storyId = 0;
     bool released = true; // starts at its catalogue position
@@ -164,12 +164,12 @@ struct ChapterPlan {
 
 class ChapterWriter {
 public:
-    ChapterWriter(RouteContext& route, const StoryChapterText& text, const ChapterPlan& plan)
+    ChapterWriter(RouteContext& route, const StoryChapterText& text, const ChapterShape& plan)
         : m_route(route), m_text(text), m_plan(plan), m_b(plan.chapterId, plan.storyId, text.title)
     {
     }
 
-    ChapterSpec write()
+    ChapterPlan write()
     {
         if (m_text.steps.empty() || m_text.steps.front().kind != StoryStep::Kind::Place)
             fail(m_text.line, "a chapter begins with '@place'");
@@ -194,7 +194,7 @@ public:
         } else {
             m_b.setNext(m_plan.next.seriesId, m_plan.next.chapterId);
         }
-        ChapterSpec chapter = m_b.finish();
+        ChapterPlan chapter = m_b.finish();
         for (auto& series : chapter.series) {
             if (!m_plan.lastSeriesType.empty() && series.sceneSeriesId == m_pinnedSeriesId)
                 series.seriesType = m_plan.lastSeriesType;
@@ -418,7 +418,7 @@ private:
             m_b.pinNextScene(m_plan.lastSceneId);
             m_pinnedSeriesId = m_lastSeriesId;
         }
-        SceneSpec* scene = nullptr;
+        ScenePlan* scene = nullptr;
         if (step.speaker.empty()) {
             scene = &m_b.narrate(step.text);
         } else if (step.speaker == "Me") {
@@ -446,7 +446,7 @@ private:
 
     RouteContext& m_route;
     const StoryChapterText& m_text;
-    ChapterPlan m_plan;
+    ChapterShape m_plan;
     ChapterBuilder m_b;
     std::vector<std::pair<const CastMember*, int>> m_onStage;
     std::map<std::string, int> m_lastPortrait;
@@ -457,7 +457,7 @@ private:
     const StoryStep* m_lastLine = nullptr;
     int m_pinnedSeriesId = 0;
     int m_lastSeriesId = 0;
-    SceneSpec* m_lastScene = nullptr;
+    ScenePlan* m_lastScene = nullptr;
     int m_scenesInSeries = 0;
     int m_sound = 0;
     bool m_opening = false;
@@ -465,10 +465,10 @@ private:
     bool m_inPicture = false;
 };
 
-ChapterPlan makePlan(int chapterId, int storyId, bool released, bool scored, Continuation next, int lastSceneId = 0,
-                     std::string lastSeriesType = {})
+ChapterShape makePlan(int chapterId, int storyId, bool released, bool scored, Continuation next, int lastSceneId = 0,
+                      std::string lastSeriesType = {})
 {
-    ChapterPlan plan;
+    ChapterShape plan;
     plan.chapterId = chapterId;
     plan.storyId = storyId;
     plan.released = released;
@@ -479,7 +479,7 @@ ChapterPlan makePlan(int chapterId, int storyId, bool released, bool scored, Con
     return plan;
 }
 
-ChapterSpec writeChapter(RouteContext& route, const StoryChapterText& text, const ChapterPlan& plan)
+ChapterPlan writeChapter(RouteContext& route, const StoryChapterText& text, const ChapterShape& plan)
 {
     return ChapterWriter(route, text, plan).write();
 }
@@ -678,33 +678,33 @@ private:
                               (chapter.which.empty() ? "" : " " + chapter.which) + "'");
     }
 
-    void addLocked(StorySet& set, StorySpec& story, RouteContext& context, std::string_view route)
+    void addLocked(StorySet& set, StoryPlan& story, RouteContext& context, std::string_view route)
     {
         const auto locked = lockedChapters(route);
         for (std::size_t i = 0; i < locked.size(); ++i) {
             const auto& text = chapterText(*context.file, "coming soon", std::to_string(i + 1));
-            ChapterPlan plan = makePlan(locked[i], story.storyId, false, false,
-                                        i + 1 < locked.size() ? continueInto(locked[i + 1]) : Continuation {});
+            ChapterShape plan = makePlan(locked[i], story.storyId, false, false,
+                                         i + 1 < locked.size() ? continueInto(locked[i + 1]) : Continuation {});
             set.chapters.push_back(writeChapter(context, text, plan));
             story.chapterIds.push_back(locked[i]);
         }
     }
 
-    RouteSpec readRoute(StorySet& set, const StoryMenuRow& menu)
+    RoutePlan readRoute(StorySet& set, const StoryMenuRow& menu)
     {
         const std::string_view name = menu.route;
         const int routeId = routeIdOf(name);
         const StoryFileText& file = fileOf(name);
-        RouteSpec route {routeId, std::string(name), {}};
+        RoutePlan route {routeId, std::string(name), {}};
         RouteContext context = contextFor(file, name, routeId);
 
         if (routeId == 1) {
             // The prologue every route's chapter list offers sits in a story of its own.
-            StorySpec prologue {routeId * 10 + kPrologueStory, routeId, "Prologue", kPrologueStory, 0,
+            StoryPlan prologue {routeId * 10 + kPrologueStory, routeId, "Prologue", kPrologueStory, 0,
                                 {kGameStartChapterId}};
             RouteContext prologueContext = contextFor(m_prologue, name, routeId);
             prologueContext.theme = 101;
-            ChapterPlan plan = makePlan(kGameStartChapterId, prologue.storyId, true, false, {});
+            ChapterShape plan = makePlan(kGameStartChapterId, prologue.storyId, true, false, {});
             set.chapters.push_back(writeChapter(prologueContext, chapterText(m_prologue, "prologue", ""), plan));
             route.stories.push_back(std::move(prologue));
             checkEveryChapterUsed(m_prologue);
@@ -717,15 +717,15 @@ private:
         } else if (menu.firstChapterId != 0) {
             // A route with one released chapter so far: a teaser that ends its story or
             // looks ahead into the chapters still to come.
-            StorySpec story {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
-            ChapterPlan plan =
+            StoryPlan story {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
+            ChapterShape plan =
                 makePlan(menu.firstChapterId, story.storyId, true, false, {}, storyEndOf(menu.firstChapterId));
             addLocked(set, story, context, name);
             set.chapters.push_back(writeChapter(context, chapterText(file, "teaser", ""), plan));
             story.chapterIds.insert(story.chapterIds.begin(), menu.firstChapterId);
             route.stories.push_back(std::move(story));
         } else {
-            StorySpec story {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 1, {}};
+            StoryPlan story {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 1, {}};
             addLocked(set, story, context, name);
             route.stories.push_back(std::move(story));
         }
@@ -737,7 +737,7 @@ private:
         return route;
     }
 
-    void addPlayableRoute(StorySet& set, RouteSpec& route, RouteContext& context, const StoryMenuRow& menu,
+    void addPlayableRoute(StorySet& set, RoutePlan& route, RouteContext& context, const StoryMenuRow& menu,
                           const ChapterListRow& mainList, const RouteEndRow& end)
     {
         const std::string_view name = menu.route;
@@ -745,12 +745,12 @@ private:
         const int routeId = route.routeId;
 
         // Main story: every chapter chains into the next; the last one decides the ending.
-        StorySpec main {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
+        StoryPlan main {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
         const std::vector<int> days = mainChapters(mainList);
         const auto locked = lockedChapters(name);
         for (std::size_t i = 0; i < days.size(); ++i) {
             const bool last = i + 1 == days.size();
-            ChapterPlan plan =
+            ChapterShape plan =
                 makePlan(days[i], main.storyId, true, true, last ? Continuation {} : continueInto(days[i + 1]));
             if (last) {
                 plan.lastSceneId = end.triggerSceneId;
@@ -769,7 +769,7 @@ private:
         const std::pair<EndingTarget, std::string_view> endings[] = {
             {end.happy, "happy"}, {end.normal, "normal"}, {end.bad, "bad"}};
         for (const auto& [target, which] : endings) {
-            ChapterPlan plan =
+            ChapterShape plan =
                 makePlan(target.chapterId, main.storyId, true, false, {}, storyEndOf(target.chapterId), "ending");
             set.chapters.push_back(writeChapter(context, chapterText(file, "ending", which), plan));
             main.chapterIds.push_back(target.chapterId);
@@ -777,11 +777,11 @@ private:
         route.stories.push_back(std::move(main));
 
         // His point of view: chapters that end on their own; the last one ends the story.
-        StorySpec pov {routeId * 10 + kPovStory, routeId, std::string(name) + ": His Point of View", kPovStory, 0, {}};
+        StoryPlan pov {routeId * 10 + kPovStory, routeId, std::string(name) + ": His Point of View", kPovStory, 0, {}};
         const std::vector<int> povChapters = listChapters(listOf(name, ChapterListKind::Pov));
         for (std::size_t i = 0; i < povChapters.size(); ++i) {
             const bool last = i + 1 == povChapters.size();
-            ChapterPlan plan =
+            ChapterShape plan =
                 makePlan(povChapters[i], pov.storyId, true, false, {}, last ? storyEndOf(povChapters[i]) : 0);
             set.chapters.push_back(writeChapter(context, chapterText(file, "pov", std::to_string(i + 1)), plan));
             pov.chapterIds.push_back(povChapters[i]);
@@ -796,21 +796,21 @@ private:
         route.stories.push_back(std::move(pov));
 
         // Epilogue: chained, the last chapter ends the story.
-        StorySpec epi {routeId * 10 + kEpilogueStory, routeId, std::string(name) + ": Epilogue", kEpilogueStory, 0, {}};
+        StoryPlan epi {routeId * 10 + kEpilogueStory, routeId, std::string(name) + ": Epilogue", kEpilogueStory, 0, {}};
         const std::vector<int> epiChapters = listChapters(listOf(name, ChapterListKind::Epilogue));
         for (std::size_t i = 0; i < epiChapters.size(); ++i) {
             const bool last = i + 1 == epiChapters.size();
-            ChapterPlan plan = makePlan(epiChapters[i], epi.storyId, true, false,
-                                        last ? Continuation {} : continueInto(epiChapters[i + 1]),
-                                        last ? storyEndOf(epiChapters[i]) : 0);
+            ChapterShape plan = makePlan(epiChapters[i], epi.storyId, true, false,
+                                         last ? Continuation {} : continueInto(epiChapters[i + 1]),
+                                         last ? storyEndOf(epiChapters[i]) : 0);
             set.chapters.push_back(writeChapter(context, chapterText(file, "epilogue", std::to_string(i + 1)), plan));
             epi.chapterIds.push_back(epiChapters[i]);
         }
         route.stories.push_back(std::move(epi));
 
-        StorySpec secret {routeId * 10 + kSecretStory, routeId, std::string(name) + ": Secret Ending", kSecretStory, 0,
+        StoryPlan secret {routeId * 10 + kSecretStory, routeId, std::string(name) + ": Secret Ending", kSecretStory, 0,
                           {menu.secretChapterId}};
-        ChapterPlan plan =
+        ChapterShape plan =
             makePlan(menu.secretChapterId, secret.storyId, true, false, {}, storyEndOf(menu.secretChapterId));
         set.chapters.push_back(writeChapter(context, chapterText(file, "secret", ""), plan));
         route.stories.push_back(std::move(secret));

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "story_spec.h"
+#include "story_plan.h"
 
 namespace novel::content {
 

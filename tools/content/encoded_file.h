@@ -22,11 +22,11 @@ public:
     EncodedFile(const std::filesystem::path& path, const char* muxer, const char* encoder, const char* encoderLabel);
 
     // The path as the errors name it.
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return m_name; }
     // A further stream, before open(); returns its index for codec() and write().
     int addStream(const char* encoder, const char* encoderLabel);
     // The encoder's settings, to fill in before open().
-    AVCodecContext* codec(int stream = 0) { return streams_.at(static_cast<std::size_t>(stream)).codec.get(); }
+    AVCodecContext* codec(int stream = 0) { return m_streams.at(static_cast<std::size_t>(stream)).codec.get(); }
 
     // Opens the encoders, adds their streams and writes the file's header.
     void open();
@@ -54,10 +54,10 @@ private:
 
     void drain(Stream& stream);
 
-    std::string name_;
-    std::unique_ptr<AVFormatContext, OutputDeleter> format_;
-    std::vector<Stream> streams_;
-    std::unique_ptr<AVPacket, PacketDeleter> packet_;
+    std::string m_name;
+    std::unique_ptr<AVFormatContext, OutputDeleter> m_format;
+    std::vector<Stream> m_streams;
+    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
 };
 
 // Frees a frame the caller fills for EncodedFile::write.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content_writer.h"
-#include "story_spec.h"
+#include "story_plan.h"
 
 namespace novel::content {
 

@@ -27,34 +27,34 @@ void appendEscaped(std::string& out, std::string_view text)
 
 class XmlOut {
 public:
-    explicit XmlOut(std::string& out) : out_(out) {}
+    explicit XmlOut(std::string& out) : m_out(out) {}
 
     void open(std::string_view name)
     {
         indent();
-        out_ += '<';
-        out_ += name;
-        out_ += ">\n";
-        ++depth_;
+        m_out += '<';
+        m_out += name;
+        m_out += ">\n";
+        ++m_depth;
     }
     void close(std::string_view name)
     {
-        --depth_;
+        --m_depth;
         indent();
-        out_ += "</";
-        out_ += name;
-        out_ += ">\n";
+        m_out += "</";
+        m_out += name;
+        m_out += ">\n";
     }
     void text(std::string_view name, std::string_view value)
     {
         indent();
-        out_ += '<';
-        out_ += name;
-        out_ += '>';
-        appendEscaped(out_, value);
-        out_ += "</";
-        out_ += name;
-        out_ += ">\n";
+        m_out += '<';
+        m_out += name;
+        m_out += '>';
+        appendEscaped(m_out, value);
+        m_out += "</";
+        m_out += name;
+        m_out += ">\n";
     }
     void number(std::string_view name, int value)
     {
@@ -71,15 +71,15 @@ public:
     void flag(std::string_view name, bool value) { number(name, value ? 1 : 0); }
 
 private:
-    void indent() { out_.append(static_cast<std::size_t>(depth_) * 2, ' '); }
+    void indent() { m_out.append(static_cast<std::size_t>(m_depth) * 2, ' '); }
 
-    std::string& out_;
-    int depth_ = 0;
+    std::string& m_out;
+    int m_depth = 0;
 };
 
 // The elements of one portrait place, each named after the place. The scale element is
 // named apart: the story files spell the left one "stageLeftPoScaleImage".
-void writeSlot(XmlOut& xml, std::string_view place, std::string_view scaleElement, const StageSlotSpec& slot)
+void writeSlot(XmlOut& xml, std::string_view place, std::string_view scaleElement, const StageSlotPlan& slot)
 {
     const auto element = [place](std::string_view field) { return std::string(place).append(field); };
     xml.number(element("ImageID"), slot.imageID);
@@ -92,7 +92,7 @@ void writeSlot(XmlOut& xml, std::string_view place, std::string_view scaleElemen
     xml.number(element("VerticalOff"), slot.verticalOff);
 }
 
-void writeScene(XmlOut& xml, const SceneSpec& s)
+void writeScene(XmlOut& xml, const ScenePlan& s)
 {
     xml.open("scene");
     xml.number("sceneID", s.sceneID);
@@ -119,7 +119,7 @@ void writeScene(XmlOut& xml, const SceneSpec& s)
     xml.close("scene");
 }
 
-void writeOption(XmlOut& xml, const OptionSpec& o)
+void writeOption(XmlOut& xml, const OptionPlan& o)
 {
     xml.open("option");
     xml.number("optionID", o.optionID);
@@ -131,7 +131,7 @@ void writeOption(XmlOut& xml, const OptionSpec& o)
     xml.close("option");
 }
 
-void writeSeries(XmlOut& xml, const SeriesSpec& s)
+void writeSeries(XmlOut& xml, const SeriesPlan& s)
 {
     xml.open("sceneSeries");
     xml.number("sceneSeriesId", s.sceneSeriesId);
@@ -184,7 +184,7 @@ std::string writeStoryIndex(const StorySet& story)
             xml.number("storyIsComingSoon", s.storyIsComingSoon);
             xml.open("chapters");
             for (int chapterId : s.chapterIds) {
-                const ChapterSpec* chapter = story.findChapter(chapterId);
+                const ChapterPlan* chapter = story.findChapter(chapterId);
                 xml.open("chapter");
                 xml.number("chapterId", chapterId);
                 xml.number("storyId", s.storyId);
@@ -202,7 +202,7 @@ std::string writeStoryIndex(const StorySet& story)
     return out;
 }
 
-std::string writeChapterFile(const ChapterSpec& chapter)
+std::string writeChapterFile(const ChapterPlan& chapter)
 {
     std::string out(kDeclaration);
     XmlOut xml(out);

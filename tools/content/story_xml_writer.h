@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "story_spec.h"
+#include "story_plan.h"
 
 namespace novel::content {
 
 std::string writeStoryIndex(const StorySet& story);
-std::string writeChapterFile(const ChapterSpec& chapter);
+std::string writeChapterFile(const ChapterPlan& chapter);
 
 } // namespace novel::content

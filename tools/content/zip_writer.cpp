@@ -29,14 +29,14 @@ void ZipWriter::add(std::string name, std::string data)
 {
     if (data.size() >= 0xffffffffu || name.size() >= 0xffff)
         throw std::invalid_argument("zip entry too large: " + name);
-    entries_.push_back({std::move(name), std::move(data)});
+    m_entries.push_back({std::move(name), std::move(data)});
 }
 
 std::string ZipWriter::finish() const
 {
     std::string out;
     std::string directory;
-    for (const auto& entry : entries_) {
+    for (const auto& entry : m_entries) {
         const auto crc = static_cast<std::uint32_t>(
             crc32(0L, reinterpret_cast<const Bytef*>(entry.data.data()), static_cast<uInt>(entry.data.size())));
         const auto size = static_cast<std::uint32_t>(entry.data.size());
@@ -83,8 +83,8 @@ std::string ZipWriter::finish() const
     put32(out, 0x06054b50);
     put16(out, 0);
     put16(out, 0);
-    put16(out, static_cast<std::uint32_t>(entries_.size()));
-    put16(out, static_cast<std::uint32_t>(entries_.size()));
+    put16(out, static_cast<std::uint32_t>(m_entries.size()));
+    put16(out, static_cast<std::uint32_t>(m_entries.size()));
     put32(out, static_cast<std::uint32_t>(directory.size()));
     put32(out, directoryOffset);
     put16(out, 0);

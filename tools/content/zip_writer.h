@@ -18,7 +18,7 @@ private:
         std::string name;
         std::string data;
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry> m_entries;
 };
 
 } // namespace novel::content

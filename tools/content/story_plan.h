@@ -9,7 +9,7 @@
 
 namespace novel::content {
 
-struct StageSlotSpec {
+struct StageSlotPlan {
     int imageID = 0;
     float opacity = 1.0f;
     std::string effect;
@@ -20,7 +20,7 @@ struct StageSlotSpec {
     float verticalOff = 0.0f;
 };
 
-struct SceneSpec {
+struct ScenePlan {
     int sceneID = 0;
     int sceneSeriesID = 0;
     std::string actorTalking;
@@ -32,16 +32,16 @@ struct SceneSpec {
     int dialogPrintSpeed = 30;
     bool autoSkipToNextDialog = false;
     int backgroundImageID = 0;
-    StageSlotSpec stageLeftPos;
-    StageSlotSpec stageRightPos;
-    StageSlotSpec stageCenterPos {0, 1.0f, {}, 0, 0, 0.8f, 0.0f, 0.0f};
+    StageSlotPlan stageLeftPos;
+    StageSlotPlan stageRightPos;
+    StageSlotPlan stageCenterPos {0, 1.0f, {}, 0, 0, 0.8f, 0.0f, 0.0f};
     int sceneDisplayOrder = 0;
     int bckgrdMusicSoundID = 0;
     int effectSoundID = 0;
     int showCgImage = 0;
 };
 
-struct OptionSpec {
+struct OptionPlan {
     int optionID = 0;
     std::string optionName;
     int jumpToSceneSeriesID = 0;
@@ -50,7 +50,7 @@ struct OptionSpec {
     int stackOrder = 0;
 };
 
-struct SeriesSpec {
+struct SeriesPlan {
     int sceneSeriesId = 0;
     int chapterId = 0;
     std::string transitionEffect;
@@ -60,18 +60,18 @@ struct SeriesSpec {
     int nextSeriesID = 0;
     int nextChapterID = 0;
     int displayOrder = 0;
-    std::vector<SceneSpec> scenes;
-    std::vector<OptionSpec> options;
+    std::vector<ScenePlan> scenes;
+    std::vector<OptionPlan> options;
 };
 
-struct ChapterSpec {
+struct ChapterPlan {
     int chapterId = 0;
     int storyId = 0;
     std::string chapterTitle;
-    std::vector<SeriesSpec> series;
+    std::vector<SeriesPlan> series;
 };
 
-struct StorySpec {
+struct StoryPlan {
     int storyId = 0;
     int routeId = 0;
     std::string storyName;
@@ -80,18 +80,18 @@ struct StorySpec {
     std::vector<int> chapterIds; // in index order
 };
 
-struct RouteSpec {
+struct RoutePlan {
     int routeId = 0;
     std::string name;
-    std::vector<StorySpec> stories;
+    std::vector<StoryPlan> stories;
 };
 
 struct StorySet {
     int gameId = 0;
-    std::vector<RouteSpec> routes;
-    std::vector<ChapterSpec> chapters; // every chapter that has a file, in index order
+    std::vector<RoutePlan> routes;
+    std::vector<ChapterPlan> chapters; // every chapter that has a file, in index order
 
-    const ChapterSpec* findChapter(int chapterId) const
+    const ChapterPlan* findChapter(int chapterId) const
     {
         for (const auto& chapter : chapters)
             if (chapter.chapterId == chapterId)
