@@ -109,8 +109,12 @@ TEST_F(OpenGlWindow, ShowsWhatTheOffscreenRendererDraws) { expectBothScenesMatch
 TEST_F(Window, PresentsOnlyFramesThatChange)
 {
     frame();
+    EXPECT_GE(window->backend().presentedFrames(), 1);
+    // The display server may still ask for the new window to be drawn again (an expose)
+    // in its first frames; once it is settled, nothing is presented without a change.
+    for (int i = 0; i < 30 && window->backend().presentedLastFrame(); ++i)
+        frame();
     long presented = window->backend().presentedFrames();
-    EXPECT_GE(presented, 1);
     frame();
     frame();
     EXPECT_FALSE(window->backend().presentedLastFrame());
