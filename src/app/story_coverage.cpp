@@ -5,6 +5,8 @@
 //   coverageHtml        the page: totals, a table per route with bars, unreached scenes
 #include "app/story_coverage.h"
 
+#include "app/markup_escape.h"
+
 #include "core/chapter_catalogue.h"
 #include "menus/story_menu_tables.h"
 
@@ -157,29 +159,7 @@ nlohmann::ordered_json coverageJson(const StoryCoverage& coverage)
 
 namespace {
 
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
-}
+std::string escaped(const std::string& text) { return markupEscaped(text); }
 
 std::string percent(const CoverageCount& c)
 {

@@ -5,6 +5,8 @@
 //   junitXml           the report for CI systems
 #include "app/story_test_runner.h"
 
+#include "app/markup_escape.h"
+
 #include "app/story_content.h"
 #include "app/story_coverage.h"
 
@@ -40,33 +42,7 @@ std::string readText(const fs::path& path)
     return text.str();
 }
 
-std::string xmlEscaped(std::string_view text)
-{
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            // Control characters other than tab and newline are not allowed in XML 1.0.
-            if (static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\n')
-                out += ' ';
-            else
-                out += ch;
-        }
-    }
-    return out;
-}
+std::string xmlEscaped(std::string_view text) { return markupEscaped(text, true); }
 
 class TestProcess {
 public:
