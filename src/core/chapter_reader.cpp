@@ -116,19 +116,19 @@ public:
     {
     }
 
-    Result readSeries(pugi::xml_node node, ChapterModel& chapter)
+    Result readSeries(StoryNode node, ChapterModel& chapter)
     {
         auto series = std::make_shared<SceneSeriesModel>();
         note(series.get(), node);
         FieldCursor cursor(&m_seriesOrder);
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
+        for (StoryNode child = node.firstChild(); child; child = child.nextSibling()) {
+            if (!child.isElement())
                 continue;
             const char* name = child.name();
             if (std::strcmp(name, "scenes") == 0) {
-                NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node scene) { return readScene(scene, *series); }));
+                NOVEL_TRY(forEachRecordNode(child, [&](StoryNode scene) { return readScene(scene, *series); }));
             } else if (std::strcmp(name, "sceneOptions") == 0) {
-                NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node option) { return readOption(option, *series); }));
+                NOVEL_TRY(forEachRecordNode(child, [&](StoryNode option) { return readOption(option, *series); }));
             } else {
                 if (std::strcmp(name, "sceneSeriesId") == 0 && engine::DebugLog::listening())
                     engine::DebugLog::logParts("Loading SceneSeries: ", elementText(child, m_scratch));
@@ -140,37 +140,29 @@ public:
     }
 
 private:
-    Result readScene(pugi::xml_node node, SceneSeriesModel& series)
+    Result readScene(StoryNode node, SceneSeriesModel& series)
     {
         auto scene = std::make_shared<SceneModel>();
         scene->chapterID = m_chapterId;
         note(scene.get(), node);
-        FieldCursor cursor(&m_sceneOrder);
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element)
-                NOVEL_TRY(sceneFields().assign(*scene, child, m_doc, m_scratch, cursor));
-        }
+        NOVEL_TRY(sceneFields().assignChildren(*scene, node, m_doc, m_scratch, &m_sceneOrder));
         series.AddScene(std::move(scene));
         return {};
     }
 
-    Result readOption(pugi::xml_node node, SceneSeriesModel& series)
+    Result readOption(StoryNode node, SceneSeriesModel& series)
     {
         auto option = std::make_shared<OptionsModel>();
         note(option.get(), node);
-        FieldCursor cursor(&m_optionOrder);
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element)
-                NOVEL_TRY(optionFields().assign(*option, child, m_doc, m_scratch, cursor));
-        }
+        NOVEL_TRY(optionFields().assignChildren(*option, node, m_doc, m_scratch, &m_optionOrder));
         series.AddOption(std::move(option));
         return {};
     }
 
-    void note(const void* record, pugi::xml_node node)
+    void note(const void* record, StoryNode node)
     {
         if (m_positions)
-            m_positions->note(record, m_doc.lineOf(node));
+            m_positions->note(record, m_doc.lineOf(node.xml()));
     }
 
     const StoryDocument& m_doc;
@@ -191,7 +183,8 @@ Result readChapterFile(const StoryDocument& doc, int chapterId, ChapterModel& ch
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (!isElement(child, "sceneSerieses"))
             continue;
-        NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node series) { return reader.readSeries(series, chapter); }));
+        NOVEL_TRY(forEachRecordNode(StoryNode(child),
+                                    [&](StoryNode series) { return reader.readSeries(series, chapter); }));
     }
     return {};
 }

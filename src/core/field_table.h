@@ -4,6 +4,7 @@
 // Also: elementText(), an element's text content with its descendants'.
 #include "core/story_document.h"
 #include "core/story_error.h"
+#include "core/story_node.h"
 #include "core/value_conversion.h"
 
 #include "engine/core/result.h"
@@ -26,25 +27,28 @@ enum class Conversion { Integer, Float, Flag, WholeNumberFloat, Text };
 // nothing trimmed. Documents are parsed with the first run of text embedded in its
 // element (StoryDocument), so a leaf element's text is its value.
 void appendElementText(pugi::xml_node element, std::string& out);
+inline const char* elementText(StoryNode element, std::string& scratch)
+{
+    if (!element.firstChild())
+        return element.value();
+    scratch.clear();
+    appendElementText(element.xml(), scratch);
+    return scratch.c_str();
+}
 inline const char* elementText(pugi::xml_node element, std::string& scratch)
 {
-    const char* embedded = element.value();
-    if (!element.first_child())
-        return embedded;
-    scratch.clear();
-    appendElementText(element, scratch);
-    return scratch.c_str();
+    return elementText(StoryNode(element), scratch);
 }
 
 // Visits every record node of a container in document order. Text that opens a
 // container is embedded in the container by the parser rather than being a node; it is
 // still a record (with default fields) and is visited first, as a null node.
 template<typename Visit>
-engine::Result<void, StoryError> forEachRecordNode(pugi::xml_node container, Visit&& visit)
+engine::Result<void, StoryError> forEachRecordNode(StoryNode container, Visit&& visit)
 {
     if (*container.value())
-        NOVEL_TRY(visit(pugi::xml_node()));
-    for (pugi::xml_node node = container.first_child(); node; node = node.next_sibling())
+        NOVEL_TRY(visit(StoryNode()));
+    for (StoryNode node = container.firstChild(); node; node = node.nextSibling())
         NOVEL_TRY(visit(node));
     return {};
 }
@@ -171,47 +175,80 @@ public:
     }
 
     // Assigns the field that `element` names, if any. Unknown names are ignored.
-    engine::Result<void, StoryError> assign(Record& record, pugi::xml_node element, const StoryDocument& doc,
+    engine::Result<void, StoryError> assign(Record& record, StoryNode element, const StoryDocument& doc,
                                             std::string& scratch, FieldCursor& cursor) const
     {
         const Field* field = find(element.name(), cursor, &doc);
         if (!field)
             return {};
         const char* value = elementText(element, scratch);
-        switch (field->conversion) {
-        case Conversion::Text:
-            (record.*(field->text)).emplace(value);
-            return {};
-        case Conversion::Integer:
-            if (auto number = convertInteger(value)) {
-                record.*(field->integer) = *number;
-                return {};
-            }
-            break;
-        case Conversion::Flag:
-            if (auto on = convertFlag(value)) {
-                record.*(field->flag) = *on;
-                return {};
-            }
-            break;
-        case Conversion::Float:
-            if (auto number = convertFloat(value)) {
-                record.*(field->real) = *number;
-                return {};
-            }
-            break;
-        case Conversion::WholeNumberFloat:
-            if (auto number = convertWholeNumberFloat(value)) {
-                record.*(field->real) = *number;
-                return {};
-            }
-            break;
+        if (!store(record, *field, value))
+            return engine::fail(conversionError(doc, element.xml(), value, field->conversion));
+        return {};
+    }
+    engine::Result<void, StoryError> assign(Record& record, pugi::xml_node element, const StoryDocument& doc,
+                                            std::string& scratch, FieldCursor& cursor) const
+    {
+        return assign(record, StoryNode(element), doc, scratch, cursor);
+    }
+
+    // Assigns the fields of every child element of `node` that names one; other
+    // children are ignored. One loop for the whole record: a chapter's scenes are
+    // nearly all of its elements.
+    engine::Result<void, StoryError> assignChildren(Record& record, StoryNode node, const StoryDocument& doc,
+                                                    std::string& scratch, FieldOrder* order) const
+    {
+        FieldCursor cursor(order);
+        for (StoryNode child = node.firstChild(); child; child = child.nextSibling()) {
+            if (!child.isElement())
+                continue;
+            const Field* field = find(child.name(), cursor, &doc);
+            if (!field)
+                continue;
+            const char* value = elementText(child, scratch);
+            if (!store(record, *field, value))
+                return engine::fail(conversionError(doc, child.xml(), value, field->conversion));
         }
-        return engine::fail(conversionError(doc, element, value, field->conversion));
+        return {};
     }
 
 private:
     static constexpr std::size_t kSlots = 128;
+
+    // Converts `value` into the field; false when its conversion refuses the text.
+    static bool store(Record& record, const Field& field, const char* value)
+    {
+        switch (field.conversion) {
+        case Conversion::Text:
+            (record.*(field.text)).emplace(value);
+            return true;
+        case Conversion::Integer:
+            if (auto number = convertInteger(value)) {
+                record.*(field.integer) = *number;
+                return true;
+            }
+            return false;
+        case Conversion::Flag:
+            if (auto on = convertFlag(value)) {
+                record.*(field.flag) = *on;
+                return true;
+            }
+            return false;
+        case Conversion::Float:
+            if (auto number = convertFloat(value)) {
+                record.*(field.real) = *number;
+                return true;
+            }
+            return false;
+        case Conversion::WholeNumberFloat:
+            if (auto number = convertWholeNumberFloat(value)) {
+                record.*(field.real) = *number;
+                return true;
+            }
+            return false;
+        }
+        return false;
+    }
 
     // A NUL-terminated name against a table name; stops at the first difference.
     static bool sameName(const char* name, std::string_view expected)
