@@ -120,19 +120,20 @@ public:
     {
         auto series = std::make_shared<SceneSeriesModel>();
         note(series.get(), node);
+        const auto& fields = seriesFields();
         FieldCursor cursor(&m_seriesOrder);
         for (StoryNode child = node.firstChild(); child; child = child.nextSibling()) {
             if (!child.isElement())
                 continue;
-            const char* name = child.name();
-            if (std::strcmp(name, "scenes") == 0) {
-                NOVEL_TRY(forEachRecordNode(child, [&](StoryNode scene) { return readScene(scene, *series); }));
-            } else if (std::strcmp(name, "sceneOptions") == 0) {
-                NOVEL_TRY(forEachRecordNode(child, [&](StoryNode option) { return readOption(option, *series); }));
-            } else {
-                if (std::strcmp(name, "sceneSeriesId") == 0 && engine::DebugLog::listening())
+            // Fields first: a series holds a dozen of them and one list of each kind.
+            if (const auto* field = fields.find(child.name(), cursor, &m_doc)) {
+                if (field == fields.first() && engine::DebugLog::listening())
                     engine::DebugLog::logParts("Loading SceneSeries: ", elementText(child, m_scratch));
-                NOVEL_TRY(seriesFields().assign(*series, child, m_doc, m_scratch, cursor));
+                NOVEL_TRY(fields.assign(*series, *field, child, m_doc, m_scratch));
+            } else if (std::strcmp(child.name(), "scenes") == 0) {
+                NOVEL_TRY(readScenes(child, *series));
+            } else if (std::strcmp(child.name(), "sceneOptions") == 0) {
+                NOVEL_TRY(forEachRecordNode(child, [&](StoryNode option) { return readOption(option, *series); }));
             }
         }
         chapter.AddSceneSeries(std::move(series));
@@ -140,14 +141,31 @@ public:
     }
 
 private:
-    Result readScene(StoryNode node, SceneSeriesModel& series)
+    // The scenes of one list share one allocation (each scene's pointer shares its
+    // ownership): a chapter holds thousands of scenes, and a scene is kept, like its
+    // neighbours, as long as anything still holds it.
+    Result readScenes(StoryNode container, SceneSeriesModel& series)
     {
-        auto scene = std::make_shared<SceneModel>();
-        scene->chapterID = m_chapterId;
-        note(scene.get(), node);
-        NOVEL_TRY(sceneFields().assignChildren(*scene, node, m_doc, m_scratch, &m_sceneOrder));
-        series.AddScene(std::move(scene));
-        return {};
+        std::size_t count = 0;
+        NOVEL_TRY(forEachRecordNode(container, [&](StoryNode) -> Result {
+            ++count;
+            return {};
+        }));
+        if (count == 0)
+            return {};
+        std::shared_ptr<SceneModel[]> block = std::make_shared<SceneModel[]>(count);
+        if (!series._scenes)
+            series._scenes.emplace();
+        series._scenes->reserve(series._scenes->size() + count);
+        std::size_t next = 0;
+        return forEachRecordNode(container, [&](StoryNode node) -> Result {
+            SceneModel& scene = block[next++];
+            scene.chapterID = m_chapterId;
+            note(&scene, node);
+            NOVEL_TRY(sceneFields().assignChildren(scene, node, m_doc, m_scratch, &m_sceneOrder));
+            series.AddScene(std::shared_ptr<SceneModel>(block, &scene));
+            return {};
+        });
     }
 
     Result readOption(StoryNode node, SceneSeriesModel& series)
@@ -183,8 +201,8 @@ Result readChapterFile(const StoryDocument& doc, int chapterId, ChapterModel& ch
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (!isElement(child, "sceneSerieses"))
             continue;
-        NOVEL_TRY(forEachRecordNode(StoryNode(child),
-                                    [&](StoryNode series) { return reader.readSeries(series, chapter); }));
+        NOVEL_TRY(
+            forEachRecordNode(StoryNode(child), [&](StoryNode series) { return reader.readSeries(series, chapter); }));
     }
     return {};
 }

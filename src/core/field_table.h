@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -136,6 +137,7 @@ public:
             while (m_slots[slot] != kEmpty)
                 slot = (slot + 1) & (kSlots - 1);
             m_slots[slot] = static_cast<std::uint8_t>(m_count);
+            m_packed[m_count] = pack(field.name);
             m_fields[m_count++] = field;
         }
     }
@@ -161,8 +163,9 @@ public:
         std::size_t expected = cursor.expected();
         if (expected < m_count) {
             const Field& field = m_fields[expected];
-            bool same = doc && doc->holdsBytes(name, field.name.size() + 1) ? sameNameByWords(name, field.name)
-                                                                            : sameName(name, field.name);
+            const PackedName& packed = m_packed[expected];
+            bool same = packed.words && doc && doc->holdsBytes(name, 8 * packed.words) ? samePackedName(name, packed)
+                                                                                       : sameName(name, field.name);
             if (same) {
                 cursor.matched(expected, false);
                 return &field;
@@ -174,6 +177,19 @@ public:
         return field;
     }
 
+    // The field declared first.
+    const Field* first() const { return m_fields.data(); }
+
+    // Assigns `field` the text of `element`.
+    engine::Result<void, StoryError> assign(Record& record, const Field& field, StoryNode element,
+                                            const StoryDocument& doc, std::string& scratch) const
+    {
+        const char* value = elementText(element, scratch);
+        if (!store(record, field, value))
+            return engine::fail(conversionError(doc, element.xml(), value, field.conversion));
+        return {};
+    }
+
     // Assigns the field that `element` names, if any. Unknown names are ignored.
     engine::Result<void, StoryError> assign(Record& record, StoryNode element, const StoryDocument& doc,
                                             std::string& scratch, FieldCursor& cursor) const
@@ -181,10 +197,7 @@ public:
         const Field* field = find(element.name(), cursor, &doc);
         if (!field)
             return {};
-        const char* value = elementText(element, scratch);
-        if (!store(record, *field, value))
-            return engine::fail(conversionError(doc, element.xml(), value, field->conversion));
-        return {};
+        return assign(record, *field, element, doc, scratch);
     }
     engine::Result<void, StoryError> assign(Record& record, pugi::xml_node element, const StoryDocument& doc,
                                             std::string& scratch, FieldCursor& cursor) const
@@ -259,23 +272,44 @@ private:
         return *name == '\0';
     }
 
-    // The same, for a name followed by at least expected.size() + 1 readable bytes:
-    // eight at a time, the terminator last.
-    static bool sameNameByWords(const char* name, std::string_view expected)
+    // A table name with its terminator as little-endian words, zero-padded, so that a
+    // name in the parsed buffer (where the bytes after a terminator can be read) is
+    // compared a word at a time, the terminator included, without a byte loop for the
+    // tail. No words (byte comparison) for long names or other byte orders.
+    static constexpr std::size_t kNameWords = 4;
+    struct PackedName {
+        std::array<std::uint64_t, kNameWords> word {};
+        std::uint64_t lastMask = 0; // the bytes of the last word that belong to the name
+        std::uint8_t words = 0;
+    };
+
+    static PackedName pack(std::string_view name)
     {
-        const std::size_t n = expected.size();
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, name + i, 8);
-            std::memcpy(&b, expected.data() + i, 8);
-            if (a != b)
+        PackedName packed;
+        const std::size_t bytes = name.size() + 1;
+        if (std::endian::native != std::endian::little || bytes > 8 * kNameWords)
+            return packed;
+        packed.words = static_cast<std::uint8_t>((bytes + 7) / 8);
+        for (std::size_t i = 0; i < name.size(); ++i)
+            packed.word[i / 8] |= std::uint64_t {static_cast<unsigned char>(name[i])} << (8 * (i % 8));
+        const std::size_t tail = bytes - 8 * (packed.words - 1u);
+        packed.lastMask = tail == 8 ? ~std::uint64_t {0} : (std::uint64_t {1} << (8 * tail)) - 1;
+        return packed;
+    }
+
+    // `name` must be followed by at least 8 * packed.words readable bytes.
+    static bool samePackedName(const char* name, const PackedName& packed)
+    {
+        const std::size_t last = packed.words - 1u;
+        for (std::size_t i = 0; i < last; ++i) {
+            std::uint64_t word;
+            std::memcpy(&word, name + 8 * i, 8);
+            if (word != packed.word[i])
                 return false;
         }
-        for (; i < n; ++i)
-            if (name[i] != expected[i])
-                return false;
-        return name[n] == '\0';
+        std::uint64_t word;
+        std::memcpy(&word, name + 8 * last, 8);
+        return (word & packed.lastMask) == packed.word[last];
     }
 
     // Samples a few characters: the names differ in length, slot word (Left, Right,
@@ -298,6 +332,7 @@ private:
 
     static_assert(kSlots / 2 <= FieldOrder::kMaxFields);
     std::array<Field, kSlots / 2> m_fields {}; // declaration order; at most half the slots
+    std::array<PackedName, kSlots / 2> m_packed {};
     std::size_t m_count = 0;
     std::array<std::uint8_t, kSlots> m_slots = [] {
         std::array<std::uint8_t, kSlots> empty {};

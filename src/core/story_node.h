@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#if !defined(PUGIXML_COMPACT) && !defined(PUGIXML_WCHAR_MODE) && defined(PUGIXML_VERSION) && PUGIXML_VERSION >= 1100 &&  \
-    PUGIXML_VERSION < 2000
+#if !defined(PUGIXML_COMPACT) && !defined(PUGIXML_WCHAR_MODE) && defined(PUGIXML_VERSION) &&                           \
+    PUGIXML_VERSION >= 1100 && PUGIXML_VERSION < 2000
 #define NOVEL_STORY_NODE_DIRECT 1
 #else
 #define NOVEL_STORY_NODE_DIRECT 0
