@@ -141,31 +141,28 @@ public:
     }
 
 private:
-    // The scenes of one list share one allocation (each scene's pointer shares its
-    // ownership): a chapter holds thousands of scenes, and a scene is kept, like its
-    // neighbours, as long as anything still holds it.
     Result readScenes(StoryNode container, SceneSeriesModel& series)
     {
-        std::size_t count = 0;
-        NOVEL_TRY(forEachRecordNode(container, [&](StoryNode) -> Result {
-            ++count;
-            return {};
-        }));
-        if (count == 0)
-            return {};
-        std::shared_ptr<SceneModel[]> block = std::make_shared<SceneModel[]>(count);
-        if (!series._scenes)
-            series._scenes.emplace();
-        series._scenes->reserve(series._scenes->size() + count);
-        std::size_t next = 0;
         return forEachRecordNode(container, [&](StoryNode node) -> Result {
-            SceneModel& scene = block[next++];
-            scene.chapterID = m_chapterId;
-            note(&scene, node);
-            NOVEL_TRY(sceneFields().assignChildren(scene, node, m_doc, m_scratch, &m_sceneOrder));
-            series.AddScene(std::shared_ptr<SceneModel>(block, &scene));
+            std::shared_ptr<SceneModel> scene = newScene();
+            scene->chapterID = m_chapterId;
+            note(scene.get(), node);
+            NOVEL_TRY(sceneFields().assignChildren(*scene, node, m_doc, m_scratch, &m_sceneOrder));
+            series.AddScene(std::move(scene));
             return {};
         });
+    }
+
+    // Scenes are made in blocks that their pointers share: a chapter holds thousands of
+    // them, and one allocation for many saves most of the allocator's work both when
+    // the chapter is read and when it is dropped. A held scene keeps its block.
+    std::shared_ptr<SceneModel> newScene()
+    {
+        if (m_scenesUsed == kScenesPerBlock) {
+            m_sceneBlock = std::make_shared<SceneModel[]>(kScenesPerBlock);
+            m_scenesUsed = 0;
+        }
+        return std::shared_ptr<SceneModel>(m_sceneBlock, &m_sceneBlock[m_scenesUsed++]);
     }
 
     Result readOption(StoryNode node, SceneSeriesModel& series)
@@ -188,6 +185,9 @@ private:
     SourceMap* m_positions;
     std::string m_scratch;
     FieldOrder m_seriesOrder, m_sceneOrder, m_optionOrder;
+    static constexpr std::size_t kScenesPerBlock = 16;
+    std::shared_ptr<SceneModel[]> m_sceneBlock;
+    std::size_t m_scenesUsed = kScenesPerBlock;
 };
 
 } // namespace

@@ -36,13 +36,14 @@ void expectSameTree(pugi::xml_node expected, StoryNode node, int& visited)
 
 TEST(StoryNode, AgreesWithTheParsersAccessorsOnEveryKindOfNode)
 {
-    auto doc = StoryDocument::parse("XML/chapter_1", "<?xml version=\"1.0\"?>\n"
-                                                     "<chapter a=\"1\">lead text<!-- a comment -->\n"
-                                                     "  <?tool settings?>\n"
-                                                     "  <scene><sceneID>7</sceneID><dialogText/>"
-                                                     "<mixed>before<b>bold</b>after<![CDATA[<raw>]]></mixed>"
-                                                     "<empty></empty></scene>\n"
-                                                     "</chapter>\n<!-- after the root -->");
+    auto doc = StoryDocument::parse("XML/chapter_1",
+                                    "<?xml version=\"1.0\"?>\n"
+                                    "<chapter a=\"1\">lead text<!-- a comment -->\n"
+                                    "  <?tool settings?>\n"
+                                    "  <scene><sceneID>7</sceneID><dialogText/>"
+                                    "<mixed>before<b>bold</b>after<![CDATA[<raw>]]></mixed>"
+                                    "<empty></empty></scene>\n"
+                                    "</chapter>\n<!-- after the root -->");
     ASSERT_TRUE(doc->wellFormed());
     pugi::xml_node root = doc->root();
     int visited = 0;
