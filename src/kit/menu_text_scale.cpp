@@ -84,12 +84,12 @@ void MenuTextScale::lateUpdate()
 void MenuTextScale::fit(engine::Label& label, MenuTextBase& base, float factor, int floor)
 {
     auto* rect = label.getComponent<engine::RectTransform>();
-    const float width = rect ? rect->rect().width : 0;
-    if (base.fittedText == label.text && base.fittedWidth == width && base.fittedFactor == factor &&
+    const engine::Vec2 box = rect ? engine::Vec2 {rect->rect().width, rect->rect().height} : engine::Vec2 {};
+    if (base.fittedText == label.text && base.fittedBox == box && base.fittedFactor == factor &&
         base.fittedFloor == floor && label.fontSize == base.fittedSize)
         return;
     base.fittedText = label.text;
-    base.fittedWidth = width;
+    base.fittedBox = box;
     base.fittedFactor = factor;
     base.fittedFloor = floor;
     // A tall view raises the smallest texts to a size that reads on a phone; like a

@@ -21,7 +21,7 @@ class MenuTextBase : public engine::CloneableComponent<MenuTextBase> {
 public:
     int baseSize = 0;
     std::string fittedText;
-    float fittedWidth = -1;
+    engine::Vec2 fittedBox {-1, -1};
     float fittedFactor = 0;
     int fittedFloor = 0;
     int fittedSize = 0;

@@ -95,11 +95,14 @@ void buildMainMenuScene(engine::Engine& e)
     auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.f}, {margin, 262}, {columnWidth, 650});
     // Upright, the account button heads the view with its panel opening under it, the
     // menu column follows under the game's name and the links make one row at the foot.
-    placeTall(column, {0.5f, 0.f}, {0, 840}, {columnWidth, 650});
+    // The column is wider there, so that a long name keeps the tall views' text size.
+    const float tallColumnWidth = 840;
+    placeTall(column, {0.5f, 0.f}, {0, 840}, {tallColumnWidth, 650});
     auto& welcome =
         menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26}, {columnWidth - 40, 60},
                     menu_style::kSmallTextSize, engine::TextAlign::Center, menu_style::kSubtleText);
     welcome.minFontSize = 22; // a long name shrinks rather than leaving its line
+    placeTall(welcome.object(), {0.5f, 0.f}, {0, 26}, {tallColumnWidth - 40, 60});
 
     struct Entry {
         const char* handler;
