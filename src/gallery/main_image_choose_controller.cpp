@@ -36,8 +36,9 @@ void buildImageChooseScene(engine::Engine& e)
     float x = -(cardWidth + 20) * 2.5f;
     int index = 0;
     for (const RouteRow& route : kRoutes) {
-        auto& card = menu::characterCard(canvas, std::string(route.chooserHandler), route.name, route.cardArt, route.cardNote,
-                                   {x, 40}, cardWidth, [&c, scene = route.galleryScene] { c.openGrid(scene); });
+        auto& card =
+            menu::characterCard(canvas, std::string(route.chooserHandler), route.name, route.cardArt, route.cardNote,
+                                {x, 40}, cardWidth, [&c, scene = route.galleryScene] { c.openGrid(scene); });
         menu::placeCardTall(card.object(), index++, cardWidth);
         x += cardWidth + 20;
     }

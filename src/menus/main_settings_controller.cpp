@@ -258,8 +258,8 @@ void buildSettingsScene(engine::Engine& e)
     placeTall(reading.object(), {0.f, 0.f}, {kTallLeft, 950}, {kTallWidth, 56});
     c.SkipUnreadToggle = &toggleRow(card, "SkipUnreadToggle", "Skip unread text", {480, 585}, 1016);
     c.SkipUnreadToggle->addListener([&c](bool on) { c.OnSkipUnreadChange(on); });
-    c.SelfVoicingToggle = &toggleRow(card, "SelfVoicingToggle", "Read text aloud", {860, 585}, 1096,
-                                    &c.SelfVoicingCaption);
+    c.SelfVoicingToggle =
+        &toggleRow(card, "SelfVoicingToggle", "Read text aloud", {860, 585}, 1096, &c.SelfVoicingCaption);
     c.SelfVoicingToggle->addListener([&c](bool on) { c.OnSelfVoicingChange(on); });
     c.FullscreenToggle = &toggleRow(card, "FullscreenToggle", "Fullscreen", {1240, 585}, 1176);
     c.FullscreenToggle->addListener([&c](bool on) { c.OnFullscreenChange(on); });

@@ -7,6 +7,7 @@
 #include "engine/core/scene_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -45,7 +46,9 @@ void buildEndScreen(engine::Engine& e, const char* artwork, const char* caption)
         const float aspect = float(picture->width()) / float(picture->height());
         engine::Image& art =
             ui::box(canvas, "Artwork", {0.5f, 0.5f}, {0, 0}, {1080 * aspect, 1080}, engine::Color::white());
-        placeTall(art.object(), {0.5f, 0.5f}, {0, 0}, {1920 * aspect, 1920});
+        // Upright, the artwork's words must stay in view: it is at most a quarter wider
+        // than the view, which still shows the middle three quarters where they lie.
+        placeTall(art.object(), {0.5f, 0.5f}, {0, 0}, {1350, 1350 / aspect});
         art.raycastTarget = false;
         art.setPicture(picture);
     }
@@ -54,9 +57,10 @@ void buildEndScreen(engine::Engine& e, const char* artwork, const char* caption)
     band.raycastTarget = false;
     auto& text = ui::label(band.object(), "Caption", caption, {0.5f, 0.5f}, {0, 0}, {1060, 100},
                            play::look::titleFontSize, engine::TextAlign::Center, play::look::text);
-    // Upright, the band is narrower and takes a long caption on two lines.
-    placeTall(band.object(), {0.5f, 1}, {0, -120}, {1000, 200});
-    placeTall(text.object(), {0.5f, 0.5f}, {0, 0}, {960, 180});
+    // Upright, the band is narrower and as high as its caption's lines.
+    const float tallHeight = engine::TextMeasure::preferredHeight(caption, play::look::titleFontSize, 960);
+    placeTall(band.object(), {0.5f, 1}, {0, -120}, {1000, tallHeight + 40});
+    placeTall(text.object(), {0.5f, 0.5f}, {0, 0}, {960, tallHeight + 10});
 }
 
 } // namespace

@@ -72,6 +72,11 @@ TEST(MenuLayoutResize, AScreenLaysItselfOutAgainWhenTheViewChangesShape)
             world->frames(2);
             for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
                 ADD_FAILURE() << scene << " resized to " << width << "x" << height << ": " << problem;
+            // Turned upright, the screen takes its tall arrangement and its text size too.
+            if (width == 720 && height == 1280) {
+                auto smallest = novel::testing::smallestText(world->engine());
+                EXPECT_GE(smallest.pixels, 23.5f) << scene << " turned upright: " << smallest.what;
+            }
         }
     }
 }
@@ -90,9 +95,8 @@ TEST(MenuTallView, EveryTextReadsAtPhoneSize)
         novel::testing::storeName("Zoë秋", "Takahashi-Nakamura");
         auto check = [&](const std::string& what) {
             auto smallest = novel::testing::smallestText(world->engine());
-            EXPECT_GE(smallest.pixels, kFloor)
-                << what << " at " << width << "x" << height << ": " << smallest.what << " is drawn at "
-                << smallest.pixels << " px";
+            EXPECT_GE(smallest.pixels, kFloor) << what << " at " << width << "x" << height << ": " << smallest.what
+                                               << " is drawn at " << smallest.pixels << " px";
         };
         for (const auto& scene : world->engine().scenes().names()) {
             if (!(isMenuScene(scene) || scene.starts_with("Game_Play_")) || scene == "Main_IntroMovie")

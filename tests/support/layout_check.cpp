@@ -100,8 +100,8 @@ void findSmallest(engine::Object& o, SmallestText& smallest)
         return;
     auto* rt = o.getComponent<engine::RectTransform>();
     auto* label = o.getComponent<engine::Label>();
-    if (rt && rt->canvas() && label && label->enabled() && !label->text.empty() &&
-        label->drawnAlpha() > kInvisible && engine::CanvasGroup::effectiveAlpha(o) > kInvisible) {
+    if (rt && rt->canvas() && label && label->enabled() && !label->text.empty() && label->drawnAlpha() > kInvisible &&
+        engine::CanvasGroup::effectiveAlpha(o) > kInvisible) {
         const engine::Rect local = rt->rect(), world = rt->worldRect();
         const float chain = local.height != 0 ? world.height / local.height : 1;
         const float pixels = float(label->shownFontSize()) * chain * rt->canvas()->scaleFactor();
