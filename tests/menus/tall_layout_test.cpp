@@ -48,7 +48,7 @@ TEST_F(TurningView, TheShapeOfTheViewPicksTheReferenceAndThePlace)
     };
     const Case cases[] = {
         {1920, 1080, false, {100, 200, 600, 300}, 1.f},
-        {720, 1280, true, {90, 1480, 900, 400}, 2.f / 3},  // 1080x1920 canvas
+        {720, 1280, true, {90, 1480, 900, 400}, 2.f / 3},    // 1080x1920 canvas
         {768, 1024, true, {270, 1480, 900, 400}, 0.533333f}, // 1440x1920: wider than the area
         {1000, 1000, false, {100, 200, 600, 300}, 1000.f / 1920},
         {1280, 720, false, {100, 200, 600, 300}, 2.f / 3},
