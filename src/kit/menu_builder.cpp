@@ -108,7 +108,6 @@ engine::Image& coverImage(engine::Object& parent, std::string_view art)
     image.raycastTarget = false;
     image.setPicture(engine::loadPictureResource("Art/" + std::string(art)));
     o.addComponent<engine::RectTransform>().place({0.5f, 0.5f}, {0, 0}, menu_style::kLayoutArea);
-    placeTall(o, {0.5f, 0.5f}, {0, 0}, menu_style::kTallLayoutArea);
     o.addComponent<CoverImage>();
     return image;
 }

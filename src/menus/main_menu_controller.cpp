@@ -147,7 +147,8 @@ void buildMainMenuScene(engine::Engine& e)
         b.object().setActive(!link.url.empty());
         // Narrow enough that the row ends left of the account panel when it opens.
         x += 240;
-        placeTall(b.object(), {0.5f, 1.f}, {-378 + 252 * float(index++), -40}, {240, 84});
+        const engine::Vec2 tallLink {240, 84};
+        placeTall(b.object(), {0.5f, 1.f}, gridCell(index++, 4, tallLink, {12, 0}, -40), tallLink);
     }
 
     auto& account = canvas.createChild("AccountPanel");
