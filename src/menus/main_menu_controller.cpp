@@ -118,10 +118,12 @@ void buildMainMenuScene(engine::Engine& e)
     };
     float y = 106;
     for (const auto& entry : entries) {
-        menu::button(
+        auto& b = menu::button(
             column, entry.handler, entry.text, {0.5f, 0.f}, {0, y}, [&c, a = entry.action] { (c.*a)(); },
             {columnWidth - 100, 92}, 44,
             entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent : menu_style::kButton);
+        // Wider under a thumb.
+        placeTall(b.object(), {0.5f, 0.f}, {0, y}, {tallColumnWidth - 140, 92});
         y += 104;
     }
 
