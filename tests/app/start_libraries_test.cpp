@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -41,6 +43,10 @@ std::string mappedWindowLibrary()
     std::string mapped = mappedWindowLibrary();
     if (!mapped.empty())
         std::fprintf(stderr, "mapped %s\n", mapped.c_str());
+    // The program's own definitions stay its own (not exported), so that the font
+    // library, once opened, binds the window library's functions and not these.
+    if (dlsym(RTLD_DEFAULT, "SDL_CreateWindow") || dlsym(RTLD_DEFAULT, "TTF_Init"))
+        mapped += "exported window or font functions";
     if (status != 0)
         std::fprintf(stderr, "exit status %d\n", status);
     std::fflush(stderr);
