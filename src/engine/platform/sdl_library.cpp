@@ -143,15 +143,17 @@ struct FontApi {
     NOVEL_TTF_FUNCTIONS(NOVEL_SDL_POINTER)
 };
 
+// Never destroyed: the fonts are closed, and a missing library's error read, by static
+// destructors that may run after these would have been.
 LazyLibrary& windowLibrary()
 {
-    static LazyLibrary library({"libSDL2-2.0.so.0"}, kWindowFunctions);
+    static LazyLibrary& library = *new LazyLibrary({"libSDL2-2.0.so.0"}, kWindowFunctions);
     return library;
 }
 
 LazyLibrary& fontLibrary()
 {
-    static LazyLibrary library({"libSDL2_ttf-2.0.so.0"}, kFontFunctions);
+    static LazyLibrary& library = *new LazyLibrary({"libSDL2_ttf-2.0.so.0"}, kFontFunctions);
     return library;
 }
 
@@ -201,14 +203,6 @@ bool windowLibraryLoaded(std::string* why)
     bool loaded = windowLibrary().load();
     if (why)
         *why = windowLibrary().error();
-    return loaded;
-}
-
-bool fontLibraryLoaded(std::string* why)
-{
-    bool loaded = fontLibrary().load();
-    if (why)
-        *why = fontLibrary().error();
     return loaded;
 }
 

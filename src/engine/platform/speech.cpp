@@ -41,7 +41,7 @@ bool loadVoice()
     voice.tried = true;
     static LazyLibrary library({"libspeechd.so.2"}, kFunctions);
     if (!library.load()) {
-        DebugLog::log("Speech: no speech service on this system: " + library.error());
+        DebugLog::log("Speech: no speech service library on this system (" + library.error() + ")");
         return false;
     }
     voice.open = library.function<SpdOpen>("spd_open");
