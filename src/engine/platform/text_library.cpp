@@ -8,6 +8,8 @@
 // The engine calls them by their own names; each definition here opens its library on
 // the first call and forwards. A missing library is never a crash: its calls answer as
 // on failure (no system font list, no script, no levels), the text stays left to right.
+#include "engine/platform/text_library.h"
+
 #include "engine/platform/lazy_library.h"
 
 #include <fontconfig/fontconfig.h>
@@ -50,7 +52,7 @@
     X(hb_script_t, hb_unicode_script, (hb_unicode_funcs_t * ufuncs, hb_codepoint_t unicode), (ufuncs, unicode),        \
       HB_SCRIPT_COMMON)                                                                                                \
     X(hb_tag_t, hb_script_to_iso15924_tag, (hb_script_t script), (script), HB_TAG_NONE)                                \
-    X(void, hb_tag_to_string, (hb_tag_t tag, char* buf), (tag, buf), (void)std::memset(buf, 0, 4))
+    X(void, hb_tag_to_string, (hb_tag_t tag, char* buf), (tag, buf), (void)std::memcpy(buf, "Zyyy", 4))
 
 #define NOVEL_FRIBIDI_FUNCTIONS(X)                                                                                     \
     X(FriBidiCharType, fribidi_get_bidi_type, (FriBidiChar ch), (ch), FRIBIDI_TYPE_ON)                                 \
@@ -73,10 +75,16 @@ namespace {
 #define NOVEL_TEXT_POINTER(type, name, params, args, failed) decltype(&::name) name = nullptr;
 #define NOVEL_TEXT_BIND(type, name, params, args, failed) api.name = library.function<decltype(api.name)>(#name);
 
-// One library: its functions, bound once on the first call of any of them; all null
-// when it did not load.
+// One library: its loader, never destroyed (the fonts are closed by static destructors),
+// and its functions, bound once on the first call of any of them; all null when it did
+// not load.
 #define NOVEL_TEXT_LIBRARY(Api, apiOf, soname, LIST)                                                                   \
     constexpr const char* k##Api##Functions[] = {LIST(NOVEL_TEXT_NAME)};                                               \
+    LazyLibrary& apiOf##Library()                                                                                      \
+    {                                                                                                                  \
+        static LazyLibrary& library = *new LazyLibrary({soname}, k##Api##Functions);                                   \
+        return library;                                                                                                \
+    }                                                                                                                  \
     struct Api {                                                                                                       \
         LIST(NOVEL_TEXT_POINTER)                                                                                       \
     };                                                                                                                 \
@@ -84,7 +92,7 @@ namespace {
     {                                                                                                                  \
         static const Api instance = [] {                                                                               \
             Api api;                                                                                                   \
-            static LazyLibrary& library = *new LazyLibrary({soname}, k##Api##Functions);                               \
+            LazyLibrary& library = apiOf##Library();                                                                   \
             if (library.load()) {                                                                                      \
                 LIST(NOVEL_TEXT_BIND)                                                                                  \
             }                                                                                                          \
@@ -97,7 +105,20 @@ NOVEL_TEXT_LIBRARY(FontconfigApi, fontconfig, "libfontconfig.so.1", NOVEL_FONTCO
 NOVEL_TEXT_LIBRARY(HarfbuzzApi, harfbuzz, "libharfbuzz.so.0", NOVEL_HARFBUZZ_FUNCTIONS)
 NOVEL_TEXT_LIBRARY(FribidiApi, fribidi, "libfribidi.so.0", NOVEL_FRIBIDI_FUNCTIONS)
 
+bool replace(LazyLibrary& library, const std::string& soname)
+{
+    return soname.empty() || library.replaceSonames({soname});
+}
+
 } // namespace
+
+bool replaceTextLibrariesForTesting(const std::string& fontconfig, const std::string& harfbuzz,
+                                    const std::string& fribidi)
+{
+    bool replaced = replace(fontconfigLibrary(), fontconfig);
+    replaced = replace(harfbuzzLibrary(), harfbuzz) && replaced;
+    return replace(fribidiLibrary(), fribidi) && replaced;
+}
 
 } // namespace engine
 
