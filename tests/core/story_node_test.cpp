@@ -23,10 +23,12 @@ void expectSameTree(pugi::xml_node expected, StoryNode node, int& visited)
     EXPECT_STREQ(node.name(), expected.name());
     EXPECT_STREQ(node.value(), expected.value());
     // In place: the same bytes, not a copy.
-    if (*expected.name())
+    if (*expected.name()) {
         EXPECT_EQ(node.name(), expected.name());
-    if (*expected.value())
+    }
+    if (*expected.value()) {
         EXPECT_EQ(node.value(), expected.value());
+    }
     EXPECT_EQ(node.firstChild().xml(), expected.first_child());
     EXPECT_EQ(node.nextSibling().xml(), expected.next_sibling());
     EXPECT_EQ(static_cast<bool>(node.firstChild()), static_cast<bool>(expected.first_child()));
