@@ -156,16 +156,16 @@ public:
 
     // Files write a record's elements in one order: the cursor knows the field that
     // came last and expects the one that followed it before (table order without a
-    // learned order), which saves the hash on a match. With `doc`, a name in its
-    // buffer is compared a word at a time.
-    const Field* find(const char* name, FieldCursor& cursor, const StoryDocument* doc = nullptr) const
+    // learned order), which saves the hash on a match. A name inside `buffer` (a
+    // parsed document's) is compared a word at a time.
+    const Field* find(const char* name, FieldCursor& cursor, StoryDocument::Buffer buffer = {}) const
     {
         std::size_t expected = cursor.expected();
         if (expected < m_count) {
             const Field& field = m_fields[expected];
             const PackedName& packed = m_packed[expected];
-            bool same = packed.words && doc && doc->holdsBytes(name, 8 * packed.words) ? samePackedName(name, packed)
-                                                                                       : sameName(name, field.name);
+            bool same = packed.packed && buffer.holds(name, 8 * kNameWords) ? samePackedName(name, packed)
+                                                                            : sameName(name, field.name);
             if (same) {
                 cursor.matched(expected, false);
                 return &field;
@@ -175,6 +175,10 @@ public:
         if (field)
             cursor.matched(static_cast<std::size_t>(field - m_fields.data()), true);
         return field;
+    }
+    const Field* find(const char* name, FieldCursor& cursor, const StoryDocument* doc) const
+    {
+        return find(name, cursor, doc ? doc->buffer() : StoryDocument::Buffer {});
     }
 
     // The field declared first.
@@ -212,10 +216,11 @@ public:
                                                     std::string& scratch, FieldOrder* order) const
     {
         FieldCursor cursor(order);
+        const StoryDocument::Buffer buffer = doc.buffer();
         for (StoryNode child = node.firstChild(); child; child = child.nextSibling()) {
             if (!child.isElement())
                 continue;
-            const Field* field = find(child.name(), cursor, &doc);
+            const Field* field = find(child.name(), cursor, buffer);
             if (!field)
                 continue;
             const char* value = elementText(child, scratch);
@@ -272,15 +277,16 @@ private:
         return *name == '\0';
     }
 
-    // A table name with its terminator as little-endian words, zero-padded, so that a
-    // name in the parsed buffer (where the bytes after a terminator can be read) is
-    // compared a word at a time, the terminator included, without a byte loop for the
-    // tail. No words (byte comparison) for long names or other byte orders.
+    // A table name with its terminator as little-endian words, zero-padded, with a mask
+    // of the bytes that belong to it in each word, so that a name in the parsed buffer
+    // (where the bytes after a terminator can be read) is compared in a fixed number of
+    // word operations, the terminator included, without a loop over its length. Not
+    // packed: long names, and other byte orders (compared byte by byte).
     static constexpr std::size_t kNameWords = 4;
     struct PackedName {
         std::array<std::uint64_t, kNameWords> word {};
-        std::uint64_t lastMask = 0; // the bytes of the last word that belong to the name
-        std::uint8_t words = 0;
+        std::array<std::uint64_t, kNameWords> mask {};
+        bool packed = false;
     };
 
     static PackedName pack(std::string_view name)
@@ -289,27 +295,25 @@ private:
         const std::size_t bytes = name.size() + 1;
         if (std::endian::native != std::endian::little || bytes > 8 * kNameWords)
             return packed;
-        packed.words = static_cast<std::uint8_t>((bytes + 7) / 8);
-        for (std::size_t i = 0; i < name.size(); ++i)
-            packed.word[i / 8] |= std::uint64_t {static_cast<unsigned char>(name[i])} << (8 * (i % 8));
-        const std::size_t tail = bytes - 8 * (packed.words - 1u);
-        packed.lastMask = tail == 8 ? ~std::uint64_t {0} : (std::uint64_t {1} << (8 * tail)) - 1;
+        packed.packed = true;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const std::uint64_t c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+            packed.word[i / 8] |= c << (8 * (i % 8));
+            packed.mask[i / 8] |= std::uint64_t {0xFF} << (8 * (i % 8));
+        }
         return packed;
     }
 
-    // `name` must be followed by at least 8 * packed.words readable bytes.
+    // `name` must be followed by at least 8 * kNameWords readable bytes.
     static bool samePackedName(const char* name, const PackedName& packed)
     {
-        const std::size_t last = packed.words - 1u;
-        for (std::size_t i = 0; i < last; ++i) {
+        std::uint64_t difference = 0;
+        for (std::size_t i = 0; i < kNameWords; ++i) {
             std::uint64_t word;
             std::memcpy(&word, name + 8 * i, 8);
-            if (word != packed.word[i])
-                return false;
+            difference |= (word & packed.mask[i]) ^ packed.word[i];
         }
-        std::uint64_t word;
-        std::memcpy(&word, name + 8 * last, 8);
-        return (word & packed.lastMask) == packed.word[last];
+        return difference == 0;
     }
 
     // Samples a few characters: the names differ in length, slot word (Left, Right,
