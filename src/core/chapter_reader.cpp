@@ -141,16 +141,23 @@ public:
     }
 
 private:
+    // A list starts with room for as many scenes as the last one held: series written by
+    // one tool tend to be alike, and the list then grows without moving.
     Result readScenes(StoryNode container, SceneSeriesModel& series)
     {
-        return forEachRecordNode(container, [&](StoryNode node) -> Result {
+        NOVEL_TRY(forEachRecordNode(container, [&](StoryNode node) -> Result {
             std::shared_ptr<SceneModel> scene = newScene();
             scene->chapterID = m_chapterId;
             note(scene.get(), node);
             NOVEL_TRY(sceneFields().assignChildren(*scene, node, m_doc, m_scratch, &m_sceneOrder));
+            if (!series._scenes)
+                series._scenes.emplace().reserve(m_lastSceneCount);
             series.AddScene(std::move(scene));
             return {};
-        });
+        }));
+        if (series._scenes)
+            m_lastSceneCount = series._scenes->size();
+        return {};
     }
 
     // Scenes are made in blocks that their pointers share: a chapter holds thousands of
@@ -188,6 +195,7 @@ private:
     static constexpr std::size_t kScenesPerBlock = 16;
     std::shared_ptr<SceneModel[]> m_sceneBlock;
     std::size_t m_scenesUsed = kScenesPerBlock;
+    std::size_t m_lastSceneCount = 0;
 };
 
 } // namespace
