@@ -417,6 +417,9 @@ private:
                     text = "\"" + text + "\"";
                 for (const Shape& shape : kShapes) {
                     engine::Vec2 box = play::look::dialogTextArea(play::look::canvasWidth(shape.aspect));
+                    // Most lines are proved to fit without measuring; only the others are laid out.
+                    if (engine::TextMeasure::fitsHeight(text, size, box.x, box.y))
+                        continue;
                     float height = engine::TextMeasure::preferredHeight(text, size, box.x);
                     if (height > box.y) {
                         int lines = int(height / engine::TextMeasure::lineHeight(size) + 0.5f);
