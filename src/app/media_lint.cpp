@@ -9,6 +9,7 @@
 #include "app/media_lint.h"
 
 #include "engine/assets/file_layer.h"
+#include "engine/assets/mapped_file.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_decoding.h"
 #include "engine/audio/ogg_integrity.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -201,6 +203,10 @@ private:
             const unsigned char lead = bytes[i];
             if (lead < 0x80) {
                 ++i;
+                // Eight bytes at a time through a run of ASCII, which is most of a story file.
+                std::uint64_t word = 0;
+                while (i + 8 <= size && (std::memcpy(&word, bytes + i, 8), (word & 0x8080808080808080u) == 0))
+                    i += 8;
                 continue;
             }
             std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2
@@ -236,14 +242,17 @@ private:
     void checkTextEncoding()
     {
         for (const auto& file : filesIn(m_content / "Resources" / "XML", ".xml")) {
-            auto text = engine::readWholeFile(file);
-            if (!text)
+            // Mapped, not read: a copy of a large chapter costs as much fresh memory as the
+            // file, and filling fresh pages is most of what a second read takes.
+            auto mapped = engine::MappedFile::open(file);
+            if (!mapped)
                 continue; // the story read reports it
-            const std::string encoding = declaredEncoding(*text);
+            const std::string_view text = mapped->text();
+            const std::string encoding = declaredEncoding(text);
             if (isUtf8(encoding)) {
                 bool cutShort = false;
-                if (auto offset = firstBadUtf8(*text, cutShort); offset != std::string_view::npos)
-                    error(file.string(), lineAt(*text, offset),
+                if (auto offset = firstBadUtf8(text, cutShort); offset != std::string_view::npos)
+                    error(file.string(), lineAt(text, offset),
                           "byte " + std::to_string(offset) + " is not " + encoding +
                               " text, the encoding the file declares" +
                               (cutShort ? " (the file ends inside a character)" : ""));
@@ -254,7 +263,7 @@ private:
                 error(file.string(), 1, "the file declares the encoding \"" + encoding + "\", which is not known");
                 continue;
             }
-            std::string input = *text;
+            std::string input(text);
             char* in = input.data();
             std::size_t inLeft = input.size();
             std::array<char, 4096> buffer;
@@ -264,7 +273,7 @@ private:
                 if (iconv(convert, &in, &inLeft, &out, &outLeft) != std::size_t(-1) || errno == E2BIG)
                     continue;
                 const std::size_t offset = std::size_t(in - input.data());
-                error(file.string(), lineAt(*text, offset),
+                error(file.string(), lineAt(text, offset),
                       "byte " + std::to_string(offset) + " is not " + encoding +
                           " text, the encoding the file declares" +
                           (errno == EINVAL ? " (the file ends inside a character)" : ""));

@@ -27,9 +27,9 @@ TEST(FontFile, DrawsWhatTheFontLibrarySaysTheUiFontDraws)
     // ASCII, Latin-1, punctuation, Greek, Cyrillic, arrows (both character-map forms
     // reach these), then what the UI font leaves to other fonts: kana, ideographs,
     // private use and a character past the basic plane.
-    std::vector<char32_t> probes = {U'\u00E9', U'\u00FF', U'\u2019', U'\u201C', U'\u2026', U'\u03A9', U'\u0416',
-                                    U'\u2192', U'\u3042', U'\u65E5', U'\uE000', U'\uFFFD', U'\U0001F600',
-                                    U'\U000F0000'};
+    std::vector<char32_t> probes = {U'\u00E9', U'\u00FF', U'\u2019',     U'\u201C',    U'\u2026',
+                                    U'\u03A9', U'\u0416', U'\u2192',     U'\u3042',    U'\u65E5',
+                                    U'\uE000', U'\uFFFD', U'\U0001F600', U'\U000F0000'};
     for (char32_t c = 0x20; c < 0x7F; ++c)
         probes.push_back(c);
     for (char32_t c : probes)

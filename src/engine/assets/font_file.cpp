@@ -4,24 +4,18 @@
 // cmap (formats 4 and 12). Every offset is checked against the file before it is read.
 #include "engine/assets/font_file.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/assets/mapped_file.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace engine {
 
-struct FontFile::Mapping {
-    const unsigned char* bytes = nullptr;
-    std::size_t size = 0;
+namespace {
 
-    Mapping(const unsigned char* bytes, std::size_t size) : bytes(bytes), size(size) {}
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-    ~Mapping() { ::munmap(const_cast<unsigned char*>(bytes), size); }
+struct Reader {
+    const unsigned char* bytes;
+    std::size_t size;
 
     bool holds(std::size_t offset, std::size_t length) const { return offset <= size && length <= size - offset; }
     std::uint32_t u16(std::size_t at) const { return std::uint32_t(bytes[at]) << 8 | bytes[at + 1]; }
@@ -29,29 +23,17 @@ struct FontFile::Mapping {
     std::uint32_t u32(std::size_t at) const { return u16(at) << 16 | u16(at + 2); }
 };
 
-// The font is mapped rather than read: the checks touch a few pages of it.
-std::shared_ptr<const FontFile::Mapping> FontFile::mapFile(const std::filesystem::path& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info {};
-    void* bytes = MAP_FAILED;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (bytes == MAP_FAILED)
-        return nullptr;
-    return std::make_shared<const FontFile::Mapping>(static_cast<const unsigned char*>(bytes),
-                                                     std::size_t(info.st_size));
-}
+} // namespace
 
 std::optional<FontFile> FontFile::read(const std::filesystem::path& path)
 {
-    auto file = mapFile(path);
-    if (!file || !file->holds(0, 12))
+    // Mapped rather than read: the checks touch a few pages of it.
+    auto file = MappedFile::open(path);
+    if (!file)
         return std::nullopt;
-    const Mapping& f = *file;
+    const Reader f {file->bytes(), file->size()};
+    if (!f.holds(0, 12))
+        return std::nullopt;
     // TrueType outlines only: 'OTTO' (CFF) and 'ttcf' (a collection) are left to the
     // font library.
     const std::uint32_t version = f.u32(0);
@@ -72,8 +54,8 @@ std::optional<FontFile> FontFile::read(const std::filesystem::path& path)
         }
         return std::nullopt;
     };
-    auto head = table("head"), hhea = table("hhea"), maxp = table("maxp"), hmtx = table("hmtx"),
-         loca = table("loca"), glyf = table("glyf"), cmap = table("cmap");
+    auto head = table("head"), hhea = table("hhea"), maxp = table("maxp"), hmtx = table("hmtx"), loca = table("loca"),
+         glyf = table("glyf"), cmap = table("cmap");
     if (!head || !hhea || !maxp || !hmtx || !loca || !glyf || !cmap || head->length < 54 || hhea->length < 36 ||
         maxp->length < 6 || cmap->length < 4)
         return std::nullopt;
@@ -134,7 +116,7 @@ std::optional<FontFile> FontFile::read(const std::filesystem::path& path)
         font.m_charMap = {*chosen, length};
     } else
         return std::nullopt;
-    font.m_file = std::move(file);
+    font.m_file = std::make_shared<const MappedFile>(std::move(*file));
     return font;
 }
 
@@ -142,7 +124,7 @@ std::uint32_t FontFile::lookUpFormat4(char32_t codepoint) const
 {
     if (codepoint > 0xFFFF)
         return 0;
-    const Mapping& f = *m_file;
+    const Reader f {m_file->bytes(), m_file->size()};
     const std::size_t base = m_charMap.offset;
     const std::size_t segments = f.u16(base + 6) / 2;
     const std::size_t ends = base + 14, starts = ends + segments * 2 + 2, deltas = starts + segments * 2,
@@ -175,7 +157,7 @@ std::uint32_t FontFile::lookUpFormat4(char32_t codepoint) const
 
 std::uint32_t FontFile::lookUpFormat12(char32_t codepoint) const
 {
-    const Mapping& f = *m_file;
+    const Reader f {m_file->bytes(), m_file->size()};
     const std::size_t groups = f.u32(m_charMap.offset + 12), first = m_charMap.offset + 16;
     std::size_t low = 0, high = groups;
     while (low < high) {
@@ -209,11 +191,12 @@ std::optional<FontFile::Glyph> FontFile::glyph(char32_t codepoint) const
 
 std::optional<FontFile::Glyph> FontFile::glyphMetrics(std::uint32_t glyph) const
 {
-    const Mapping& f = *m_file;
+    const Reader f {m_file->bytes(), m_file->size()};
     Glyph out;
     out.advance = int(f.u16(m_hmtx.offset + std::size_t(std::min(glyph, m_horizontalMetrics - 1)) * 4));
     auto offset = [&](std::uint32_t i) -> std::size_t {
-        return m_longOffsets ? f.u32(m_loca.offset + std::size_t(i) * 4) : f.u16(m_loca.offset + std::size_t(i) * 2) * 2;
+        return m_longOffsets ? f.u32(m_loca.offset + std::size_t(i) * 4)
+                             : f.u16(m_loca.offset + std::size_t(i) * 2) * 2;
     };
     const std::size_t begin = offset(glyph), end = offset(glyph + 1);
     if (end <= begin)

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class MappedFile;
+
 class FontFile {
 public:
     struct Glyph {
@@ -40,17 +42,15 @@ public:
     std::optional<Glyph> glyph(char32_t codepoint) const;
 
 private:
-    struct Mapping;
     struct Table {
         std::size_t offset = 0, length = 0;
     };
 
-    static std::shared_ptr<const Mapping> mapFile(const std::filesystem::path& path);
     std::optional<Glyph> glyphMetrics(std::uint32_t glyph) const;
     std::uint32_t lookUpFormat4(char32_t codepoint) const;
     std::uint32_t lookUpFormat12(char32_t codepoint) const;
 
-    std::shared_ptr<const Mapping> m_file;
+    std::shared_ptr<const MappedFile> m_file;
     int m_unitsPerEm = 0;
     int m_ascender = 0, m_descender = 0, m_lineGap = 0;
     std::uint32_t m_glyphCount = 0;

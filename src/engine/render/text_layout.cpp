@@ -201,12 +201,12 @@ public:
     }
 
     // The prefix sums of the characters' bounds, one more than the text's bytes.
-    std::vector<float> prefixSums(std::string_view text) const
+    void prefixSums(std::string_view text, std::vector<float>& sums) const
     {
-        std::vector<float> sums(text.size() + 1, 0.f);
+        sums.resize(text.size() + 1);
+        sums[0] = 0;
         for (std::size_t i = 0; i < text.size(); ++i)
             sums[i + 1] = sums[i] + advance(text[i]);
-        return sums;
     }
 
     float overhang() const { return m_overhang; }
@@ -436,15 +436,16 @@ TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth, b
 // At least as many lines as the layout of `utf8` has, counted with the bounds of the
 // UI font file and no font library; nothing when the bounds cannot settle it (a
 // character outside them, a word wider than the line).
-std::optional<std::size_t> mostLines(std::string_view utf8, const WidthBound& bound, float wrapWidth)
+std::optional<std::size_t> mostLines(std::string_view text, const WidthBound& bound, float wrapWidth)
 {
-    std::string text = validUtf8(utf8);
-    std::erase(text, '\r');
+    // Text the bounds cover is printable ASCII and newlines, which cleaning leaves as it is.
     if (!bound.covers(text))
         return std::nullopt;
     if (text.empty())
         return 0;
-    const std::vector<float> sums = bound.prefixSums(text);
+    // Kept between calls: a story check asks this of thousands of lines.
+    static std::vector<float> sums;
+    bound.prefixSums(text, sums);
     TextLayout out;
     LineBreaker breaker(nullptr, 0, wrapWidth, out, false);
     breaker.useBounds(bound, sums);
@@ -551,9 +552,11 @@ float TextMeasure::lineHeight(int fontSize) { return lineSkip(FontCache::font(fo
 
 std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8)
 {
-    std::string text = validUtf8(utf8);
     // Text the UI font draws whole is settled from its file's character map, without
-    // the font library or the system's font list.
+    // the font library or the system's font list; ASCII needs no cleaning.
+    bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (unsigned char)c < 0x80; });
+    const std::string cleaned = ascii ? std::string() : validUtf8(utf8);
+    const std::string_view text = ascii ? utf8 : cleaned;
     if (const FontFile* font = FontCache::uiFontFile()) {
         // Which ASCII characters the UI font draws, asked of its character map once.
         static const std::array<bool, 0x80> asciiDrawn = [&] {
