@@ -193,20 +193,20 @@ public:
         return found->second ? &*found->second : nullptr;
     }
 
-    // Whether every character of `text` has a bound: printable ASCII the font draws, and
-    // newlines, which the breaker handles itself.
-    bool covers(std::string_view text) const
-    {
-        return std::all_of(text.begin(), text.end(), [&](char c) { return c == '\n' || advance(c) > 0; });
-    }
-
-    // The prefix sums of the characters' bounds, one more than the text's bytes.
-    void prefixSums(std::string_view text, std::vector<float>& sums) const
+    // The prefix sums of the characters' bounds in whole pixels, one more than the text's
+    // bytes; false when a character has no bound. Printable ASCII the font draws has
+    // one, and newlines, which the breaker handles itself.
+    bool prefixSums(std::string_view text, std::vector<int>& sums) const
     {
         sums.resize(text.size() + 1);
         sums[0] = 0;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            sums[i + 1] = sums[i] + advance(text[i]);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            int advance = m_advance[(unsigned char)text[i] & 0x7F];
+            if (advance < 0 || (unsigned char)text[i] >= 0x80)
+                return false;
+            sums[i + 1] = sums[i] + advance;
+        }
+        return true;
     }
 
     float overhang() const { return m_overhang; }
@@ -214,12 +214,6 @@ public:
     float lineSkipAtMost() const { return m_lineSkipAtMost; }
 
 private:
-    float advance(char c) const
-    {
-        auto byte = (unsigned char)c;
-        return byte >= 0x20 && byte < 0x7F ? m_advance[byte - 0x20] : 0.f;
-    }
-
     static std::optional<WidthBound> make(int fontSize)
     {
         const FontFile* font = FontCache::uiFontFile();
@@ -227,12 +221,14 @@ private:
             return std::nullopt;
         const double scale = double(std::clamp(fontSize, 1, 512)) / font->unitsPerEm();
         WidthBound bound;
+        bound.m_advance.fill(-1);
+        bound.m_advance['\n'] = 0;
         int left = 0, right = 0; // font units past the pen, before and after a glyph
         for (char32_t c = 0x20; c < 0x7F; ++c) {
             auto glyph = font->glyph(c);
             if (!glyph)
                 continue; // drawn as the missing-glyph box: measured for real
-            bound.m_advance[c - 0x20] = float(std::ceil(glyph->advance * scale) + 1);
+            bound.m_advance[c] = int(std::ceil(glyph->advance * scale)) + 1;
             if (glyph->xMax > glyph->xMin) {
                 left = std::max(left, -glyph->xMin);
                 right = std::max(right, glyph->xMax - glyph->advance);
@@ -246,7 +242,7 @@ private:
         return bound;
     }
 
-    std::array<float, 0x7F - 0x20> m_advance {}; // 0: no bound for that character
+    std::array<int, 0x80> m_advance {}; // by ASCII code; -1: no bound for that character
     float m_overhang = 0;
     float m_lineSkipAtMost = 0;
 };
@@ -260,7 +256,7 @@ public:
 
     // Breaks with the upper bounds of `bound` (prefix sums over the whole text) instead of
     // the font; a word that fits on no line of its own leaves the count unsettled.
-    void useBounds(const WidthBound& bound, const std::vector<float>& prefixSums)
+    void useBounds(const WidthBound& bound, const std::vector<int>& prefixSums)
     {
         m_bound = &bound;
         m_prefixSums = &prefixSums;
@@ -358,7 +354,7 @@ private:
     bool prefixFits(PrefixEstimate& estimate, std::string_view text, std::size_t start, std::size_t at, std::size_t end)
     {
         if (m_bound)
-            return (*m_prefixSums)[m_paragraphStart + end] - (*m_prefixSums)[m_paragraphStart + start] +
+            return float((*m_prefixSums)[m_paragraphStart + end] - (*m_prefixSums)[m_paragraphStart + start]) +
                 m_bound->overhang() <=
                 m_wrapWidth;
         if (!estimate.widths || m_rightToLeft)
@@ -404,7 +400,7 @@ private:
     TextLayout& m_out;
     bool m_measureLines;
     const WidthBound* m_bound = nullptr;
-    const std::vector<float>* m_prefixSums = nullptr;
+    const std::vector<int>* m_prefixSums = nullptr;
     bool m_unsettled = false;
 };
 
@@ -438,15 +434,15 @@ TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth, b
 // character outside them, a word wider than the line).
 std::optional<std::size_t> mostLines(std::string_view text, const WidthBound& bound, float wrapWidth)
 {
+    // Kept between calls: a story check asks this of thousands of lines.
+    static std::vector<int> sums;
+    static TextLayout out;
     // Text the bounds cover is printable ASCII and newlines, which cleaning leaves as it is.
-    if (!bound.covers(text))
+    if (!bound.prefixSums(text, sums))
         return std::nullopt;
     if (text.empty())
         return 0;
-    // Kept between calls: a story check asks this of thousands of lines.
-    static std::vector<float> sums;
-    bound.prefixSums(text, sums);
-    TextLayout out;
+    out.lines.clear();
     LineBreaker breaker(nullptr, 0, wrapWidth, out, false);
     breaker.useBounds(bound, sums);
     std::string_view rest = text;
@@ -554,21 +550,22 @@ std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8)
 {
     // Text the UI font draws whole is settled from its file's character map, without
     // the font library or the system's font list; ASCII needs no cleaning.
-    bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (unsigned char)c < 0x80; });
-    const std::string cleaned = ascii ? std::string() : validUtf8(utf8);
-    const std::string_view text = ascii ? utf8 : cleaned;
-    if (const FontFile* font = FontCache::uiFontFile()) {
-        // Which ASCII characters the UI font draws, asked of its character map once.
-        static const std::array<bool, 0x80> asciiDrawn = [&] {
-            std::array<bool, 0x80> drawn {};
-            for (char32_t c = 0; c < 0x80; ++c)
-                drawn[c] = c < 0x20 || c == 0x7F || font->provides(c);
-            return drawn;
-        }();
+    const FontFile* font = FontCache::uiFontFile();
+    // Which ASCII characters the UI font draws, asked of its character map once.
+    static const std::array<bool, 0x100> asciiDrawn = [&] {
+        std::array<bool, 0x100> drawn {}; // false past ASCII: those take the longer way
+        for (char32_t c = 0; font && c < 0x80; ++c)
+            drawn[c] = c < 0x20 || c == 0x7F || font->provides(c);
+        return drawn;
+    }();
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return asciiDrawn[(unsigned char)c]; }))
+        return {};
+    const std::string text = validUtf8(utf8);
+    if (font) {
         bool whole = true;
         for (std::size_t at = 0; at < text.size() && whole; at = nextCodepoint(text, at)) {
-            auto byte = (unsigned char)text[at];
-            whole = byte < 0x80 ? asciiDrawn[byte] : font->provides(codepointAt(text, at));
+            char32_t c = codepointAt(text, at);
+            whole = c < 0x20 || c == 0x7F || font->provides(c);
         }
         if (whole)
             return {};
