@@ -132,7 +132,7 @@ TEST(TextMeasure, EachLineIsTheLongestRunOfWordsWhoseWholeMeasureFits)
 // fitsHeight settles plain text from the font file's advances and measures the rest; at
 // the exact height of every layout it must still answer as the measure does, or a line
 // one row too tall would pass. Texts of kerned pairs, overhanging glyphs (J, f, j, _)
-// and every printable character, at the lint's largest size and a small one, across wrap
+// and every printable character, at the lint's largest size and smaller ones, across wrap
 // widths from a few words to the widest dialogue box.
 TEST(TextMeasure, FitsHeightAnswersAsTheMeasureDoesAtEveryEdge)
 {
@@ -151,7 +151,7 @@ TEST(TextMeasure, FitsHeightAnswersAsTheMeasureDoesAtEveryEdge)
             text += (w ? (random() % 9 == 0 ? "\n" : " ") : "") + words[random() % words.size()];
         texts.push_back(text);
     }
-    for (int size : {60, 20})
+    for (int size : {60, 34, 20})
         for (const auto& text : texts)
             for (float wrap : {180.f, 523.f, 1232.f, 1712.f}) {
                 float height = TextMeasure::preferredHeight(text, size, wrap);
