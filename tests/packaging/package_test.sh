@@ -20,7 +20,7 @@ server=$scratch/out/novel-server_${version}_${arch}.deb
 # Dependencies come from the binaries' own libraries, and from the list of those the game
 # opens itself on first use.
 depends=$(dpkg-deb -f "$game" Depends)
-for library in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4; do
+for library in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libfontconfig1 libharfbuzz0b libfribidi0; do
   [[ $depends == *$library* ]] || fail "game Depends lacks $library: $depends"
 done
 [[ $(dpkg-deb -f "$server" Depends) == *libsodium* ]] || fail "server Depends lacks libsodium"
