@@ -57,7 +57,7 @@ public:
         checkTriggerTables();
         checkMenuTables();
         checkAssets();
-        lintMedia(m_content.contentDir, m_findings);
+        lintMedia(m_content.contentDir, m_findings, &m_content.encodingChecked);
         checkReachability();
         checkDialogueFits();
         reportAbsentChapters();

@@ -1,7 +1,8 @@
 #pragma once
-// A file's bytes mapped read-only: a large file read once by a check costs neither a
-// copy nor fresh memory to hold it, and a file read in a few places is only paged in
-// where it is read.
+// A file's bytes mapped read-only, for a file read in a few places only (a font's
+// tables): only the pages read are brought in, and nothing is copied. A file that an
+// editor may cut short while it is mapped (a story file) is read instead: touching a
+// page past its new end would end the program.
 #include <cstddef>
 #include <filesystem>
 #include <optional>

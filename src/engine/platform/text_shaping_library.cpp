@@ -22,12 +22,12 @@
     X(FcCharSet*, FcCharSetCreate, (void), (), nullptr)                                                                \
     X(void, FcCharSetDestroy, (FcCharSet * fcs), (fcs), void())                                                        \
     X(FcBool, FcCharSetHasChar, (const FcCharSet* fcs, FcChar32 ucs4), (fcs, ucs4), FcFalse)                           \
-    X(FcBool, FcConfigSubstitute, (FcConfig * config, FcPattern* p, FcMatchKind kind), (config, p, kind), FcFalse)     \
+    X(FcBool, FcConfigSubstitute, (FcConfig * config, FcPattern * p, FcMatchKind kind), (config, p, kind), FcFalse)    \
     X(void, FcDefaultSubstitute, (FcPattern * pattern), (pattern), void())                                             \
     X(void, FcFini, (void), (), void())                                                                                \
-    X(FcPattern*, FcFontMatch, (FcConfig * config, FcPattern* p, FcResult* result), (config, p, result), nullptr)      \
+    X(FcPattern*, FcFontMatch, (FcConfig * config, FcPattern * p, FcResult * result), (config, p, result), nullptr)    \
     X(void, FcFontSetDestroy, (FcFontSet * s), (s), void())                                                            \
-    X(FcFontSet*, FcFontSort, (FcConfig * config, FcPattern* p, FcBool trim, FcCharSet** csp, FcResult* result),       \
+    X(FcFontSet*, FcFontSort, (FcConfig * config, FcPattern * p, FcBool trim, FcCharSet * *csp, FcResult * result),    \
       (config, p, trim, csp, result), nullptr)                                                                         \
     X(FcBool, FcInit, (void), (), FcFalse)                                                                             \
     X(FcPattern*, FcNameParse, (const FcChar8* name), (name), nullptr)                                                 \
