@@ -76,8 +76,7 @@ std::size_t firstBadUtf8(std::string_view text, bool& cutShort)
 
 bool isUtf8(std::string encoding)
 {
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
     return encoding == "utf-8" || encoding == "utf8";
 }
 
@@ -87,9 +86,10 @@ std::optional<EncodingFault> encodingFault(std::string_view text)
 {
     const std::string encoding = declaredEncoding(text);
     auto notDecoded = [&](std::size_t offset, bool cutShort) {
-        return EncodingFault {lineAt(text, offset), "byte " + std::to_string(offset) + " is not " + encoding +
-                                                        " text, the encoding the file declares" +
-                                                        (cutShort ? " (the file ends inside a character)" : "")};
+        return EncodingFault {lineAt(text, offset),
+                              "byte " + std::to_string(offset) + " is not " + encoding +
+                                  " text, the encoding the file declares" +
+                                  (cutShort ? " (the file ends inside a character)" : "")};
     };
     if (isUtf8(encoding)) {
         bool cutShort = false;

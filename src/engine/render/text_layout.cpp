@@ -291,7 +291,8 @@ private:
         std::size_t fitted = std::string_view::npos;
         PrefixEstimate estimate(m_font ? &PieceWidths::forSize(m_font, m_fontSize) : nullptr, text, start);
         for (std::size_t at = start; at < text.size();) {
-            std::size_t end = wordEnd(text, at);
+            // Text with bounds is ASCII, whose words end only at spaces.
+            std::size_t end = m_bound ? std::min(text.find(' ', at), text.size()) : wordEnd(text, at);
             if (!prefixFits(estimate, text, start, at, end))
                 break;
             fitted = end;
@@ -434,12 +435,20 @@ TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth, b
 // character outside them, a word wider than the line).
 std::optional<std::size_t> mostLines(std::string_view text, const WidthBound& bound, float wrapWidth)
 {
-    // Kept between calls: a story check asks this of thousands of lines.
+    // Kept between calls: a story check asks this of thousands of lines, each at two
+    // widths one after the other, so the sums of the last text are kept with it.
     static std::vector<int> sums;
+    static std::string summed;
+    static const WidthBound* summedWith = nullptr;
     static TextLayout out;
-    // Text the bounds cover is printable ASCII and newlines, which cleaning leaves as it is.
-    if (!bound.prefixSums(text, sums))
-        return std::nullopt;
+    if (summedWith != &bound || text != summed) {
+        // Text the bounds cover is printable ASCII and newlines, which cleaning leaves as it is.
+        summedWith = nullptr;
+        if (!bound.prefixSums(text, sums))
+            return std::nullopt;
+        summed.assign(text);
+        summedWith = &bound;
+    }
     if (text.empty())
         return 0;
     out.lines.clear();
