@@ -1,10 +1,13 @@
-// Libraries opened on first use: what a missing library or function says, and the
-// window and font libraries' answers when they are missing.
+// Libraries opened on first use: what a missing library or function says, and what the
+// window, font and text libraries' calls answer when they are missing.
 #include "engine/assets/font_cache.h"
 #include "engine/core/debug_log.h"
 #include "engine/platform/lazy_library.h"
 #include "engine/platform/sdl_library.h"
+#include "engine/platform/text_library.h"
 #include "engine/render/sdl/window.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/text_runs.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -90,7 +93,24 @@ TEST(LazyLibrary, OpensOnFirstLoadAndSaysWhatIsMissing)
     std::exit(0);
 }
 
-TEST(WindowLibraries, AMissingLibraryIsNamedAndNothingCrashes)
+[[noreturn]] void layOutTextWithoutTheTextLibraries()
+{
+    engine::replaceTextLibrariesForTesting("libfontconfig-novel-missing.so.1", "libharfbuzz-novel-missing.so.0",
+                                           "libfribidi-novel-missing.so.0");
+    // Latin, Arabic and Japanese: the UI font draws what it has, in reading order, and
+    // finds no fallback font for the rest.
+    const char* mixed = "Hello \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 \xe6\x97\xa5\xe6\x9c\xac";
+    float width = engine::TextMeasure::width(mixed, 24);
+    bool rightToLeft = engine::paragraphIsRightToLeft("\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7");
+    std::string scripts;
+    for (const auto& run : engine::visualRuns(mixed, true))
+        scripts += std::string(run.script) + (run.rightToLeft ? "<" : ">");
+    std::fprintf(stderr, "wide=%d rtl=%d scripts=%s\n", width > engine::TextMeasure::width("Hello", 24), rightToLeft,
+                 scripts.c_str());
+    std::exit(0);
+}
+
+TEST(MissingLibraries, AreNamedAndNothingCrashes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string missing = R"(libSDL2-novel-missing\.so\.0 could not be loaded \(cannot open shared object file)";
@@ -102,6 +122,8 @@ TEST(WindowLibraries, AMissingLibraryIsNamedAndNothingCrashes)
                 R"(started=0 noFont=1 noText=1 window=1
 \[libSDL2_ttf-novel-missing\.so\.0 could not be loaded \(cannot open shared object file.*\]
 Font library could not start: libSDL2_ttf-novel-missing\.so\.0 could not be loaded)");
+    // Without the text libraries a line is still measured, all of it one left-to-right run.
+    EXPECT_EXIT(layOutTextWithoutTheTextLibraries(), ::testing::ExitedWithCode(0), "wide=1 rtl=0 scripts=Zyyy>\n");
 }
 
 } // namespace
