@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace {
 
@@ -76,6 +77,36 @@ TEST(FontFile, ADamagedOrForeignFileGivesNothing)
     }
     EXPECT_FALSE(FontFile::read(folder.path() / "absent.ttf"));
     EXPECT_FALSE(FontFile::read(folder.path()));
+}
+
+// Whatever a damaged file reads as, asking it about characters stays inside the file:
+// cut at many lengths, and with bytes of its tables' heads changed at random.
+TEST(FontFile, QuestionsToADamagedFileStayInsideIt)
+{
+    const std::string whole = uiFontBytes();
+    std::vector<std::string> damaged;
+    for (std::size_t length = 0; length < whole.size(); length += whole.size() / 97 + 1)
+        damaged.push_back(whole.substr(0, length));
+    std::mt19937 random(3);
+    for (int i = 0; i < 100; ++i) {
+        std::string bytes = whole;
+        for (int flips = 0; flips < 4; ++flips)
+            bytes[random() % 4096] = char(random());
+        damaged.push_back(std::move(bytes));
+    }
+    novel::testing::TempFolder folder;
+    int readable = 0;
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        auto font = FontFile::read(folder.write("font" + std::to_string(i) + ".ttf", damaged[i]));
+        if (!font)
+            continue;
+        ++readable;
+        for (char32_t c : {U' ', U'A', U'W', U'~', U'\u00E9', U'\u2019', U'\u65E5', U'\U0001F600'}) {
+            auto glyph = font->glyph(c);
+            EXPECT_TRUE(!glyph || font->provides(c));
+        }
+    }
+    EXPECT_GT(readable, 0); // some damage leaves the tables it reads whole
 }
 
 } // namespace
