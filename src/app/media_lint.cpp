@@ -176,9 +176,8 @@ private:
     {
         for (const auto& file : filesIn(m_content / "Resources" / "XML", ".xml")) {
             std::optional<EncodingFault> fault;
-            if (auto known = m_checked ? m_checked->find(file.lexically_normal()) : EncodingChecks::const_iterator();
-                m_checked && known != m_checked->end())
-                fault = known->second; // the story read checked it while the file was in memory
+            if (const auto* checked = checkedBefore(file))
+                fault = *checked; // by the story read, while the file was in memory
             else if (auto text = engine::readWholeFile(file))
                 fault = encodingFault(*text);
             else
@@ -244,6 +243,15 @@ private:
                 if (!known(kLinks, key))
                     warning(shown, lineOfKey(key), "links: \"" + key + "\" is not a link the game reads");
         }
+    }
+
+    // What the story read found of `file`'s encoding, or null when it did not read it.
+    const std::optional<EncodingFault>* checkedBefore(const fs::path& file) const
+    {
+        if (!m_checked)
+            return nullptr;
+        auto found = m_checked->find(file.lexically_normal());
+        return found == m_checked->end() ? nullptr : &found->second;
     }
 
     fs::path m_content;

@@ -179,7 +179,8 @@ private:
 // own advances: a line is never wider than the sum of its characters' whole-pixel
 // advances (each rounded up, and a pixel more for the hinter's rounding), plus what
 // the widest outlines may overhang the first and the last pen position. Kerning
-// between these characters only narrows a line in the UI font. Line breaking with
+// between these characters only narrows a line in the UI font (the text tests hold
+// these bounds to the real measure at the edge of every layout). Line breaking with
 // these widths is never ahead of breaking with the real ones, so it gives at least as
 // many lines: when that count fits, the text fits.
 class WidthBound {
@@ -430,7 +431,7 @@ TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth, b
     return out;
 }
 
-// At least as many lines as the layout of `utf8` has, counted with the bounds of the
+// At least as many lines as the layout of `text` has, counted with the bounds of the
 // UI font file and no font library; nothing when the bounds cannot settle it (a
 // character outside them, a word wider than the line).
 std::optional<std::size_t> mostLines(std::string_view text, const WidthBound& bound, float wrapWidth)
