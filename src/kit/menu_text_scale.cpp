@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace novel {
 
@@ -60,7 +61,9 @@ void MenuTextScale::lateUpdate()
         applyAll();
         return;
     }
-    const float f = factor();
+    // The setting is read from the store only when a label needs it: an idle menu
+    // runs this every frame.
+    std::optional<float> f;
     bool gone = false;
     for (engine::Label* label : m_labels) {
         if (label->object().isDestroyed()) {
@@ -68,8 +71,11 @@ void MenuTextScale::lateUpdate()
             continue;
         }
         // Only a changed text needs its size found again.
-        if (auto* base = label->getComponent<MenuTextBase>(); base && base->fittedText != label->text)
-            fit(*label, *base, f);
+        if (auto* base = label->getComponent<MenuTextBase>(); base && base->fittedText != label->text) {
+            if (!f)
+                f = factor();
+            fit(*label, *base, *f);
+        }
     }
     if (gone)
         applyAll();
