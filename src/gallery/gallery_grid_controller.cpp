@@ -9,6 +9,7 @@
 #include "gallery/gallery_pictures.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "kit/tall_layout.h"
 #include "state/pref_access.h"
 
 #include <algorithm>
@@ -20,9 +21,11 @@ namespace {
 std::string cellSuffix(int row, int col) { return "Row" + std::to_string(row) + "Col" + std::to_string(col); }
 
 // Grid placement shared by the playable and the coming grids: cells of 16:9, as wide as
-// the view allows.
+// the view allows. Upright, the twelve cells take three columns, reading in the same order.
 struct GridLayout {
     static constexpr float kGap = 28, kTop = 200;
+    static constexpr int kTallCols = 3;
+    static constexpr float kTallCellWidth = 300;
     float cellWidth, cellHeight;
 
     explicit GridLayout(const engine::Engine& e)
@@ -38,12 +41,23 @@ struct GridLayout {
         return {-width() / 2 + cellWidth / 2 + float(col - 1) * (cellWidth + kGap),
                 kTop + float(row - 1) * (cellHeight + kGap)};
     }
+
+    static constexpr int kTallRows = (kGalleryRows * kGalleryCols + kTallCols - 1) / kTallCols;
+    static engine::Vec2 tallSize() { return {kTallCellWidth, kTallCellWidth * 9 / 16}; }
+    static float tallWidth() { return kTallCols * kTallCellWidth + (kTallCols - 1) * kGap; }
+    static float tallHeight() { return kTallRows * tallSize().y + (kTallRows - 1) * kGap; }
+    static engine::Vec2 tallPosition(int row, int col)
+    {
+        return novel::gridCell((row - 1) * kGalleryCols + col - 1, kTallCols, tallSize(), {kGap, kGap},
+                               menu_style::kTallTop + 40);
+    }
 };
 
 engine::Object& lockedTile(engine::Object& parent, std::string name, const GridLayout& layout, int row, int col)
 {
     auto& o = parent.createChild(std::move(name));
     o.addComponent<engine::RectTransform>().place({0.5f, 0.f}, layout.position(row, col), layout.size());
+    placeTall(o, {0.5f, 0.f}, GridLayout::tallPosition(row, col), GridLayout::tallSize());
     o.addComponent<engine::Image>().setPicture(engine::loadPictureResource("Art/gallery_locked"));
     return o;
 }
@@ -124,8 +138,10 @@ void buildGalleryGridScene(engine::Engine& e, const GalleryGridRow& grid)
                   .addComponent<GalleryGridController>(grid);
     menu::title(canvas, std::string(grid.route) + "'s Pictures");
     GridLayout layout(e);
-    menu::panel(canvas, "GridPanel", {0.5f, 0.f}, {0, GridLayout::kTop - 40},
-                {layout.width() + 80, layout.height() + 80});
+    auto& gridPanel = menu::panel(canvas, "GridPanel", {0.5f, 0.f}, {0, GridLayout::kTop - 40},
+                                  {layout.width() + 80, layout.height() + 80});
+    placeTall(gridPanel, {0.5f, 0.f}, {0, menu_style::kTallTop},
+              {GridLayout::tallWidth() + 80, GridLayout::tallHeight() + 80});
 
     for (int r = 1; r <= kGalleryRows; ++r)
         for (int col = 1; col <= kGalleryCols; ++col) {
@@ -136,12 +152,14 @@ void buildGalleryGridScene(engine::Engine& e, const GalleryGridRow& grid)
 
             auto& open = canvas.createChild(suffix + "Open");
             open.addComponent<engine::RectTransform>().place({0.5f, 0.f}, layout.position(r, col), layout.size());
+            placeTall(open, {0.5f, 0.f}, GridLayout::tallPosition(r, col), GridLayout::tallSize());
             auto& thumbnail = open.addComponent<engine::Image>();
             thumbnail.color = engine::Color::white();
             thumbnail.preserveAspect = true;
-            menu::button(
+            auto& tap = menu::button(
                 open, "OnClickImage" + std::to_string(number), "", {0.5f, 0.5f}, {0, 0},
                 [&c, number] { c.OnClickImage(number); }, layout.size(), 36, engine::Color::clear());
+            placeTall(tap.object(), {0.5f, 0.5f}, {0, 0}, GridLayout::tallSize());
             open.setActive(false);
             cell.open = &open;
         }
@@ -158,8 +176,9 @@ void buildComingGalleryScene(engine::Engine& e, std::string_view scene)
     for (int r = 1; r <= kGalleryRows; ++r)
         for (int col = 1; col <= kGalleryCols; ++col)
             lockedTile(canvas, cellSuffix(r, col) + "Closed", layout, r, col);
-    menu::label(canvas, "ComingSoon", route + "'s story is coming soon.", {0.5f, 1.f}, {0, -50}, {1200, 70}, 44,
-                engine::TextAlign::Center, menu_style::kGold);
+    auto& soon = menu::label(canvas, "ComingSoon", route + "'s story is coming soon.", {0.5f, 1.f}, {0, -50},
+                             {1200, 70}, 44, engine::TextAlign::Center, menu_style::kGold);
+    placeTall(soon.object(), {0.5f, 1.f}, {0, -120}, {1000, 140});
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/route_table.h"
 #include "engine/core/engine.h"
+#include "engine/ui/button.h"
 #include "gallery/gallery_tables.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
@@ -33,9 +34,12 @@ void buildImageChooseScene(engine::Engine& e)
 
     float cardWidth = std::min(280.f, (menu_style::kLayoutArea.x - 120) / 6 - 20);
     float x = -(cardWidth + 20) * 2.5f;
+    int index = 0;
     for (const RouteRow& route : kRoutes) {
-        menu::characterCard(canvas, std::string(route.chooserHandler), route.name, route.cardArt, route.cardNote,
-                            {x, 40}, cardWidth, [&c, scene = route.galleryScene] { c.openGrid(scene); });
+        auto& card =
+            menu::characterCard(canvas, std::string(route.chooserHandler), route.name, route.cardArt, route.cardNote,
+                                {x, 40}, cardWidth, [&c, scene = route.galleryScene] { c.openGrid(scene); });
+        menu::placeCardTall(card.object(), index++, cardWidth);
         x += cardWidth + 20;
     }
     menu::backButton(canvas, [&c] { c.onBackClick(); });

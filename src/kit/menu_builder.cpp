@@ -15,6 +15,7 @@
 #include "kit/cover_view.h"
 #include "kit/menu_text_scale.h"
 #include "kit/rotate.h"
+#include "kit/tall_layout.h"
 #include "kit/twinkle_star.h"
 #include "kit/ui_builder.h"
 
@@ -82,8 +83,9 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
     }
 
     auto& canvasObject = e.createObject("Canvas");
-    canvasObject.addComponent<engine::Canvas>();
+    canvasObject.addComponent<engine::Canvas>().tallReferenceResolution = menu_style::kTallLayoutArea;
     canvasObject.addComponent<engine::RectTransform>();
+    canvasObject.addComponent<TallLayout>();
     canvasObject.addComponent<MenuTextScale>();
     // The screen lies in a band as wide as the view and as high as the layout area,
     // across the middle: on a view taller than 16:9 it stays together, over the middle
@@ -93,6 +95,9 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
     band.anchorMin = {0, 0.5f};
     band.anchorMax = {1, 0.5f};
     band.sizeDelta = {0, menu_style::kLayoutArea.y};
+    Placement tall = Placement::of(band);
+    tall.size = {0, menu_style::kTallLayoutArea.y};
+    placeTall(area, tall);
     return area;
 }
 
@@ -124,12 +129,19 @@ engine::Label& label(engine::Object& parent, std::string name, std::string text,
 engine::Label& title(engine::Object& parent, std::string text, float y)
 {
     // A dark plate behind the heading keeps it readable on light artwork too.
-    float width = std::min(1500.f, engine::TextMeasure::width(text, menu_style::kTitleSize) + 90);
+    const float textWidth = engine::TextMeasure::width(text, menu_style::kTitleSize) + 90;
+    float width = std::min(1500.f, textWidth);
     auto& plate =
         panel(parent, "TitlePlate", {0.5f, 0.f}, {0, y - 6}, {width, 100}, engine::Color::rgb(14, 16, 32, 0.72f));
     plate.getComponent<engine::Image>()->raycastTarget = false;
-    return label(plate, "Title", std::move(text), {0.5f, 0.5f}, {0, 0}, {width - 40, 90}, menu_style::kTitleSize,
-                 engine::TextAlign::Center, menu_style::kGold);
+    auto& heading = label(plate, "Title", std::move(text), {0.5f, 0.5f}, {0, 0}, {width - 40, 90},
+                          menu_style::kTitleSize, engine::TextAlign::Center, menu_style::kGold);
+    // Upright, the heading goes under the back button, as wide as the view leaves it.
+    const float tallWidth = std::min(1000.f, textWidth);
+    placeTall(plate, {0.5f, 0.f}, {0, menu_style::kTallTitleY - 6}, {tallWidth, 100});
+    placeTall(heading.object(), {0.5f, 0.5f}, {0, 0}, {tallWidth - 40, 90});
+    heading.minFontSize = menu_style::kTallMinTextSize;
+    return heading;
 }
 
 engine::Button& button(engine::Object& parent, std::string handler, std::string text, Vec2 anchor, Vec2 position,
@@ -157,6 +169,12 @@ engine::Button& characterCard(engine::Object& parent, std::string handler, std::
               menu_style::kText);
     }
     return b;
+}
+
+void placeCardTall(engine::Object& card, int index, float width)
+{
+    const Vec2 size {width, width * 2.2f};
+    placeTall(card, {0.5f, 0.f}, gridCell(index, 3, size, {30, 40}, menu_style::kTallTop), size);
 }
 
 engine::Button& backButton(engine::Object& parent, std::function<void()> onClick)

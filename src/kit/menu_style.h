@@ -16,6 +16,15 @@ inline constexpr engine::Color kGold = engine::Color::rgb(246, 206, 140);
 // area in the view and grows past it on the longer side, so a screen laid out in this
 // area is neither cut nor crowded at any shape, and needs no new layout on a resize.
 inline constexpr engine::Vec2 kLayoutArea {1920, 1080};
+// The layout area of a view taller than wide (tall_layout.h): 1080 across, so that text
+// is drawn at the size it has on a wide view of the same pixel count.
+inline constexpr engine::Vec2 kTallLayoutArea {1080, 1920};
+// Where a tall screen's content starts: under the back button and the title beneath it.
+inline constexpr float kTallTitleY = 150;
+inline constexpr float kTallTop = 290;
+// The smallest text of a tall view, so that it reads at a glance on a phone: 24 pixels
+// at 720x1280.
+inline constexpr int kTallMinTextSize = 36;
 
 inline constexpr int kTitleSize = 56;
 inline constexpr int kButtonTextSize = 40;

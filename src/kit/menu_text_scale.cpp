@@ -1,8 +1,10 @@
 #include "kit/menu_text_scale.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "kit/menu_style.h"
 #include "state/pref_access.h"
 
 #include <algorithm>
@@ -28,6 +30,8 @@ void MenuTextScale::applyAll()
 {
     m_labels.clear();
     const float f = factor();
+    auto* canvas = getComponent<engine::Canvas>();
+    const int floor = canvas && canvas->tall() ? menu_style::kTallMinTextSize : 0;
     std::function<void(engine::Object&)> visit = [&](engine::Object& o) {
         if (o.isDestroyed())
             return;
@@ -37,7 +41,7 @@ void MenuTextScale::applyAll()
                 base = &o.addComponent<MenuTextBase>();
                 base->baseSize = label->fontSize;
             }
-            fit(*label, *base, f);
+            fit(*label, *base, f, floor);
             m_labels.push_back(label);
         }
         for (auto& child : o.children())
@@ -64,6 +68,7 @@ void MenuTextScale::lateUpdate()
     // The setting is read from the store only when a label needs it: an idle menu
     // runs this every frame.
     std::optional<float> f;
+    int floor = 0;
     bool gone = false;
     for (engine::Label* label : m_labels) {
         if (label->object().isDestroyed()) {
@@ -72,26 +77,32 @@ void MenuTextScale::lateUpdate()
         }
         // Only a changed text needs its size found again.
         if (auto* base = label->getComponent<MenuTextBase>(); base && base->fittedText != label->text) {
-            if (!f)
+            if (!f) {
                 f = factor();
-            fit(*label, *base, *f);
+                auto* canvas = getComponent<engine::Canvas>();
+                floor = canvas && canvas->tall() ? menu_style::kTallMinTextSize : 0;
+            }
+            fit(*label, *base, *f, floor);
         }
     }
     if (gone)
         applyAll();
 }
 
-void MenuTextScale::fit(engine::Label& label, MenuTextBase& base, float factor)
+void MenuTextScale::fit(engine::Label& label, MenuTextBase& base, float factor, int floor)
 {
     auto* rect = label.getComponent<engine::RectTransform>();
-    const float width = rect ? rect->rect().width : 0;
-    if (base.fittedText == label.text && base.fittedWidth == width && base.fittedFactor == factor &&
-        label.fontSize == base.fittedSize)
+    const engine::Vec2 box = rect ? engine::Vec2 {rect->rect().width, rect->rect().height} : engine::Vec2 {};
+    if (base.fittedText == label.text && base.fittedBox == box && base.fittedFactor == factor &&
+        base.fittedFloor == floor && label.fontSize == base.fittedSize)
         return;
     base.fittedText = label.text;
-    base.fittedWidth = width;
+    base.fittedBox = box;
     base.fittedFactor = factor;
-    int size = std::max(1, int(std::lround(float(base.baseSize) * factor)));
+    base.fittedFloor = floor;
+    // A tall view raises the smallest texts to a size that reads on a phone; like a
+    // larger step, the raise gives way where the box cannot hold it.
+    int size = std::max(1, int(std::lround(float(std::max(base.baseSize, floor)) * factor)));
     label.fontSize = size;
     if (rect && !label.text.empty() && size > base.baseSize) {
         const float room = rect->rect().height + 0.5f;

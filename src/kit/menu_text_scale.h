@@ -21,8 +21,9 @@ class MenuTextBase : public engine::CloneableComponent<MenuTextBase> {
 public:
     int baseSize = 0;
     std::string fittedText;
-    float fittedWidth = -1;
+    engine::Vec2 fittedBox {-1, -1};
     float fittedFactor = 0;
+    int fittedFloor = 0;
     int fittedSize = 0;
 };
 
@@ -41,7 +42,7 @@ public:
     static void refresh(engine::Engine& engine);
 
 private:
-    static void fit(engine::Label& label, MenuTextBase& base, float factor);
+    static void fit(engine::Label& label, MenuTextBase& base, float factor, int floor);
     std::vector<engine::Label*> m_labels; // rebuilt by applyAll; checked every frame
     bool m_sawFirstFrame = false;
     engine::Vec2 m_screenSize;

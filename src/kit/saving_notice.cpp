@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "kit/tall_layout.h"
 
 namespace novel {
 
@@ -30,6 +31,8 @@ SavingNotice& addSavingNotice(engine::Object& canvas, float top)
 
     auto& panel = holder.createChild("SavingNoticePanel");
     panel.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, top}, {1000, 52});
+    // Upright, its text is raised to the tall views' smallest size: room for two lines.
+    placeTall(panel, {0.5f, 0.f}, {0, top}, {1000, 100});
     auto& backdrop = panel.addComponent<engine::Image>();
     backdrop.color = engine::Color {0.45f, 0.08f, 0.08f, 0.85f};
     // A notice, not a control: taps go through to what is under it.

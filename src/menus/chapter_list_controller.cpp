@@ -8,6 +8,7 @@
 #include "engine/ui/scroll_view.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "kit/tall_layout.h"
 #include "menus/chapter_start.h"
 #include "menus/scroll_clip.h"
 #include "menus/story_index.h"
@@ -117,9 +118,16 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
     const float rowStep = cellHeight + 6;
     float gridWidth = float(columns) * (cellWidth + gap) - gap;
     auto cellX = [&](int col) { return -gridWidth / 2 + cellWidth / 2 + float(col) * (cellWidth + gap); };
+    // Upright, two wider columns under the title; the titles fit the cells' height still.
+    constexpr int tallColumns = 2;
+    const float tallCellWidth = std::max(cellWidth, (menu_style::kTallLayoutArea.x - 120) / tallColumns - gap);
+    const float tallGridWidth = tallColumns * (tallCellWidth + gap) - gap;
+    const Vec2 tallCell {tallCellWidth, cellHeight};
 
     auto& scroll = canvas.createChild("ChapterScroll");
     scroll.addComponent<engine::RectTransform>().place({0.5f, 0.f}, {0, top}, {gridWidth + 40, 1080 - top - 40});
+    placeTall(scroll, {0.5f, 0.f}, {0, menu_style::kTallTop},
+              {tallGridWidth + 40, menu_style::kTallLayoutArea.y - menu_style::kTallTop - 60});
     scroll.addComponent<engine::Image>().color = engine::Color::clear();
     auto& content = scroll.createChild("Content");
     auto& contentRect = content.addComponent<engine::RectTransform>();
@@ -138,9 +146,11 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
             content, std::string(b.handler), titles[i], {0.5f, 0.f}, {cellX(col), float(row) * rowStep},
             [&c, h = b.handler] { c.onChapterButton(h); }, {cellWidth, cellHeight}, 36,
             b.handler == "OnClickPrologue" ? menu_style::kButtonAccent : menu_style::kButton);
+        placeTall(button.object(), {0.5f, 0.f}, gridCell(index - 1, tallColumns, tallCell, {gap, 6}, 0), tallCell);
         clip.items.push_back(&button.object());
     }
     float contentHeight = float((index + columns - 1) / columns) * rowStep;
+    float tallContentHeight = float((index + tallColumns - 1) / tallColumns) * rowStep;
 
     if (list.hasEndingButtons) {
         // The endings sit in their own row; they stay hidden until the list starts.
@@ -154,7 +164,7 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
             {"NormalEnding", kNormal, &c.NormalEnding},
             {"BadEnding", kBad, &c.BadEnding},
         };
-        float rowY = contentHeight + 6;
+        float rowY = contentHeight + 6, tallRowY = tallContentHeight + 6;
         int col = 0;
         float x0 = columns == 4 ? (cellX(0) + cellX(1)) / 2 : cellX(0);
         for (const auto& ending : endings) {
@@ -167,22 +177,28 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
                 buttonTitle(StoryIndex::chapterTitle(e, chapterId, fallbackTitle(ending.handler))), {0.5f, 0.5f},
                 {0, 0}, [&c, h = ending.handler] { c.onChapterButton(h); }, {cellWidth, cellHeight}, 36,
                 menu_style::kButtonAccent);
+            placeTall(holder, {0.5f, 0.f}, gridCell(col, tallColumns, tallCell, {gap, 6}, tallRowY), tallCell);
+            placeTall(button.object(), {0.5f, 0.5f}, {0, 0}, tallCell);
             clip.items.push_back(&button.object());
             holder.setActive(false);
             *ending.field = &holder;
             ++col;
         }
         contentHeight = rowY + cellHeight;
+        tallContentHeight = tallRowY + float((col + tallColumns - 1) / tallColumns) * rowStep - 6;
     }
     contentRect.place({0.5f, 0.f}, {0, 0}, {gridWidth, contentHeight});
+    placeTall(content, {0.5f, 0.f}, {0, 0}, {tallGridWidth, tallContentHeight});
     auto& hint = menu::label(canvas, "MoreBelow", "More below: scroll down", {1.f, 1.f}, {-40, -4}, {520, 44}, 36,
                              engine::TextAlign::Right, menu_style::kGold);
     hint.object().setActive(false);
     clip.moreBelow = &hint.object();
 
-    if (list.buttons.empty())
-        menu::label(canvas, "ComingSoon", "These chapters are coming soon.", {0.5f, 0.5f}, {0, 0}, {1200, 80}, 48,
-                    engine::TextAlign::Center, menu_style::kSubtleText);
+    if (list.buttons.empty()) {
+        auto& soon = menu::label(canvas, "ComingSoon", "These chapters are coming soon.", {0.5f, 0.5f}, {0, 0},
+                                 {1200, 80}, 48, engine::TextAlign::Center, menu_style::kSubtleText);
+        placeTall(soon.object(), {0.5f, 0.5f}, {0, 0}, {1000, 160});
+    }
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "kit/tall_layout.h"
 #include "menus/menu_scene_names.h"
 #include "menus/text_fitter.h"
 
@@ -40,6 +41,11 @@ void page(engine::Object& canvas, const char* heading, const char* body)
     // The panel wraps the page.
     card.getComponent<engine::RectTransform>()->sizeDelta.y =
         engine::TextMeasure::preferredHeight(body, menu_style::kSmallTextSize, 1380) + 80;
+    // Upright, the page is a narrower, longer column under the title.
+    constexpr float tallTextWidth = 920;
+    const float tallHeight = engine::TextMeasure::preferredHeight(body, menu_style::kSmallTextSize, tallTextWidth);
+    placeTall(card, {0.5f, 0.f}, {0, menu_style::kTallTop}, {1000, tallHeight + 80});
+    placeTall(text.object(), {0.5f, 0.f}, {0, 40}, {tallTextWidth, tallHeight});
 }
 
 constexpr const char* kControls =

@@ -7,6 +7,7 @@
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
 #include "kit/saving_notice.h"
+#include "kit/tall_layout.h"
 #include "menus/menu_scene_names.h"
 #include "menus/outside_links.h"
 #include "menus/system_services.h"
@@ -92,10 +93,16 @@ void buildMainMenuScene(engine::Engine& e)
     // Both columns start below the game's name, which the artwork carries.
     const float margin = 110, columnWidth = 660;
     auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.f}, {margin, 262}, {columnWidth, 650});
+    // Upright, the account button heads the view with its panel opening under it, the
+    // menu column follows under the game's name and the links make one row at the foot.
+    // The column is wider there, so that a long name keeps the tall views' text size.
+    const float tallColumnWidth = 840;
+    placeTall(column, {0.5f, 0.f}, {0, 840}, {tallColumnWidth, 650});
     auto& welcome =
         menu::label(column, "Welcome", "Welcome, " + Name::name(), {0.5f, 0.f}, {0, 26}, {columnWidth - 40, 60},
                     menu_style::kSmallTextSize, engine::TextAlign::Center, menu_style::kSubtleText);
     welcome.minFontSize = 22; // a long name shrinks rather than leaving its line
+    placeTall(welcome.object(), {0.5f, 0.f}, {0, 26}, {tallColumnWidth - 40, 60});
 
     struct Entry {
         const char* handler;
@@ -111,10 +118,12 @@ void buildMainMenuScene(engine::Engine& e)
     };
     float y = 106;
     for (const auto& entry : entries) {
-        menu::button(
+        auto& b = menu::button(
             column, entry.handler, entry.text, {0.5f, 0.f}, {0, y}, [&c, a = entry.action] { (c.*a)(); },
             {columnWidth - 100, 92}, 44,
             entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent : menu_style::kButton);
+        // Wider under a thumb.
+        placeTall(b.object(), {0.5f, 0.f}, {0, y}, {tallColumnWidth - 140, 92});
         y += 104;
     }
 
@@ -132,6 +141,7 @@ void buildMainMenuScene(engine::Engine& e)
         {"onFacebookClick", "Community", c.facebookLink, &MainMenuController::onFacebookClick},
     };
     float x = margin;
+    int index = 0;
     for (const auto& link : linkRow) {
         auto& b = menu::button(
             canvas, link.handler, link.text, {0.f, 1.f}, {x, -40}, [&c, a = link.action] { (c.*a)(); }, {224, 80},
@@ -139,10 +149,13 @@ void buildMainMenuScene(engine::Engine& e)
         b.object().setActive(!link.url.empty());
         // Narrow enough that the row ends left of the account panel when it opens.
         x += 240;
+        const engine::Vec2 tallLink {240, 84};
+        placeTall(b.object(), {0.5f, 1.f}, gridCell(index++, 4, tallLink, {12, 0}, -40), tallLink);
     }
 
     auto& account = canvas.createChild("AccountPanel");
     account.addComponent<engine::RectTransform>().place({1.f, 0.f}, {-margin, 262}, {720, 680});
+    placeTall(account, {0.5f, 0.f}, {0, 40}, {720, 760});
     c.AccountPanel = &account;
     if (MainMenuController::accountHooks().build)
         MainMenuController::accountHooks().build(account, c);

@@ -12,6 +12,7 @@
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
 #include "kit/menu_text_scale.h"
+#include "kit/tall_layout.h"
 #include "menus/menu_scene_names.h"
 #include "menus/slider_fill.h"
 #include "menus/system_services.h"
@@ -114,12 +115,19 @@ struct Choice {
     float value; // what the handler stores
 };
 
+// Upright, each row is a caption over its controls, across the whole card.
+constexpr float kTallLeft = 40, kTallWidth = 920;
+
 // A caption and its buttons; the button of the stored value is marked.
-void choiceRow(engine::Object& parent, MainSettingsController& c, const char* caption, float y,
+void choiceRow(engine::Object& parent, MainSettingsController& c, const char* caption, float y, float tallY,
                std::span<const Choice> choices, std::function<float()> present)
 {
     auto& captionLabel =
         menu::label(parent, std::string(caption), caption, {0.f, 0.f}, {60, y}, {420, 90}, 40, engine::TextAlign::Left);
+    placeTall(captionLabel.object(), {0.f, 0.f}, {kTallLeft, tallY}, {kTallWidth, 60});
+    constexpr float tallGap = 16;
+    const float tallButtonWidth = (kTallWidth - tallGap * float(choices.size() - 1)) / float(choices.size());
+    float tallX = kTallLeft;
     auto& highlight = captionLabel.object().addComponent<ChoiceHighlight>();
     highlight.present = std::move(present);
     highlight.normal = menu_style::kButton;
@@ -131,15 +139,20 @@ void choiceRow(engine::Object& parent, MainSettingsController& c, const char* ca
             menu_style::kSmallTextSize);
         highlight.choices.push_back({b.getComponent<engine::Image>(), choice.value});
         x += 270;
+        placeTall(b.object(), {0.f, 0.f}, {tallX, tallY + 66}, {tallButtonWidth, 84});
+        tallX += tallButtonWidth + tallGap;
     }
 }
 
-engine::Slider& sliderRow(engine::Object& parent, const char* name, const char* caption, float y)
+engine::Slider& sliderRow(engine::Object& parent, const char* name, const char* caption, float y, float tallY)
 {
-    menu::label(parent, std::string(name) + "Label", caption, {0.f, 0.f}, {60, y}, {420, 70}, 40,
-                engine::TextAlign::Left);
+    auto& captionLabel = menu::label(parent, std::string(name) + "Label", caption, {0.f, 0.f}, {60, y}, {420, 70}, 40,
+                                     engine::TextAlign::Left);
+    placeTall(captionLabel.object(), {0.f, 0.f}, {kTallLeft, tallY}, {kTallWidth, 56});
     auto& o = parent.createChild(name);
     o.addComponent<engine::RectTransform>().place({0.f, 0.f}, {480, y + 15}, {1060, 40});
+    // The handle reaches past the bar: the bar sits in from the card's edges.
+    placeTall(o, {0.f, 0.f}, {kTallLeft + 20, tallY + 70}, {kTallWidth - 40, 40});
     o.addComponent<engine::Image>().color = engine::Color::rgb(70, 66, 104);
     auto& slider = o.addComponent<engine::Slider>();
     // The fill and the handle take no taps, so a tap anywhere on the bar sets the value.
@@ -177,11 +190,12 @@ public:
     }
 };
 
-engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* caption, engine::Vec2 at,
+engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* caption, engine::Vec2 at, float tallY,
                           engine::Label** captionLabel = nullptr)
 {
     auto& o = parent.createChild(name);
     o.addComponent<engine::RectTransform>().place({0.f, 0.f}, at, {60, 60});
+    placeTall(o, {0.f, 0.f}, {kTallLeft, tallY}, {60, 60});
     o.addComponent<engine::Image>().color = engine::Color::rgb(70, 66, 104);
     auto& toggle = o.addComponent<engine::Toggle>();
     auto& markObject = o.createChild("Checkmark");
@@ -195,6 +209,7 @@ engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* 
     // The caption belongs to the toggle, so whatever names a control by its words finds it.
     auto& label = menu::label(o, std::string(name) + "Label", caption, {0.f, 0.f}, {76, -5}, {300, 70}, 32,
                               engine::TextAlign::Left);
+    placeTall(label.object(), {0.f, 0.f}, {76, -5}, {kTallWidth - 80, 70});
     if (captionLabel)
         *captionLabel = &label;
     return toggle;
@@ -210,6 +225,7 @@ void buildSettingsScene(engine::Engine& e)
 
     menu::title(canvas, "Settings");
     auto& card = menu::panel(canvas, "SettingsPanel", {0.5f, 0.5f}, {0, 60}, {1640, 840});
+    placeTall(card, {0.5f, 0.f}, {0, menu_style::kTallTop}, {1000, 1440});
     static constexpr std::array<Choice, 3> speeds {{
         {"ClickTextSpeed1", "Slow", &MainSettingsController::ClickTextSpeed1, 30},
         {"ClickTextSpeed2", "Normal", &MainSettingsController::ClickTextSpeed2, 40},
@@ -227,22 +243,25 @@ void buildSettingsScene(engine::Engine& e)
         {"ClickMenuTextSize3", "Large", &MainSettingsController::ClickMenuTextSize3, 2},
     }};
     // With no stored speed the play screen starts at the slow one.
-    choiceRow(card, c, "Text speed", 30, speeds, [] { return pref::getOr<PrefKey::DialogSpeed>(30); });
-    choiceRow(card, c, "Dialogue size", 130, sizes, [] { return float(pref::get<PrefKey::FontSize>()); });
-    choiceRow(card, c, "Text size", 230, menuSizes, [] { return float(pref::get<PrefKey::MenuTextSize>()); });
-    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 335);
+    choiceRow(card, c, "Text speed", 30, 30, speeds, [] { return pref::getOr<PrefKey::DialogSpeed>(30); });
+    choiceRow(card, c, "Dialogue size", 130, 204, sizes, [] { return float(pref::get<PrefKey::FontSize>()); });
+    choiceRow(card, c, "Text size", 230, 378, menuSizes, [] { return float(pref::get<PrefKey::MenuTextSize>()); });
+    c.VolumeSlider = &sliderRow(card, "VolumeSlider", "Music volume", 335, 560);
     c.VolumeSlider->addListener([&c](float v) { c.OnMusicVolumeChange(v); });
-    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 415);
+    c.TextAlphaSlider = &sliderRow(card, "TextAlphaSlider", "Text backdrop", 415, 690);
     c.TextAlphaSlider->addListener([&c](float v) { c.OnTextBackgroundChange(v); });
-    c.AutoForwardDelaySlider = &sliderRow(card, "AutoForwardDelaySlider", "Auto pause", 495);
+    c.AutoForwardDelaySlider = &sliderRow(card, "AutoForwardDelaySlider", "Auto pause", 495, 820);
     c.AutoForwardDelaySlider->addListener([&c](float v) { c.OnAutoForwardDelayChange(v); });
     // The row starts where the other rows' controls do, so it stays in a 4:3 view.
-    menu::label(card, "ReadingLabel", "Reading", {0.f, 0.f}, {60, 580}, {420, 70}, 40, engine::TextAlign::Left);
-    c.SkipUnreadToggle = &toggleRow(card, "SkipUnreadToggle", "Skip unread text", {480, 585});
+    auto& reading =
+        menu::label(card, "ReadingLabel", "Reading", {0.f, 0.f}, {60, 580}, {420, 70}, 40, engine::TextAlign::Left);
+    placeTall(reading.object(), {0.f, 0.f}, {kTallLeft, 950}, {kTallWidth, 56});
+    c.SkipUnreadToggle = &toggleRow(card, "SkipUnreadToggle", "Skip unread text", {480, 585}, 1016);
     c.SkipUnreadToggle->addListener([&c](bool on) { c.OnSkipUnreadChange(on); });
-    c.SelfVoicingToggle = &toggleRow(card, "SelfVoicingToggle", "Read text aloud", {860, 585}, &c.SelfVoicingCaption);
+    c.SelfVoicingToggle =
+        &toggleRow(card, "SelfVoicingToggle", "Read text aloud", {860, 585}, 1096, &c.SelfVoicingCaption);
     c.SelfVoicingToggle->addListener([&c](bool on) { c.OnSelfVoicingChange(on); });
-    c.FullscreenToggle = &toggleRow(card, "FullscreenToggle", "Fullscreen", {1240, 585});
+    c.FullscreenToggle = &toggleRow(card, "FullscreenToggle", "Fullscreen", {1240, 585}, 1176);
     c.FullscreenToggle->addListener([&c](bool on) { c.OnFullscreenChange(on); });
     menu::button(card, "OnClickChangePlayerName", "Change player name", {0.5f, 1.f}, {0, -40},
                  [&c] { c.OnClickChangePlayerName(); }, {620, 96});

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "kit/tall_layout.h"
 #include "menus/chapter_start.h"
 #include "menus/story_index.h"
 #include "menus/system_services.h"
@@ -102,6 +103,7 @@ void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
     }
     // The panel ends below its last shown row.
     card.getComponent<engine::RectTransform>()->sizeDelta.y = y + 14;
+    placeTall(card, {0.5f, 0.f}, {0, menu_style::kTallTop}, {980, y + 14});
     menu::backButton(canvas, [&c] { c.onBackClick(); });
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/toggle.h"
 #include "kit/account_panel_host.h"
 #include "kit/menu_builder.h"
+#include "kit/tall_layout.h"
 #include "online/account_components.h"
 #include "online/account_panel_controller.h"
 #include "online/vellix_l_save_state.h"
@@ -132,8 +133,11 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
     auto& forgot = display(frame, "ForgotPasswordDisplay");
     c.ForgotPasswordDisplay = &forgot;
     heading(forgot, "ForgotPasswordTitle", "Reset Password");
-    menu::label(forgot, "ForgotPasswordHint", "We send a reset link to the address of your account.", {0.5f, 0.f},
-                {0, 100}, {kFieldWidth, 80}, kFieldTextSize - 4, engine::TextAlign::TopLeft, menu_style::kSubtleText);
+    auto& hint = menu::label(forgot, "ForgotPasswordHint", "We send a reset link to the address of your account.",
+                             {0.5f, 0.f}, {0, 100}, {kFieldWidth, 80}, kFieldTextSize - 4, engine::TextAlign::TopLeft,
+                             menu_style::kSubtleText);
+    // Upright, the hint's text is raised to the tall views' smallest size: its two lines need more room.
+    placeTall(hint.object(), {0.5f, 0.f}, {0, 96}, {kFieldWidth, 100});
     c.ForgotPassword = &field(forgot, "ForgotPassword", "E-mail address", 200, engine::ContentType::Email, 128);
     action(
         forgot, "OnSubmitResetRequest", "Send", 300, [&c] { c.OnSubmitResetRequest(); }, menu_style::kButtonAccent);

@@ -3,6 +3,7 @@
 // read aloud.
 #include "engine/core/input.h"
 #include "engine/platform/speech.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -73,6 +74,39 @@ TEST(KeyboardFocus, NameScreenInReadingOrderAndReturnSaves)
     EXPECT_EQ(world->scene(), "Main_Menu");
     EXPECT_EQ(Prefs::getString("firstName"), "Aki");
     EXPECT_EQ(Prefs::getString("lastName"), "Mori");
+}
+
+// Upright, the menus' canvas takes its tall reference area: the ring's canvas must follow
+// it, or the ring is drawn at another scale, away from the control.
+TEST(KeyboardFocus, RingSitsOnTheControlInAnUprightView)
+{
+    WorldOptions options;
+    options.width = 720;
+    options.height = 1280;
+    auto world = freshWorld(options);
+    ASSERT_TRUE(world->start("Main_PlayerName"));
+    world->frames(1);
+    world->keyPress(Key::Tab);
+    world->keyPress(Key::Tab);
+    ASSERT_EQ(focused(*world), "firstName");
+    world->frames(1);
+    auto onScreen = [](engine::Object& o) {
+        auto* rect = o.getComponent<engine::RectTransform>();
+        engine::Rect r = rect->worldRect();
+        return rect->canvas()->canvasToScreen({r.x, r.y});
+    };
+    engine::Object* ring = world->find("FocusRing");
+    ASSERT_NE(ring, nullptr);
+    engine::Vec2 field = onScreen(*world->find("firstName"));
+    engine::Object* top = ring->findChild("Top");
+    engine::Object* left = ring->findChild("Left");
+    // The top edge ends where the field starts; the left edge starts at the field's top.
+    auto* topRect = top->getComponent<engine::RectTransform>();
+    engine::Rect t = topRect->worldRect();
+    engine::Vec2 topEnd = topRect->canvas()->canvasToScreen({t.x + t.height, t.y + t.height});
+    EXPECT_NEAR(topEnd.x, field.x, 1.f);
+    EXPECT_NEAR(topEnd.y, field.y, 1.f);
+    EXPECT_NEAR(onScreen(*left).y, field.y, 1.f);
 }
 
 TEST(KeyboardFocus, MainMenuArrowsMoveAndReturnPresses)

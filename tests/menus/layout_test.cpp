@@ -72,7 +72,63 @@ TEST(MenuLayoutResize, AScreenLaysItselfOutAgainWhenTheViewChangesShape)
             world->frames(2);
             for (const std::string& problem : novel::testing::layoutProblems(world->engine()))
                 ADD_FAILURE() << scene << " resized to " << width << "x" << height << ": " << problem;
+            // Turned upright, the screen takes its tall arrangement and its text size too.
+            if (width == 720 && height == 1280) {
+                auto smallest = novel::testing::smallestText(world->engine());
+                EXPECT_GE(smallest.pixels, 23.5f) << scene << " turned upright: " << smallest.what;
+            }
         }
+    }
+}
+
+// Upright, on a phone-sized view, every menu text reads at a glance: none is drawn
+// smaller than 24 pixels (a wide 1280x720 view draws the menus' small text so), on
+// every screen and in every state of the account panel.
+TEST(MenuTallView, EveryTextReadsAtPhoneSize)
+{
+    constexpr float kFloor = 23.5f; // 24 pixels, less rounding
+    for (auto [width, height] : {std::pair {720, 1280}}) {
+        novel::testing::WorldOptions options;
+        options.width = width;
+        options.height = height;
+        auto world = novel::testing::freshWorld(options);
+        novel::testing::storeName("Zoë秋", "Takahashi-Nakamura");
+        auto check = [&](const std::string& what) {
+            auto smallest = novel::testing::smallestText(world->engine());
+            EXPECT_GE(smallest.pixels, kFloor) << what << " at " << width << "x" << height << ": " << smallest.what
+                                               << " is drawn at " << smallest.pixels << " px";
+        };
+        for (const auto& scene : world->engine().scenes().names()) {
+            if (!(isMenuScene(scene) || scene.starts_with("Game_Play_")) || scene == "Main_IntroMovie")
+                continue;
+            world->script("load " + scene);
+            world->frames(2);
+            check(scene);
+        }
+        // Each form of the account panel, and the message box.
+        for (const char* form : {"", "OnClickRegisterLogin", "OnClickForgotPassword"}) {
+            world->script("load Main_Menu");
+            world->frames(2);
+            ASSERT_TRUE(world->click("OnClickLogin"));
+            if (*form)
+                ASSERT_TRUE(world->click(form));
+            world->frames(2);
+            check(std::string("the account panel ") + form);
+        }
+        engine::Prefs::setInt("id", 7);
+        engine::Prefs::setString("username", "harbour_keeper");
+        world->script("load Main_Menu");
+        world->frames(2);
+        ASSERT_TRUE(world->click("OnClickLogin"));
+        world->frames(2);
+        check("the account panel logged in");
+        for (auto* root : world->engine().roots())
+            if (auto* screen = root->getComponent<novel::MessageBoxScreen>())
+                screen->showMessage("Registration",
+                                    "Registration failed for an unknown reason please contact Quendra Support.");
+        world->frames(1);
+        check("the message box");
+        engine::Prefs::setInt("id", 0);
     }
 }
 

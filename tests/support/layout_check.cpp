@@ -94,7 +94,37 @@ void gather(engine::Object& o, std::vector<Box>& boxes, std::vector<std::string>
         gather(*child, boxes, problems);
 }
 
+void findSmallest(engine::Object& o, SmallestText& smallest)
+{
+    if (o.isDestroyed() || !o.activeInHierarchy())
+        return;
+    auto* rt = o.getComponent<engine::RectTransform>();
+    auto* label = o.getComponent<engine::Label>();
+    if (rt && rt->canvas() && label && label->enabled() && !label->text.empty() && label->drawnAlpha() > kInvisible &&
+        engine::CanvasGroup::effectiveAlpha(o) > kInvisible) {
+        const engine::Rect local = rt->rect(), world = rt->worldRect();
+        const float chain = local.height != 0 ? world.height / local.height : 1;
+        const float pixels = float(label->shownFontSize()) * chain * rt->canvas()->scaleFactor();
+        if (pixels < smallest.pixels)
+            smallest = {pixels, o.name() + " \"" + label->text + "\""};
+    }
+    for (auto& child : o.children())
+        findSmallest(*child, smallest);
+}
+
 } // namespace
+
+SmallestText smallestText(engine::Engine& engine, engine::Object* root)
+{
+    SmallestText smallest {std::numeric_limits<float>::infinity(), ""};
+    if (root) {
+        findSmallest(*root, smallest);
+    } else {
+        for (engine::Canvas* canvas : engine.ui().canvases())
+            findSmallest(canvas->object(), smallest);
+    }
+    return smallest;
+}
 
 std::vector<std::string> layoutProblems(engine::Engine& engine, engine::Object* root)
 {

@@ -25,6 +25,7 @@ inline const std::vector<std::pair<int, int>>& viewShapes()
         {1000, 1000}, // 1:1
         {2520, 1080}, // 21:9
         {720, 1280},  // 9:16, a phone held upright
+        {768, 1024},  // 3:4, a tablet held upright
         {900, 700},   // a window resized by hand
     };
     return shapes;
@@ -32,5 +33,13 @@ inline const std::vector<std::pair<int, int>>& viewShapes()
 
 // Every fault under `root` (all canvases when null), one line each.
 std::vector<std::string> layoutProblems(engine::Engine& engine, engine::Object* root = nullptr);
+
+// The smallest text drawn under `root` (all canvases when null): its font size as shown,
+// in view pixels, and which text it is. No text drawn leaves `pixels` at infinity.
+struct SmallestText {
+    float pixels;
+    std::string what;
+};
+SmallestText smallestText(engine::Engine& engine, engine::Object* root = nullptr);
 
 } // namespace novel::testing

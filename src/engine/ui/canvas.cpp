@@ -7,11 +7,20 @@
 
 namespace engine {
 
+bool Canvas::tall() const
+{
+    Vec2 screen = engine().screenSize();
+    return tallReferenceResolution.x > 0 && tallReferenceResolution.y > 0 && screen.y > screen.x;
+}
+
+Vec2 Canvas::activeReference() const { return tall() ? tallReferenceResolution : referenceResolution; }
+
 float Canvas::scaleFactor() const
 {
     Vec2 screen = engine().screenSize();
-    float byWidth = std::log2(screen.x / referenceResolution.x);
-    float byHeight = std::log2(screen.y / referenceResolution.y);
+    Vec2 reference = activeReference();
+    float byWidth = std::log2(screen.x / reference.x);
+    float byHeight = std::log2(screen.y / reference.y);
     if (keepReferenceInView)
         return std::exp2(std::min(byWidth, byHeight));
     return std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));

@@ -5,6 +5,9 @@
 // along the other axis. Without that, the scale follows the view's width or height
 // (matchWidthOrHeight 0 or 1, or a blend), and the extent along the other axis follows
 // the view's aspect, which can cut the reference area off.
+// A canvas may name a second reference area for views taller than wide (a phone held
+// upright): there it takes the place of the first, so a screen arranged for it keeps its
+// text at the size it has on a wide view instead of shrinking to fit 1920 units across.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -13,10 +16,15 @@ namespace engine {
 class Canvas : public CloneableComponent<Canvas> {
 public:
     Vec2 referenceResolution {1920, 1080};
+    Vec2 tallReferenceResolution {0, 0}; // none while zero
     bool keepReferenceInView = true;
     float matchWidthOrHeight = 1; // 1: keep the reference height
     int sortingOrder = 0;
 
+    // The view is taller than wide and the canvas has an area for that.
+    bool tall() const;
+    // The reference area in force for the view's shape.
+    Vec2 activeReference() const;
     float scaleFactor() const;
     Vec2 size() const; // canvas units
     Vec2 screenToCanvas(Vec2 screen) const;

@@ -158,6 +158,7 @@ void UiEventSystem::placeFocusRing()
     ring->setActive(true);
     auto* ringCanvas = ring->getComponent<Canvas>();
     ringCanvas->referenceResolution = canvas->referenceResolution;
+    ringCanvas->tallReferenceResolution = canvas->tallReferenceResolution;
     ringCanvas->matchWidthOrHeight = canvas->matchWidthOrHeight;
     const Rect r = target->worldRect();
     const float w = kRingWidth;
