@@ -1,6 +1,6 @@
-// `novel-lint`: the story lint as a program of its own. It is linked with only what
-// reading a content folder needs, so a lint run starts without loading the window,
-// audio, movie and network libraries that `novel` carries; `novel lint` runs it.
+// `novel-lint`: the story lint as a program of its own, linked with only what reading a
+// content folder needs; `novel lint` runs it. The font library (with the window library
+// it needs) opens when the overflow check first measures a line.
 #include "app/lint.h"
 
 #include <iostream>

@@ -20,7 +20,10 @@ void CoverImage::fit()
     engine::Vec2 area = canvas->size();
     engine::Vec2 size = area;
     if (image && image->picture && image->picture->width() > 0 && image->picture->height() > 0) {
-        float scale = std::max(area.x / float(image->picture->width()), area.y / float(image->picture->height()));
+        float across = area.x / float(image->picture->width());
+        float down = area.y / float(image->picture->height());
+        bool whole = wholeWhenUpright && area.y > area.x;
+        float scale = whole ? std::min(across, down) : std::max(across, down);
         size = {float(image->picture->width()) * scale, float(image->picture->height()) * scale};
     }
     if (rt->sizeDelta.x != size.x || rt->sizeDelta.y != size.y) {

@@ -3,7 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "kit/cover_image.h"
 #include "kit/menu_builder.h"
 #include "menus/menu_scene_names.h"
 #include "menus/system_services.h"
@@ -80,7 +82,8 @@ void buildSplashScene(engine::Engine& e)
     auto& art = canvas.createChild("SplashArt");
     art.addComponent<engine::RectTransform>().fill();
     auto& group = art.addComponent<engine::CanvasGroup>();
-    menu::coverImage(art, "splash");
+    // The title is drawn into the splash art: held upright, the whole card shows.
+    menu::coverImage(art, "splash").getComponent<CoverImage>()->wholeWhenUpright = true;
 
     auto& c = menu::controllerObject(e, "MainSplashController").addComponent<MainSplashController>();
     c.canvasGroup = &group;

@@ -3,7 +3,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +127,35 @@ TEST(IntroMovie, AMovieThatCannotPlayDoesNotHoldThePlayer)
     world->frames(2);
     EXPECT_EQ(Prefs::getInt("movieHasPlayed", 0), 1);
     EXPECT_EQ(world->scene(), "Main_PlayerName"); // via the main menu, as no name is stored
+}
+
+// The splash card carries the game's title in its picture: a wide view is covered by it,
+// an upright one shows all of it rather than cutting the title's ends away.
+TEST(Splash, TheTitleCardShowsWholeWhenHeldUpright)
+{
+    struct Case {
+        int width, height;
+        bool whole;
+    };
+    for (const Case c : {Case {1920, 1080, false}, Case {720, 1280, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        WorldOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        auto world = freshWorld(options);
+        ASSERT_TRUE(world->start("Main_Splash"));
+        world->frames(2);
+        engine::Object* art = world->find("Art");
+        ASSERT_NE(art, nullptr);
+        auto* rt = art->getComponent<engine::RectTransform>();
+        engine::Vec2 view = rt->canvas()->size();
+        engine::Rect drawn = rt->rect();
+        if (c.whole) {
+            EXPECT_LE(drawn.width, view.x + 0.5f);
+            EXPECT_LE(drawn.height, view.y + 0.5f);
+        } else {
+            EXPECT_GE(drawn.width, view.x - 0.5f);
+            EXPECT_GE(drawn.height, view.y - 0.5f);
+        }
+    }
 }

@@ -17,9 +17,12 @@ server=$scratch/out/novel-server_${version}_${arch}.deb
 [[ -f $game ]] || fail "no $game"
 [[ -f $server ]] || fail "no $server"
 
-# Dependencies come from the binaries' own libraries.
+# Dependencies come from the binaries' own libraries, and from the list of those the game
+# opens itself on first use.
 depends=$(dpkg-deb -f "$game" Depends)
-[[ $depends == *libsdl2-2.0-0* && $depends == *libc6* ]] || fail "game Depends lacks the shared libraries: $depends"
+for library in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libfontconfig1 libharfbuzz0b libfribidi0; do
+  [[ $depends == *$library* ]] || fail "game Depends lacks $library: $depends"
+done
 [[ $(dpkg-deb -f "$server" Depends) == *libsodium* ]] || fail "server Depends lacks libsodium"
 dpkg-deb -I "$server" conffiles | grep -qx /etc/nginx/sites-available/novel-server || fail "nginx site is not a conffile"
 

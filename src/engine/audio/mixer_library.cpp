@@ -1,8 +1,8 @@
 #include "engine/audio/mixer_library.h"
 
 #include "engine/core/check.h"
+#include "engine/platform/lazy_library.h"
 
-#include <dlfcn.h>
 #include <string>
 
 namespace engine {
@@ -11,7 +11,7 @@ namespace {
 
 #define NOVEL_SONAME(major) "libSDL2_mixer-2.0.so." #major
 #define NOVEL_SONAME_OF(major) NOVEL_SONAME(major)
-constexpr const char* kLibrary = NOVEL_SONAME_OF(0);
+constexpr const char* kFunctions[] = {NOVEL_MIXER_FUNCTIONS(NOVEL_LAZY_NAME)};
 
 struct Loaded {
     bool ok = false;
@@ -21,26 +21,15 @@ struct Loaded {
 
 Loaded load()
 {
+    // It shares the window library the program has loaded, or loads it.
+    static LazyLibrary library({NOVEL_SONAME_OF(0)}, kFunctions);
     Loaded out;
-    // Kept for the life of the process; it shares the SDL the program already has.
-    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        out.why = why ? why : kLibrary;
-        return out;
+    out.ok = library.load();
+    out.why = library.error();
+    if (out.ok) {
+        MixerApi& api = out.api;
+        NOVEL_MIXER_FUNCTIONS(NOVEL_LAZY_BIND)
     }
-    std::string missing;
-#define NOVEL_MIXER_RESOLVE(name)                                                                                      \
-    out.api.name = reinterpret_cast<decltype(out.api.name)>(dlsym(handle, #name));                                     \
-    if (!out.api.name)                                                                                                 \
-        missing += missing.empty() ? #name : ", " #name;
-    NOVEL_MIXER_FUNCTIONS(NOVEL_MIXER_RESOLVE)
-#undef NOVEL_MIXER_RESOLVE
-    if (!missing.empty()) {
-        out.why = std::string(kLibrary) + " has no " + missing;
-        return out;
-    }
-    out.ok = true;
     return out;
 }
 

@@ -2,15 +2,13 @@
 
 #include "engine/core/check.h"
 #include "engine/core/debug_log.h"
-
-#include <dlfcn.h>
-#include <string>
+#include "engine/platform/lazy_library.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kLibrary = "libcurl.so.4";
+constexpr const char* kFunctions[] = {NOVEL_CURL_FUNCTIONS(NOVEL_LAZY_NAME)};
 
 struct Loaded {
     bool ok = false;
@@ -19,27 +17,15 @@ struct Loaded {
 
 Loaded load()
 {
+    static LazyLibrary library({"libcurl.so.4"}, kFunctions);
     Loaded out;
-    // Kept for the life of the process; local, so its names stay out of everyone's way.
-    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        DebugLog::log(std::string("The network library could not be loaded, nothing is sent: ") +
-                      (why ? why : kLibrary));
+    out.ok = library.load();
+    if (!out.ok) {
+        DebugLog::log("The network library could not be loaded, nothing is sent: " + library.error());
         return out;
     }
-    std::string missing;
-#define NOVEL_CURL_RESOLVE(name)                                                                                       \
-    out.api.name = reinterpret_cast<decltype(out.api.name)>(dlsym(handle, #name));                                     \
-    if (!out.api.name)                                                                                                 \
-        missing += missing.empty() ? #name : ", " #name;
-    NOVEL_CURL_FUNCTIONS(NOVEL_CURL_RESOLVE)
-#undef NOVEL_CURL_RESOLVE
-    if (!missing.empty()) {
-        DebugLog::log("The network library could not be loaded, nothing is sent: no " + missing);
-        return out;
-    }
-    out.ok = true;
+    CurlApi& api = out.api;
+    NOVEL_CURL_FUNCTIONS(NOVEL_LAZY_BIND)
     return out;
 }
 

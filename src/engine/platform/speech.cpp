@@ -2,8 +2,8 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/event_stream.h"
+#include "engine/platform/lazy_library.h"
 
-#include <dlfcn.h>
 #include <string>
 
 namespace engine {
@@ -18,9 +18,11 @@ using SpdClose = void (*)(void* connection);
 constexpr int kSingleThreadedMode = 0;
 constexpr int kTextPriority = 3;
 
+constexpr const char* kFunctions[] = {"spd_open", "spd_say", "spd_cancel", "spd_close"};
+
 struct SystemVoice {
     bool tried = false;
-    void* library = nullptr;
+    bool loaded = false;
     SpdOpen open = nullptr;
     SpdSay say = nullptr;
     SpdCancel cancel = nullptr;
@@ -35,23 +37,18 @@ bool on = false;
 bool loadVoice()
 {
     if (voice.tried)
-        return voice.library != nullptr;
+        return voice.loaded;
     voice.tried = true;
-    voice.library = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!voice.library) {
-        DebugLog::log("Speech: no speech service library on this system");
+    static LazyLibrary library({"libspeechd.so.2"}, kFunctions);
+    if (!library.load()) {
+        DebugLog::log("Speech: no speech service library on this system (" + library.error() + ")");
         return false;
     }
-    voice.open = reinterpret_cast<SpdOpen>(dlsym(voice.library, "spd_open"));
-    voice.say = reinterpret_cast<SpdSay>(dlsym(voice.library, "spd_say"));
-    voice.cancel = reinterpret_cast<SpdCancel>(dlsym(voice.library, "spd_cancel"));
-    voice.close = reinterpret_cast<SpdClose>(dlsym(voice.library, "spd_close"));
-    if (!voice.open || !voice.say || !voice.cancel || !voice.close) {
-        DebugLog::log("Speech: the speech service library lacks the calls it needs");
-        dlclose(voice.library);
-        voice.library = nullptr;
-        return false;
-    }
+    voice.open = library.function<SpdOpen>("spd_open");
+    voice.say = library.function<SpdSay>("spd_say");
+    voice.cancel = library.function<SpdCancel>("spd_cancel");
+    voice.close = library.function<SpdClose>("spd_close");
+    voice.loaded = true;
     return true;
 }
 
@@ -63,7 +60,7 @@ bool Speech::useSystemVoice()
     return loadVoice();
 }
 
-bool Speech::available() { return !useVoice || voice.library != nullptr; }
+bool Speech::available() { return !useVoice || voice.loaded; }
 
 bool Speech::enabled() { return on; }
 
@@ -75,13 +72,13 @@ void Speech::say(std::string_view text)
         return;
     const std::string utterance(text);
     EventStream::emit({{"event", "speech"}, {"text", utterance}});
-    if (!useVoice || !voice.library)
+    if (!useVoice || !voice.loaded)
         return;
     if (!voice.connection) {
         voice.connection = voice.open("novel", "main", nullptr, kSingleThreadedMode);
         if (!voice.connection) {
             DebugLog::log("Speech: the speech service did not answer");
-            voice.library = nullptr; // unavailable from now on; the library stays loaded
+            voice.loaded = false; // unavailable from now on; the library stays loaded
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "engine/platform/sdl_library.h"
 #include "engine/render/picture.h"
 #include "engine/render/sdl/draw_list_builder.h"
 #include "engine/render/sdl/sdl_painter.h"
@@ -42,6 +43,10 @@ bool OffscreenBackend::prepare(int width, int height)
     if (m_surface && m_surface->w == width && m_surface->h == height)
         return true;
     release();
+    if (std::string why; !windowLibraryLoaded(&why)) {
+        DebugLog::log("Offscreen renderer could not start: " + why);
+        return false;
+    }
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (m_surface)
         m_renderer = SDL_CreateSoftwareRenderer(m_surface);

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/platform/sdl_library.h"
 #include "engine/ui/event_system.h"
 
 #include <SDL.h>
@@ -141,6 +142,8 @@ bool hasRenderDevice()
 Result<std::unique_ptr<Window>, Error> Window::open(const WindowOptions& options)
 {
     auto none = [](std::string why) { return fail(Error {std::move(why), "the display"}); };
+    if (std::string why; !windowLibraryLoaded(&why))
+        return none("the window cannot open: " + why);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return none(SDL_GetError());
     // Drivers that show nothing are no display for a player.
