@@ -89,8 +89,11 @@ TEST(LintLibraries, MeasuringALineIsWhatOpensTheFontLibraries)
         auto opened = [&](const char* library) {
             return run.loaded.find(std::string("file=") + library) != std::string::npos;
         };
-        for (const char* library : {"libSDL2", "libfreetype", "libharfbuzz", "libfribidi"})
-            EXPECT_EQ(opened(library), c.measured) << c.what << ": " << library;
+        if (c.measured)
+            EXPECT_TRUE(opened("libSDL2_ttf")) << c.what;
+        else
+            for (const char* library : {"libSDL2", "libfreetype", "libharfbuzz", "libfribidi", "libfontconfig"})
+                EXPECT_FALSE(opened(library)) << c.what << ": " << library;
         // The UI font draws every character here: no fallback font is looked for.
         EXPECT_FALSE(opened("libfontconfig")) << c.what;
         EXPECT_EQ(run.out.find("the line needs") != std::string::npos, c.lines.size() > 1 && c.measured) << c.what;
