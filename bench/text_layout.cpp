@@ -1,6 +1,7 @@
 // Text measuring with the real font: a dialogue line as it prints letter by letter
 // (every frame a new, longer prefix, so nothing comes from the layout cache), and the
-// same line measured again (the window draws what was measured).
+// same line measured again (the window draws what was measured), and the story lint's
+// question whether a line fits the dialogue box, settled from the font file's bounds.
 #include "engine/render/text_layout.h"
 
 #include <benchmark/benchmark.h>
@@ -42,6 +43,23 @@ void fullLineAgain(benchmark::State& state)
         benchmark::DoNotOptimize(engine::TextMeasure::preferredHeight(dialogue, 26, 900.f));
 }
 BENCHMARK(fullLineAgain);
+
+void fitsDialogueBox(benchmark::State& state)
+{
+    // The lint's largest text size in the 4:3 dialogue box, three lines high: the first
+    // hundred characters fit, and the bounds prove it.
+    const std::string_view line = std::string_view(dialogue).substr(0, 100);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::TextMeasure::fitsHeight(line, 60, 1232.f, 252.f));
+}
+BENCHMARK(fitsDialogueBox);
+
+void missingGlyphs(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::TextMeasure::missingGlyphs(dialogue));
+}
+BENCHMARK(missingGlyphs);
 
 } // namespace
 

@@ -57,7 +57,7 @@ public:
         checkTriggerTables();
         checkMenuTables();
         checkAssets();
-        lintMedia(m_content.contentDir, m_findings);
+        lintMedia(m_content.contentDir, m_findings, &m_content.encodingChecked);
         checkReachability();
         checkDialogueFits();
         reportAbsentChapters();
@@ -403,6 +403,7 @@ private:
         };
         static constexpr Shape kShapes[] = {{"16:9", 16.f / 9}, {"4:3", 4.f / 3}};
         const int size = play::largestFontSize;
+        std::string quoted; // a line of speech as shown, in quotes
         forEachSeries([&](const ContentChapter& chapter, const SceneSeriesModel& series) {
             if (!series._scenes)
                 return;
@@ -410,13 +411,19 @@ private:
                 for (const auto* shown : {&scene->dialogText, &scene->actorDisplayName})
                     if (shown->has_value())
                         reportMissingGlyphs(chapter.file, lineOf(scene.get()), scene->sceneID, **shown);
-                std::string text = scene->dialogText.value_or("");
-                if (text.empty() || text == "[NoDialogue]") // a scene shown without a line
+                const std::string_view line = scene->dialogText ? std::string_view(*scene->dialogText) : "";
+                if (line.empty() || line == "[NoDialogue]") // a scene shown without a line
                     continue;
-                if (scene->dialogType.value_or("") == "speech")
-                    text = "\"" + text + "\"";
+                std::string_view text = line;
+                if (scene->dialogType && *scene->dialogType == "speech") {
+                    quoted.assign(1, '"').append(line).push_back('"');
+                    text = quoted;
+                }
                 for (const Shape& shape : kShapes) {
                     engine::Vec2 box = play::look::dialogTextArea(play::look::canvasWidth(shape.aspect));
+                    // Most lines are proved to fit without measuring; only the others are laid out.
+                    if (engine::TextMeasure::fitsHeight(text, size, box.x, box.y))
+                        continue;
                     float height = engine::TextMeasure::preferredHeight(text, size, box.x);
                     if (height > box.y) {
                         int lines = int(height / engine::TextMeasure::lineHeight(size) + 0.5f);

@@ -1,6 +1,7 @@
 // `novel-lint`: the story lint as a program of its own, linked with only what reading a
 // content folder needs; `novel lint` runs it. The font library (with the window library
-// it needs) opens when the overflow check first measures a line.
+// it needs) opens only when the overflow check meets a line that the UI font file's own
+// widths do not prove to fit.
 #include "app/lint.h"
 
 #include <iostream>

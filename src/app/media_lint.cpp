@@ -16,12 +16,11 @@
 #include "engine/render/picture.h"
 #include "engine/video/video_decoder.h"
 
-#include <iconv.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <system_error>
@@ -75,8 +74,8 @@ std::vector<fs::path> filesIn(const fs::path& folder, std::string_view extension
 
 class MediaLint {
 public:
-    MediaLint(const fs::path& contentDir, std::vector<ContentFinding>& findings)
-        : m_content(contentDir), m_findings(findings)
+    MediaLint(const fs::path& contentDir, std::vector<ContentFinding>& findings, const EncodingChecks* checked)
+        : m_content(contentDir), m_findings(findings), m_checked(checked)
     {
     }
 
@@ -173,104 +172,18 @@ private:
         // No movie at all is allowed: the game goes on without one.
     }
 
-    // The encoding a story file declares in its XML declaration; UTF-8 when none.
-    static std::string declaredEncoding(std::string_view text)
-    {
-        if (!text.starts_with("<?xml"))
-            return "UTF-8";
-        auto end = text.find("?>");
-        auto declaration = text.substr(0, end);
-        auto at = declaration.find("encoding");
-        if (at == std::string_view::npos)
-            return "UTF-8";
-        auto quote = declaration.find_first_of("\"'", at);
-        if (quote == std::string_view::npos)
-            return "UTF-8";
-        auto close = declaration.find(declaration[quote], quote + 1);
-        return std::string(declaration.substr(quote + 1, close - quote - 1));
-    }
-
-    // The offset of the first byte that breaks UTF-8, or npos. Most story files are
-    // UTF-8, and checked here without a conversion: iconv would copy every byte.
-    static std::size_t firstBadUtf8(std::string_view text, bool& cutShort)
-    {
-        cutShort = false;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        const std::size_t size = text.size();
-        for (std::size_t i = 0; i < size;) {
-            const unsigned char lead = bytes[i];
-            if (lead < 0x80) {
-                ++i;
-                continue;
-            }
-            std::size_t length = lead >= 0xc2 && lead <= 0xdf ? 2
-                : lead >= 0xe0 && lead <= 0xef                ? 3
-                : lead >= 0xf0 && lead <= 0xf4                ? 4
-                                                              : 0;
-            if (length == 0)
-                return i;
-            if (i + length > size) {
-                cutShort = true;
-                return i;
-            }
-            for (std::size_t k = 1; k < length; ++k)
-                if ((bytes[i + k] & 0xc0) != 0x80)
-                    return i;
-            // Overlong three- and four-byte forms, surrogates and code points past U+10FFFF.
-            const unsigned char second = bytes[i + 1];
-            if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second > 0x9f) || (lead == 0xf0 && second < 0x90) ||
-                (lead == 0xf4 && second > 0x8f))
-                return i;
-            i += length;
-        }
-        return std::string_view::npos;
-    }
-
-    static bool isUtf8(std::string encoding)
-    {
-        std::transform(encoding.begin(), encoding.end(), encoding.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        return encoding == "utf-8" || encoding == "utf8";
-    }
-
     void checkTextEncoding()
     {
         for (const auto& file : filesIn(m_content / "Resources" / "XML", ".xml")) {
-            auto text = engine::readWholeFile(file);
-            if (!text)
+            std::optional<EncodingFault> fault;
+            if (const auto* checked = checkedBefore(file))
+                fault = *checked; // by the story read, while the file was in memory
+            else if (auto text = engine::readWholeFile(file))
+                fault = encodingFault(*text);
+            else
                 continue; // the story read reports it
-            const std::string encoding = declaredEncoding(*text);
-            if (isUtf8(encoding)) {
-                bool cutShort = false;
-                if (auto offset = firstBadUtf8(*text, cutShort); offset != std::string_view::npos)
-                    error(file.string(), lineAt(*text, offset),
-                          "byte " + std::to_string(offset) + " is not " + encoding +
-                              " text, the encoding the file declares" +
-                              (cutShort ? " (the file ends inside a character)" : ""));
-                continue;
-            }
-            iconv_t convert = iconv_open("UTF-8", encoding.c_str());
-            if (convert == iconv_t(-1)) {
-                error(file.string(), 1, "the file declares the encoding \"" + encoding + "\", which is not known");
-                continue;
-            }
-            std::string input = *text;
-            char* in = input.data();
-            std::size_t inLeft = input.size();
-            std::array<char, 4096> buffer;
-            while (inLeft > 0) {
-                char* out = buffer.data();
-                std::size_t outLeft = buffer.size();
-                if (iconv(convert, &in, &inLeft, &out, &outLeft) != std::size_t(-1) || errno == E2BIG)
-                    continue;
-                const std::size_t offset = std::size_t(in - input.data());
-                error(file.string(), lineAt(*text, offset),
-                      "byte " + std::to_string(offset) + " is not " + encoding +
-                          " text, the encoding the file declares" +
-                          (errno == EINVAL ? " (the file ends inside a character)" : ""));
-                break;
-            }
-            iconv_close(convert);
+            if (fault)
+                error(file.string(), fault->line, fault->message);
         }
     }
 
@@ -332,8 +245,18 @@ private:
         }
     }
 
+    // What the story read found of `file`'s encoding, or null when it did not read it.
+    const std::optional<EncodingFault>* checkedBefore(const fs::path& file) const
+    {
+        if (!m_checked)
+            return nullptr;
+        auto found = m_checked->find(file.lexically_normal());
+        return found == m_checked->end() ? nullptr : &found->second;
+    }
+
     fs::path m_content;
     std::vector<ContentFinding>& m_findings;
+    const EncodingChecks* m_checked;
 };
 
 } // namespace
@@ -361,9 +284,10 @@ std::string pngProblem(std::span<const std::byte> bytes, const std::string& show
     return {};
 }
 
-void lintMedia(const std::filesystem::path& contentDir, std::vector<ContentFinding>& findings)
+void lintMedia(const std::filesystem::path& contentDir, std::vector<ContentFinding>& findings,
+               const EncodingChecks* checked)
 {
-    MediaLint(contentDir, findings).run();
+    MediaLint(contentDir, findings, checked).run();
 }
 
 } // namespace novel

@@ -5,6 +5,7 @@
 // in the encoding they declare, and game_settings.json with the keys and kinds the game
 // reads. Each finding names the file, and the line where there is one.
 #include "app/story_content.h"
+#include "app/text_encoding.h"
 
 #include "engine/render/picture.h"
 #include <cstddef>
@@ -21,7 +22,10 @@ namespace novel {
 inline constexpr int kMaxPictureSide = int(engine::kMaxPictureSide);
 inline constexpr std::size_t kMaxPictureBytes = std::size_t(engine::kMaxPictureSide) * engine::kMaxPictureSide * 4;
 
-void lintMedia(const std::filesystem::path& contentDir, std::vector<ContentFinding>& findings);
+// `checked`: the encoding checks the story read made of the files it read (so those are
+// not read again); any other story file is read and checked here.
+void lintMedia(const std::filesystem::path& contentDir, std::vector<ContentFinding>& findings,
+               const EncodingChecks* checked = nullptr);
 
 // One PNG's finding, or empty when the game can show it. `shown` names it in messages.
 std::string pngProblem(std::span<const std::byte> bytes, const std::string& shown);

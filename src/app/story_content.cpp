@@ -45,6 +45,8 @@ std::unique_ptr<StoryDocument> readDocument(StoryContent& content, const std::fi
         addError(content, shown, 0, what + " cannot be read");
         return nullptr;
     }
+    // Before the parse, which works in place on these bytes.
+    content.encodingChecked[path.lexically_normal()] = encodingFault(*bytes);
     auto doc = StoryDocument::parse(shown, std::move(*bytes));
     if (!doc->wellFormed() && doc->root())
         addError(content, shown, doc->faultLine(),

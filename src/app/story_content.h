@@ -3,6 +3,8 @@
 // graph): the index, every chapter file the index lists, where each record came from,
 // and every problem met while reading. Reads the folder directly; the game's global
 // resource root is left alone.
+#include "app/text_encoding.h"
+
 #include "core/chapter_model.h"
 #include "core/game_model.h"
 #include "core/source_map.h"
@@ -43,6 +45,9 @@ struct StoryContent {
     std::map<int, ContentChapter> chapters; // by chapter id; the last record when the index repeats one
     SourceMap positions;
     std::vector<ContentFinding> findings; // read problems, in reading order
+    // Whether each story file read decodes in the encoding it declares, checked while
+    // its bytes were in memory; the lint reports it with the other media findings.
+    EncodingChecks encodingChecked;
 
     const ContentChapter* chapter(int chapterId) const;
     // The series with that id in that chapter's file, or null. Constant time once

@@ -29,7 +29,8 @@ constexpr double kMaxFrameSeconds = 0.1;
 // While nothing changes on screen the game still steps this often, for its timers.
 constexpr int kIdleStepMs = 60;
 // Something that changes every few frames (a line printing) keeps the full rate; the
-// slow step starts once nothing changed and no input came for this long.
+// slow step starts once nothing but decorations changed and no input came for this
+// long. Decorations (twinkling stars, a blinking caret) then move at the slow step.
 constexpr double kSettleSeconds = 0.5;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -146,7 +147,8 @@ int WindowHost::run()
                 break;
             window->setTextInput(e.ui().focus() != nullptr);
             window->setFullscreen(e.fullscreen());
-            if (window->backend().presentedLastFrame() || events.any)
+            const engine::WindowBackend& shown = window->backend();
+            if ((shown.presentedLastFrame() && !shown.presentedOnlyDecorations()) || events.any)
                 lastActivity = Clock::now();
             if (measured)
                 break;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace novel {
 
@@ -64,9 +65,10 @@ void MenuTextScale::lateUpdate()
         applyAll();
         return;
     }
-    const float f = factor();
-    auto* canvas = getComponent<engine::Canvas>();
-    const int floor = canvas && canvas->tall() ? menu_style::kTallMinTextSize : 0;
+    // The setting is read from the store only when a label needs it: an idle menu
+    // runs this every frame.
+    std::optional<float> f;
+    int floor = 0;
     bool gone = false;
     for (engine::Label* label : m_labels) {
         if (label->object().isDestroyed()) {
@@ -74,8 +76,14 @@ void MenuTextScale::lateUpdate()
             continue;
         }
         // Only a changed text needs its size found again.
-        if (auto* base = label->getComponent<MenuTextBase>(); base && base->fittedText != label->text)
-            fit(*label, *base, f, floor);
+        if (auto* base = label->getComponent<MenuTextBase>(); base && base->fittedText != label->text) {
+            if (!f) {
+                f = factor();
+                auto* canvas = getComponent<engine::Canvas>();
+                floor = canvas && canvas->tall() ? menu_style::kTallMinTextSize : 0;
+            }
+            fit(*label, *base, *f, floor);
+        }
     }
     if (gone)
         applyAll();

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 
 #include <algorithm>
 
@@ -31,6 +32,9 @@ void TwinkleStar::start()
 
     _rotate = random.range(0.f, 1.f) > 0.5f;
     _rotateForwards = random.range(0.f, 1.f) > 0.5f;
+    // A star keeps changing a little every frame; a few steps a second look the same.
+    if (auto* sprite = object().getComponent<engine::SpriteRenderer>())
+        sprite->decoration = true;
     RandomizeSparkle();
 }
 

@@ -345,6 +345,9 @@ TEST(StoryLint, FindsDamagedMediaAndSettings)
              f.replace(c2, "<sceneID>2001", "<dialogText>caf\xe9</dialogText><sceneID>2001");
          },
          c2, 4, "is not UTF-8 text, the encoding the file declares"},
+        {"not UTF-8 in a file the index does not list",
+         [&](Fixture& f) { f.files["Resources/XML/chapter_9.xml"] = "<chapter>\n<!-- caf\xe9 -->\n</chapter>\n"; },
+         "Resources/XML/chapter_9.xml", 2, "byte 18 is not UTF-8 text, the encoding the file declares"},
         {"unknown encoding",
          [&](Fixture& f) { f.files[c2] = "<?xml version=\"1.0\" encoding=\"x-klingon\"?>\n" + f.files[c2]; }, c2, 1,
          "declares the encoding \"x-klingon\", which is not known"},

@@ -1,6 +1,6 @@
 // Runs that open no window and measure no text (a headless start, graph) never map the
 // window and font libraries: they are opened the first time something draws or measures
-// text (lint does, for its overflow check).
+// text (lint only for a line its font-file bounds cannot prove fits).
 #include "app/command_line.h"
 #include "support/test_world.h"
 

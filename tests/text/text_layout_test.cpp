@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using engine::TextMeasure;
@@ -124,5 +126,59 @@ TEST(TextMeasure, EachLineIsTheLongestRunOfWordsWhoseWholeMeasureFits)
             }
         }
         EXPECT_EQ(TextMeasure::preferredHeight(text, size, wrap), layout.height) << "wrap " << wrap;
+    }
+}
+
+// fitsHeight settles plain text from the font file's advances and measures the rest; at
+// the exact height of every layout it must still answer as the measure does, or a line
+// one row too tall would pass. Texts of kerned pairs, overhanging glyphs (J, f, j, _)
+// and every printable character, at the lint's largest size and smaller ones, across wrap
+// widths from a few words to the widest dialogue box.
+TEST(TextMeasure, FitsHeightAnswersAsTheMeasureDoesAtEveryEdge)
+{
+    const std::vector<std::string> words = {"AVAWAY", "To",     "Ty",   "Yo.",    "\"Wave,\"", "Jj",   "fluff",
+                                            "__x__",  "WWW",    "iiii", "[Name]", "&",         "100%", "LT",
+                                            "Tj",     "j/J\\f", "{~}",  "mmmm",   "a",         "Line"};
+    std::string every;
+    for (char c = 0x21; c < 0x7F; ++c)
+        every += c;
+    std::mt19937 random(7);
+    std::vector<std::string> texts = {every, every + " " + every, "one\n\ntwo\n", "  lead and trail  ", ""};
+    for (int i = 0; i < 120; ++i) {
+        std::string text;
+        std::size_t count = 1 + random() % 40;
+        for (std::size_t w = 0; w < count; ++w)
+            text += (w ? (random() % 9 == 0 ? "\n" : " ") : "") + words[random() % words.size()];
+        texts.push_back(text);
+    }
+    for (int size : {60, 34, 20})
+        for (const auto& text : texts)
+            for (float wrap : {180.f, 523.f, 1232.f, 1712.f}) {
+                float height = TextMeasure::preferredHeight(text, size, wrap);
+                EXPECT_TRUE(TextMeasure::fitsHeight(text, size, wrap, height)) << size << " " << wrap << ": " << text;
+                EXPECT_FALSE(TextMeasure::fitsHeight(text, size, wrap, height - 1))
+                    << size << " " << wrap << ": " << text;
+            }
+}
+
+// Characters outside the bounds (and words wider than the line) are measured instead.
+TEST(TextMeasure, FitsHeightMeasuresWhatTheBoundsDoNotCover)
+{
+    const int size = 60;
+    const float line = TextMeasure::lineHeight(size);
+    struct Case {
+        std::string text;
+        float wrap;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D words", 300},
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87", 130},
+        {"Supercalifragilisticexpialidocious", 200},
+        {"tab\tin the line", 200},
+    };
+    for (const auto& c : cases) {
+        float height = TextMeasure::preferredHeight(c.text, size, c.wrap);
+        EXPECT_GT(height, line) << c.text; // more than one line, so that both answers are asked
+        EXPECT_TRUE(TextMeasure::fitsHeight(c.text, size, c.wrap, height)) << c.text;
+        EXPECT_FALSE(TextMeasure::fitsHeight(c.text, size, c.wrap, height - line)) << c.text;
     }
 }

@@ -178,3 +178,54 @@ TEST(ChangedArea, DriftedCommandsArePaintedWholeOrKeepTheirShownForm)
     EXPECT_FALSE(touches(areas, {300, 200, 20, 20}));
     EXPECT_FLOAT_EQ(next.commands[2].rect.x, 300) << "the lone drift is not on screen yet";
 }
+
+TEST(ChangedArea, HeldDecorationsWaitUnlessARealChangeTouchesThem)
+{
+    DrawCommand star = fill({20, 20, 30, 30});
+    star.kind = DrawCommand::Kind::Picture;
+    star.decoration = true;
+    DrawCommand farStar = star;
+    farStar.rect = {300, 200, 30, 30};
+    const Rect button {50, 20, 60, 30};
+    DrawList shown = frame({star, farStar, fill(button)});
+
+    // Both stars grow by several pixels; the button lights up in one case.
+    auto step = [&](bool buttonLit) {
+        DrawList next = shown;
+        for (int i : {0, 1})
+            next.commands[i].rect = {next.commands[i].rect.x - 4, next.commands[i].rect.y - 4, 38, 38};
+        if (buttonLit)
+            next.commands[2].color = engine::Color(1, 0.8f, 0);
+        return next;
+    };
+
+    DrawList released = step(false);
+    auto shownNow = engine::findChanges(shown, released, false);
+    EXPECT_TRUE(coveredBy(shownNow.areas, {16, 16, 38, 38}) && coveredBy(shownNow.areas, {296, 196, 38, 38}));
+    EXPECT_TRUE(shownNow.onlyDecorations);
+
+    DrawList held = step(false);
+    auto waiting = engine::findChanges(shown, held, true);
+    EXPECT_TRUE(waiting.areas.empty()) << "decorations alone wait for their step";
+    EXPECT_EQ(held.commands[0].rect, shown.commands[0].rect) << "and keep the form the screen shows";
+
+    // The button's change shows at once, and the star it reaches with it, in its new
+    // size; the far star still waits.
+    DrawList lit = step(true);
+    auto clicked = engine::findChanges(shown, lit, true);
+    EXPECT_FALSE(clicked.onlyDecorations);
+    EXPECT_TRUE(coveredBy(clicked.areas, button));
+    EXPECT_TRUE(coveredBy(clicked.areas, {16, 16, 38, 38})) << "the touched star is painted whole";
+    EXPECT_EQ(lit.commands[0].rect, (Rect {16, 16, 38, 38}));
+    EXPECT_FALSE(touches(clicked.areas, {296, 196, 38, 38}));
+    EXPECT_EQ(lit.commands[1].rect, shown.commands[1].rect);
+
+    // A decoration that appears (a caret blinking on) cannot keep a shown form: it is
+    // painted, and still counts as a decoration's change.
+    DrawCommand caret = fill({200, 100, 2, 20});
+    caret.decoration = true;
+    DrawList blinked = frame({star, farStar, fill(button), caret});
+    auto blink = engine::findChanges(shown, blinked, true);
+    EXPECT_TRUE(coveredBy(blink.areas, caret.rect));
+    EXPECT_TRUE(blink.onlyDecorations);
+}

@@ -1,6 +1,7 @@
 // An idle menu screen (artwork, buttons, twinkling stars) sends the display only the
-// few pixels its stars change, not the whole view every frame. Counted in presented
-// pixels per second of game time, so the machine's speed does not matter.
+// few pixels its stars change, a few times a second, not the whole view every frame.
+// Counted in presented pixels and frames per second of game time, so the machine's
+// speed does not matter.
 #include "support/test_world.h"
 
 #include "engine/render/picture.h"
@@ -56,13 +57,24 @@ TEST_P(IdleMenu, PresentsOnlyWhatTheDecorationsChange)
     long long before = window->backend().presentedPixels();
     long presentedBefore = window->backend().presentedFrames();
     constexpr int kSeconds = 8;
-    frames(60 * kSeconds);
+    int notOnlyDecorations = 0;
+    for (int i = 0; i < 60 * kSeconds; ++i) {
+        frames(1);
+        notOnlyDecorations += window->backend().presentedLastFrame() && !window->backend().presentedOnlyDecorations();
+    }
     double perSecond = double(window->backend().presentedPixels() - before) / kSeconds;
+    double presentsPerSecond = double(window->backend().presentedFrames() - presentedBefore) / kSeconds;
     const double screen = double(kWidth) * kHeight;
     RecordProperty("screens_per_second", std::to_string(perSecond / screen));
-    EXPECT_GT(window->backend().presentedFrames(), presentedBefore) << "the stars still twinkle";
+    RecordProperty("presents_per_second", std::to_string(presentsPerSecond));
+    EXPECT_GT(presentsPerSecond, 2) << "the stars still twinkle";
+    // The stars' changes are gathered into one present a decoration step, not one a
+    // display refresh.
+    EXPECT_LE(presentsPerSecond, 1 / engine::WindowBackend::kDecorationStep);
+    // Only decorations move, so the window's loop may step at its slow idle pace.
+    EXPECT_EQ(notOnlyDecorations, 0) << "presents that changed more than decorations";
     // A whole frame each display refresh would be 60 screens a second.
-    EXPECT_LT(perSecond, 0.25 * screen) << perSecond / screen << " screens a second";
+    EXPECT_LT(perSecond, 0.1 * screen) << perSecond / screen << " screens a second";
 
     // Painting rectangle by rectangle left no trails: the window shows what a whole
     // repaint of the same tree shows (stars a frame on, and drifts below a pixel).

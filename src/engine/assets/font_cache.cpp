@@ -4,6 +4,7 @@
 // asked once per character that no face of the chain has.
 #include "engine/assets/font_cache.h"
 
+#include "engine/assets/font_file.h"
 #include "engine/core/debug_log.h"
 
 #include <SDL_ttf.h>
@@ -211,5 +212,17 @@ int FontCache::faceFor(char32_t codepoint) { return fonts().faceFor(codepoint); 
 bool FontCache::provides(int face, char32_t codepoint) { return fonts().has(face, codepoint); }
 
 bool FontCache::available() { return font(16) != nullptr; }
+
+const FontFile* FontCache::uiFontFile()
+{
+    // Kept apart from the chain above, which starts the font library when first used.
+    static const std::optional<FontFile> file = []() -> std::optional<FontFile> {
+        std::error_code ignored;
+        if (!std::filesystem::exists(NOVEL_FONT_PATH, ignored))
+            return std::nullopt;
+        return FontFile::read(NOVEL_FONT_PATH);
+    }();
+    return file ? &*file : nullptr;
+}
 
 } // namespace engine

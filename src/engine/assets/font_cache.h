@@ -8,6 +8,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class FontFile;
+
 class FontCache {
 public:
     // The UI font at `pixelSize` (clamped to 1..512), or null when the font cannot be
@@ -21,6 +23,10 @@ public:
     // Whether face `face` has a glyph for `codepoint`.
     static bool provides(int face, char32_t codepoint);
     static bool available();
+    // The UI font's file read directly, without starting the font library; null when
+    // it is not where the build put it (the chain then takes it from the system's font
+    // list) or cannot be read that way.
+    static const FontFile* uiFontFile();
 };
 
 } // namespace engine

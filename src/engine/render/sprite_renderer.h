@@ -21,6 +21,9 @@ class SpriteRenderer : public CloneableComponent<SpriteRenderer> {
 public:
     Color color = Color::white();
     int sortingOrder = 0; // higher draws later (on top)
+    // A decoration that keeps moving on its own (a twinkling star): the window may show
+    // its changes a few times a second rather than every frame.
+    bool decoration = false;
 
     const PictureRef& picture() const { return m_picture; }
     void setPicture(PictureRef picture);

@@ -1,14 +1,18 @@
-// Text measuring: UTF-8 cleaning, line breaking, glyph metrics from the UI font, and a
-// small cache of recent layouts (a printing line is measured every frame).
+// Text measuring: UTF-8 cleaning, line breaking, glyph metrics from the UI font, a
+// small cache of recent layouts (a printing line is measured every frame), and bounds
+// from the UI font file that settle whether plain text fits without the font library.
 #include "engine/render/text_layout.h"
 
 #include "engine/assets/font_cache.h"
+#include "engine/assets/font_file.h"
 #include "engine/render/text_runs.h"
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -118,6 +122,11 @@ std::size_t wordEnd(std::string_view text, std::size_t at)
 {
     while (at < text.size() && text[at] != ' ') {
         std::size_t next = nextCodepoint(text, at);
+        // Two ASCII characters in a row never break between them: most text is that.
+        if ((unsigned char)text[at] < 0x80 && (next >= text.size() || (unsigned char)text[next] < 0x80)) {
+            at = next;
+            continue;
+        }
         if (next < text.size() && text[next] != ' ' && breaksAnywhere(codepointAt(text, at)) &&
             !neverStartsLine(codepointAt(text, next)))
             return next;
@@ -166,6 +175,79 @@ private:
     std::unordered_map<std::string, float, StringViewHash, std::equal_to<>> m_widths;
 };
 
+// An upper bound on the measure of printable ASCII at one size, from the UI font file's
+// own advances: a line is never wider than the sum of its characters' whole-pixel
+// advances (each rounded up, and a pixel more for the hinter's rounding), plus what
+// the widest outlines may overhang the first and the last pen position. Kerning
+// between these characters only narrows a line in the UI font (the text tests hold
+// these bounds to the real measure at the edge of every layout). Line breaking with
+// these widths is never ahead of breaking with the real ones, so it gives at least as
+// many lines: when that count fits, the text fits.
+class WidthBound {
+public:
+    static const WidthBound* forSize(int fontSize)
+    {
+        static std::unordered_map<int, std::optional<WidthBound>> bySize;
+        auto found = bySize.find(fontSize);
+        if (found == bySize.end())
+            found = bySize.emplace(fontSize, make(fontSize)).first;
+        return found->second ? &*found->second : nullptr;
+    }
+
+    // The prefix sums of the characters' bounds in whole pixels, one more than the text's
+    // bytes; false when a character has no bound. Printable ASCII the font draws has
+    // one, and newlines, which the breaker handles itself.
+    bool prefixSums(std::string_view text, std::vector<int>& sums) const
+    {
+        sums.resize(text.size() + 1);
+        sums[0] = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            int advance = m_advance[(unsigned char)text[i] & 0x7F];
+            if (advance < 0 || (unsigned char)text[i] >= 0x80)
+                return false;
+            sums[i + 1] = sums[i] + advance;
+        }
+        return true;
+    }
+
+    float overhang() const { return m_overhang; }
+    // The most the font library's line skip can be at this size.
+    float lineSkipAtMost() const { return m_lineSkipAtMost; }
+
+private:
+    static std::optional<WidthBound> make(int fontSize)
+    {
+        const FontFile* font = FontCache::uiFontFile();
+        if (!font || font->ascender() <= 0 || font->descender() > 0)
+            return std::nullopt;
+        const double scale = double(std::clamp(fontSize, 1, 512)) / font->unitsPerEm();
+        WidthBound bound;
+        bound.m_advance.fill(-1);
+        bound.m_advance['\n'] = 0;
+        int left = 0, right = 0; // font units past the pen, before and after a glyph
+        for (char32_t c = 0x20; c < 0x7F; ++c) {
+            auto glyph = font->glyph(c);
+            if (!glyph)
+                continue; // drawn as the missing-glyph box: measured for real
+            bound.m_advance[c] = int(std::ceil(glyph->advance * scale)) + 1;
+            if (glyph->xMax > glyph->xMin) {
+                left = std::max(left, -glyph->xMin);
+                right = std::max(right, glyph->xMax - glyph->advance);
+            }
+        }
+        // A pixel each side for where the outline's edges land on the pixel grid.
+        bound.m_overhang = float(std::ceil(left * scale) + std::ceil(right * scale) + 2);
+        // The library rounds the line height of the scaled metrics, and the hinter may
+        // round each of them first.
+        bound.m_lineSkipAtMost = float(std::ceil((font->ascender() - font->descender() + font->lineGap()) * scale) + 1);
+        return bound;
+    }
+
+    std::array<int, 0x80> m_advance {}; // by ASCII code; -1: no bound for that character
+    float m_overhang = 0;
+    float m_lineSkipAtMost = 0;
+};
+
 class LineBreaker {
 public:
     LineBreaker(TTF_Font* font, int fontSize, float wrapWidth, TextLayout& out, bool measureLines = true)
@@ -173,9 +255,19 @@ public:
     {
     }
 
+    // Breaks with the upper bounds of `bound` (prefix sums over the whole text) instead of
+    // the font; a word that fits on no line of its own leaves the count unsettled.
+    void useBounds(const WidthBound& bound, const std::vector<int>& prefixSums)
+    {
+        m_bound = &bound;
+        m_prefixSums = &prefixSums;
+    }
+    bool unsettled() const { return m_unsettled; }
+
     void paragraph(std::string_view text)
     {
-        m_rightToLeft = paragraphIsRightToLeft(text);
+        // Text with bounds is ASCII, which has no right-to-left letters.
+        m_rightToLeft = !m_bound && paragraphIsRightToLeft(text);
         if (m_wrapWidth <= 0 || !std::isfinite(m_wrapWidth)) {
             emit(text, 0);
             return;
@@ -200,7 +292,8 @@ private:
         std::size_t fitted = std::string_view::npos;
         PrefixEstimate estimate(m_font ? &PieceWidths::forSize(m_font, m_fontSize) : nullptr, text, start);
         for (std::size_t at = start; at < text.size();) {
-            std::size_t end = wordEnd(text, at);
+            // Text with bounds is ASCII, whose words end only at spaces.
+            std::size_t end = m_bound ? std::min(text.find(' ', at), text.size()) : wordEnd(text, at);
             if (!prefixFits(estimate, text, start, at, end))
                 break;
             fitted = end;
@@ -212,6 +305,10 @@ private:
         }
         if (fitted != std::string_view::npos)
             return fitted;
+        if (m_bound) {
+            m_unsettled = true;
+            return text.size();
+        }
         std::size_t cut = nextCodepoint(text, start);
         while (cut < text.size() && text[cut] != ' ') {
             std::size_t next = nextCodepoint(text, cut);
@@ -258,6 +355,10 @@ private:
     // whole. Right-to-left paragraphs are reordered as a whole, so they are always measured.
     bool prefixFits(PrefixEstimate& estimate, std::string_view text, std::size_t start, std::size_t at, std::size_t end)
     {
+        if (m_bound)
+            return float((*m_prefixSums)[m_paragraphStart + end] - (*m_prefixSums)[m_paragraphStart + start]) +
+                m_bound->overhang() <=
+                m_wrapWidth;
         if (!estimate.widths || m_rightToLeft)
             return fits(text.substr(start, end - start));
         estimate.add(at, end);
@@ -300,6 +401,9 @@ private:
     float m_wrapWidth;
     TextLayout& m_out;
     bool m_measureLines;
+    const WidthBound* m_bound = nullptr;
+    const std::vector<int>* m_prefixSums = nullptr;
+    bool m_unsettled = false;
 };
 
 // `measureLines` false breaks the lines without keeping their text or width, for callers
@@ -325,6 +429,44 @@ TextLayout computeLayout(std::string_view utf8, int fontSize, float wrapWidth, b
     }
     out.height = float(out.lines.size()) * out.lineHeight;
     return out;
+}
+
+// At least as many lines as the layout of `text` has, counted with the bounds of the
+// UI font file and no font library; nothing when the bounds cannot settle it (a
+// character outside them, a word wider than the line).
+std::optional<std::size_t> mostLines(std::string_view text, const WidthBound& bound, float wrapWidth)
+{
+    // Kept between calls: a story check asks this of thousands of lines, each at two
+    // widths one after the other, so the sums of the last text are kept with it.
+    static std::vector<int> sums;
+    static std::string summed;
+    static const WidthBound* summedWith = nullptr;
+    static TextLayout out;
+    if (summedWith != &bound || text != summed) {
+        // Text the bounds cover is printable ASCII and newlines, which cleaning leaves as it is.
+        summedWith = nullptr;
+        if (!bound.prefixSums(text, sums))
+            return std::nullopt;
+        summed.assign(text);
+        summedWith = &bound;
+    }
+    if (text.empty())
+        return 0;
+    out.lines.clear();
+    LineBreaker breaker(nullptr, 0, wrapWidth, out, false);
+    breaker.useBounds(bound, sums);
+    std::string_view rest = text;
+    while (true) {
+        std::size_t newline = rest.find('\n');
+        breaker.m_paragraphStart = std::size_t(rest.data() - text.data());
+        breaker.paragraph(rest.substr(0, newline));
+        if (breaker.unsettled())
+            return std::nullopt;
+        if (newline == std::string_view::npos)
+            break;
+        rest.remove_prefix(newline + 1);
+    }
+    return out.lines.size();
 }
 
 struct LayoutKey {
@@ -404,11 +546,41 @@ float TextMeasure::preferredHeight(std::string_view utf8, int fontSize, float wr
     return computeLayout(utf8, fontSize, wrapWidth, false).height;
 }
 
+bool TextMeasure::fitsHeight(std::string_view utf8, int fontSize, float wrapWidth, float maxHeight)
+{
+    if (const WidthBound* bound = WidthBound::forSize(fontSize))
+        if (auto lines = mostLines(utf8, *bound, wrapWidth); lines && *lines * bound->lineSkipAtMost() <= maxHeight)
+            return true;
+    return preferredHeight(utf8, fontSize, wrapWidth) <= maxHeight;
+}
+
 float TextMeasure::lineHeight(int fontSize) { return lineSkip(FontCache::font(fontSize), fontSize); }
 
 std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8)
 {
-    return engine::missingGlyphs(validUtf8(utf8));
+    // Text the UI font draws whole is settled from its file's character map, without
+    // the font library or the system's font list; ASCII needs no cleaning.
+    const FontFile* font = FontCache::uiFontFile();
+    // Which ASCII characters the UI font draws, asked of its character map once.
+    static const std::array<bool, 0x100> asciiDrawn = [&] {
+        std::array<bool, 0x100> drawn {}; // false past ASCII: those take the longer way
+        for (char32_t c = 0; font && c < 0x80; ++c)
+            drawn[c] = c < 0x20 || c == 0x7F || font->provides(c);
+        return drawn;
+    }();
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return asciiDrawn[(unsigned char)c]; }))
+        return {};
+    const std::string text = validUtf8(utf8);
+    if (font) {
+        bool whole = true;
+        for (std::size_t at = 0; at < text.size() && whole; at = nextCodepoint(text, at)) {
+            char32_t c = codepointAt(text, at);
+            whole = c < 0x20 || c == 0x7F || font->provides(c);
+        }
+        if (whole)
+            return {};
+    }
+    return engine::missingGlyphs(text);
 }
 
 float TextMeasure::width(std::string_view utf8, int fontSize)

@@ -34,6 +34,10 @@ public:
     // out on its own.
     static TextLayout reveal(std::string_view whole, std::string_view shown, int fontSize, float wrapWidth);
     static float preferredHeight(std::string_view utf8, int fontSize, float wrapWidth);
+    // Whether preferredHeight() is at most `maxHeight`. Plain text is settled from the UI
+    // font file's own advances where they prove that it fits, without starting the font
+    // library; anything else is measured.
+    static bool fitsHeight(std::string_view utf8, int fontSize, float wrapWidth, float maxHeight);
     static float lineHeight(int fontSize);
     static float width(std::string_view utf8, int fontSize);
     // The characters of `utf8` that no installed font has a glyph for (drawn as boxes).

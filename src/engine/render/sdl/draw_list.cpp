@@ -189,11 +189,14 @@ bool paintsAlike(const DrawCommand& a, const DrawCommand& b)
     return cornerShift(a, b) < 0.5f;
 }
 
-std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next)
+std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next) { return findChanges(shown, next, false).areas; }
+
+Changes findChanges(const DrawList& shown, DrawList& next, bool holdDecorations)
 {
     Rect all {0, 0, next.screenSize.x, next.screenSize.y};
+    const Changes whole {{all}, false};
     if (shown.screenSize != next.screenSize || shown.background != next.background)
-        return {all};
+        return whole;
     const auto& a = shown.commands;
     auto& b = next.commands;
     std::size_t shorter = std::min(a.size(), b.size());
@@ -205,7 +208,11 @@ std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next)
         ++tail;
 
     std::vector<Rect> areas;
-    auto add = [&](const DrawCommand& c) {
+    bool onlyDecorations = true;
+    // `changed`: the command itself changed, rather than being painted with a neighbour.
+    auto add = [&](const DrawCommand& c, bool changed = true) {
+        if (changed && !c.decoration)
+            onlyDecorations = false;
         Rect r = reach(c).intersect(all);
         if (r.width > 0 && r.height > 0)
             areas.push_back(wholePixels(r));
@@ -231,19 +238,23 @@ std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next)
                 continue;
             }
             if (a[i].kind == DrawCommand::Kind::Clip || b[i].kind == DrawCommand::Kind::Clip)
-                return {all};
+                return whole;
+            if (holdDecorations && a[i].decoration && b[i].decoration) {
+                drifted.emplace_back(i, i);
+                continue;
+            }
             add(a[i]);
             add(b[i]);
         }
     } else {
         for (std::size_t i = head; i < head + middleA; ++i)
             if (a[i].kind == DrawCommand::Kind::Clip)
-                return {all};
+                return whole;
             else
                 add(a[i]);
         for (std::size_t i = head; i < head + middleB; ++i)
             if (b[i].kind == DrawCommand::Kind::Clip)
-                return {all};
+                return whole;
             else
                 add(b[i]);
     }
@@ -271,15 +282,15 @@ std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next)
             if (!touched)
                 continue;
             painted[k] = true;
-            add(from);
-            add(to);
+            add(from, false);
+            add(to, false);
             grew = true;
         }
     }
     for (std::size_t k = 0; k < drifted.size(); ++k)
         if (!painted[k])
             b[drifted[k].second] = a[drifted[k].first];
-    return areas;
+    return {std::move(areas), onlyDecorations};
 }
 
 long long pixelCount(const std::vector<Rect>& areas)

@@ -30,6 +30,9 @@ struct DrawCommand {
     float align = 0;          // Text: 0 starts at the anchor, 0.5 centres on it, 1 ends at it
     int pixelSize = 0;        // Text: font size in pixels
     bool rightToLeft = false; // Text: the line belongs to a right-to-left paragraph
+    // Drawn for a decoration (a twinkling star, a caret): its changes may be shown a
+    // few times a second, gathered into one present, rather than every frame.
+    bool decoration = false;
     PictureRef picture;
     std::string text;
 };
@@ -61,6 +64,18 @@ bool paintsAlike(const DrawCommand& a, const DrawCommand& b);
 // rectangle touches takes back its shown form in `next`, so that `next` then says
 // exactly what the screen holds and small drifts add up until they are painted.
 std::vector<Rect> changedAreas(const DrawList& shown, DrawList& next);
+
+// What changed between two frames, as `changedAreas` finds it.
+struct Changes {
+    std::vector<Rect> areas;
+    // Every command that changed by a pixel is a decoration.
+    bool onlyDecorations = false;
+};
+
+// `changedAreas`, and with `holdDecorations` decorations that changed are treated like
+// drifts below a pixel: they keep their shown form unless a painted rectangle touches
+// them, so decorations that move on their own are gathered into fewer presents.
+Changes findChanges(const DrawList& shown, DrawList& next, bool holdDecorations);
 
 // Pixels covered by the rectangles (which do not overlap).
 long long pixelCount(const std::vector<Rect>& areas);

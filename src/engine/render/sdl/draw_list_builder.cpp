@@ -198,6 +198,7 @@ private:
             height = std::abs(height);
             c.rect = {centre.x - width / 2, centre.y - height / 2, width, height};
             c.color = sprite->color;
+            c.decoration = sprite->decoration;
             // World angles turn counter-clockwise with y up; on screen that is the same look.
             c.angle = -t.worldRotationZ();
             add(std::move(c));
@@ -424,6 +425,9 @@ private:
             float width = std::max(2.f, std::round(2 * m_scale));
             caret.rect = {std::min(end.x + 1, clip.x + clip.width - width), end.y + lineHeight * 0.08f, width,
                           lineHeight * 0.84f};
+            // Its blinking keeps time by itself; where typing moves it, the changed
+            // text beside it is painted, and it with it.
+            caret.decoration = true;
             add(std::move(caret));
         }
         setClip(outer);

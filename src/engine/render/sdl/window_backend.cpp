@@ -47,18 +47,27 @@ void WindowBackend::render(Engine& engine)
     DrawList next = buildDrawList(engine);
     if (pictureNamesShown())
         addPictureNames(next);
+    double now = engine.clock().time();
     if (!m_valid) {
         m_shown = std::move(next);
         m_presentedLast = true;
+        m_onlyDecorations = false;
+        m_decorationsShownAt = now;
         present(nullptr);
         return;
     }
-    std::vector<Rect> areas = changedAreas(m_shown, next);
-    m_presentedLast = !areas.empty();
+    // (A step's worth of game time less a little, so that frames of a display's rate
+    // that add up to a step are not held for one more.)
+    bool hold = now >= m_decorationsShownAt && now - m_decorationsShownAt < kDecorationStep - 0.002;
+    Changes changes = findChanges(m_shown, next, hold);
+    m_presentedLast = !changes.areas.empty();
+    m_onlyDecorations = changes.onlyDecorations;
     if (!m_presentedLast)
         return;
+    if (!hold)
+        m_decorationsShownAt = now;
     DrawList previous = std::exchange(m_shown, std::move(next));
-    present(m_keepsPixels ? &areas : nullptr);
+    present(m_keepsPixels ? &changes.areas : nullptr);
 }
 
 void WindowBackend::present(const std::vector<Rect>* areas)

@@ -3,7 +3,9 @@
 // window already shows, give or take less than a pixel, is neither painted nor
 // presented, so an unchanging screen costs almost nothing. A software renderer keeps
 // its pixels between frames, so there only the rectangles that changed are painted
-// again and sent to the display.
+// again and sent to the display. Decorations that move by themselves (twinkling
+// stars) are shown in steps of `kDecorationStep` of game time, the changes of all of
+// them gathered into one present.
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/draw_list.h"
 
@@ -18,6 +20,10 @@ class SdlPainter;
 
 class WindowBackend final : public RenderBackend {
 public:
+    // How often decorations' own changes are shown: often enough that a star's slow
+    // pulse still looks smooth.
+    static constexpr double kDecorationStep = 0.05;
+
     explicit WindowBackend(SDL_Renderer* renderer);
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
@@ -30,6 +36,8 @@ public:
 
     // Whether the last rendered frame was presented (something on screen changed).
     bool presentedLastFrame() const { return m_presentedLast; }
+    // Whether what the last frame presented changed only decorations.
+    bool presentedOnlyDecorations() const { return m_presentedLast && m_onlyDecorations; }
     long presentedFrames() const { return m_presented; }
     // Pixels sent to the display so far (a whole frame counts every pixel).
     long long presentedPixels() const { return m_presentedPixels; }
@@ -49,6 +57,9 @@ private:
     bool m_keepsPixels = false; // the renderer's buffer holds the last frame
     bool m_shownOnScreen = true;
     bool m_presentedLast = false;
+    bool m_onlyDecorations = false;
+    // Game time when decorations' changes were last let through.
+    double m_decorationsShownAt = 0;
     long m_presented = 0;
     long long m_presentedPixels = 0;
 };
