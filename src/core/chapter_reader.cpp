@@ -127,6 +127,7 @@ public:
                 continue;
             // Fields first: a series holds a dozen of them and one list of each kind.
             if (const auto* field = fields.find(child.name(), cursor, &m_doc)) {
+                // The series id, declared first in the table.
                 if (field == fields.first() && engine::DebugLog::listening())
                     engine::DebugLog::logParts("Loading SceneSeries: ", elementText(child, m_scratch));
                 NOVEL_TRY(fields.assign(*series, *field, child, m_doc, m_scratch));
