@@ -116,23 +116,25 @@ public:
     {
     }
 
-    Result readSeries(pugi::xml_node node, ChapterModel& chapter)
+    Result readSeries(StoryNode node, ChapterModel& chapter)
     {
         auto series = std::make_shared<SceneSeriesModel>();
         note(series.get(), node);
+        const auto& fields = seriesFields();
         FieldCursor cursor(&m_seriesOrder);
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
+        for (StoryNode child = node.firstChild(); child; child = child.nextSibling()) {
+            if (!child.isElement())
                 continue;
-            const char* name = child.name();
-            if (std::strcmp(name, "scenes") == 0) {
-                NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node scene) { return readScene(scene, *series); }));
-            } else if (std::strcmp(name, "sceneOptions") == 0) {
-                NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node option) { return readOption(option, *series); }));
-            } else {
-                if (std::strcmp(name, "sceneSeriesId") == 0 && engine::DebugLog::listening())
+            // Fields first: a series holds a dozen of them and one list of each kind.
+            if (const auto* field = fields.find(child.name(), cursor, &m_doc)) {
+                // The series id, declared first in the table.
+                if (field == fields.first() && engine::DebugLog::listening())
                     engine::DebugLog::logParts("Loading SceneSeries: ", elementText(child, m_scratch));
-                NOVEL_TRY(seriesFields().assign(*series, child, m_doc, m_scratch, cursor));
+                NOVEL_TRY(fields.assign(*series, *field, child, m_doc, m_scratch));
+            } else if (std::strcmp(child.name(), "scenes") == 0) {
+                NOVEL_TRY(readScenes(child, *series));
+            } else if (std::strcmp(child.name(), "sceneOptions") == 0) {
+                NOVEL_TRY(forEachRecordNode(child, [&](StoryNode option) { return readOption(option, *series); }));
             }
         }
         chapter.AddSceneSeries(std::move(series));
@@ -140,37 +142,50 @@ public:
     }
 
 private:
-    Result readScene(pugi::xml_node node, SceneSeriesModel& series)
+    // A list starts with room for as many scenes as the last one held: series written by
+    // one tool tend to be alike, and the list then grows without moving.
+    Result readScenes(StoryNode container, SceneSeriesModel& series)
     {
-        auto scene = std::make_shared<SceneModel>();
-        scene->chapterID = m_chapterId;
-        note(scene.get(), node);
-        FieldCursor cursor(&m_sceneOrder);
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element)
-                NOVEL_TRY(sceneFields().assign(*scene, child, m_doc, m_scratch, cursor));
-        }
-        series.AddScene(std::move(scene));
+        NOVEL_TRY(forEachRecordNode(container, [&](StoryNode node) -> Result {
+            std::shared_ptr<SceneModel> scene = newScene();
+            scene->chapterID = m_chapterId;
+            note(scene.get(), node);
+            NOVEL_TRY(sceneFields().assignChildren(*scene, node, m_doc, m_scratch, &m_sceneOrder));
+            if (!series._scenes)
+                series._scenes.emplace().reserve(m_lastSceneCount);
+            series.AddScene(std::move(scene));
+            return {};
+        }));
+        if (series._scenes)
+            m_lastSceneCount = series._scenes->size();
         return {};
     }
 
-    Result readOption(pugi::xml_node node, SceneSeriesModel& series)
+    // Scenes are made in blocks that their pointers share: a chapter holds thousands of
+    // them, and one allocation for many saves most of the allocator's work both when
+    // the chapter is read and when it is dropped. A held scene keeps its block.
+    std::shared_ptr<SceneModel> newScene()
+    {
+        if (m_scenesUsed == kScenesPerBlock) {
+            m_sceneBlock = std::make_shared<SceneModel[]>(kScenesPerBlock);
+            m_scenesUsed = 0;
+        }
+        return std::shared_ptr<SceneModel>(m_sceneBlock, &m_sceneBlock[m_scenesUsed++]);
+    }
+
+    Result readOption(StoryNode node, SceneSeriesModel& series)
     {
         auto option = std::make_shared<OptionsModel>();
         note(option.get(), node);
-        FieldCursor cursor(&m_optionOrder);
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element)
-                NOVEL_TRY(optionFields().assign(*option, child, m_doc, m_scratch, cursor));
-        }
+        NOVEL_TRY(optionFields().assignChildren(*option, node, m_doc, m_scratch, &m_optionOrder));
         series.AddOption(std::move(option));
         return {};
     }
 
-    void note(const void* record, pugi::xml_node node)
+    void note(const void* record, StoryNode node)
     {
         if (m_positions)
-            m_positions->note(record, m_doc.lineOf(node));
+            m_positions->note(record, m_doc.lineOf(node.xml()));
     }
 
     const StoryDocument& m_doc;
@@ -178,6 +193,10 @@ private:
     SourceMap* m_positions;
     std::string m_scratch;
     FieldOrder m_seriesOrder, m_sceneOrder, m_optionOrder;
+    static constexpr std::size_t kScenesPerBlock = 16;
+    std::shared_ptr<SceneModel[]> m_sceneBlock;
+    std::size_t m_scenesUsed = kScenesPerBlock;
+    std::size_t m_lastSceneCount = 0;
 };
 
 } // namespace
@@ -191,7 +210,8 @@ Result readChapterFile(const StoryDocument& doc, int chapterId, ChapterModel& ch
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (!isElement(child, "sceneSerieses"))
             continue;
-        NOVEL_TRY(forEachRecordNode(child, [&](pugi::xml_node series) { return reader.readSeries(series, chapter); }));
+        NOVEL_TRY(
+            forEachRecordNode(StoryNode(child), [&](StoryNode series) { return reader.readSeries(series, chapter); }));
     }
     return {};
 }

@@ -4,6 +4,7 @@
 // Also: elementText(), an element's text content with its descendants'.
 #include "core/story_document.h"
 #include "core/story_error.h"
+#include "core/story_node.h"
 #include "core/value_conversion.h"
 
 #include "engine/core/result.h"
@@ -11,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -26,25 +28,28 @@ enum class Conversion { Integer, Float, Flag, WholeNumberFloat, Text };
 // nothing trimmed. Documents are parsed with the first run of text embedded in its
 // element (StoryDocument), so a leaf element's text is its value.
 void appendElementText(pugi::xml_node element, std::string& out);
+inline const char* elementText(StoryNode element, std::string& scratch)
+{
+    if (!element.firstChild())
+        return element.value();
+    scratch.clear();
+    appendElementText(element.xml(), scratch);
+    return scratch.c_str();
+}
 inline const char* elementText(pugi::xml_node element, std::string& scratch)
 {
-    const char* embedded = element.value();
-    if (!element.first_child())
-        return embedded;
-    scratch.clear();
-    appendElementText(element, scratch);
-    return scratch.c_str();
+    return elementText(StoryNode(element), scratch);
 }
 
 // Visits every record node of a container in document order. Text that opens a
 // container is embedded in the container by the parser rather than being a node; it is
 // still a record (with default fields) and is visited first, as a null node.
 template<typename Visit>
-engine::Result<void, StoryError> forEachRecordNode(pugi::xml_node container, Visit&& visit)
+engine::Result<void, StoryError> forEachRecordNode(StoryNode container, Visit&& visit)
 {
     if (*container.value())
-        NOVEL_TRY(visit(pugi::xml_node()));
-    for (pugi::xml_node node = container.first_child(); node; node = node.next_sibling())
+        NOVEL_TRY(visit(StoryNode()));
+    for (StoryNode node = container.firstChild(); node; node = node.nextSibling())
         NOVEL_TRY(visit(node));
     return {};
 }
@@ -132,6 +137,7 @@ public:
             while (m_slots[slot] != kEmpty)
                 slot = (slot + 1) & (kSlots - 1);
             m_slots[slot] = static_cast<std::uint8_t>(m_count);
+            m_packed[m_count] = pack(field.name);
             m_fields[m_count++] = field;
         }
     }
@@ -150,14 +156,15 @@ public:
 
     // Files write a record's elements in one order: the cursor knows the field that
     // came last and expects the one that followed it before (table order without a
-    // learned order), which saves the hash on a match. With `doc`, a name in its
-    // buffer is compared a word at a time.
-    const Field* find(const char* name, FieldCursor& cursor, const StoryDocument* doc = nullptr) const
+    // learned order), which saves the hash on a match. A name inside `buffer` (a
+    // parsed document's) is compared a word at a time.
+    const Field* find(const char* name, FieldCursor& cursor, StoryDocument::Buffer buffer = {}) const
     {
         std::size_t expected = cursor.expected();
         if (expected < m_count) {
             const Field& field = m_fields[expected];
-            bool same = doc && doc->holdsBytes(name, field.name.size() + 1) ? sameNameByWords(name, field.name)
+            const PackedName& packed = m_packed[expected];
+            bool same = packed.packed && buffer.holds(name, 8 * kNameWords) ? samePackedName(name, packed)
                                                                             : sameName(name, field.name);
             if (same) {
                 cursor.matched(expected, false);
@@ -169,49 +176,97 @@ public:
             cursor.matched(static_cast<std::size_t>(field - m_fields.data()), true);
         return field;
     }
+    const Field* find(const char* name, FieldCursor& cursor, const StoryDocument* doc) const
+    {
+        return find(name, cursor, doc ? doc->buffer() : StoryDocument::Buffer {});
+    }
+
+    // The field declared first.
+    const Field* first() const { return m_fields.data(); }
+
+    // Assigns `field` the text of `element`.
+    engine::Result<void, StoryError> assign(Record& record, const Field& field, StoryNode element,
+                                            const StoryDocument& doc, std::string& scratch) const
+    {
+        const char* value = elementText(element, scratch);
+        if (!store(record, field, value))
+            return engine::fail(conversionError(doc, element.xml(), value, field.conversion));
+        return {};
+    }
 
     // Assigns the field that `element` names, if any. Unknown names are ignored.
-    engine::Result<void, StoryError> assign(Record& record, pugi::xml_node element, const StoryDocument& doc,
+    engine::Result<void, StoryError> assign(Record& record, StoryNode element, const StoryDocument& doc,
                                             std::string& scratch, FieldCursor& cursor) const
     {
         const Field* field = find(element.name(), cursor, &doc);
         if (!field)
             return {};
-        const char* value = elementText(element, scratch);
-        switch (field->conversion) {
-        case Conversion::Text:
-            (record.*(field->text)).emplace(value);
-            return {};
-        case Conversion::Integer:
-            if (auto number = convertInteger(value)) {
-                record.*(field->integer) = *number;
-                return {};
-            }
-            break;
-        case Conversion::Flag:
-            if (auto on = convertFlag(value)) {
-                record.*(field->flag) = *on;
-                return {};
-            }
-            break;
-        case Conversion::Float:
-            if (auto number = convertFloat(value)) {
-                record.*(field->real) = *number;
-                return {};
-            }
-            break;
-        case Conversion::WholeNumberFloat:
-            if (auto number = convertWholeNumberFloat(value)) {
-                record.*(field->real) = *number;
-                return {};
-            }
-            break;
+        return assign(record, *field, element, doc, scratch);
+    }
+    engine::Result<void, StoryError> assign(Record& record, pugi::xml_node element, const StoryDocument& doc,
+                                            std::string& scratch, FieldCursor& cursor) const
+    {
+        return assign(record, StoryNode(element), doc, scratch, cursor);
+    }
+
+    // Assigns the fields of every child element of `node` that names one; other
+    // children are ignored. One loop for the whole record: a chapter's scenes are
+    // nearly all of its elements.
+    engine::Result<void, StoryError> assignChildren(Record& record, StoryNode node, const StoryDocument& doc,
+                                                    std::string& scratch, FieldOrder* order) const
+    {
+        FieldCursor cursor(order);
+        const StoryDocument::Buffer buffer = doc.buffer();
+        for (StoryNode child = node.firstChild(); child; child = child.nextSibling()) {
+            if (!child.isElement())
+                continue;
+            const Field* field = find(child.name(), cursor, buffer);
+            if (!field)
+                continue;
+            const char* value = elementText(child, scratch);
+            if (!store(record, *field, value))
+                return engine::fail(conversionError(doc, child.xml(), value, field->conversion));
         }
-        return engine::fail(conversionError(doc, element, value, field->conversion));
+        return {};
     }
 
 private:
     static constexpr std::size_t kSlots = 128;
+
+    // Converts `value` into the field; false when its conversion refuses the text.
+    static bool store(Record& record, const Field& field, const char* value)
+    {
+        switch (field.conversion) {
+        case Conversion::Text:
+            (record.*(field.text)).emplace(value);
+            return true;
+        case Conversion::Integer:
+            if (auto number = convertInteger(value)) {
+                record.*(field.integer) = *number;
+                return true;
+            }
+            return false;
+        case Conversion::Flag:
+            if (auto on = convertFlag(value)) {
+                record.*(field.flag) = *on;
+                return true;
+            }
+            return false;
+        case Conversion::Float:
+            if (auto number = convertFloat(value)) {
+                record.*(field.real) = *number;
+                return true;
+            }
+            return false;
+        case Conversion::WholeNumberFloat:
+            if (auto number = convertWholeNumberFloat(value)) {
+                record.*(field.real) = *number;
+                return true;
+            }
+            return false;
+        }
+        return false;
+    }
 
     // A NUL-terminated name against a table name; stops at the first difference.
     static bool sameName(const char* name, std::string_view expected)
@@ -222,23 +277,43 @@ private:
         return *name == '\0';
     }
 
-    // The same, for a name followed by at least expected.size() + 1 readable bytes:
-    // eight at a time, the terminator last.
-    static bool sameNameByWords(const char* name, std::string_view expected)
+    // A table name with its terminator as little-endian words, zero-padded, with a mask
+    // of the bytes that belong to it in each word, so that a name in the parsed buffer
+    // (where the bytes after a terminator can be read) is compared in a fixed number of
+    // word operations, the terminator included, without a loop over its length. Not
+    // packed: long names, and other byte orders (compared byte by byte).
+    static constexpr std::size_t kNameWords = 4;
+    struct PackedName {
+        std::array<std::uint64_t, kNameWords> word {};
+        std::array<std::uint64_t, kNameWords> mask {};
+        bool packed = false;
+    };
+
+    static PackedName pack(std::string_view name)
     {
-        const std::size_t n = expected.size();
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, name + i, 8);
-            std::memcpy(&b, expected.data() + i, 8);
-            if (a != b)
-                return false;
+        PackedName packed;
+        const std::size_t bytes = name.size() + 1;
+        if (std::endian::native != std::endian::little || bytes > 8 * kNameWords)
+            return packed;
+        packed.packed = true;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const std::uint64_t c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+            packed.word[i / 8] |= c << (8 * (i % 8));
+            packed.mask[i / 8] |= std::uint64_t {0xFF} << (8 * (i % 8));
         }
-        for (; i < n; ++i)
-            if (name[i] != expected[i])
-                return false;
-        return name[n] == '\0';
+        return packed;
+    }
+
+    // `name` must be followed by at least 8 * kNameWords readable bytes.
+    static bool samePackedName(const char* name, const PackedName& packed)
+    {
+        std::uint64_t difference = 0;
+        for (std::size_t i = 0; i < kNameWords; ++i) {
+            std::uint64_t word;
+            std::memcpy(&word, name + 8 * i, 8);
+            difference |= (word & packed.mask[i]) ^ packed.word[i];
+        }
+        return difference == 0;
     }
 
     // Samples a few characters: the names differ in length, slot word (Left, Right,
@@ -261,6 +336,7 @@ private:
 
     static_assert(kSlots / 2 <= FieldOrder::kMaxFields);
     std::array<Field, kSlots / 2> m_fields {}; // declaration order; at most half the slots
+    std::array<PackedName, kSlots / 2> m_packed {};
     std::size_t m_count = 0;
     std::array<std::uint8_t, kSlots> m_slots = [] {
         std::array<std::uint8_t, kSlots> empty {};

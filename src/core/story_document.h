@@ -54,10 +54,18 @@ public:
     // Whether `length` bytes from `text` lie in the parsed buffer (as names and values
     // of an in-place parse do), so a reader may load them a word at a time past the
     // text's terminator.
-    bool holdsBytes(const char* text, std::size_t length) const
-    {
-        return text >= m_bytes.data() && length < std::size_t(m_bytes.data() + m_bytes.size() - text);
-    }
+    bool holdsBytes(const char* text, std::size_t length) const { return buffer().holds(text, length); }
+
+    // The parsed buffer's extent, to be taken once for a run of such questions.
+    struct Buffer {
+        const char* begin = nullptr;
+        const char* end = nullptr; // its terminator
+        bool holds(const char* text, std::size_t length) const
+        {
+            return text >= begin && text <= end && length < std::size_t(end - text) + 1;
+        }
+    };
+    Buffer buffer() const { return {m_bytes.data(), m_bytes.data() + m_bytes.size()}; }
 
     // 1-based line of a node's start; 0 when it cannot be told (or lines were skipped).
     int lineOf(pugi::xml_node node) const;

@@ -35,6 +35,15 @@ inline std::optional<int> convertInteger(const char* text)
 {
     using detail::isConversionDigit;
     using detail::isConversionSpace;
+    // Nearly every value is a few plain digits; nine of them cannot overflow.
+    {
+        std::uint32_t plain = 0;
+        int digits = 0;
+        for (; digits < 9 && isConversionDigit(text[digits]); ++digits)
+            plain = plain * 10 + static_cast<std::uint32_t>(text[digits] - '0');
+        if (digits > 0 && text[digits] == '\0')
+            return static_cast<int>(plain);
+    }
     const char* p = text;
     while (isConversionSpace(*p))
         ++p;

@@ -161,6 +161,57 @@ TEST(ChapterReader, FlagAndPrintSpeedConversions)
     }
 }
 
+TEST(ChapterReader, FieldsInAnyOrderAndNamesThatOnlyNearlyMatch)
+{
+    // Each record writes its fields in another order, between names that share a
+    // field's start or all of it but the end; only exact names are fields.
+    auto read = readChapter("<c><sceneSerieses><s><sceneSeriesId>1</sceneSeriesId><scenes>"
+                            "<scene><sceneID>1</sceneID><dialogText>one</dialogText><effectSoundID>11</effectSoundID>"
+                            "</scene>"
+                            "<scene><effectSoundID>12</effectSoundID><sceneIDx>9</sceneIDx><sceneID>2</sceneID>"
+                            "<sceneI>9</sceneI><dialogText>two</dialogText></scene>"
+                            "<scene><sceneID>3</sceneID><stageLeftPosImageTemplateI>9</stageLeftPosImageTemplateI>"
+                            "<stageLeftPosImageTemplateID>33</stageLeftPosImageTemplateID>"
+                            "<stageLeftPosImageTemplateIDs>9</stageLeftPosImageTemplateIDs>"
+                            "<dialogTex>x</dialogTex><dialogText>three</dialogText></scene>"
+                            "<scene><sceneID>4</sceneID><dialogText>four</dialogText><effectSoundID>14</effectSoundID>"
+                            "</scene></scenes></s></sceneSerieses></c>");
+    ASSERT_TRUE(read.result.ok()) << read.result.error().describe();
+    const auto& scenes = *read.chapter._sceneSeries->at(0)->_scenes;
+    struct Expected {
+        int id;
+        const char* text;
+        int effect;
+        int template_;
+    };
+    const Expected expected[] = {{1, "one", 11, 0}, {2, "two", 12, 0}, {3, "three", 0, 33}, {4, "four", 14, 0}};
+    ASSERT_EQ(scenes.size(), std::size(expected));
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        EXPECT_EQ(scenes[i]->sceneID, expected[i].id) << i;
+        EXPECT_EQ(scenes[i]->dialogText, expected[i].text) << i;
+        EXPECT_EQ(scenes[i]->effectSoundID, expected[i].effect) << i;
+        EXPECT_EQ(scenes[i]->stageLeftPosImageTemplateID, expected[i].template_) << i;
+    }
+}
+
+TEST(ChapterReader, AHeldSceneOutlivesItsChapter)
+{
+    std::shared_ptr<SceneModel> held;
+    {
+        auto read = readChapter("<c><sceneSerieses><s><sceneSeriesId>1</sceneSeriesId><scenes>"
+                                "<scene><sceneID>1</sceneID></scene>"
+                                "<scene><sceneID>2</sceneID><dialogText>a line long enough to need its own memory"
+                                "</dialogText></scene></scenes></s></sceneSerieses></c>");
+        ASSERT_TRUE(read.result.ok());
+        held = read.chapter.getScene(2);
+        ASSERT_TRUE(held);
+        read.chapter.destroySceneSeries();
+    }
+    EXPECT_EQ(held->sceneID, 2);
+    EXPECT_EQ(held->chapterID, 44);
+    EXPECT_EQ(held->dialogText, "a line long enough to need its own memory");
+}
+
 TEST(ChapterReader, ContainersTakeEveryChildNodeAsARecord)
 {
     auto read = readChapter("<c><sceneSerieses><s><sceneSeriesId>1</sceneSeriesId><scenes>"

@@ -26,6 +26,9 @@ TEST(ValueConversion, Integer)
         {"+7", 7},
         {"-7", -7},
         {"-0", 0},
+        {"007", 7},
+        {"999999999", 999999999},   // the longest run of plain digits taken in one go
+        {"1000000000", 1000000000}, // one more digit: the general route
         {"2147483647", 2147483647},
         {"-2147483648", std::numeric_limits<int>::min()},
         {"2147483648", std::nullopt},
