@@ -29,7 +29,11 @@ void split(std::string_view text, char separator, Each each)
 
 } // namespace
 
-ReadScenes::ReadScenes() : m_read(decode(pref::get<PrefKey::ReadScenes>())) {}
+ReadScenes::ReadScenes() : m_read(decode(pref::get<PrefKey::ReadScenes>()))
+{
+    for (const auto& [chapterId, scenes] : m_read)
+        m_encoded[chapterId] = encodeChapter(chapterId, scenes);
+}
 
 bool ReadScenes::isRead(int chapterId, int sceneId) const
 {
@@ -39,9 +43,13 @@ bool ReadScenes::isRead(int chapterId, int sceneId) const
 
 bool ReadScenes::markRead(int chapterId, int sceneId)
 {
-    if (sceneId <= 0 || !m_read[chapterId].insert(sceneId).second)
+    if (sceneId <= 0)
         return false;
-    pref::set<PrefKey::ReadScenes>(encode(m_read));
+    std::set<int>& scenes = m_read[chapterId];
+    if (!scenes.insert(sceneId).second)
+        return false;
+    m_encoded[chapterId] = encodeChapter(chapterId, scenes);
+    pref::set<PrefKey::ReadScenes>(joined());
     return true;
 }
 
@@ -73,25 +81,51 @@ std::map<int, std::set<int>> ReadScenes::decode(std::string_view text)
     return out;
 }
 
+std::string ReadScenes::encodeChapter(int chapterId, const std::set<int>& scenes)
+{
+    std::string out;
+    if (scenes.empty())
+        return out;
+    out += std::to_string(chapterId);
+    char separator = ':';
+    for (auto it = scenes.begin(); it != scenes.end();) {
+        int first = *it, last = first;
+        for (++it; it != scenes.end() && *it == last + 1; ++it)
+            last = *it;
+        out += separator;
+        out += std::to_string(first);
+        if (last > first) {
+            out += '-';
+            out += std::to_string(last);
+        }
+        separator = ',';
+    }
+    return out;
+}
+
+std::string ReadScenes::joined() const
+{
+    std::string out;
+    for (const auto& [chapterId, part] : m_encoded) {
+        if (part.empty())
+            continue;
+        if (!out.empty())
+            out += ';';
+        out += part;
+    }
+    return out;
+}
+
 std::string ReadScenes::encode(const std::map<int, std::set<int>>& read)
 {
     std::string out;
     for (const auto& [chapterId, scenes] : read) {
-        if (scenes.empty())
+        std::string part = encodeChapter(chapterId, scenes);
+        if (part.empty())
             continue;
         if (!out.empty())
             out += ';';
-        out += std::to_string(chapterId) + ':';
-        bool firstRange = true;
-        for (auto it = scenes.begin(); it != scenes.end();) {
-            int first = *it, last = first;
-            for (++it; it != scenes.end() && *it == last + 1; ++it)
-                last = *it;
-            out += (firstRange ? "" : ",") + std::to_string(first);
-            if (last > first)
-                out += '-' + std::to_string(last);
-            firstRange = false;
-        }
+        out += part;
     }
     return out;
 }

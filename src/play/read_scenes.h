@@ -23,7 +23,13 @@ public:
     static std::string encode(const std::map<int, std::set<int>>& read);
 
 private:
+    static std::string encodeChapter(int chapterId, const std::set<int>& scenes);
+    std::string joined() const;
+
     std::map<int, std::set<int>> m_read;
+    // Each chapter's part of the stored text, so marking a scene re-encodes only its
+    // own chapter rather than everything read so far.
+    std::map<int, std::string> m_encoded;
 };
 
 } // namespace novel
