@@ -136,6 +136,20 @@ Resources::loadBytes(std::string_view path, std::initializer_list<std::string_vi
     return std::nullopt;
 }
 
+std::optional<FileLayer::Stamp> Resources::stamp(std::string_view path,
+                                                 std::initializer_list<std::string_view> extensions)
+{
+    if (!isSafeResourcePath(path))
+        return std::nullopt;
+    auto point = resourcePoint();
+    if (!point)
+        return std::nullopt;
+    for (auto extension : extensions)
+        if (auto found = FileLayer::stamp(*point + "/" + std::string(path) + std::string(extension)))
+            return found;
+    return std::nullopt;
+}
+
 std::optional<std::string> Resources::loadText(std::string_view path)
 {
     auto file = loadBytes(path, {".xml", ".txt", ".json", ""}, kMaxTextBytes);
