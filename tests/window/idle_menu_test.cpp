@@ -58,12 +58,25 @@ TEST_P(IdleMenu, PresentsOnlyWhatTheDecorationsChange)
     long presentedBefore = window->backend().presentedFrames();
     constexpr int kSeconds = 8;
     int notOnlyDecorations = 0;
+    // The display server may ask for the window to be drawn again (an expose) at any time,
+    // later still on a loaded machine; such a frame is the whole window by right, so it
+    // is left out of what the decorations cost, but only once or twice.
+    int redrawnWhole = 0;
+    long long redrawnPixels = 0;
     for (int i = 0; i < 60 * kSeconds; ++i) {
+        long lost = window->backend().invalidations();
+        long long pixels = window->backend().presentedPixels();
         frames(1);
+        if (window->backend().invalidations() != lost) {
+            ++redrawnWhole;
+            redrawnPixels += window->backend().presentedPixels() - pixels;
+            continue;
+        }
         notOnlyDecorations += window->backend().presentedLastFrame() && !window->backend().presentedOnlyDecorations();
     }
-    double perSecond = double(window->backend().presentedPixels() - before) / kSeconds;
-    double presentsPerSecond = double(window->backend().presentedFrames() - presentedBefore) / kSeconds;
+    EXPECT_LE(redrawnWhole, 2) << "the window keeps losing its contents";
+    double perSecond = double(window->backend().presentedPixels() - before - redrawnPixels) / kSeconds;
+    double presentsPerSecond = double(window->backend().presentedFrames() - presentedBefore - redrawnWhole) / kSeconds;
     const double screen = double(kWidth) * kHeight;
     RecordProperty("screens_per_second", std::to_string(perSecond / screen));
     RecordProperty("presents_per_second", std::to_string(presentsPerSecond));

@@ -24,6 +24,7 @@ WindowBackend::~WindowBackend() = default;
 void WindowBackend::invalidate(bool texturesLost)
 {
     m_valid = false;
+    ++m_invalidations;
     if (texturesLost)
         m_painter = std::make_unique<SdlPainter>(m_renderer);
 }

@@ -44,6 +44,8 @@ public:
     // The window lost its contents (exposed, or the renderer was reset): present the
     // next frame whatever it holds. `texturesLost` also drops every texture.
     void invalidate(bool texturesLost = false);
+    // How often the window lost its contents so far (each loss repaints it whole).
+    long invalidations() const { return m_invalidations; }
     // A minimized or hidden window paints nothing; it presents again once shown.
     void setShown(bool shown);
 
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<SdlPainter> m_painter;
     DrawList m_shown;
     bool m_valid = false;
+    long m_invalidations = 0;
     bool m_keepsPixels = false; // the renderer's buffer holds the last frame
     bool m_shownOnScreen = true;
     bool m_presentedLast = false;
