@@ -131,7 +131,12 @@ std::string ReadScenes::encodeChapter(int chapterId, const std::set<int>& scenes
 
 std::string ReadScenes::joined() const
 {
+    // Written at every new scene: one allocation for the whole text.
+    std::size_t size = 0;
+    for (const auto& entry : m_encoded)
+        size += entry.second.size() + 1;
     std::string out;
+    out.reserve(size);
     for (const auto& [chapterId, part] : m_encoded) {
         if (part.empty())
             continue;
