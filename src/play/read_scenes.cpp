@@ -49,7 +49,7 @@ bool ReadScenes::markRead(int chapterId, int sceneId)
     if (!scenes.insert(sceneId).second)
         return false;
     m_encoded[chapterId] = encodeChapter(chapterId, scenes);
-    pref::set<PrefKey::ReadScenes>(joined());
+    pref::set<PrefKey::ReadScenes>(join(m_encoded));
     return true;
 }
 
@@ -103,10 +103,10 @@ std::string ReadScenes::encodeChapter(int chapterId, const std::set<int>& scenes
     return out;
 }
 
-std::string ReadScenes::joined() const
+std::string ReadScenes::join(const std::map<int, std::string>& parts)
 {
     std::string out;
-    for (const auto& [chapterId, part] : m_encoded) {
+    for (const auto& [chapterId, part] : parts) {
         if (part.empty())
             continue;
         if (!out.empty())
@@ -118,16 +118,10 @@ std::string ReadScenes::joined() const
 
 std::string ReadScenes::encode(const std::map<int, std::set<int>>& read)
 {
-    std::string out;
-    for (const auto& [chapterId, scenes] : read) {
-        std::string part = encodeChapter(chapterId, scenes);
-        if (part.empty())
-            continue;
-        if (!out.empty())
-            out += ';';
-        out += part;
-    }
-    return out;
+    std::map<int, std::string> parts;
+    for (const auto& [chapterId, scenes] : read)
+        parts[chapterId] = encodeChapter(chapterId, scenes);
+    return join(parts);
 }
 
 } // namespace novel
