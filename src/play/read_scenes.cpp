@@ -59,7 +59,7 @@ ReadScenes::ReadScenes()
         m_encoded[chapterId] = encodeChapter(chapterId, scenes);
 }
 
-ReadScenes::~ReadScenes() { kept() = KeptSet {joined(), std::move(m_read), std::move(m_encoded)}; }
+ReadScenes::~ReadScenes() { kept() = KeptSet {join(m_encoded), std::move(m_read), std::move(m_encoded)}; }
 
 bool ReadScenes::isRead(int chapterId, int sceneId) const
 {
@@ -75,7 +75,7 @@ bool ReadScenes::markRead(int chapterId, int sceneId)
     if (!scenes.insert(sceneId).second)
         return false;
     m_encoded[chapterId] = encodeChapter(chapterId, scenes);
-    pref::set<PrefKey::ReadScenes>(joined());
+    pref::set<PrefKey::ReadScenes>(join(m_encoded));
     return true;
 }
 
@@ -129,15 +129,15 @@ std::string ReadScenes::encodeChapter(int chapterId, const std::set<int>& scenes
     return out;
 }
 
-std::string ReadScenes::joined() const
+std::string ReadScenes::join(const std::map<int, std::string>& parts)
 {
     // Written at every new scene: one allocation for the whole text.
     std::size_t size = 0;
-    for (const auto& entry : m_encoded)
+    for (const auto& entry : parts)
         size += entry.second.size() + 1;
     std::string out;
     out.reserve(size);
-    for (const auto& [chapterId, part] : m_encoded) {
+    for (const auto& [chapterId, part] : parts) {
         if (part.empty())
             continue;
         if (!out.empty())
@@ -149,16 +149,10 @@ std::string ReadScenes::joined() const
 
 std::string ReadScenes::encode(const std::map<int, std::set<int>>& read)
 {
-    std::string out;
-    for (const auto& [chapterId, scenes] : read) {
-        std::string part = encodeChapter(chapterId, scenes);
-        if (part.empty())
-            continue;
-        if (!out.empty())
-            out += ';';
-        out += part;
-    }
-    return out;
+    std::map<int, std::string> parts;
+    for (const auto& [chapterId, scenes] : read)
+        parts[chapterId] = encodeChapter(chapterId, scenes);
+    return join(parts);
 }
 
 } // namespace novel

@@ -28,7 +28,7 @@ public:
 
 private:
     static std::string encodeChapter(int chapterId, const std::set<int>& scenes);
-    std::string joined() const;
+    static std::string join(const std::map<int, std::string>& parts);
 
     std::map<int, std::set<int>> m_read;
     // Each chapter's part of the stored text, so marking a scene re-encodes only its
