@@ -39,13 +39,15 @@ bool Game_PlayController::displayGameOptions()
         GameOptionsPanel->setActive(true);
     // Copied first: a click handler may end the choice while the list is still in use.
     OptionList shown = *options;
-    nlohmann::ordered_json items = nlohmann::ordered_json::array();
     int total = int(shown.size());
-    for (int n = 1; n <= total; ++n) {
+    for (int n = 1; n <= total; ++n)
         addButton(shown[n - 1], n, total);
-        items.push_back(shown[n - 1]->optionName.value_or(""));
+    if (engine::EventStream::active()) {
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        for (const auto& option : shown)
+            items.push_back(option->optionName.value_or(""));
+        engine::EventStream::emit({{"event", "options"}, {"items", items}});
     }
-    engine::EventStream::emit({{"event", "options"}, {"items", items}});
     // Keys and a pad's d-pad start on the first option.
     if (engine::Object* first = GameOptionsPanel ? GameOptionsPanel->findChild("Option1") : nullptr)
         engine().ui().setKeyFocusHint(first->getComponent<engine::Button>());

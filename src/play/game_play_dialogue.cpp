@@ -91,7 +91,8 @@ void Game_PlayController::setDialog(bool fresh)
     }
     dialogTimeElapsed = 0;
     bDialogIsFinished = false;
-    engine::EventStream::emit({{"event", "line"}, {"title", sDialogTitle}, {"text", sDialogSayTextFull}});
+    if (engine::EventStream::active())
+        engine::EventStream::emit({{"event", "line"}, {"title", sDialogTitle}, {"text", sDialogSayTextFull}});
     engine::Speech::say(sDialogTitle.empty() ? sDialogSayTextFull : sDialogTitle + ": " + sDialogSayTextFull);
 }
 

@@ -3,6 +3,7 @@
 #include "state/pref_access.h"
 
 #include <charconv>
+#include <optional>
 
 namespace novel {
 
@@ -27,13 +28,38 @@ void split(std::string_view text, char separator, Each each)
     }
 }
 
+// The set the last play screen ended with, beside the text it stands for. Every chapter
+// opens a new play screen, and decoding a whole game's read scenes each time costs more
+// than the chapter's own reading; the store's text decides whether the kept set is it.
+struct KeptSet {
+    std::string text;
+    std::map<int, std::set<int>> read;
+    std::map<int, std::string> encoded;
+};
+
+std::optional<KeptSet>& kept()
+{
+    static std::optional<KeptSet> value;
+    return value;
+}
+
 } // namespace
 
-ReadScenes::ReadScenes() : m_read(decode(pref::get<PrefKey::ReadScenes>()))
+ReadScenes::ReadScenes()
 {
+    std::string text = pref::get<PrefKey::ReadScenes>();
+    if (auto& last = kept(); last && last->text == text) {
+        m_read = std::move(last->read);
+        m_encoded = std::move(last->encoded);
+        last.reset();
+        return;
+    }
+    m_read = decode(text);
     for (const auto& [chapterId, scenes] : m_read)
         m_encoded[chapterId] = encodeChapter(chapterId, scenes);
 }
+
+ReadScenes::~ReadScenes() { kept() = KeptSet {join(m_encoded), std::move(m_read), std::move(m_encoded)}; }
 
 bool ReadScenes::isRead(int chapterId, int sceneId) const
 {
@@ -105,7 +131,12 @@ std::string ReadScenes::encodeChapter(int chapterId, const std::set<int>& scenes
 
 std::string ReadScenes::join(const std::map<int, std::string>& parts)
 {
+    // Written at every new scene: one allocation for the whole text.
+    std::size_t size = 0;
+    for (const auto& entry : parts)
+        size += entry.second.size() + 1;
     std::string out;
+    out.reserve(size);
     for (const auto& [chapterId, part] : parts) {
         if (part.empty())
             continue;

@@ -14,6 +14,10 @@ class ReadScenes {
 public:
     // Loads the set from the store.
     ReadScenes();
+    // Leaves the set for the next one made while the store still holds this text.
+    ~ReadScenes();
+    ReadScenes(const ReadScenes&) = delete;
+    ReadScenes& operator=(const ReadScenes&) = delete;
 
     bool isRead(int chapterId, int sceneId) const;
     // Records the scene; writes the store only when it is new. True when it was new.

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -46,6 +48,36 @@ TEST_F(Clips, AClipLoadsByResourcePathWithItsLength)
     EXPECT_EQ(clip->name(), "AudioClip5");
     EXPECT_NEAR(clip->lengthSeconds(), 0.5f, 0.02f);
     EXPECT_EQ(engine::AudioClip::load("AudioClips/AudioClip5"), clip) << "shared while held";
+}
+
+TEST_F(Clips, AClipNobodyHoldsIsReadAgainWhenItsFileChangedEvenToTheSameSize)
+{
+    // Changed in the second it was read, the file keeps its size and timestamp: its bytes
+    // decide. Long unchanged, it is known by its size and timestamp.
+    auto damaged = tone;
+    damaged[tone.size() / 2] ^= std::byte {0x55};
+    auto file = folder.path() / "Resources/AudioClips/AudioClip5.ogg";
+    using namespace std::chrono_literals;
+    for (bool stampedLongAgo : {false, true}) {
+        SCOPED_TRACE(stampedLongAgo ? "stamped long ago" : "just written");
+        auto stamp = [&](auto age) {
+            if (stampedLongAgo)
+                std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - age);
+        };
+        writeClip("5", tone);
+        stamp(2h);
+        EXPECT_TRUE(engine::AudioClip::load("AudioClips/AudioClip5"));
+        auto again = engine::AudioClip::load("AudioClips/AudioClip5");
+        ASSERT_TRUE(again) << "read again from the unchanged file";
+        EXPECT_NEAR(again->lengthSeconds(), 0.5f, 0.02f);
+        again.reset();
+
+        writeClip("5", damaged);
+        stamp(1h);
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::AudioClip::load("AudioClips/AudioClip5")) << "the changed file is read";
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
 }
 
 TEST_F(Clips, MissingOrDamagedClipsAreNoClipAndOneLineNamingTheFile)

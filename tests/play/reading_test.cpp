@@ -131,6 +131,28 @@ TEST(ReadScenes, ShownScenesAreStoredAndReadBackByTheNextVisit)
     EXPECT_TRUE(w.play().sceneWasRead);
 }
 
+TEST(ReadScenes, EachNewSetIsWhatTheStoreHoldsEvenAfterOthersChangedIt)
+{
+    PlayWorld w(fourScenes());
+    engine::Prefs::setString("ReadScenes", "44:65524");
+    {
+        ReadScenes read;
+        EXPECT_TRUE(read.markRead(44, 65525));
+    }
+    {
+        ReadScenes read;
+        EXPECT_TRUE(read.isRead(44, 65525)) << "the last set's mark, still in the store";
+    }
+    for (const char* stored : {"41:3", "", "44:65526;44:oops"}) {
+        engine::Prefs::setString("ReadScenes", stored);
+        ReadScenes read;
+        EXPECT_FALSE(read.isRead(44, 65524)) << stored;
+        EXPECT_FALSE(read.isRead(44, 65525)) << stored;
+        EXPECT_EQ(read.isRead(41, 3), std::string(stored) == "41:3") << stored;
+        EXPECT_EQ(read.isRead(44, 65526), std::string(stored).starts_with("44")) << stored;
+    }
+}
+
 struct SkipCase {
     bool skipUnread;
     int stopsAt;

@@ -132,6 +132,17 @@ bool FileLayer::isFile(std::string_view virtualPath)
     return PHYSFS_stat(std::string(virtualPath).c_str(), &stat) && stat.filetype == PHYSFS_FILETYPE_REGULAR;
 }
 
+std::optional<FileLayer::Stamp> FileLayer::stamp(std::string_view virtualPath)
+{
+    if (!ensureStarted())
+        return std::nullopt;
+    PHYSFS_Stat stat;
+    if (!PHYSFS_stat(std::string(virtualPath).c_str(), &stat) || stat.filetype != PHYSFS_FILETYPE_REGULAR ||
+        stat.filesize < 0)
+        return std::nullopt;
+    return Stamp {std::uint64_t(stat.filesize), std::int64_t(stat.modtime)};
+}
+
 std::vector<std::string> FileLayer::list(std::string_view virtualFolder)
 {
     std::vector<std::string> names;

@@ -30,6 +30,14 @@ public:
     // it is inflated.
     static std::optional<std::uint64_t> size(std::string_view virtualPath);
     static bool isFile(std::string_view virtualPath);
+    // A regular file's size and last change (whole seconds since the epoch), for caches
+    // that keep what they read; nothing for a folder or a missing file.
+    struct Stamp {
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::optional<Stamp> stamp(std::string_view virtualPath);
     // Names of the entries directly inside a virtual folder.
     static std::vector<std::string> list(std::string_view virtualFolder);
 };

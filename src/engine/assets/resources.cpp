@@ -121,11 +121,14 @@ Resources::loadBytes(std::string_view path, std::initializer_list<std::string_vi
     for (auto extension : extensions) {
         std::string name = std::string(path) + std::string(extension);
         std::string virtualPath = *point + "/" + name;
-        if (!FileLayer::isFile(virtualPath))
+        // One look at the file mostly answers both whether it is there and how big it is;
+        // a file whose size is not known is still read, within the limit.
+        auto stamp = FileLayer::stamp(virtualPath);
+        if (!stamp && !FileLayer::isFile(virtualPath))
             continue;
-        if (auto size = FileLayer::size(virtualPath); size && *size > maxBytes) {
-            DebugLog::log("Resource " + name + " is " + std::to_string(*size) + " bytes, more than the limit of " +
-                          sizeLimitText(maxBytes) + "; not read");
+        if (stamp && stamp->size > maxBytes) {
+            DebugLog::log("Resource " + name + " is " + std::to_string(stamp->size) +
+                          " bytes, more than the limit of " + sizeLimitText(maxBytes) + "; not read");
             return std::nullopt;
         }
         auto bytes = FileLayer::read(virtualPath, maxBytes);
@@ -133,6 +136,20 @@ Resources::loadBytes(std::string_view path, std::initializer_list<std::string_vi
             return std::nullopt;
         return File {std::move(name), std::move(*bytes)};
     }
+    return std::nullopt;
+}
+
+std::optional<FileLayer::Stamp> Resources::stamp(std::string_view path,
+                                                 std::initializer_list<std::string_view> extensions)
+{
+    if (!isSafeResourcePath(path))
+        return std::nullopt;
+    auto point = resourcePoint();
+    if (!point)
+        return std::nullopt;
+    for (auto extension : extensions)
+        if (auto found = FileLayer::stamp(*point + "/" + std::string(path) + std::string(extension)))
+            return found;
     return std::nullopt;
 }
 

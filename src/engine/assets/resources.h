@@ -2,6 +2,8 @@
 // Content folders: text and audio resources under CONTENT/Resources, looked up by path
 // without extension ("XML/main"); the streaming-assets folder beside it. Resources are
 // read through the file layer (see file_layer.h).
+#include "engine/assets/file_layer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +43,11 @@ public:
     };
     static std::optional<File> loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions,
                                          std::uint64_t maxBytes = kMaxResourceBytes);
+
+    // The size and last change of the file loadBytes would read (the first of
+    // `extensions` that exists), without reading it.
+    static std::optional<FileLayer::Stamp> stamp(std::string_view path,
+                                                 std::initializer_list<std::string_view> extensions);
 
     // The file behind a resource path with one of the given extensions, if any exists.
     static std::optional<std::filesystem::path> find(std::string_view path,

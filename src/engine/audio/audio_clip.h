@@ -20,6 +20,8 @@ public:
     static std::shared_ptr<AudioClip> load(std::string_view resourcePath);
 
     AudioClip(std::string name, std::vector<std::byte> encoded, double seconds);
+    // A clip over encoded bytes that others may hold too (they are never changed).
+    AudioClip(std::string name, std::shared_ptr<const std::vector<std::byte>> encoded, double seconds);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -35,7 +37,7 @@ private:
     void releaseChunk();
 
     std::string m_name;
-    std::vector<std::byte> m_encoded;
+    std::shared_ptr<const std::vector<std::byte>> m_encoded;
     double m_seconds;
     std::vector<std::int16_t> m_samples;
     Mix_Chunk* m_chunk = nullptr;
