@@ -9,6 +9,10 @@ namespace novel {
 
 namespace {
 
+// A range is bounded by what one chapter can hold, so a damaged text cannot make the
+// set huge; a longer run of read scenes is written as several ranges.
+constexpr int kLongestRange = 100000;
+
 bool parseInt(std::string_view text, int& out)
 {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -95,9 +99,6 @@ std::map<int, std::set<int>> ReadScenes::decode(std::string_view text)
                     out[chapterId].insert(first);
                 return;
             }
-            // A range is bounded by what one chapter can hold, so a damaged text cannot
-            // make the set huge.
-            constexpr int kLongestRange = 100000;
             if (parseInt(range.substr(0, dash), first) && parseInt(range.substr(dash + 1), last) && first > 0 &&
                 last >= first && last - first <= kLongestRange)
                 for (int id = first; id <= last; ++id)
@@ -116,7 +117,7 @@ std::string ReadScenes::encodeChapter(int chapterId, const std::set<int>& scenes
     char separator = ':';
     for (auto it = scenes.begin(); it != scenes.end();) {
         int first = *it, last = first;
-        for (++it; it != scenes.end() && *it == last + 1; ++it)
+        for (++it; it != scenes.end() && *it == last + 1 && last - first < kLongestRange; ++it)
             last = *it;
         out += separator;
         out += std::to_string(first);

@@ -120,6 +120,16 @@ TEST(ReadScenes, RangesRoundTripAndDamagedPartsAreDropped)
     EXPECT_EQ(damaged, (std::map<int, std::set<int>> {{41, {1, 2, 3, 5}}, {44, {12}}}));
 }
 
+TEST(ReadScenes, ARunLongerThanOneRangeIsStoredWholeInSeveral)
+{
+    std::set<int> run;
+    for (int id = 1; id <= 250001; ++id)
+        run.insert(id);
+    std::map<int, std::set<int>> read {{41, run}};
+    EXPECT_EQ(ReadScenes::encode(read), "41:1-100001,100002-200002,200003-250001");
+    EXPECT_EQ(ReadScenes::decode(ReadScenes::encode(read)), read);
+}
+
 TEST(ReadScenes, ShownScenesAreStoredAndReadBackByTheNextVisit)
 {
     PlayWorld w(fourScenes());
