@@ -354,6 +354,10 @@ struct Recording {
     std::size_t chapters = 0;
 };
 
+// A program copied away from the build finds no demo content, and a run over nothing
+// would still print a time.
+constexpr const char* kNoScenes = "the recording showed no scene: no demo content found (give --playthrough_content)";
+
 const Recording& recording(double dt)
 {
     static std::map<double, Recording> recorded;
@@ -390,6 +394,8 @@ void playthrough(benchmark::State& state)
     const double dt = kFrameSteps[state.range(0)];
     const bool storeFile = state.range(1) != 0;
     const Recording& script = recording(dt);
+    if (script.scenes == 0)
+        return state.SkipWithError(kNoScenes);
     long scenes = 0, lines = 0, frames = 0;
     NullBuffer discard;
     std::ostream out(&discard);
@@ -429,6 +435,8 @@ void paintedPlaythrough(benchmark::State& state)
 {
     const double dt = kFrameSteps[1];
     const Recording& script = recording(dt);
+    if (script.scenes == 0)
+        return state.SkipWithError(kNoScenes);
     NullBuffer discard;
     std::ostream out(&discard);
     engine::PictureMemory::resetPeak();
