@@ -4,6 +4,7 @@
 // `novel-lint` after its own start; `novel-lint` is also timed alone. Prints the
 // ratios of the median times (budget: lint at least 3x faster).
 #include "big_chapter.h"
+#include "median_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,26 +95,6 @@ void BM_XmllintNoout(benchmark::State& state)
     timeProgram(state, {"xmllint", "--noout", (g_folder / "Resources" / "XML" / "chapter_44.xml").string()});
 }
 BENCHMARK(BM_XmllintNoout)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                auto& all = m_runs[run.benchmark_name()];
-                all.push_back(run.GetAdjustedRealTime());
-                std::sort(all.begin(), all.end());
-                std::size_t n = all.size();
-                medians[run.benchmark_name()] = n % 2 ? all[n / 2] : (all[n / 2 - 1] + all[n / 2]) / 2;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-
-private:
-    std::map<std::string, std::vector<double>> m_runs;
-};
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "core/story_document.h"
 
 #include "big_chapter.h"
+#include "median_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -108,28 +109,6 @@ void BM_ReadChapterRecords(benchmark::State& state)
 }
 BENCHMARK(BM_ReadChapterRecords)->Unit(benchmark::kMillisecond);
 
-// Keeps the median time of each benchmark over its repetitions for the summary (the
-// machine is shared: a median holds where a mean follows the slowest runs).
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                auto& all = m_runs[run.benchmark_name()];
-                all.push_back(run.GetAdjustedRealTime());
-                std::sort(all.begin(), all.end());
-                std::size_t n = all.size();
-                times[run.benchmark_name()] = n % 2 ? all[n / 2] : (all[n / 2 - 1] + all[n / 2]) / 2;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-
-private:
-    std::map<std::string, std::vector<double>> m_runs;
-};
-
 void reportMemory()
 {
     const std::string& bytes = chapterBytes();
@@ -164,14 +143,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    SummaryReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto bare = reporter.times.find("BM_PugixmlBareParse");
-    auto inPlace = reporter.times.find("BM_PugixmlInPlaceParse");
-    auto records = reporter.times.find("BM_ReadChapterRecords");
-    auto end = reporter.times.end();
+    auto bare = reporter.medians.find("BM_PugixmlBareParse");
+    auto inPlace = reporter.medians.find("BM_PugixmlInPlaceParse");
+    auto records = reporter.medians.find("BM_ReadChapterRecords");
+    auto end = reporter.medians.end();
     double mb = static_cast<double>(chapterBytes().size()) / 1e6;
     // Adjusted times are in the benchmarks' unit, milliseconds.
     auto rate = [mb](double ms) { return mb / (ms / 1e3); };
