@@ -5,7 +5,7 @@
 //   coverageHtml        the page: totals, a table per route with bars, unreached scenes
 #include "app/story_coverage.h"
 
-#include "app/markup_escape.h"
+#include "core/markup_escape.h"
 
 #include "core/chapter_catalogue.h"
 #include "menus/story_menu_tables.h"

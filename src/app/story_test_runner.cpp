@@ -5,7 +5,7 @@
 //   junitXml           the report for CI systems
 #include "app/story_test_runner.h"
 
-#include "app/markup_escape.h"
+#include "core/markup_escape.h"
 
 #include "app/story_content.h"
 #include "app/story_coverage.h"

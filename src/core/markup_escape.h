@@ -1,5 +1,6 @@
 #pragma once
-// Text put into the XML and HTML the story tools write (JUnit reports, coverage pages).
+// Text put into the XML and HTML the story tools write: story files, JUnit reports,
+// coverage pages.
 #include <string>
 #include <string_view>
 

@@ -3,6 +3,7 @@
 // folder, and a test world that boots the play screen on them with a player name set.
 // Chapters must be ones the built-in catalogue releases (41, 43, 44, ...) unless a test
 // wants a locked one.
+#include "core/markup_escape.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
@@ -50,30 +51,9 @@ struct FChapter {
     int storyId = 10;
 };
 
-inline std::string escapeXml(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 inline std::string element(const std::string& name, const std::string& text)
 {
-    return "<" + name + ">" + escapeXml(text) + "</" + name + ">";
+    return "<" + name + ">" + novel::markupEscaped(text) + "</" + name + ">";
 }
 
 inline std::string chapterFile(const FChapter& chapter)

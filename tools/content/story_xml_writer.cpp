@@ -1,29 +1,12 @@
 #include "story_xml_writer.h"
 
+#include "core/markup_escape.h"
+
 #include <charconv>
 #include <string_view>
 
 namespace novel::content {
 namespace {
-
-void appendEscaped(std::string& out, std::string_view text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
 
 class XmlOut {
 public:
@@ -51,7 +34,7 @@ public:
         m_out += '<';
         m_out += name;
         m_out += '>';
-        appendEscaped(m_out, value);
+        m_out += markupEscaped(value);
         m_out += "</";
         m_out += name;
         m_out += ">\n";
