@@ -70,12 +70,14 @@ const PictureTextures::Texture* PictureTextures::get(const PictureRef& picture)
     }
     if (found == m_slots.end()) {
         // Room is made first: a screen that brings many new pictures at once gives
-        // back old ones as it goes.
-        evictIdle(std::size_t(picture->width()) * picture->height() * 4);
+        // back old ones as it goes. A picture not decoded yet holds its pixels and its
+        // texture at once for a moment, so room is made for both.
+        const std::size_t textureBytes = std::size_t(picture->width()) * picture->height() * 4;
+        evictIdle(picture->holdsPixels() ? textureBytes : 2 * textureBytes);
         Slot slot {picture, {makeTexture(m_renderer, *picture), false}};
         if (slot.texture.texture) {
             slot.texture.opaque = isOpaque(*picture);
-            slot.bytes = std::size_t(picture->width()) * picture->height() * 4;
+            slot.bytes = textureBytes;
             PictureMemory::take(slot.bytes);
             // The texture holds the pixels now; the picture decodes them again if it
             // ever needs them.
