@@ -78,7 +78,10 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
         auto& spinner = e.createObject("SpinningStar");
         spinner.transform().setLocalPosition({7.6f, 3.9f, 0});
         spinner.transform().setLocalScale({2.2f, 2.2f, 1});
-        spinner.addComponent<engine::SpriteRenderer>().setPicture(starPicture());
+        auto& sprite = spinner.addComponent<engine::SpriteRenderer>();
+        sprite.setPicture(starPicture());
+        // It turns a little every frame; a few steps a second look the same.
+        sprite.decoration = true;
         spinner.addComponent<Rotate>();
     }
 
