@@ -81,12 +81,15 @@ TEST_F(PictureBudget, GivesBackWhatWasShownLongestAgoAndKeepsWhatIsShown)
     const std::size_t base = engine::PictureMemory::used();
 
     // One at a time, with the first kept on screen throughout.
+    engine::PictureMemory::resetPeak();
     for (int i = 1; i < 8; ++i) {
         painter->paint(showing({pictures[0], pictures[i]}));
         EXPECT_LE(engine::PictureMemory::used(), base + 3 * kPictureBytes) << "after picture " << i;
         EXPECT_EQ(redAt(kSide / 2), 20) << "the picture on screen stays drawn";
         EXPECT_EQ(redAt(kSide + kSide / 2), 20 + 20 * i);
     }
+    EXPECT_LE(engine::PictureMemory::peak(), base + 3 * kPictureBytes)
+        << "a picture decoded for its texture holds both for a moment: room is made for both";
     for (const auto& p : pictures)
         EXPECT_FALSE(p->holdsPixels()) << "a texture holds the pixels; the picture keeps only its PNG";
 
