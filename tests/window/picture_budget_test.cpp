@@ -109,4 +109,29 @@ TEST_F(PictureBudget, GivesBackWhatWasShownLongestAgoAndKeepsWhatIsShown)
     EXPECT_EQ(engine::PictureMemory::used(), base);
 }
 
+TEST_F(PictureBudget, APictureDrawnSmallerHoldsATextureOfThatSizeUntilItIsDrawnLarger)
+{
+    auto picture = flat(90);
+    const std::size_t base = engine::PictureMemory::used();
+    auto drawnAt = [&](float side) {
+        engine::DrawList list = showing({picture});
+        list.commands[0].rect = {0, 0, side, side};
+        return list;
+    };
+    painter->paint(drawnAt(kSide / 2));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes / 4) << "a half-size texture";
+    EXPECT_EQ(painter->readPixels(surface->w, surface->h)->pixel(kSide / 4, kSide / 4)[0], 90);
+    EXPECT_FALSE(picture->holdsPixels());
+
+    // The view grew: the picture is decoded again and drawn from a texture of its own size.
+    painter->paint(drawnAt(kSide));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes);
+    EXPECT_EQ(redAt(kSide - 2), 90) << "drawn whole at full size";
+    EXPECT_FALSE(picture->holdsPixels());
+
+    // Smaller again, it keeps the full-size texture rather than shrinking at every size.
+    painter->paint(drawnAt(kSide / 2));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes);
+}
+
 } // namespace
