@@ -50,6 +50,8 @@ public:
     // Frees the decoded pixels of a picture that can decode them again from its PNG.
     void dropPixels() const;
     bool holdsPixels() const { return !m_pixels.empty(); }
+    // Read from a PNG, so its pixels can be dropped and decoded again.
+    bool fromPng() const { return m_fromPng; }
     // Reads the PNG bytes once more and keeps them from now on: called by the source
     // before it closes, for a picture still in use.
     void keepPng() const;

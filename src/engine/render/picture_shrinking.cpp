@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -44,13 +45,13 @@ void PictureShrinker::rows(int first, int count, std::uint8_t* out)
         for (int k = 0; k < m_down.count[y]; ++k) {
             const float w = m_down.weight[m_down.offset[y] + k];
             const std::uint8_t* p = m_source.pixel(0, m_down.first[y] + k);
-            for (int x = 0; x < sourceWidth; ++x, p += 4) {
-                const float a = w * p[3];
-                float* s = &m_row[std::size_t(x) * 4];
-                s[0] += a * p[0];
-                s[1] += a * p[1];
-                s[2] += a * p[2];
-                s[3] += a;
+            float* s = m_row.data();
+            for (int x = 0; x < sourceWidth; ++x) {
+                const float a = w * float(p[4 * x + 3]);
+                s[4 * x + 0] += a * float(p[4 * x + 0]);
+                s[4 * x + 1] += a * float(p[4 * x + 1]);
+                s[4 * x + 2] += a * float(p[4 * x + 2]);
+                s[4 * x + 3] += a;
             }
         }
         // Across: the new pixels from those sums.
@@ -65,14 +66,12 @@ void PictureShrinker::rows(int first, int count, std::uint8_t* out)
                 b += w * s[2];
                 a += w * s[3];
             }
-            auto channel = [](float v) { return std::uint8_t(std::clamp(std::lround(v), 0l, 255l)); };
-            if (a > 0) {
-                o[0] = channel(r / a);
-                o[1] = channel(g / a);
-                o[2] = channel(b / a);
-            } else {
-                o[0] = o[1] = o[2] = 0;
-            }
+            // Sums are never negative: adding a half and cutting off rounds them.
+            auto channel = [](float v) { return std::uint8_t(std::min(v, 255.f) + 0.5f); };
+            const float unweight = a > 0 ? 1.f / a : 0.f;
+            o[0] = channel(r * unweight);
+            o[1] = channel(g * unweight);
+            o[2] = channel(b * unweight);
             o[3] = channel(a);
         }
     }

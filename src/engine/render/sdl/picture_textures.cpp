@@ -102,9 +102,10 @@ const PictureTextures::Texture* PictureTextures::get(const PictureRef& picture, 
     if (!picture)
         return nullptr;
     // Shrunk only when smaller both ways: a picture stretched along one side keeps all
-    // of its pixels.
-    const bool smaller =
-        drawnWidth > 0 && drawnHeight > 0 && drawnWidth < picture->width() && drawnHeight < picture->height();
+    // of its pixels. Only pictures read from files are: one that holds its own pixels (a
+    // movie's frame, one made by the game) keeps them anyway, and is often new each frame.
+    const bool smaller = picture->fromPng() && drawnWidth > 0 && drawnHeight > 0 && drawnWidth < picture->width() &&
+        drawnHeight < picture->height();
     const int width = smaller ? drawnWidth : picture->width();
     const int height = smaller ? drawnHeight : picture->height();
     auto found = m_slots.find(picture.get());

@@ -3,10 +3,11 @@
 // pictures weakly: a picture nobody keeps any more loses its texture at the next sweep.
 // Textures count against the picture memory budget (the picture's decoded pixels are
 // dropped once its texture holds them); past the budget the sweep drops the textures
-// shown least recently, never one of the frame being shown. A picture drawn smaller
-// than it is (a full-HD place in a smaller view) gets a texture of the size it is drawn
-// at, shrunk once as it is made: it takes less memory and is drawn without scaling. Drawn
-// larger than that texture later (the view grew), it gets one of its own full size.
+// shown least recently, never one of the frame being shown. A picture read from a file
+// and drawn smaller than it is (a full-HD place in a smaller view) gets a texture of the
+// size it is drawn at, shrunk once as it is made: it takes less memory and is drawn
+// without scaling. Drawn larger than that texture later (the view grew), it gets one of
+// its own full size.
 #include "engine/render/picture_ref.h"
 
 #include <cstddef>
