@@ -118,10 +118,14 @@ TEST_F(PictureBudget, APictureDrawnSmallerHoldsATextureOfThatSizeUntilItIsDrawnL
         list.commands[0].rect = {0, 0, side, side};
         return list;
     };
-    painter->paint(drawnAt(kSide / 2));
-    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes / 4) << "a half-size texture";
-    EXPECT_EQ(painter->readPixels(surface->w, surface->h)->pixel(kSide / 4, kSide / 4)[0], 90);
+    painter->paint(drawnAt(kSide / 4));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes / 16) << "a quarter-size texture";
+    EXPECT_EQ(painter->readPixels(surface->w, surface->h)->pixel(kSide / 8, kSide / 8)[0], 90);
     EXPECT_FALSE(picture->holdsPixels());
+
+    // A little larger: made again, twice the size it was, to be made again seldom.
+    painter->paint(drawnAt(kSide / 4 + 4));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes / 4) << "a half-size texture";
 
     // The view grew: the picture is decoded again and drawn from a texture of its own size.
     painter->paint(drawnAt(kSide));

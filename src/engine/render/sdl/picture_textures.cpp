@@ -120,11 +120,14 @@ const PictureTextures::Texture* PictureTextures::get(const PictureRef& picture, 
         found = m_slots.emplace(picture.get(), Slot {picture, {}, 0, m_frame}).first;
         make(found->second, *picture, width, height);
     } else if (Slot& slot = found->second; slot.texture.texture && (width > slot.width || height > slot.height)) {
-        // Drawn larger than its shrunk texture: from now on at its own size, so a
-        // picture growing on screen is made again once, not at every size it passes.
+        // Drawn larger than its shrunk texture (the view grew, a thumbnail opened): made
+        // again at the drawn size, but at least twice the old one each way up to its own,
+        // so a picture growing on screen is made a few times, not at every size it passes.
+        const int grownWidth = std::min(picture->width(), std::max(width, 2 * slot.width));
+        const int grownHeight = std::min(picture->height(), std::max(height, 2 * slot.height));
         destroy(slot);
         slot.lastShown = m_frame;
-        make(slot, *picture, picture->width(), picture->height());
+        make(slot, *picture, grownWidth, grownHeight);
     }
     found->second.lastShown = m_frame;
     return found->second.texture.texture ? &found->second.texture : nullptr;

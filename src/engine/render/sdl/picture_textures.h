@@ -6,8 +6,8 @@
 // shown least recently, never one of the frame being shown. A picture read from a file
 // and drawn smaller than it is (a full-HD place in a smaller view) gets a texture of the
 // size it is drawn at, shrunk once as it is made: it takes less memory and is drawn
-// without scaling. Drawn larger than that texture later (the view grew), it gets one of
-// its own full size.
+// without scaling. Drawn larger than that texture later (the view grew), it is made
+// again, at least twice as large each way, up to its own size.
 #include "engine/render/picture_ref.h"
 
 #include <cstddef>
