@@ -479,9 +479,9 @@ private:
     long m_limit;
 };
 
-// The first 240 scenes of the quick step's script read in a real window at 1280x720
-// (give it a display: xvfb-run), for the memory a long read in the window holds. The
-// peak is also taken after the first 60 scenes.
+// The first 240 scenes of the quick step's script read in a real window (give it a
+// display: xvfb-run), for the memory a long read in the window holds. The peak is also
+// taken after the first 60 scenes. Args: the window's width and height.
 void windowRead(benchmark::State& state)
 {
     constexpr long kScenes = 240, kEarly = 60;
@@ -497,12 +497,15 @@ void windowRead(benchmark::State& state)
     double earlyPeak = 0;
     std::string renderer;
     for (auto _ : state) {
-        auto opened = engine::Window::open({"window read", 1280, 720, false});
+        const int width = int(state.range(0)), height = int(state.range(1));
+        auto opened = engine::Window::open({"window read", width, height, false});
         if (!opened.ok())
             return state.SkipWithError(opened.error().what.c_str());
         auto window = std::move(opened).value();
         renderer = window->rendererName();
         Session session(kFrameSteps[1], out);
+        // The view is the window's, as the window's own loop sets it.
+        session.engine().setScreenSize(int(window->size().x), int(window->size().y));
         SceneCounter counter(session.engine());
         WindowReadBackend backend(*window, counter.scenes, kScenes);
         session.engine().setBackend(&backend);
@@ -521,7 +524,13 @@ void windowRead(benchmark::State& state)
     state.counters["peak_rss_MiB_after_60"] = earlyPeak;
     state.counters["peak_rss_MiB"] = peakResidentMiB();
 }
-BENCHMARK(windowRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(windowRead)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Our own flags, taken out before the benchmark library reads the rest.
 void takeOwnFlags(int& argc, char** argv)
