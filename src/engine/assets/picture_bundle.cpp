@@ -42,7 +42,15 @@ PictureBundle::PictureBundle(std::filesystem::path archive, std::string mountPoi
     }
 }
 
-PictureBundle::~PictureBundle() { FileLayer::unmount(m_archive); }
+PictureBundle::~PictureBundle()
+{
+    // Pictures someone still shows would have nowhere to read their bytes from.
+    for (const auto& [key, picture] : m_cache)
+        if (picture && picture.use_count() > 1)
+            picture->keepPng();
+    *m_open = false;
+    FileLayer::unmount(m_archive);
+}
 
 bool PictureBundle::contains(std::string_view name) const { return m_files.contains(lowerCase(name)); }
 
@@ -63,7 +71,12 @@ PictureRef PictureBundle::load(std::string_view name)
                       std::to_string(*size) + " bytes, more than the limit of " +
                       std::to_string(kMaxMemberBytes >> 20) + " MiB)");
     else if (auto bytes = FileLayer::read(path, kMaxMemberBytes))
-        picture = readPng(std::string(name), std::move(*bytes), m_archive.filename().string() + "/" + file->second);
+        picture = readPng(std::string(name), std::move(*bytes), m_archive.filename().string() + "/" + file->second,
+                          [open = m_open, path]() -> std::optional<std::vector<std::byte>> {
+                              if (!*open)
+                                  return std::nullopt;
+                              return FileLayer::read(path, kMaxMemberBytes);
+                          });
     else
         DebugLog::log("Picture could not be read: " + m_archive.filename().string() + "/" + file->second);
     m_cache.emplace(std::move(key), picture);
