@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace novel {
 
@@ -79,8 +80,36 @@ bool ReadScenes::markRead(int chapterId, int sceneId)
     if (!scenes.insert(sceneId).second)
         return false;
     m_encoded[chapterId] = encodeChapter(chapterId, scenes);
-    pref::set<PrefKey::ReadScenes>(join(m_encoded));
+    pref::set<PrefKey::ReadScenes>(textWith(chapterId));
     return true;
+}
+
+std::string ReadScenes::textWith(int chapterId)
+{
+    if (m_splitChapter != chapterId) {
+        m_before.clear();
+        m_after.clear();
+        for (const auto& [id, part] : m_encoded) {
+            if (id == chapterId || part.empty())
+                continue;
+            std::string& side = id < chapterId ? m_before : m_after;
+            if (!side.empty())
+                side += ';';
+            side += part;
+        }
+        m_splitChapter = chapterId;
+    }
+    const std::string& part = m_encoded[chapterId];
+    std::string out;
+    out.reserve(m_before.size() + part.size() + m_after.size() + 2);
+    for (const std::string* piece : {&std::as_const(m_before), &part, &std::as_const(m_after)}) {
+        if (piece->empty())
+            continue;
+        if (!out.empty())
+            out += ';';
+        out += *piece;
+    }
+    return out;
 }
 
 std::map<int, std::set<int>> ReadScenes::decode(std::string_view text)

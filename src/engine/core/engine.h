@@ -95,6 +95,7 @@ public:
     // Used by objects.
     void componentAttached(Component& component);
     void objectActivated(Object& object);
+    void objectDestroyed() { m_hasDestroyed = true; }
     void makePersistent(Object& object);
 
 private:
@@ -118,7 +119,8 @@ private:
     std::vector<std::unique_ptr<Object>> m_sceneRoots;
     std::vector<Component*> m_pendingAwake;
     bool m_building = false;
-    bool m_hasDestroyed = false;
+    bool m_hasDestroyed = false; // an object was marked since the last removal
+    std::vector<Component*> m_frameComponents; // kept for its capacity
     bool m_quitRequested = false;
     bool m_dirty = true;
     bool m_fullscreen = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/tree_revision.h"
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ void Object::setActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
+    TreeRevision::bump();
     m_engine.markDirty();
     if (active) {
         m_engine.objectActivated(*this);
@@ -56,6 +58,7 @@ Object& Object::createChild(std::string name)
     child->m_parent = this;
     auto& ref = *child;
     m_children.push_back(std::move(child));
+    TreeRevision::bump();
     m_engine.markDirty();
     return ref;
 }
@@ -99,6 +102,7 @@ Component& Object::attach(std::unique_ptr<Component> component)
     auto& ref = *component;
     m_components.push_back(std::move(component));
     m_lookups.clear();
+    TreeRevision::bump();
     m_engine.componentAttached(ref);
     m_engine.markDirty();
     return ref;
@@ -120,6 +124,8 @@ void Object::destroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    TreeRevision::bump();
+    m_engine.objectDestroyed();
     for (auto& c : m_components)
         m_engine.scheduler().stopAllOf(c.get());
     for (auto& child : m_children)

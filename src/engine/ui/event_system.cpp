@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/tree_revision.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -46,8 +47,10 @@ std::vector<Canvas*> UiEventSystem::canvases() const
     return out;
 }
 
-// The elements that take taps on every canvas, gathered in one walk of the tree, so
-// that many points (a control's tap points) are tested without walking it again.
+// The elements that take taps on every canvas, gathered in one walk of the tree and
+// kept while the tree keeps its shape (see TreeRevision). Only which elements there are
+// and their order is kept: rectangles, groups and controls are read at every hit, so
+// moving, fading or switching a control off needs no new walk.
 class UiEventSystem::HitIndex {
 public:
     explicit HitIndex(const UiEventSystem& events)
@@ -121,7 +124,20 @@ private:
     std::vector<Layer> m_layers;
 };
 
-HitResult UiEventSystem::hitTest(Vec2 screenPoint) const { return HitIndex(*this).hit(screenPoint); }
+UiEventSystem::UiEventSystem(Engine& engine) : m_engine(engine) {}
+
+UiEventSystem::~UiEventSystem() = default;
+
+const UiEventSystem::HitIndex& UiEventSystem::hitIndex() const
+{
+    if (!m_hitIndex || m_hitIndexRevision != TreeRevision::current()) {
+        m_hitIndex = std::make_unique<HitIndex>(*this);
+        m_hitIndexRevision = TreeRevision::current();
+    }
+    return *m_hitIndex;
+}
+
+HitResult UiEventSystem::hitTest(Vec2 screenPoint) const { return hitIndex().hit(screenPoint); }
 
 void UiEventSystem::setFocus(InputField* field)
 {
@@ -310,7 +326,7 @@ UiEventSystem::TapPoint UiEventSystem::tapPointFor(Selectable& control) const
             points.push_back({r.x + r.width * (ix + 0.5f) / steps, r.y + r.height * (iy + 0.5f) / steps});
     Object* coverer = nullptr;
     Vec2 screenSize = m_engine.screenSize();
-    HitIndex index(*this);
+    const HitIndex& index = hitIndex();
     for (auto p : points) {
         Vec2 screen = canvas->canvasToScreen(p);
         if (screen.x < 0 || screen.y < 0 || screen.x > screenSize.x || screen.y > screenSize.y)
