@@ -30,6 +30,17 @@ public:
     Vec2 size() const; // canvas units
     Vec2 screenToCanvas(Vec2 screen) const;
     Vec2 canvasToScreen(Vec2 point) const;
+
+private:
+    // The last scale worked out and what it was worked out from: every rectangle on the
+    // canvas asks for the canvas size, and the scale takes a logarithm and a power.
+    struct ScaleMemo {
+        Vec2 screen, reference;
+        bool keepReferenceInView = false;
+        float matchWidthOrHeight = 0;
+        float factor = 0; // none yet while zero
+    };
+    mutable ScaleMemo m_scale;
 };
 
 } // namespace engine
