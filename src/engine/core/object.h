@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,29 @@ private:
     mutable std::vector<std::pair<const std::type_info*, void*>> m_lookups;
 };
 
+namespace detail {
+
+// The component as a T, or null. Whether a component's class is a T is the same for
+// every component of that class, so dynamic_cast answers it once per class: a failed
+// dynamic_cast walks the class's bases comparing their names, and scenes are made of
+// fresh objects whose first lookups all go that way. (The trees are the main thread's.)
+template<class T, class C = Component>
+T* componentAs(C* component)
+{
+    if constexpr (std::is_base_of_v<C, T>) {
+        static std::unordered_map<const std::type_info*, bool> isA;
+        const std::type_info* type = &typeid(*component);
+        auto known = isA.find(type);
+        if (known == isA.end())
+            known = isA.emplace(type, dynamic_cast<T*>(component) != nullptr).first;
+        return known->second ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component); // another base beside Component
+    }
+}
+
+} // namespace detail
+
 template<class T, class... Args>
 T& Object::addComponent(Args&&... args)
 {
@@ -103,7 +128,7 @@ T* Object::getComponent() const
             return static_cast<T*>(answer);
     T* found = nullptr;
     for (auto& c : m_components)
-        if ((found = dynamic_cast<T*>(c.get())))
+        if ((found = detail::componentAs<T>(c.get())))
             break;
     m_lookups.emplace_back(asked, found);
     return found;
@@ -129,7 +154,7 @@ std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const
     if (!includeInactive && !activeInHierarchy())
         return out;
     for (auto& c : m_components)
-        if (auto* typed = dynamic_cast<T*>(c.get()))
+        if (auto* typed = detail::componentAs<T>(c.get()))
             out.push_back(typed);
     for (auto& child : m_children) {
         auto more = child->getComponentsInChildren<T>(includeInactive);
