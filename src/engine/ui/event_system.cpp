@@ -319,16 +319,18 @@ UiEventSystem::TapPoint UiEventSystem::tapPointFor(Selectable& control) const
     if (r.width <= 0 || r.height <= 0)
         return {std::nullopt, "hidden"};
     // The centre first, then a grid over the control: the first point it owns.
-    std::vector<Vec2> points {r.center()};
     constexpr int steps = 6;
-    for (int iy = 0; iy < steps; ++iy)
-        for (int ix = 0; ix < steps; ++ix)
-            points.push_back({r.x + r.width * (ix + 0.5f) / steps, r.y + r.height * (iy + 0.5f) / steps});
+    auto point = [&](int n) {
+        if (n == 0)
+            return r.center();
+        int ix = (n - 1) % steps, iy = (n - 1) / steps;
+        return Vec2 {r.x + r.width * (ix + 0.5f) / steps, r.y + r.height * (iy + 0.5f) / steps};
+    };
     Object* coverer = nullptr;
     Vec2 screenSize = m_engine.screenSize();
     const HitIndex& index = hitIndex();
-    for (auto p : points) {
-        Vec2 screen = canvas->canvasToScreen(p);
+    for (int n = 0; n <= steps * steps; ++n) {
+        Vec2 screen = canvas->canvasToScreen(point(n));
         if (screen.x < 0 || screen.y < 0 || screen.x > screenSize.x || screen.y > screenSize.y)
             continue;
         auto hit = index.hit(screen);
