@@ -463,7 +463,8 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
         reload();
         break;
     case ScriptVerb::Play: {
-        StartScene start = applyPlayStart({"", int(c.count), c.intValue, int(c.number)}, m_host.firstScene());
+        StartScene start = applyPlayStart({"", int(c.count), c.intValue, int(c.number)}, m_host.firstScene(),
+                                          "write play CHAPTER SERIES SCENE");
         if (!start.error.empty()) {
             commandFailed(c, start.error);
             break;

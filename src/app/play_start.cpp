@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kPlayScene = "Game_Play";
 }
 
-StartScene applyPlayStart(const PlayStart& start, const std::string& firstScene)
+StartScene applyPlayStart(const PlayStart& start, const std::string& firstScene, std::string_view howToGivePosition)
 {
     if (start.chapterId == 0)
         return {start.scene.empty() ? firstScene : start.scene, {}};
@@ -21,7 +21,7 @@ StartScene applyPlayStart(const PlayStart& start, const std::string& firstScene)
         if (!row)
             return {{},
                     "chapter " + std::to_string(start.chapterId) +
-                        " has no catalogue start (a locked or unknown chapter): give --series and --scene"};
+                        " has no catalogue start (a locked or unknown chapter): " + std::string(howToGivePosition)};
         seriesId = row->firstSceneSeriesId;
         sceneId = row->firstSceneId;
     }

@@ -4,6 +4,7 @@
 // without replaying to it.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace novel {
 
@@ -20,6 +21,9 @@ struct StartScene {
     std::string scene;
     std::string error;
 };
-StartScene applyPlayStart(const PlayStart& start, const std::string& firstScene);
+// `howToGivePosition` ends the error for a chapter without a start: how the caller's
+// own input names a series and scene.
+StartScene applyPlayStart(const PlayStart& start, const std::string& firstScene,
+                          std::string_view howToGivePosition = "give --series and --scene");
 
 } // namespace novel

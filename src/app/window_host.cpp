@@ -66,7 +66,11 @@ int WindowHost::run()
     Clock::time_point launched = Clock::now();
     auto opened = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen});
     if (!opened.ok()) {
-        std::cerr << "novel: no display to open a window on (" << opened.error().what << "); playing in the terminal\n";
+        if (opened.error().where == engine::Window::kWindowLibraryMissing)
+            std::cerr << "novel: " << opened.error().describe() << "; playing in the terminal\n";
+        else
+            std::cerr << "novel: no display to open a window on (" << opened.error().what
+                      << "); playing in the terminal\n";
         PlayStart start = m_start;
         if (m_measure && !m_measure->startScene.empty())
             start.scene = m_measure->startScene;

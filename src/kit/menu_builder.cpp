@@ -1,5 +1,6 @@
 #include "kit/menu_builder.h"
 
+#include "core/route_table.h"
 #include "engine/assets/picture_resource.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -78,7 +79,10 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
         auto& spinner = e.createObject("SpinningStar");
         spinner.transform().setLocalPosition({7.6f, 3.9f, 0});
         spinner.transform().setLocalScale({2.2f, 2.2f, 1});
-        spinner.addComponent<engine::SpriteRenderer>().setPicture(starPicture());
+        auto& sprite = spinner.addComponent<engine::SpriteRenderer>();
+        sprite.setPicture(starPicture());
+        // It turns a little every frame; a few steps a second look the same.
+        sprite.decoration = true;
         spinner.addComponent<Rotate>();
     }
 
@@ -171,10 +175,18 @@ engine::Button& characterCard(engine::Object& parent, std::string handler, std::
     return b;
 }
 
-void placeCardTall(engine::Object& card, int index, float width)
+void routeCards(engine::Object& canvas, const std::function<void(const RouteRow&)>& open)
 {
+    const float width = std::min(280.f, (menu_style::kLayoutArea.x - 120) / float(std::size(kRoutes)) - 20);
     const Vec2 size {width, width * 2.2f};
-    placeTall(card, {0.5f, 0.f}, gridCell(index, 3, size, {30, 40}, menu_style::kTallTop), size);
+    float x = -(width + 20) * (float(std::size(kRoutes)) - 1) / 2;
+    int index = 0;
+    for (const RouteRow& route : kRoutes) {
+        auto& card = characterCard(canvas, std::string(route.chooserHandler), route.name, route.cardArt, route.cardNote,
+                                   {x, 40}, width, [open, &route] { open(route); });
+        placeTall(card.object(), {0.5f, 0.f}, gridCell(index++, 3, size, {30, 40}, menu_style::kTallTop), size);
+        x += width + 20;
+    }
 }
 
 engine::Button& backButton(engine::Object& parent, std::function<void()> onClick)

@@ -18,6 +18,10 @@ class Engine;
 class Object;
 } // namespace engine
 
+namespace novel {
+struct RouteRow;
+}
+
 namespace novel::menu {
 
 struct ScreenOptions {
@@ -59,9 +63,10 @@ engine::Button& button(engine::Object& parent, std::string handler, std::string 
 engine::Button& characterCard(engine::Object& parent, std::string handler, std::string_view name, std::string_view art,
                               std::string_view note, engine::Vec2 position, float width, std::function<void()> onClick);
 
-// Where card `index` of a row of character cards lies in a view taller than wide: a grid
-// of three columns under the title.
-void placeCardTall(engine::Object& card, int index, float width);
+// One character card a route, in a row across the layout area (a grid of three columns
+// under the title in a view taller than wide); a card's click goes to `open` with the
+// route's row.
+void routeCards(engine::Object& canvas, const std::function<void(const RouteRow&)>& open);
 
 // "Back" in the top-left corner, named onBackClick.
 engine::Button& backButton(engine::Object& parent, std::function<void()> onClick);

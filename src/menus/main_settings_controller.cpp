@@ -1,7 +1,6 @@
 #include "menus/main_settings_controller.h"
 
 #include "engine/core/engine.h"
-#include "engine/platform/speech.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -12,6 +11,7 @@
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
 #include "kit/menu_text_scale.h"
+#include "kit/reader_setting_controls.h"
 #include "kit/tall_layout.h"
 #include "menus/menu_scene_names.h"
 #include "menus/slider_fill.h"
@@ -34,12 +34,7 @@ void MainSettingsController::start()
         VolumeSlider->setValueWithoutNotify(pref::getOr<PrefKey::VolumeLevel>(0.5f));
     if (TextAlphaSlider)
         TextAlphaSlider->setValueWithoutNotify(pref::get<PrefKey::DialogAlpha>());
-    if (AutoForwardDelaySlider)
-        AutoForwardDelaySlider->setValueWithoutNotify(pref::get<PrefKey::AutoForwardDelay>());
-    if (SkipUnreadToggle)
-        SkipUnreadToggle->setIsOnWithoutNotify(pref::get<PrefKey::SkipUnread>() != 0);
-    if (SelfVoicingToggle)
-        SelfVoicingToggle->setIsOnWithoutNotify(engine::Speech::enabled());
+    showStoredReaderSettings({AutoForwardDelaySlider, SkipUnreadToggle, SelfVoicingToggle});
     if (FullscreenToggle)
         FullscreenToggle->setIsOnWithoutNotify(engine().fullscreen());
 }
@@ -87,7 +82,7 @@ void MainSettingsController::OnSelfVoicingChange(bool on)
 {
     setSelfVoicing(on);
     if (SelfVoicingCaption)
-        SelfVoicingCaption->setText(on && !engine::Speech::available() ? "Speech is unavailable" : "Read text aloud");
+        SelfVoicingCaption->setText(selfVoicingCaption(on));
 }
 
 void MainSettingsController::OnFullscreenChange(bool on)

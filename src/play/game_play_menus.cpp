@@ -4,11 +4,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/platform/speech.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "kit/reader_setting_controls.h"
 #include "play/play_settings.h"
 #include "state/pref_access.h"
 
@@ -98,12 +98,7 @@ void Game_PlayController::ClickSettings()
         VolumeSlider->setValueWithoutNotify(current_volume);
     if (TextAlphaSlider)
         TextAlphaSlider->setValueWithoutNotify(dialogAlpha);
-    if (AutoForwardDelaySlider)
-        AutoForwardDelaySlider->setValueWithoutNotify(pref::get<PrefKey::AutoForwardDelay>());
-    if (SkipUnreadToggle)
-        SkipUnreadToggle->setIsOnWithoutNotify(pref::get<PrefKey::SkipUnread>() != 0);
-    if (SelfVoicingToggle)
-        SelfVoicingToggle->setIsOnWithoutNotify(engine::Speech::enabled());
+    showStoredReaderSettings({AutoForwardDelaySlider, SkipUnreadToggle, SelfVoicingToggle});
 }
 
 void Game_PlayController::ClickCloseMenuSettings() { show(MenuSettings, false); }

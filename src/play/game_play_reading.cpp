@@ -22,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "kit/reader_setting_controls.h"
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
 #include "play/play_settings.h"
@@ -90,7 +91,7 @@ void Game_PlayController::OnSelfVoicingChange(bool on)
     const bool unavailable = on && !engine::Speech::available();
     if (SelfVoicingToggle)
         if (engine::Object* caption = SelfVoicingToggle->object().findChild("Caption"))
-            caption->getComponent<engine::Label>()->setText(unavailable ? "Speech is unavailable" : "Read text aloud");
+            caption->getComponent<engine::Label>()->setText(selfVoicingCaption(on));
     if (unavailable)
         showSkipCaption("Speech is unavailable on this system");
 }

@@ -232,9 +232,9 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     }
     rowLabel("AutoForwardDelayCaption", "Auto pause", 575);
     c.AutoForwardDelaySlider =
-        &ui::slider(card, "AutoForwardDelaySlider", {0, 0}, {450, 597}, {640, 26}, play::look::sliderTrack,
+        &ui::slider(card, "AutoForwardDelaySlider", {0, 0}, {400, 597}, {680, 26}, play::look::sliderTrack,
                     play::look::accent, [&c] { c.OnAutoForwardDelayChange(); });
-    c.SkipUnreadToggle = &ui::toggle(card, "SkipUnreadToggle", "Skip unread text", {0, 0}, {70, 665}, 380,
+    c.SkipUnreadToggle = &ui::toggle(card, "SkipUnreadToggle", "Skip unread text", {0, 0}, {60, 665}, 380,
                                      play::kToggleLook, [&c](bool on) { c.OnSkipUnreadChange(on); });
     c.SelfVoicingToggle = &ui::toggle(card, "SelfVoicingToggle", "Read text aloud", {0, 0}, {600, 665}, 380,
                                       play::kToggleLook, [&c](bool on) { c.OnSelfVoicingChange(on); });

@@ -31,6 +31,7 @@ TEST(CommandLine, ExitStatusesAndWhereHelpGoes)
     TempFolder scratch;
     scratch.write("shot.script", "frames 1\nscreenshot shot.png\nprefs\n");
     scratch.write("bad.script", "frames 1\ndance\n");
+    scratch.write("nowhere.script", "play 9999\n");
     const std::string content =
         " --content " + std::string(NOVEL_TEST_CONTENT_DIR) + " --data " + (scratch.path() / "data").string() + " ";
     const std::string novel = kBin + "novel", run = novel + " run --headless" + content + "--script ";
@@ -52,7 +53,10 @@ TEST(CommandLine, ExitStatusesAndWhereHelpGoes)
         {run + (scratch.path() / "shot.script").string(), 1, "\"event\":\"error\"", ""},
         {run + (scratch.path() / "shot.script").string() + " --keep-going", 1, "\"event\":\"prefs\"", ""},
         {run + (scratch.path() / "shot.script").string() + " --render", 0, "\"event\":\"prefs\"", ""},
-        {run + "- --chapter 9999", 2, "no catalogue start", ""},
+        {run + "- --chapter 9999", 2, "no catalogue start (a locked or unknown chapter): give --series", ""},
+        // A script names the position in its own words.
+        {run + (scratch.path() / "nowhere.script").string(), 1, "unknown chapter): write play CHAPTER SERIES SCENE",
+         ""},
         {novel + " lint --content " + (scratch.path() / "nothing").string(), 1, "the story index is missing", ""},
         {kBin + "novel-server --version", 0, "novel-server ", ""},
         {kBin + "novel-server --help", 0, "--listen", ""},

@@ -289,12 +289,13 @@ TEST(StoryLint, AbsentCatalogueChaptersAreOneSummaryInAStoryInProgress)
         if (c.summarised) {
             EXPECT_EQ(aboutAbsent, 0) << c.name << "\n" << describe(findings);
             for (const auto& f : findings)
-                if (f.message.starts_with("story in progress: "))
+                if (f.message.starts_with("story in progress: ")) {
                     EXPECT_NE(f.message.find(std::to_string(c.extraCatalogueRows) + " of " +
                                              std::to_string(c.extraCatalogueRows + 2) +
                                              " catalogue chapter(s) are absent (30"),
                               std::string::npos)
                         << f.message;
+                }
         } else {
             EXPECT_GE(aboutAbsent, 3) << c.name << "\n" << describe(findings); // the row, the button, the ending
         }

@@ -45,7 +45,7 @@ TEST(StoryReload, ChangedPictureShowsFromItsNextUseAndABrokenIndexKeepsTheStory)
         std::filesystem::rename(zip, bundles / "sprite_assets");
     };
     writeBundle(4);
-    novel::testing::TestWorld world({folder.path()});
+    novel::testing::TestWorld world({.content = folder.path()});
     ASSERT_TRUE(world.start("Main_Splash"));
     world.frames(2);
     auto* controller = novel::GameController::find(world.engine());

@@ -216,9 +216,10 @@ TEST(StoryTest, RunnerGivesTheSameLinesSideBySideCoverageAndJUnit)
         ++cases;
         const std::string name = testcase.attribute("name").value();
         EXPECT_EQ(bool(testcase.child("failure")), name.ends_with("broken.novel-test")) << name;
-        if (auto failure = testcase.child("failure"))
+        if (auto failure = testcase.child("failure")) {
             EXPECT_NE(std::string(failure.attribute("message").value()).find("expected line * \"Goodbye\""),
                       std::string::npos);
+        }
     }
     EXPECT_EQ(cases, 3);
 

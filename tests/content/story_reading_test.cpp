@@ -168,8 +168,9 @@ TEST(StoryReading, AWholePlaythroughShowsMostlyDistinctLinesAndRepeatsOnlyRefrai
     const auto listed = refrains();
     EXPECT_LE(listed.size(), 10u) << "more refrains than a story can carry";
     for (const auto& [line, count] : seen)
-        if (count > 2)
+        if (count > 2) {
             EXPECT_TRUE(listed.count(line)) << "shown " << count << " times: " << line;
+        }
 }
 
 TEST(StoryReading, EveryChapterReadHasTwelveLinesOfItsOwn)

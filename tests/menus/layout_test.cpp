@@ -110,8 +110,9 @@ TEST(MenuTallView, EveryTextReadsAtPhoneSize)
             world->script("load Main_Menu");
             world->frames(2);
             ASSERT_TRUE(world->click("OnClickLogin"));
-            if (*form)
+            if (*form) {
                 ASSERT_TRUE(world->click(form));
+            }
             world->frames(2);
             check(std::string("the account panel ") + form);
         }
@@ -161,10 +162,10 @@ TEST(MenuTextSize, StepsScaleTheMenuLabels)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout,
                          ::testing::Combine(::testing::ValuesIn(novel::testing::viewShapes()), ::testing::Values(1, 2)),
-                         [](const auto& info) {
-                             const auto& shape = std::get<0>(info.param);
+                         [](const auto& test) {
+                             const auto& shape = std::get<0>(test.param);
                              return std::to_string(shape.first) + "x" + std::to_string(shape.second) + "_text" +
-                                 std::to_string(std::get<1>(info.param));
+                                 std::to_string(std::get<1>(test.param));
                          });
 
 } // namespace

@@ -116,7 +116,7 @@ TEST(MissingLibraries, AreNamedAndNothingCrashes)
     const std::string missing = R"(libSDL2-novel-missing\.so\.0 could not be loaded \(cannot open shared object file)";
     EXPECT_EXIT(openWindowWithoutTheWindowLibrary(), ::testing::ExitedWithCode(0),
                 "loaded=0 failures=1\n\\[" + missing + ".*\\]\n" +
-                    "\\[the display: the window cannot open: " + missing + ".*\\]\n\\[" + missing);
+                    "\\[the window library: the window cannot open: " + missing + ".*\\]\n\\[" + missing);
     // The font library's failure reaches its callers through the window library's error.
     EXPECT_EXIT(startFontsWithoutTheFontLibrary(), ::testing::ExitedWithCode(0),
                 R"(started=0 noFont=1 noText=1 window=1

@@ -71,10 +71,10 @@ TEST_P(PlayLayout, FitsTheView)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlayLayout,
                          ::testing::Combine(::testing::ValuesIn(viewShapes()), ::testing::Values(1, 0, 2)),
-                         [](const auto& info) {
-                             const auto& shape = std::get<0>(info.param);
+                         [](const auto& test) {
+                             const auto& shape = std::get<0>(test.param);
                              return std::to_string(shape.first) + "x" + std::to_string(shape.second) + "_text" +
-                                 std::to_string(std::get<1>(info.param));
+                                 std::to_string(std::get<1>(test.param));
                          });
 
 } // namespace

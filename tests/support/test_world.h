@@ -29,9 +29,9 @@ private:
 };
 
 struct WorldOptions {
-    std::filesystem::path content; // empty: the demo content the build generated
-    bool persistentStore = false;  // a store file in a temp folder instead of memory
-    std::filesystem::path data;    // a data folder of the test's own (wins over persistentStore)
+    std::filesystem::path content {}; // empty: the demo content the build generated
+    bool persistentStore = false;     // a store file in a temp folder instead of memory
+    std::filesystem::path data {};    // a data folder of the test's own (wins over persistentStore)
     std::string os = "Linux";
     int width = 1280, height = 720;
     double dt = 1.0 / 60.0;

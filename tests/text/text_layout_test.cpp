@@ -117,8 +117,9 @@ TEST(TextMeasure, EachLineIsTheLongestRunOfWordsWhoseWholeMeasureFits)
         for (std::size_t i = 0; i < layout.lines.size(); ++i) {
             const auto& line = layout.lines[i];
             EXPECT_EQ(line.width, TextMeasure::width(line.text, size)) << line.text;
-            if (line.text.find(' ') != std::string::npos)
+            if (line.text.find(' ') != std::string::npos) {
                 EXPECT_LE(line.width, wrap) << "wrap " << wrap << ": " << line.text;
+            }
             if (i + 1 < layout.lines.size()) {
                 const std::string& next = layout.lines[i + 1].text;
                 std::string grown = line.text + " " + next.substr(0, next.find(' '));

@@ -1,4 +1,4 @@
-// An idle menu screen (artwork, buttons, twinkling stars) sends the display only the
+// An idle menu screen (artwork, buttons, twinkling or turning stars) sends the display only the
 // few pixels its stars change, a few times a second, not the whole view every frame.
 // Counted in presented pixels and frames per second of game time, so the machine's
 // speed does not matter.
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -19,6 +20,7 @@ struct IdleCase {
     const char* scene;
     bool named; // with a player name the main menu stays; without, it asks for one
     const char* shownScene;
+    double screensPerSecond; // most presented pixels a second, in whole views
 };
 
 class IdleMenu : public ::testing::TestWithParam<IdleCase> {};
@@ -87,33 +89,56 @@ TEST_P(IdleMenu, PresentsOnlyWhatTheDecorationsChange)
     // Only decorations move, so the window's loop may step at its slow idle pace.
     EXPECT_EQ(notOnlyDecorations, 0) << "presents that changed more than decorations";
     // A whole frame each display refresh would be 60 screens a second.
-    EXPECT_LT(perSecond, 0.1 * screen) << perSecond / screen << " screens a second";
+    EXPECT_LT(perSecond, GetParam().screensPerSecond * screen) << perSecond / screen << " screens a second";
 
     // Painting rectangle by rectangle left no trails: the window shows what a whole
-    // repaint of the same tree shows (stars a frame on, and drifts below a pixel).
+    // repaint of the same tree shows (drifts below a pixel aside). The window is caught on
+    // a frame it presented, so held decorations are not a step behind, and the repaint
+    // steps no time, so nothing has moved on.
+    for (int i = 0; i < 10 && !window->backend().presentedLastFrame(); ++i)
+        frames(1);
     engine::PictureRef shown = window->backend().capture();
     ASSERT_TRUE(shown);
     engine::OffscreenBackend offscreen;
     world.engine().setBackend(&offscreen);
-    world.frames(1);
+    world.engine().step(0);
     engine::PictureRef whole = offscreen.capture();
     ASSERT_TRUE(whole);
+    // A pixel counts only when nothing within a pixel of it in the whole repaint looks
+    // like it: an edge drawn a sub-pixel step behind is no trail.
+    auto near = [](const std::uint8_t* a, const std::uint8_t* b) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > 24)
+                return false;
+        return true;
+    };
     long differing = 0;
     for (int y = 0; y < shown->height(); ++y)
-        for (int x = 0; x < shown->width(); ++x)
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(shown->pixel(x, y)[c]) - int(whole->pixel(x, y)[c])) > 24) {
-                    ++differing;
-                    break;
+        for (int x = 0; x < shown->width(); ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const int wx = x + dx, wy = y + dy;
+                    matched = wx >= 0 && wy >= 0 && wx < whole->width() && wy < whole->height() &&
+                        near(shown->pixel(x, y), whole->pixel(wx, wy));
                 }
+            differing += !matched;
+        }
     EXPECT_LT(differing, kWidth * kHeight / 2000) << differing << " pixels differ";
     world.engine().setBackend(nullptr);
     novel::Name::forget();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, IdleMenu,
-                         ::testing::Values(IdleCase {"Main_Menu", true, "Main_Menu"},
-                                           IdleCase {"Main_Menu", false, "Main_PlayerName"}),
-                         [](const auto& test) { return std::string(test.param.named ? "MainMenu" : "NameScreen"); });
+                         ::testing::Values(IdleCase {"Main_Menu", true, "Main_Menu", 0.1},
+                                           IdleCase {"Main_Menu", false, "Main_PlayerName", 0.1},
+                                           // Its large star turns all the time as well: a
+                                           // square of a fifth of the view's height each step.
+                                           IdleCase {"Main_Season", true, "Main_Season", 0.3}),
+                         [](const auto& test) {
+                             std::string shown(test.param.shownScene);
+                             shown.erase(0, shown.find('_') + 1);
+                             return shown;
+                         });
 
 } // namespace

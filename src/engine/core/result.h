@@ -101,10 +101,14 @@ private:
 } // namespace engine
 
 // Returns the error of `expr` from the enclosing function, which must return a Result
-// (or Failure-convertible type) with the same error type.
-#define NOVEL_TRY(expr)                                                                                                \
+// (or Failure-convertible type) with the same error type. Each use names its own
+// variable, so a NOVEL_TRY inside a lambda inside another one shadows nothing.
+#define NOVEL_TRY(expr) NOVEL_TRY_NAMED_(expr, NOVEL_TRY_JOIN_(novelTryResult_, __COUNTER__))
+#define NOVEL_TRY_JOIN_(a, b) NOVEL_TRY_JOIN2_(a, b)
+#define NOVEL_TRY_JOIN2_(a, b) a##b
+#define NOVEL_TRY_NAMED_(expr, name)                                                                                   \
     do {                                                                                                               \
-        auto&& novelTryResult_ = (expr);                                                                               \
-        if (!novelTryResult_.ok())                                                                                     \
-            return ::engine::fail(std::move(novelTryResult_).error());                                                 \
+        auto&& name = (expr);                                                                                          \
+        if (!name.ok())                                                                                                \
+            return ::engine::fail(std::move(name).error());                                                            \
     } while (false)

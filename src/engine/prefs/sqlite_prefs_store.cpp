@@ -291,7 +291,7 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
 
     if (auto prepared = store->prepareStatements(); !prepared.ok())
         return refuse(OpenFailure::NotAStore, "unknown store layout: " + prepared.error().what);
-    return std::move(store);
+    return store;
 }
 
 Result<void, Error> SqlitePrefsStore::prepareStatements()

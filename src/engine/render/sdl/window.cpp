@@ -143,7 +143,7 @@ Result<std::unique_ptr<Window>, Error> Window::open(const WindowOptions& options
 {
     auto none = [](std::string why) { return fail(Error {std::move(why), "the display"}); };
     if (std::string why; !windowLibraryLoaded(&why))
-        return none("the window cannot open: " + why);
+        return fail(Error {"the window cannot open: " + why, std::string(kWindowLibraryMissing)});
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return none(SDL_GetError());
     // Drivers that show nothing are no display for a player.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -36,7 +37,9 @@ struct WindowEvents {
 
 class Window {
 public:
-    // The window, or why there is none (no display, no renderer).
+    // The window, or why there is none: its error concerns "the display" (no display, no
+    // renderer) or, when the window library itself could not be loaded, this.
+    static constexpr std::string_view kWindowLibraryMissing = "the window library";
     static Result<std::unique_ptr<Window>, Error> open(const WindowOptions& options);
     ~Window();
     Window(const Window&) = delete;
