@@ -110,8 +110,13 @@ std::optional<std::uint64_t> Resources::textSize(std::string_view path)
     return std::nullopt;
 }
 
-std::optional<Resources::File>
-Resources::loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions, std::uint64_t maxBytes)
+namespace {
+
+// The resource at `path` with the first of `extensions` that exists, as its name and
+// what `read` makes of the file; nothing when that file is over `maxBytes`.
+template<class Read>
+auto loadFirst(std::string_view path, std::initializer_list<std::string_view> extensions, std::uint64_t maxBytes,
+               Read read) -> std::optional<std::pair<std::string, typename decltype(read({}, 0))::value_type>>
 {
     if (!isSafeResourcePath(path))
         return std::nullopt;
@@ -131,12 +136,23 @@ Resources::loadBytes(std::string_view path, std::initializer_list<std::string_vi
                           " bytes, more than the limit of " + sizeLimitText(maxBytes) + "; not read");
             return std::nullopt;
         }
-        auto bytes = FileLayer::read(virtualPath, maxBytes);
+        auto bytes = read(virtualPath, maxBytes);
         if (!bytes)
             return std::nullopt;
-        return File {std::move(name), std::move(*bytes)};
+        return std::pair {std::move(name), std::move(*bytes)};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Resources::File>
+Resources::loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions, std::uint64_t maxBytes)
+{
+    auto file = loadFirst(path, extensions, maxBytes, FileLayer::read);
+    if (!file)
+        return std::nullopt;
+    return File {std::move(file->first), std::move(file->second)};
 }
 
 std::optional<FileLayer::Stamp> Resources::stamp(std::string_view path,
@@ -155,10 +171,10 @@ std::optional<FileLayer::Stamp> Resources::stamp(std::string_view path,
 
 std::optional<std::string> Resources::loadText(std::string_view path)
 {
-    auto file = loadBytes(path, {".xml", ".txt", ".json", ""}, kMaxTextBytes);
+    auto file = loadFirst(path, {".xml", ".txt", ".json", ""}, kMaxTextBytes, FileLayer::readText);
     if (!file)
         return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size());
+    return std::move(file->second);
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file)
