@@ -23,10 +23,11 @@ Object::~Object()
 
 bool Object::activeInHierarchy() const
 {
-    for (const Object* o = this; o; o = o->m_parent)
-        if (!o->m_active || o->m_destroyed)
-            return false;
-    return true;
+    if (m_activeRevision != TreeRevision::current()) {
+        m_activeInHierarchy = m_active && !m_destroyed && (!m_parent || m_parent->activeInHierarchy());
+        m_activeRevision = TreeRevision::current();
+    }
+    return m_activeInHierarchy;
 }
 
 void Object::setActive(bool active)
@@ -88,6 +89,7 @@ Object& Object::instantiate(Object* parent) const
     bool active = m_active;
     copyInto(*this, copy, components);
     copy.m_active = false;
+    TreeRevision::bump();
     for (auto& [component, owner] : components)
         owner->attach(std::move(component));
     copy.setActive(active);

@@ -3,6 +3,7 @@
 // components it owns. Objects are owned by their parent, top-level ones by the engine.
 #include "engine/core/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,10 @@ private:
     // dynamic_cast that fails compares type names. Components are only ever added (and
     // all dropped at the end), so attach() and the destructor forget the answers.
     mutable std::vector<std::pair<const std::type_info*, void*>> m_lookups;
+    // activeInHierarchy as last worked out, while the tree keeps its shape (see
+    // TreeRevision): every frame asks it of every component's object several times.
+    mutable std::uint64_t m_activeRevision = 0;
+    mutable bool m_activeInHierarchy = false;
 };
 
 namespace detail {
