@@ -153,8 +153,7 @@ TEST(ReadScenes, MarksAcrossChaptersStoreTheWholeSetInChapterOrder)
     for (auto [chapterId, sceneId] : marks) {
         EXPECT_TRUE(read.markRead(chapterId, sceneId));
         expected[chapterId].insert(sceneId);
-        EXPECT_EQ(engine::Prefs::getString("ReadScenes"), ReadScenes::encode(expected))
-            << chapterId << ":" << sceneId;
+        EXPECT_EQ(engine::Prefs::getString("ReadScenes"), ReadScenes::encode(expected)) << chapterId << ":" << sceneId;
     }
     EXPECT_FALSE(read.markRead(44, 2));
 }

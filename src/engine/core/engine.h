@@ -119,8 +119,10 @@ private:
     std::vector<std::unique_ptr<Object>> m_sceneRoots;
     std::vector<Component*> m_pendingAwake;
     bool m_building = false;
-    bool m_hasDestroyed = false; // an object was marked since the last removal
-    std::vector<Component*> m_frameComponents; // kept for its capacity
+    // An object was marked destroyed since the last removal.
+    bool m_hasDestroyed = false;
+    // The last frame's list of components, kept for its capacity.
+    std::vector<Component*> m_frameComponents;
     bool m_quitRequested = false;
     bool m_dirty = true;
     bool m_fullscreen = false;

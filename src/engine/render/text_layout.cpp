@@ -559,7 +559,8 @@ float TextMeasure::preferredHeight(std::string_view utf8, int fontSize, float wr
     // Only the line count matters here; a story check asks this of every line once, so
     // the lines are broken without measuring each one whole.
     static RecentAnswers<float> recent;
-    return recent.get(utf8, fontSize, wrapWidth, [&] { return computeLayout(utf8, fontSize, wrapWidth, false).height; });
+    return recent.get(utf8, fontSize, wrapWidth,
+                      [&] { return computeLayout(utf8, fontSize, wrapWidth, false).height; });
 }
 
 bool TextMeasure::fitsHeight(std::string_view utf8, int fontSize, float wrapWidth, float maxHeight)
