@@ -84,7 +84,7 @@ bool ReadScenes::markRead(int chapterId, int sceneId)
     return true;
 }
 
-std::string ReadScenes::textWith(int chapterId)
+const std::string& ReadScenes::textWith(int chapterId)
 {
     if (m_splitChapter != chapterId) {
         m_before.clear();
@@ -100,16 +100,16 @@ std::string ReadScenes::textWith(int chapterId)
         m_splitChapter = chapterId;
     }
     const std::string& part = m_encoded[chapterId];
-    std::string out;
-    out.reserve(m_before.size() + part.size() + m_after.size() + 2);
+    // Made in the same buffer every time: it only grows, one scene at a time.
+    m_text.clear();
     for (const std::string* piece : {&std::as_const(m_before), &part, &std::as_const(m_after)}) {
         if (piece->empty())
             continue;
-        if (!out.empty())
-            out += ';';
-        out += *piece;
+        if (!m_text.empty())
+            m_text += ';';
+        m_text += *piece;
     }
-    return out;
+    return m_text;
 }
 
 std::map<int, std::set<int>> ReadScenes::decode(std::string_view text)

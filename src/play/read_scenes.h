@@ -31,7 +31,7 @@ private:
     static std::string encodeChapter(int chapterId, const std::set<int>& scenes);
     static std::string join(const std::map<int, std::string>& parts);
     // The stored text with `chapterId`'s part as it is now.
-    std::string textWith(int chapterId);
+    const std::string& textWith(int chapterId);
 
     std::map<int, std::set<int>> m_read;
     // Each chapter's part of the stored text, so marking a scene re-encodes only its
@@ -43,6 +43,7 @@ private:
     std::optional<int> m_splitChapter;
     std::string m_before;
     std::string m_after;
+    std::string m_text;
 };
 
 } // namespace novel
