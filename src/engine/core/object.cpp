@@ -21,6 +21,12 @@ Object::~Object()
     m_lookups.clear();
 }
 
+void Object::setTag(std::string tag)
+{
+    m_tag = std::move(tag);
+    TreeRevision::bump(); // lookups by tag (the main camera) are kept while the tree keeps its shape
+}
+
 bool Object::activeInHierarchy() const
 {
     if (m_activeRevision != TreeRevision::current()) {

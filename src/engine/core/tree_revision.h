@@ -1,9 +1,11 @@
 #pragma once
-// A count of the changes to what the object trees offer a tap: objects made, shown,
-// hidden, destroyed or freed, components added or switched on or off, and the fields
-// that decide whether an element takes taps or which canvas lies on top. What is built
-// from that shape (the UI hit index) is kept until the count moves. One count for the
-// process: a change in one engine only costs another engine a rebuild.
+// A count of the changes to the shape of the object trees: objects made, shown, hidden,
+// destroyed or freed, tagged, components added or switched on or off, and the fields
+// that decide whether an element takes taps or which canvas lies on top. What is worked
+// out from that shape alone (the UI hit index, what a rectangle is laid out in, whether
+// an object is active in the hierarchy, the main camera) is kept until the count moves.
+// One count for the process, on the main thread: a change in one engine only costs
+// another engine some work again.
 #include <cstdint>
 
 namespace engine {
