@@ -55,14 +55,17 @@ class UiEventSystem::HitIndex {
 public:
     explicit HitIndex(const UiEventSystem& events)
     {
-        auto all = events.canvases();
-        m_layers.reserve(all.size());
-        // Highest canvas first: the first one with a hit wins.
-        for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            Layer layer {*it, {}};
-            gather((*it)->object(), layer.elements);
-            m_layers.push_back(std::move(layer));
-        }
+        // One walk: each canvas found opens a layer, and an element joins the layer of
+        // every canvas above it (a nested canvas's elements are its outer one's too).
+        std::vector<std::size_t> open;
+        for (auto* root : events.m_engine.roots())
+            gather(*root, open);
+        // Highest canvas first, the later in the tree first among equals: the first
+        // layer with a hit wins.
+        std::stable_sort(m_layers.begin(), m_layers.end(), [](const Layer& a, const Layer& b) {
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        });
+        std::reverse(m_layers.begin(), m_layers.end());
     }
 
     HitResult hit(Vec2 screenPoint) const
@@ -111,14 +114,24 @@ private:
         std::vector<Element> elements; // in draw order
     };
 
-    static void gather(Object& o, std::vector<Element>& out)
+    void gather(Object& o, std::vector<std::size_t>& open)
     {
         if (o.isDestroyed() || !o.activeSelf())
             return;
-        if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o))
-            out.push_back({&o, rt});
+        bool opens = false;
+        if (auto* canvas = o.getComponent<Canvas>(); canvas && canvas->enabled()) {
+            m_layers.push_back({canvas, {}});
+            open.push_back(m_layers.size() - 1);
+            opens = true;
+        }
+        if (!open.empty())
+            if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o))
+                for (std::size_t layer : open)
+                    m_layers[layer].elements.push_back({&o, rt});
         for (auto& child : o.children())
-            gather(*child, out);
+            gather(*child, open);
+        if (opens)
+            open.pop_back();
     }
 
     std::vector<Layer> m_layers;
