@@ -11,6 +11,7 @@
 //   playthrough         replays the recorded script on a fresh game and counts the scenes
 //   paintedPlaythrough  the same with every frame's changed part painted offscreen, for
 //                       the memory that decoded pictures and their textures take
+//   windowRead          its first 240 scenes in a real window, for the same
 //
 // A tap a frame is the fastest way through: the tap area counts a line showing fewer
 // than two characters as not started, so each tap shows the next scene at once, where
@@ -32,6 +33,7 @@
 #include "engine/render/picture_memory.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/sdl/offscreen_backend.h"
+#include "engine/render/sdl/window.h"
 #include "kit/menu_back_button.h"
 #include "menus/chapter_list_tables.h"
 #include "menus/story_menu_tables.h"
@@ -46,6 +48,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -457,6 +460,82 @@ void paintedPlaythrough(benchmark::State& state)
     state.counters["peak_rss_MiB"] = peakResidentMiB();
 }
 BENCHMARK(paintedPlaythrough)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The window: every frame painted and presented, its events taken in as the window's
+// loop would; once the read has shown its scenes, the game is asked to quit.
+class WindowReadBackend final : public engine::RenderBackend {
+public:
+    WindowReadBackend(engine::Window& window, const long& scenes, long limit)
+        : m_window(window), m_scenes(scenes), m_limit(limit)
+    {
+    }
+    void render(engine::Engine& engine) override
+    {
+        m_window.pump(engine, 0);
+        m_window.backend().render(engine);
+        if (m_scenes >= m_limit && !engine.quitRequested())
+            engine.quit();
+    }
+    bool screenshot(const std::filesystem::path& file) override { return m_window.backend().screenshot(file); }
+
+private:
+    engine::Window& m_window;
+    const long& m_scenes;
+    long m_limit;
+};
+
+// The first 240 scenes of the quick step's script read in a real window (give it a
+// display: xvfb-run), for the memory a long read in the window holds. The peak is also
+// taken after the first 60 scenes. Args: the window's width and height.
+void windowRead(benchmark::State& state)
+{
+    constexpr long kScenes = 240, kEarly = 60;
+    const Recording& script = recording(kFrameSteps[1]);
+    if (script.scenes < kScenes)
+        return state.SkipWithError(kNoScenes);
+    if (!std::getenv("DISPLAY"))
+        return state.SkipWithError("no DISPLAY: run it under xvfb-run");
+    NullBuffer discard;
+    std::ostream out(&discard);
+    engine::PictureMemory::resetPeak();
+    long scenes = 0;
+    double earlyPeak = 0;
+    std::string renderer;
+    for (auto _ : state) {
+        const int width = int(state.range(0)), height = int(state.range(1));
+        auto opened = engine::Window::open({"window read", width, height, false});
+        if (!opened.ok())
+            return state.SkipWithError(opened.error().what.c_str());
+        auto window = std::move(opened).value();
+        renderer = window->rendererName();
+        Session session(kFrameSteps[1], out);
+        // The view is the window's, as the window's own loop sets it.
+        session.engine().setScreenSize(int(window->size().x), int(window->size().y));
+        SceneCounter counter(session.engine());
+        WindowReadBackend backend(*window, counter.scenes, kScenes);
+        session.engine().setBackend(&backend);
+        int early = engine::Prefs::addWriteListener([&](std::string_view key, const engine::PrefValue&) {
+            if (key == "SavedSceneId" && counter.scenes == kEarly && earlyPeak == 0)
+                earlyPeak = peakResidentMiB();
+        });
+        session.runner->run(script.commands);
+        engine::Prefs::removeWriteListener(early);
+        session.engine().setBackend(nullptr);
+        scenes += counter.scenes;
+    }
+    state.SetLabel(renderer + " renderer");
+    state.counters["scenes"] = double(scenes) / double(state.iterations());
+    state.counters["picture_memory_peak_MiB"] = double(engine::PictureMemory::peak()) / (1 << 20);
+    state.counters["peak_rss_MiB_after_60"] = earlyPeak;
+    state.counters["peak_rss_MiB"] = peakResidentMiB();
+}
+BENCHMARK(windowRead)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // Our own flags, taken out before the benchmark library reads the rest.
 void takeOwnFlags(int& argc, char** argv)

@@ -3,11 +3,14 @@
 // present), the same with the changed part painted by the software renderer (what the
 // window does where there is no graphics driver), and with every pixel painted again.
 // When a line is out, a tap starts the next one, so every measured frame prints (a
-// fixed number of frames stays inside the first chapter).
+// fixed number of frames stays inside the first chapter). Last, what a full-HD place
+// costs to shrink once into a 1280x720 texture as it is first shown.
 #include "app/game_host.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/picture.h"
+#include "engine/render/picture_shrinking.h"
 #include "engine/render/sdl/draw_list_builder.h"
 #include "engine/render/sdl/offscreen_backend.h"
 #include "engine/ui/event_system.h"
@@ -126,6 +129,23 @@ void playFrameRepaintedWhole(benchmark::State& state)
     }
 }
 BENCHMARK(playFrameRepaintedWhole)->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+void shrinkPlace(benchmark::State& state)
+{
+    constexpr int kWidth = 1920, kHeight = 1080;
+    std::vector<std::uint8_t> pixels(std::size_t(kWidth) * kHeight * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t(i * 2654435761u >> 13);
+    engine::Picture place("place", kWidth, kHeight, std::move(pixels));
+    std::vector<std::uint8_t> band(std::size_t(1280) * 32 * 4);
+    for (auto _ : state) {
+        engine::PictureShrinker shrinker(place, 1280, 720);
+        for (int y = 0; y < 720; y += 32)
+            shrinker.rows(y, 32, band.data());
+        benchmark::DoNotOptimize(band.data());
+    }
+}
+BENCHMARK(shrinkPlace)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

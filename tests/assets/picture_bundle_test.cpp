@@ -87,6 +87,33 @@ TEST_F(Bundle, TwoBundlesOnOneFileShareItUntilTheLastCloses)
     EXPECT_TRUE(second->load("Sprite12"));
 }
 
+TEST_F(Bundle, PicturesReadTheirBytesAgainToDecodeAndOnesInUseKeepThemWhenItCloses)
+{
+    auto bundle = engine::PictureBundle::open(zip);
+    ASSERT_TRUE(bundle);
+    auto shown = bundle->load("Sprite12");
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->holdsPng()) << "a kept picture holds its size, not its file";
+    EXPECT_EQ(shown->pixel(0, 0)[0], 200);
+    shown->dropPixels();
+    EXPECT_EQ(shown->pixel(0, 0)[0], 200) << "read from the bundle again and decoded";
+    shown->dropPixels();
+
+    // The archive changes and is opened again, as a reload does.
+    bundle.reset();
+    EXPECT_TRUE(shown->holdsPng()) << "still shown as its bundle closed";
+    folder.write("StreamingAssets/AssetBundles/sprite_assets",
+                 novel::testing::zipArchive({{"Sprite12.png", solidPng(30, 10, 20)}}));
+    bundle = engine::PictureBundle::open(zip);
+    ASSERT_TRUE(bundle);
+    engine::LogCapture log;
+    EXPECT_EQ(shown->pixel(0, 0)[0], 200) << "the picture on screen stays as it was";
+    auto fresh = bundle->load("Sprite12");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->pixel(0, 0)[0], 30) << "the changed bundle from the next showing";
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
 class ContentFolder : public ::testing::Test {
 protected:
     void SetUp() override

@@ -81,12 +81,15 @@ TEST_F(PictureBudget, GivesBackWhatWasShownLongestAgoAndKeepsWhatIsShown)
     const std::size_t base = engine::PictureMemory::used();
 
     // One at a time, with the first kept on screen throughout.
+    engine::PictureMemory::resetPeak();
     for (int i = 1; i < 8; ++i) {
         painter->paint(showing({pictures[0], pictures[i]}));
         EXPECT_LE(engine::PictureMemory::used(), base + 3 * kPictureBytes) << "after picture " << i;
         EXPECT_EQ(redAt(kSide / 2), 20) << "the picture on screen stays drawn";
         EXPECT_EQ(redAt(kSide + kSide / 2), 20 + 20 * i);
     }
+    EXPECT_LE(engine::PictureMemory::peak(), base + 3 * kPictureBytes)
+        << "a picture decoded for its texture holds both for a moment: room is made for both";
     for (const auto& p : pictures)
         EXPECT_FALSE(p->holdsPixels()) << "a texture holds the pixels; the picture keeps only its PNG";
 
@@ -104,6 +107,35 @@ TEST_F(PictureBudget, GivesBackWhatWasShownLongestAgoAndKeepsWhatIsShown)
     painter.reset();
     pictures.clear();
     EXPECT_EQ(engine::PictureMemory::used(), base);
+}
+
+TEST_F(PictureBudget, APictureDrawnSmallerHoldsATextureOfThatSizeUntilItIsDrawnLarger)
+{
+    auto picture = flat(90);
+    const std::size_t base = engine::PictureMemory::used();
+    auto drawnAt = [&](float side) {
+        engine::DrawList list = showing({picture});
+        list.commands[0].rect = {0, 0, side, side};
+        return list;
+    };
+    painter->paint(drawnAt(kSide / 4));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes / 16) << "a quarter-size texture";
+    EXPECT_EQ(painter->readPixels(surface->w, surface->h)->pixel(kSide / 8, kSide / 8)[0], 90);
+    EXPECT_FALSE(picture->holdsPixels());
+
+    // A little larger: made again, twice the size it was, to be made again seldom.
+    painter->paint(drawnAt(kSide / 4 + 4));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes / 4) << "a half-size texture";
+
+    // The view grew: the picture is decoded again and drawn from a texture of its own size.
+    painter->paint(drawnAt(kSide));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes);
+    EXPECT_EQ(redAt(kSide - 2), 90) << "drawn whole at full size";
+    EXPECT_FALSE(picture->holdsPixels());
+
+    // Smaller again, it keeps the full-size texture rather than shrinking at every size.
+    painter->paint(drawnAt(kSide / 2));
+    EXPECT_EQ(engine::PictureMemory::used(), base + kPictureBytes);
 }
 
 } // namespace

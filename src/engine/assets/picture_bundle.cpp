@@ -42,7 +42,15 @@ PictureBundle::PictureBundle(std::filesystem::path archive, std::string mountPoi
     }
 }
 
-PictureBundle::~PictureBundle() { FileLayer::unmount(m_archive); }
+PictureBundle::~PictureBundle()
+{
+    // Pictures someone still shows would have nowhere to read their bytes from.
+    for (const auto& [key, picture] : m_cache)
+        if (picture && picture.use_count() > 1)
+            picture->keepPng();
+    *m_open = false;
+    FileLayer::unmount(m_archive);
+}
 
 bool PictureBundle::contains(std::string_view name) const { return m_files.contains(lowerCase(name)); }
 
@@ -60,7 +68,12 @@ PictureRef PictureBundle::load(std::string_view name)
     // inflates past its claim is cut off by the same limit; only a member that was not
     // read is asked its size again, for the reason.
     if (auto bytes = FileLayer::read(path, kMaxMemberBytes))
-        picture = readPng(std::string(name), std::move(*bytes), m_archive.filename().string() + "/" + file->second);
+        picture = readPng(std::string(name), std::move(*bytes), m_archive.filename().string() + "/" + file->second,
+                          [open = m_open, path]() -> std::optional<std::vector<std::byte>> {
+                              if (!*open)
+                                  return std::nullopt;
+                              return FileLayer::read(path, kMaxMemberBytes);
+                          });
     else if (auto size = FileLayer::size(path); size && *size > kMaxMemberBytes)
         DebugLog::log("Picture is too large: " + m_archive.filename().string() + "/" + file->second + " (" +
                       std::to_string(*size) + " bytes, more than the limit of " +

@@ -2,7 +2,10 @@
 // The picture bundle: a zip archive (or a folder) of PNG files, opened once and read by
 // picture name ("Sprite12" is Sprite12.png, matched without regard to case, as names
 // are typed by hand in the story files). Each picture is read on first use and kept; its
-// pixels are decoded when first drawn (readPng).
+// pixels are decoded when first drawn (readPng). A kept picture holds its size, not its
+// PNG bytes: it reads them from the bundle again whenever it decodes, so pictures not
+// on screen cost next to nothing. Pictures still in use when the bundle closes (a
+// reload) read their bytes once more first and keep them.
 #include "engine/render/picture_ref.h"
 
 #include <cstdint>
@@ -39,6 +42,8 @@ private:
     std::string m_mountPoint;
     std::map<std::string, std::string, std::less<>> m_files; // lower-case name -> file name
     std::map<std::string, PictureRef, std::less<>> m_cache;  // lower-case name -> picture
+    // Whether the archive is still mounted, shared with the pictures that read from it.
+    std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 };
 
 } // namespace engine

@@ -21,16 +21,41 @@ Picture::Picture(std::string name, int width, int height, std::vector<std::uint8
 }
 
 Picture::Picture(std::string name, std::string source, int width, int height, std::vector<std::byte> png)
-    : m_name(std::move(name)), m_source(std::move(source)), m_width(width), m_height(height), m_png(std::move(png))
+    : m_name(std::move(name))
+    , m_source(std::move(source))
+    , m_width(width)
+    , m_height(height)
+    , m_png(std::move(png))
+    , m_fromPng(true)
 {
     NOVEL_CHECK(width > 0 && height > 0 && !m_png.empty(), "Picture: a PNG to decode later needs its size and bytes");
 }
 
+Picture::Picture(std::string name, std::string source, int width, int height, PngSource reread)
+    : m_name(std::move(name))
+    , m_source(std::move(source))
+    , m_width(width)
+    , m_height(height)
+    , m_reread(std::move(reread))
+    , m_fromPng(true)
+{
+    NOVEL_CHECK(width > 0 && height > 0 && m_reread, "Picture: a PNG to read again needs its size and a source");
+}
+
 Picture::~Picture() { dropPixels(); }
+
+void Picture::keepPng() const
+{
+    if (!m_reread)
+        return;
+    if (auto bytes = m_reread())
+        m_png = std::move(*bytes);
+    m_reread = nullptr;
+}
 
 void Picture::dropPixels() const
 {
-    if (m_png.empty() || m_pixels.empty())
+    if (!m_fromPng || m_pixels.empty())
         return;
     PictureMemory::give(m_pixels.size());
     std::vector<std::uint8_t>().swap(m_pixels);
@@ -131,9 +156,16 @@ Result<PngSize, Error> pngSize(std::span<const std::byte> bytes)
 
 const std::vector<std::uint8_t>& Picture::decoded() const
 {
-    if (m_png.empty() || !m_pixels.empty())
+    if (!m_fromPng || !m_pixels.empty())
         return m_pixels;
-    DecodedPixels d = decodePixels(m_png);
+    DecodedPixels d;
+    if (!m_png.empty()) {
+        d = decodePixels(m_png);
+    } else if (auto reread = m_reread ? m_reread() : std::nullopt) {
+        d = decodePixels(*reread);
+    } else {
+        d.error = "could not be read again";
+    }
     if (!d.error.empty() || d.width != m_width || d.height != m_height) {
         if (!m_broken)
             logUndecodable(m_source.empty() ? m_name : m_source,
@@ -165,6 +197,18 @@ PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::str
     }
     return std::make_shared<const Picture>(std::string(name), std::string(source), size->width, size->height,
                                            std::move(bytes));
+}
+
+PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source, PngSource reread)
+{
+    NOVEL_CHECK(bool(reread), "readPng: pass a source that reads the bytes again, or keep them with the other form");
+    auto size = pngSize(bytes);
+    if (!size.ok()) {
+        logUndecodable(source.empty() ? name : source, size.error().what);
+        return nullptr;
+    }
+    return std::make_shared<const Picture>(std::string(name), std::string(source), size->width, size->height,
+                                           std::move(reread));
 }
 
 std::vector<std::byte> encodePng(const Picture& picture)

@@ -5,12 +5,16 @@
 // pixels are asked for: headless play only asks for sizes, so it never pays for the
 // decoding nor holds the decoded pixels. Its decoded pixels count against the picture
 // memory budget and can be dropped (once a texture holds them); they are decoded
-// again if asked for.
+// again if asked for. A picture whose PNG can be read again from where it came from (a
+// member of the picture bundle) need not keep the PNG bytes at all: it reads them
+// again each time it decodes.
 #include "engine/render/picture_ref.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,12 +26,17 @@ namespace engine {
 // 256 MiB of pixels.
 inline constexpr std::uint32_t kMaxPictureSide = 8192;
 
+// Reads a picture's PNG bytes again; nothing when they can no longer be read.
+using PngSource = std::function<std::optional<std::vector<std::byte>>()>;
+
 class Picture {
 public:
     // `pixels` holds width * height * 4 bytes.
     Picture(std::string name, int width, int height, std::vector<std::uint8_t> pixels);
     // Pixels decoded from `png` on first use; `source` names the file in a log line.
     Picture(std::string name, std::string source, int width, int height, std::vector<std::byte> png);
+    // Pixels decoded from the PNG that `reread` gives each time they are needed.
+    Picture(std::string name, std::string source, int width, int height, PngSource reread);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
@@ -41,6 +50,12 @@ public:
     // Frees the decoded pixels of a picture that can decode them again from its PNG.
     void dropPixels() const;
     bool holdsPixels() const { return !m_pixels.empty(); }
+    // Read from a PNG, so its pixels can be dropped and decoded again.
+    bool fromPng() const { return m_fromPng; }
+    // Reads the PNG bytes once more and keeps them from now on: called by the source
+    // before it closes, for a picture still in use.
+    void keepPng() const;
+    bool holdsPng() const { return !m_png.empty(); }
 
 private:
     const std::vector<std::uint8_t>& decoded() const;
@@ -51,7 +66,9 @@ private:
     int m_height;
     // Decoded on the main thread when asked for; the PNG bytes stay to decode again.
     mutable std::vector<std::uint8_t> m_pixels;
-    std::vector<std::byte> m_png;
+    mutable std::vector<std::byte> m_png;
+    mutable PngSource m_reread; // when set, the PNG is read again rather than kept
+    bool m_fromPng = false;
     mutable bool m_broken = false; // its image data did not decode (logged once)
 };
 
@@ -64,6 +81,8 @@ PictureRef decodePng(std::string_view name, std::span<const std::byte> bytes, st
 // the image data itself turns out bad when decoded, one log line then and transparent
 // pixels of the stated size.
 PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source = {});
+// The same, keeping none of the bytes once checked: `reread` gives them again to decode.
+PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source, PngSource reread);
 
 // The picture as PNG bytes; empty if encoding failed.
 std::vector<std::byte> encodePng(const Picture& picture);

@@ -3,7 +3,11 @@
 // pictures weakly: a picture nobody keeps any more loses its texture at the next sweep.
 // Textures count against the picture memory budget (the picture's decoded pixels are
 // dropped once its texture holds them); past the budget the sweep drops the textures
-// shown least recently, never one of the frame being shown.
+// shown least recently, never one of the frame being shown. A picture read from a file
+// and drawn smaller than it is (a full-HD place in a smaller view) gets a texture of the
+// size it is drawn at, shrunk once as it is made: it takes less memory and is drawn
+// without scaling. Drawn larger than that texture later (the view grew), it is made
+// again, at least twice as large each way, up to its own size.
 #include "engine/render/picture_ref.h"
 
 #include <cstddef>
@@ -30,9 +34,9 @@ public:
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
 
-    // The texture of `picture`, made when first asked for; null when the renderer
-    // cannot make it (one log line per picture).
-    const Texture* get(const PictureRef& picture);
+    // The texture of `picture` drawn `drawnWidth` by `drawnHeight` pixels, made when
+    // first asked for; null when the renderer cannot make it (one log line per picture).
+    const Texture* get(const PictureRef& picture, int drawnWidth, int drawnHeight);
     // The picture is on screen in the frame being painted, drawn or not.
     void touch(const PictureRef& picture);
     // Ends a painted frame: frees the textures of pictures that are gone, then those
@@ -45,7 +49,10 @@ private:
         Texture texture;
         std::size_t bytes = 0;
         std::uint64_t lastShown = 0;
+        int width = 0, height = 0; // the texture's, at most the picture's
     };
+    // Makes the slot's texture `width` by `height` (the picture's size or less).
+    void make(Slot& slot, const Picture& picture, int width, int height);
     void destroy(Slot& slot);
     // While over the budget with `incoming` more bytes, frees the textures shown least
     // recently, none of this frame.

@@ -123,10 +123,13 @@ void SdlPainter::paintArea(const DrawList& list, const Rect* area)
         case DrawCommand::Kind::Disc:
             textured(m_disc, false, c);
             break;
-        case DrawCommand::Kind::Picture:
-            if (auto* t = m_pictures.get(c.picture))
+        case DrawCommand::Kind::Picture: {
+            // The size textured() draws it at.
+            SDL_FRect r = c.angle == 0 ? snapped(c.rect) : toSdl(c.rect);
+            if (auto* t = m_pictures.get(c.picture, int(std::ceil(r.w)), int(std::ceil(r.h))))
                 textured(t->texture, t->opaque, c);
             break;
+        }
         case DrawCommand::Kind::Text:
             text(c);
             break;

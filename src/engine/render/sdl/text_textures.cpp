@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 // Lines are quick to render again; most of the memory is for pictures.
-constexpr std::size_t kBudgetBytes = 12u << 20;
+constexpr std::size_t kBudgetBytes = 4u << 20;
 constexpr std::size_t kMaxLines = 4096;
 
 // The line drawn run by run onto one surface, white on transparent: each run in its
