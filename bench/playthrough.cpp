@@ -511,7 +511,7 @@ void windowRead(benchmark::State& state)
         Session session(kFrameSteps[1], out);
         // The view is the window's, as the window's own loop sets it.
         session.engine().setScreenSize(int(window->size().x), int(window->size().y));
-        SceneCounter counter(session.engine());
+        SceneCounter counter(session.engine(), SceneCounter::Lines::NotCounted);
         WindowReadBackend backend(*window, counter.scenes, kScenes);
         session.engine().setBackend(&backend);
         int early = engine::Prefs::addWriteListener([&](std::string_view key, const engine::PrefValue&) {
