@@ -26,6 +26,7 @@ std::filesystem::path& root()
 struct ResourceMount {
     std::filesystem::path folder;
     std::string point;
+    bool onDisk = false; // a folder, not an archive
 };
 
 std::optional<ResourceMount>& resourceMount()
@@ -50,8 +51,19 @@ std::optional<std::string> resourcePoint()
     auto mounted = FileLayer::mount(folder);
     if (!mounted)
         return std::nullopt;
-    current = ResourceMount {folder, *mounted};
+    std::error_code error;
+    current = ResourceMount {folder, *mounted, std::filesystem::is_directory(folder, error)};
     return current->point;
+}
+
+// A regular file's stamp from the file system itself: one system call, where the file
+// layer takes two and its own bookkeeping; music and sounds ask at every change.
+std::optional<FileLayer::Stamp> stampOnDisk(const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return std::nullopt;
+    return FileLayer::Stamp {std::uint64_t(info.st_size), std::int64_t(info.st_mtime)};
 }
 
 bool isSafeResourcePath(std::string_view path)
@@ -163,9 +175,12 @@ std::optional<FileLayer::Stamp> Resources::stamp(std::string_view path,
     auto point = resourcePoint();
     if (!point)
         return std::nullopt;
-    for (auto extension : extensions)
-        if (auto found = FileLayer::stamp(*point + "/" + std::string(path) + std::string(extension)))
+    const ResourceMount& mount = *resourceMount();
+    for (auto extension : extensions) {
+        std::string name = std::string(path) + std::string(extension);
+        if (auto found = mount.onDisk ? stampOnDisk(mount.folder / name) : FileLayer::stamp(*point + "/" + name))
             return found;
+    }
     return std::nullopt;
 }
 
