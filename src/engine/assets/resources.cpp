@@ -140,7 +140,8 @@ auto loadFirst(std::string_view path, std::initializer_list<std::string_view> ex
         std::string virtualPath = *point + "/" + name;
         // One look at the file mostly answers both whether it is there and how big it is;
         // a file whose size is not known is still read, within the limit.
-        auto stamp = FileLayer::stamp(virtualPath);
+        const ResourceMount& mount = *resourceMount();
+        auto stamp = mount.onDisk ? stampOnDisk(mount.folder / name) : FileLayer::stamp(virtualPath);
         if (!stamp && !FileLayer::isFile(virtualPath))
             continue;
         if (stamp && stamp->size > maxBytes) {
