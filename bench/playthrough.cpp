@@ -141,23 +141,27 @@ struct Session {
 };
 
 // Counts what the play screen shows: every scene it shows saves its position, every line
-// it starts is an event.
+// it starts is an event. Lines are counted only while recording: a listener for events
+// has the game build every event, which a game that nobody watches never does.
 struct SceneCounter {
-    explicit SceneCounter(engine::Engine& e)
+    enum class Lines { Counted, NotCounted };
+    SceneCounter(engine::Engine& e, Lines countLines)
     {
         prefs = engine::Prefs::addWriteListener([this, &e](std::string_view key, const engine::PrefValue&) {
             if (key == "SavedSceneId" && e.sceneName() == "Game_Play")
                 ++scenes;
         });
-        events = engine::EventStream::addListener([this](const nlohmann::ordered_json& event) {
-            if (event.value("event", "") == "line")
-                ++lines;
-        });
+        if (countLines == Lines::Counted)
+            events = engine::EventStream::addListener([this](const nlohmann::ordered_json& event) {
+                if (event.value("event", "") == "line")
+                    ++lines;
+            });
     }
     ~SceneCounter()
     {
         engine::Prefs::removeWriteListener(prefs);
-        engine::EventStream::removeListener(events);
+        if (events)
+            engine::EventStream::removeListener(events);
     }
     long scenes = 0, lines = 0;
     int prefs = 0, events = 0;
@@ -354,6 +358,7 @@ struct Recording {
     std::vector<std::string> lines;
     std::vector<novel::ScriptCommand> commands;
     long scenes = 0;
+    long shownLines = 0;
     std::size_t chapters = 0;
 };
 
@@ -369,9 +374,10 @@ const Recording& recording(double dt)
     Recording r;
     {
         Recorder recorder(dt);
-        SceneCounter counter(recorder.engine());
+        SceneCounter counter(recorder.engine(), SceneCounter::Lines::Counted);
         r.lines = recorder.record();
         r.scenes = counter.scenes;
+        r.shownLines = counter.lines;
         r.chapters = recorder.chaptersPlayed().size();
         for (const auto& problem : recorder.problems())
             std::fprintf(stderr, "playthrough: %s\n", problem.c_str());
@@ -399,17 +405,16 @@ void playthrough(benchmark::State& state)
     const Recording& script = recording(dt);
     if (script.scenes == 0)
         return state.SkipWithError(kNoScenes);
-    long scenes = 0, lines = 0, frames = 0;
+    long scenes = 0, frames = 0;
     NullBuffer discard;
     std::ostream out(&discard);
     auto data = std::filesystem::temp_directory_path() / ("novel-playthrough-" + std::to_string(::getpid()));
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         Session session(dt, out, storeFile ? std::optional(data) : std::nullopt);
-        SceneCounter counter(session.engine());
+        SceneCounter counter(session.engine(), SceneCounter::Lines::NotCounted);
         session.runner->run(script.commands);
         scenes += counter.scenes;
-        lines += counter.lines;
         frames += long(session.engine().clock().frame());
     }
     std::filesystem::remove_all(data);
@@ -418,7 +423,7 @@ void playthrough(benchmark::State& state)
     state.counters["scenes"] = double(script.scenes);
     state.counters["chapters"] = double(script.chapters);
     state.counters["frames"] = double(frames) / double(state.iterations());
-    state.counters["lines"] = double(lines) / double(state.iterations());
+    state.counters["lines"] = double(script.shownLines);
     state.counters["scenes_per_s"] = benchmark::Counter(double(scenes), benchmark::Counter::kIsRate);
     state.counters["peak_rss_MiB"] = peakResidentMiB();
 }
@@ -446,7 +451,7 @@ void paintedPlaythrough(benchmark::State& state)
     long scenes = 0;
     for (auto _ : state) {
         Session session(dt, out, std::nullopt, true);
-        SceneCounter counter(session.engine());
+        SceneCounter counter(session.engine(), SceneCounter::Lines::NotCounted);
         session.runner->run(script.commands);
         scenes += counter.scenes;
     }
@@ -506,7 +511,7 @@ void windowRead(benchmark::State& state)
         Session session(kFrameSteps[1], out);
         // The view is the window's, as the window's own loop sets it.
         session.engine().setScreenSize(int(window->size().x), int(window->size().y));
-        SceneCounter counter(session.engine());
+        SceneCounter counter(session.engine(), SceneCounter::Lines::NotCounted);
         WindowReadBackend backend(*window, counter.scenes, kScenes);
         session.engine().setBackend(&backend);
         int early = engine::Prefs::addWriteListener([&](std::string_view key, const engine::PrefValue&) {

@@ -125,7 +125,8 @@ HeadlessRunner::HeadlessRunner(GameHost& host, std::ostream& out, RunnerOptions 
         emit(dumpLine({{"event", "open_url"}, {"url", std::string(url)}}));
     });
     m_engine.addSceneListener([this](const std::string& name) {
-        emit(dumpLine({{"event", "scene"}, {"name", name}}));
+        if (m_options.printEvents)
+            emit(dumpLine({{"event", "scene"}, {"name", name}}));
     });
     m_engine.addQuitListener([this] {
         if (!m_quit)

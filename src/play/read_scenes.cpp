@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace novel {
 
@@ -79,8 +80,36 @@ bool ReadScenes::markRead(int chapterId, int sceneId)
     if (!scenes.insert(sceneId).second)
         return false;
     m_encoded[chapterId] = encodeChapter(chapterId, scenes);
-    pref::set<PrefKey::ReadScenes>(join(m_encoded));
+    pref::set<PrefKey::ReadScenes>(textWith(chapterId));
     return true;
+}
+
+const std::string& ReadScenes::textWith(int chapterId)
+{
+    if (m_splitChapter != chapterId) {
+        m_before.clear();
+        m_after.clear();
+        for (const auto& [id, part] : m_encoded) {
+            if (id == chapterId || part.empty())
+                continue;
+            std::string& side = id < chapterId ? m_before : m_after;
+            if (!side.empty())
+                side += ';';
+            side += part;
+        }
+        m_splitChapter = chapterId;
+    }
+    const std::string& part = m_encoded[chapterId];
+    // Made in the same buffer every time: it only grows, one scene at a time.
+    m_text.clear();
+    for (const std::string* piece : {&std::as_const(m_before), &part, &std::as_const(m_after)}) {
+        if (piece->empty())
+            continue;
+        if (!m_text.empty())
+            m_text += ';';
+        m_text += *piece;
+    }
+    return m_text;
 }
 
 std::map<int, std::set<int>> ReadScenes::decode(std::string_view text)

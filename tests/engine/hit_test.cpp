@@ -113,3 +113,57 @@ TEST_F(Screen, CopiedTemplateKeepsItsControls)
     tapAt(*point.screen);
     EXPECT_EQ(underClicks, 1); // the copy shares the template's listener
 }
+
+// Hit tests between changes answer for the tree as it is after each one, whatever was
+// asked before it.
+TEST_F(Screen, EveryChangeToWhatTakesTapsIsSeenByTheNextHit)
+{
+    const Vec2 centre {640, 360};
+    auto target = [&] {
+        Object* hit = engine.ui().hitTest(centre).target;
+        return hit ? hit->name() : std::string("nothing");
+    };
+    EXPECT_EQ(target(), "onUnderClick");
+
+    auto& panel = canvas->createChild("Panel");
+    panel.addComponent<RectTransform>().fill();
+    EXPECT_EQ(target(), "onUnderClick") << "a panel that draws nothing takes no taps";
+    auto& cover = panel.addComponent<Image>();
+    EXPECT_EQ(target(), "Panel");
+    cover.raycastTarget = false;
+    EXPECT_EQ(target(), "onUnderClick");
+    cover.raycastTarget = true;
+    EXPECT_EQ(target(), "Panel");
+    cover.setEnabled(false);
+    EXPECT_EQ(target(), "onUnderClick");
+    cover.setEnabled(true);
+    panel.setActive(false);
+    EXPECT_EQ(target(), "onUnderClick");
+    panel.setActive(true);
+    EXPECT_EQ(target(), "Panel");
+
+    auto& upper = engine.createObject("Upper");
+    auto& upperCanvas = upper.addComponent<Canvas>();
+    upperCanvas.sortingOrder = -1;
+    upper.addComponent<RectTransform>();
+    auto& backdrop = upper.createChild("Backdrop");
+    backdrop.addComponent<RectTransform>().fill();
+    backdrop.addComponent<Image>();
+    EXPECT_EQ(target(), "Panel") << "a canvas sorted lower lies under";
+    upperCanvas.sortingOrder = 1;
+    EXPECT_EQ(target(), "Backdrop");
+    upper.destroy();
+    EXPECT_EQ(target(), "Panel") << "destroyed, before it is freed";
+    engine.step(0.1);
+    EXPECT_EQ(target(), "Panel");
+
+    // Rectangles are read at every hit: moving an element needs nothing more.
+    panel.getComponent<RectTransform>()->place({0.5f, 0.5f}, {0, 300}, {100, 100});
+    EXPECT_EQ(target(), "onUnderClick");
+    panel.destroy();
+    engine.step(0.1);
+    auto& late = canvas->createChild("Late");
+    late.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {50, 50});
+    late.addComponent<Button>();
+    EXPECT_EQ(target(), "Late") << "a control takes taps without a picture";
+}

@@ -141,6 +141,23 @@ TEST(ReadScenes, ShownScenesAreStoredAndReadBackByTheNextVisit)
     EXPECT_TRUE(w.play().sceneWasRead);
 }
 
+TEST(ReadScenes, MarksAcrossChaptersStoreTheWholeSetInChapterOrder)
+{
+    PlayWorld w(fourScenes());
+    engine::Prefs::setString("ReadScenes", "41:3;50:7");
+    ReadScenes read;
+    std::map<int, std::set<int>> expected {{41, {3}}, {50, {7}}};
+    // Back and forth between chapters before, between and after the stored ones, and a
+    // chapter's first mark beside one it already had.
+    const std::pair<int, int> marks[] = {{44, 1}, {44, 2}, {41, 4}, {60, 9}, {44, 3}, {30, 1}, {50, 8}, {30, 2}};
+    for (auto [chapterId, sceneId] : marks) {
+        EXPECT_TRUE(read.markRead(chapterId, sceneId));
+        expected[chapterId].insert(sceneId);
+        EXPECT_EQ(engine::Prefs::getString("ReadScenes"), ReadScenes::encode(expected)) << chapterId << ":" << sceneId;
+    }
+    EXPECT_FALSE(read.markRead(44, 2));
+}
+
 TEST(ReadScenes, EachNewSetIsWhatTheStoreHoldsEvenAfterOthersChangedIt)
 {
     PlayWorld w(fourScenes());

@@ -84,14 +84,20 @@ std::optional<std::uint64_t> FileLayer::size(std::string_view virtualPath)
     return std::uint64_t(stat.filesize);
 }
 
-std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPath, std::uint64_t maxBytes)
+namespace {
+
+// The whole file into a byte or char buffer; see FileLayer::read.
+template<class Buffer>
+std::optional<Buffer> readWhole(std::string_view virtualPath, std::uint64_t maxBytes)
 {
     if (!ensureStarted())
         return std::nullopt;
     PHYSFS_File* file = PHYSFS_openRead(std::string(virtualPath).c_str());
     if (!file)
         return std::nullopt;
-    std::vector<std::byte> bytes;
+    using Unit = typename Buffer::value_type;
+    static_assert(sizeof(Unit) == 1);
+    Buffer bytes;
     PHYSFS_sint64 length = PHYSFS_fileLength(file);
     bool ok = true;
     if (length >= 0 && std::uint64_t(length) > maxBytes) {
@@ -100,7 +106,7 @@ std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPa
         bytes.resize(std::size_t(length));
         ok = PHYSFS_readBytes(file, bytes.data(), PHYSFS_uint64(length)) == length;
     } else {
-        std::byte chunk[16384];
+        Unit chunk[16384];
         for (;;) {
             PHYSFS_sint64 got = PHYSFS_readBytes(file, chunk, sizeof chunk);
             if (got < 0) {
@@ -122,6 +128,18 @@ std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPa
     if (!ok)
         return std::nullopt;
     return bytes;
+}
+
+} // namespace
+
+std::optional<std::vector<std::byte>> FileLayer::read(std::string_view virtualPath, std::uint64_t maxBytes)
+{
+    return readWhole<std::vector<std::byte>>(virtualPath, maxBytes);
+}
+
+std::optional<std::string> FileLayer::readText(std::string_view virtualPath, std::uint64_t maxBytes)
+{
+    return readWhole<std::string>(virtualPath, maxBytes);
 }
 
 bool FileLayer::isFile(std::string_view virtualPath)

@@ -26,6 +26,8 @@ public:
     // longer than `maxBytes` (a zip member that inflates past its claim included).
     static std::optional<std::vector<std::byte>> read(std::string_view virtualPath,
                                                       std::uint64_t maxBytes = UINT64_MAX);
+    // The same, as text (no copy from bytes to text for a story file of megabytes).
+    static std::optional<std::string> readText(std::string_view virtualPath, std::uint64_t maxBytes = UINT64_MAX);
     // The size a file claims (for a zip member, its inflated size), read before any of
     // it is inflated.
     static std::optional<std::uint64_t> size(std::string_view virtualPath);

@@ -64,19 +64,20 @@ PictureRef PictureBundle::load(std::string_view name)
         return nullptr;
     PictureRef picture;
     std::string path = m_mountPoint + "/" + file->second;
-    // The size a member claims is checked before anything is inflated; a member that
-    // inflates past its claim is cut off by the same limit.
-    if (auto size = FileLayer::size(path); size && *size > kMaxMemberBytes)
-        DebugLog::log("Picture is too large: " + m_archive.filename().string() + "/" + file->second + " (" +
-                      std::to_string(*size) + " bytes, more than the limit of " +
-                      std::to_string(kMaxMemberBytes >> 20) + " MiB)");
-    else if (auto bytes = FileLayer::read(path, kMaxMemberBytes))
+    // The size a member claims is checked before anything is inflated, and a member that
+    // inflates past its claim is cut off by the same limit; only a member that was not
+    // read is asked its size again, for the reason.
+    if (auto bytes = FileLayer::read(path, kMaxMemberBytes))
         picture = readPng(std::string(name), std::move(*bytes), m_archive.filename().string() + "/" + file->second,
                           [open = m_open, path]() -> std::optional<std::vector<std::byte>> {
                               if (!*open)
                                   return std::nullopt;
                               return FileLayer::read(path, kMaxMemberBytes);
                           });
+    else if (auto size = FileLayer::size(path); size && *size > kMaxMemberBytes)
+        DebugLog::log("Picture is too large: " + m_archive.filename().string() + "/" + file->second + " (" +
+                      std::to_string(*size) + " bytes, more than the limit of " +
+                      std::to_string(kMaxMemberBytes >> 20) + " MiB)");
     else
         DebugLog::log("Picture could not be read: " + m_archive.filename().string() + "/" + file->second);
     m_cache.emplace(std::move(key), picture);

@@ -26,6 +26,7 @@ std::filesystem::path& root()
 struct ResourceMount {
     std::filesystem::path folder;
     std::string point;
+    bool onDisk = false; // a folder, not an archive
 };
 
 std::optional<ResourceMount>& resourceMount()
@@ -50,8 +51,19 @@ std::optional<std::string> resourcePoint()
     auto mounted = FileLayer::mount(folder);
     if (!mounted)
         return std::nullopt;
-    current = ResourceMount {folder, *mounted};
+    std::error_code error;
+    current = ResourceMount {folder, *mounted, std::filesystem::is_directory(folder, error)};
     return current->point;
+}
+
+// A regular file's stamp from the file system itself: one system call, where the file
+// layer takes two and its own bookkeeping; music and sounds ask at every change.
+std::optional<FileLayer::Stamp> stampOnDisk(const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return std::nullopt;
+    return FileLayer::Stamp {std::uint64_t(info.st_size), std::int64_t(info.st_mtime)};
 }
 
 bool isSafeResourcePath(std::string_view path)
@@ -110,8 +122,13 @@ std::optional<std::uint64_t> Resources::textSize(std::string_view path)
     return std::nullopt;
 }
 
-std::optional<Resources::File>
-Resources::loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions, std::uint64_t maxBytes)
+namespace {
+
+// The resource at `path` with the first of `extensions` that exists, as its name and
+// what `read` makes of the file; nothing when that file is over `maxBytes`.
+template<class Read>
+auto loadFirst(std::string_view path, std::initializer_list<std::string_view> extensions, std::uint64_t maxBytes,
+               Read read) -> std::optional<std::pair<std::string, typename decltype(read({}, 0))::value_type>>
 {
     if (!isSafeResourcePath(path))
         return std::nullopt;
@@ -123,7 +140,8 @@ Resources::loadBytes(std::string_view path, std::initializer_list<std::string_vi
         std::string virtualPath = *point + "/" + name;
         // One look at the file mostly answers both whether it is there and how big it is;
         // a file whose size is not known is still read, within the limit.
-        auto stamp = FileLayer::stamp(virtualPath);
+        const ResourceMount& mount = *resourceMount();
+        auto stamp = mount.onDisk ? stampOnDisk(mount.folder / name) : FileLayer::stamp(virtualPath);
         if (!stamp && !FileLayer::isFile(virtualPath))
             continue;
         if (stamp && stamp->size > maxBytes) {
@@ -131,12 +149,23 @@ Resources::loadBytes(std::string_view path, std::initializer_list<std::string_vi
                           " bytes, more than the limit of " + sizeLimitText(maxBytes) + "; not read");
             return std::nullopt;
         }
-        auto bytes = FileLayer::read(virtualPath, maxBytes);
+        auto bytes = read(virtualPath, maxBytes);
         if (!bytes)
             return std::nullopt;
-        return File {std::move(name), std::move(*bytes)};
+        return std::pair {std::move(name), std::move(*bytes)};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Resources::File>
+Resources::loadBytes(std::string_view path, std::initializer_list<std::string_view> extensions, std::uint64_t maxBytes)
+{
+    auto file = loadFirst(path, extensions, maxBytes, FileLayer::read);
+    if (!file)
+        return std::nullopt;
+    return File {std::move(file->first), std::move(file->second)};
 }
 
 std::optional<FileLayer::Stamp> Resources::stamp(std::string_view path,
@@ -147,18 +176,21 @@ std::optional<FileLayer::Stamp> Resources::stamp(std::string_view path,
     auto point = resourcePoint();
     if (!point)
         return std::nullopt;
-    for (auto extension : extensions)
-        if (auto found = FileLayer::stamp(*point + "/" + std::string(path) + std::string(extension)))
+    const ResourceMount& mount = *resourceMount();
+    for (auto extension : extensions) {
+        std::string name = std::string(path) + std::string(extension);
+        if (auto found = mount.onDisk ? stampOnDisk(mount.folder / name) : FileLayer::stamp(*point + "/" + name))
             return found;
+    }
     return std::nullopt;
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path)
 {
-    auto file = loadBytes(path, {".xml", ".txt", ".json", ""}, kMaxTextBytes);
+    auto file = loadFirst(path, {".xml", ".txt", ".json", ""}, kMaxTextBytes, FileLayer::readText);
     if (!file)
         return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size());
+    return std::move(file->second);
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file)

@@ -1,12 +1,21 @@
 #include "engine/core/component.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/tree_revision.h"
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
 Component::~Component() = default;
+
+void Component::setEnabled(bool value)
+{
+    if (m_enabled == value)
+        return;
+    m_enabled = value;
+    TreeRevision::bump();
+}
 
 void Component::describe(nlohmann::ordered_json&) const {}
 

@@ -51,7 +51,7 @@ public:
     T* getComponent() const;
 
     bool enabled() const { return m_enabled; }
-    void setEnabled(bool value) { m_enabled = value; }
+    void setEnabled(bool value);
     bool isActiveAndEnabled() const;
 
     // Timed routines owned by this component; they end with it.

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/debug_log.h"
+#include "engine/core/tree_revision.h"
 #include "engine/render/render_backend.h"
 #include "engine/ui/event_system.h"
 
@@ -52,6 +53,7 @@ Object& Engine::createObject(std::string name)
     auto object = std::make_unique<Object>(*this, std::move(name));
     auto& ref = *object;
     m_sceneRoots.push_back(std::move(object));
+    TreeRevision::bump();
     return ref;
 }
 
@@ -62,6 +64,7 @@ void Engine::makePersistent(Object& object)
         return;
     m_persistent.push_back(std::move(*it));
     m_sceneRoots.erase(it);
+    TreeRevision::bump(); // persistent objects come first in tree order
 }
 
 std::vector<Object*> Engine::roots() const
@@ -275,7 +278,10 @@ void Engine::step(double deltaSeconds)
 
     m_ui->dispatch();
 
-    std::vector<Component*> components;
+    // The list of last frame lends its capacity (a frame that steps the engine again
+    // from inside gets a list of its own).
+    std::vector<Component*> components = std::move(m_frameComponents);
+    components.clear();
     collectComponents(components);
     auto alive = [](Component* c) {
         return !c->object().isDestroyed() && c->m_enabled && c->object().activeInHierarchy();
@@ -300,6 +306,8 @@ void Engine::step(double deltaSeconds)
 
     m_scheduler.resumeEndOfFrame();
 
+    components.clear();
+    m_frameComponents = std::move(components);
     removeDestroyed();
     applySceneSwitch();
 }
@@ -323,7 +331,11 @@ void Engine::removeDestroyed()
     // onDestroy for every awoken component of a destroyed object, then the objects go.
     // An onDestroy may destroy an object the walk has already passed, so the walk
     // repeats until a pass calls nothing; only then is anything removed. Indices, not
-    // iterators: an onDestroy may add objects and components.
+    // iterators: an onDestroy may add objects and components. Nothing to look for
+    // while no object has been marked since the last time.
+    if (!m_hasDestroyed)
+        return;
+    m_hasDestroyed = false;
     bool anyDestroyed = false;
     bool called = true;
     while (called) {
@@ -350,6 +362,7 @@ void Engine::removeDestroyed()
     if (!anyDestroyed)
         return;
     m_ui->dropDestroyed();
+    TreeRevision::bump();
     std::function<void(Object&)> prune = [&](Object& o) {
         auto& kids = const_cast<std::vector<std::unique_ptr<Object>>&>(o.children());
         std::erase_if(kids, [](auto& k) { return k->isDestroyed(); });

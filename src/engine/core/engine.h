@@ -95,6 +95,7 @@ public:
     // Used by objects.
     void componentAttached(Component& component);
     void objectActivated(Object& object);
+    void objectDestroyed() { m_hasDestroyed = true; }
     void makePersistent(Object& object);
 
 private:
@@ -118,7 +119,10 @@ private:
     std::vector<std::unique_ptr<Object>> m_sceneRoots;
     std::vector<Component*> m_pendingAwake;
     bool m_building = false;
+    // An object was marked destroyed since the last removal.
     bool m_hasDestroyed = false;
+    // The last frame's list of components, kept for its capacity.
+    std::vector<Component*> m_frameComponents;
     bool m_quitRequested = false;
     bool m_dirty = true;
     bool m_fullscreen = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/tree_revision.h"
 
 #include <algorithm>
 
@@ -20,12 +21,19 @@ Object::~Object()
     m_lookups.clear();
 }
 
+void Object::setTag(std::string tag)
+{
+    m_tag = std::move(tag);
+    TreeRevision::bump(); // lookups by tag (the main camera) are kept while the tree keeps its shape
+}
+
 bool Object::activeInHierarchy() const
 {
-    for (const Object* o = this; o; o = o->m_parent)
-        if (!o->m_active || o->m_destroyed)
-            return false;
-    return true;
+    if (m_activeRevision != TreeRevision::current()) {
+        m_activeInHierarchy = m_active && !m_destroyed && (!m_parent || m_parent->activeInHierarchy());
+        m_activeRevision = TreeRevision::current();
+    }
+    return m_activeInHierarchy;
 }
 
 void Object::setActive(bool active)
@@ -33,6 +41,7 @@ void Object::setActive(bool active)
     if (m_active == active)
         return;
     m_active = active;
+    TreeRevision::bump();
     m_engine.markDirty();
     if (active) {
         m_engine.objectActivated(*this);
@@ -56,6 +65,7 @@ Object& Object::createChild(std::string name)
     child->m_parent = this;
     auto& ref = *child;
     m_children.push_back(std::move(child));
+    TreeRevision::bump();
     m_engine.markDirty();
     return ref;
 }
@@ -85,6 +95,7 @@ Object& Object::instantiate(Object* parent) const
     bool active = m_active;
     copyInto(*this, copy, components);
     copy.m_active = false;
+    TreeRevision::bump();
     for (auto& [component, owner] : components)
         owner->attach(std::move(component));
     copy.setActive(active);
@@ -99,6 +110,7 @@ Component& Object::attach(std::unique_ptr<Component> component)
     auto& ref = *component;
     m_components.push_back(std::move(component));
     m_lookups.clear();
+    TreeRevision::bump();
     m_engine.componentAttached(ref);
     m_engine.markDirty();
     return ref;
@@ -120,6 +132,8 @@ void Object::destroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    TreeRevision::bump();
+    m_engine.objectDestroyed();
     for (auto& c : m_components)
         m_engine.scheduler().stopAllOf(c.get());
     for (auto& child : m_children)

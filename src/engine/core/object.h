@@ -3,10 +3,13 @@
 // components it owns. Objects are owned by their parent, top-level ones by the engine.
 #include "engine/core/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,7 +28,7 @@ public:
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string tag) { m_tag = std::move(tag); }
+    void setTag(std::string tag);
 
     bool activeSelf() const { return m_active; }
     bool activeInHierarchy() const;
@@ -84,7 +87,34 @@ private:
     // dynamic_cast that fails compares type names. Components are only ever added (and
     // all dropped at the end), so attach() and the destructor forget the answers.
     mutable std::vector<std::pair<const std::type_info*, void*>> m_lookups;
+    // activeInHierarchy as last worked out, while the tree keeps its shape (see
+    // TreeRevision): every frame asks it of every component's object several times.
+    mutable std::uint64_t m_activeRevision = 0;
+    mutable bool m_activeInHierarchy = false;
 };
+
+namespace detail {
+
+// The component as a T, or null. Whether a component's class is a T is the same for
+// every component of that class, so dynamic_cast answers it once per class: a failed
+// dynamic_cast walks the class's bases comparing their names, and scenes are made of
+// fresh objects whose first lookups all go that way. (The trees are the main thread's.)
+template<class T, class C = Component>
+T* componentAs(C* component)
+{
+    if constexpr (std::is_base_of_v<C, T>) {
+        static std::unordered_map<const std::type_info*, bool> isA;
+        const std::type_info* type = &typeid(*component);
+        auto known = isA.find(type);
+        if (known == isA.end())
+            known = isA.emplace(type, dynamic_cast<T*>(component) != nullptr).first;
+        return known->second ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component); // another base beside Component
+    }
+}
+
+} // namespace detail
 
 template<class T, class... Args>
 T& Object::addComponent(Args&&... args)
@@ -103,7 +133,7 @@ T* Object::getComponent() const
             return static_cast<T*>(answer);
     T* found = nullptr;
     for (auto& c : m_components)
-        if ((found = dynamic_cast<T*>(c.get())))
+        if ((found = detail::componentAs<T>(c.get())))
             break;
     m_lookups.emplace_back(asked, found);
     return found;
@@ -129,7 +159,7 @@ std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const
     if (!includeInactive && !activeInHierarchy())
         return out;
     for (auto& c : m_components)
-        if (auto* typed = dynamic_cast<T*>(c.get()))
+        if (auto* typed = detail::componentAs<T>(c.get()))
             out.push_back(typed);
     for (auto& child : m_children) {
         auto more = child->getComponentsInChildren<T>(includeInactive);

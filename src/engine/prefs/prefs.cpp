@@ -251,7 +251,13 @@ bool write(const std::vector<std::pair<std::string_view, PrefValue>>& values)
     return s.writesKept;
 }
 
-bool write(std::string_view key, const PrefValue& value) { return write({{key, value}}); }
+bool write(std::string_view key, PrefValue value)
+{
+    // Moved in, not copied from a list: the read-scenes text is written at every scene.
+    std::vector<std::pair<std::string_view, PrefValue>> values;
+    values.emplace_back(key, std::move(value));
+    return write(values);
+}
 
 template<typename Read>
 auto read(std::string_view key, PrefKind kind, Read read)

@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/tree_revision.h"
 
 namespace engine {
 
@@ -25,18 +26,36 @@ Vec2 Camera::worldToScreen(Vec3 world) const
     return {s.x / 2 + (world.x - c.x) * unitsToPixels, s.y / 2 - (world.y - c.y) * unitsToPixels};
 }
 
+namespace {
+
+Camera* findMain(Engine& engine)
+{
+    if (auto* tagged = engine.findWithTag("MainCamera"))
+        if (auto* camera = tagged->getComponent<Camera>())
+            return camera;
+    for (auto* root : engine.roots())
+        if (auto* camera = root->getComponentInChildren<Camera>())
+            return camera;
+    return nullptr;
+}
+
+} // namespace
+
 Camera* Camera::main()
 {
     auto* engine = Engine::currentOrNull();
     if (!engine)
         return nullptr;
-    if (auto* tagged = engine->findWithTag("MainCamera"))
-        if (auto* camera = tagged->getComponent<Camera>())
-            return camera;
-    for (auto* root : engine->roots())
-        if (auto* camera = root->getComponentInChildren<Camera>())
-            return camera;
-    return nullptr;
+    // Asked by everything placed in the world, and found by walking the tree: the
+    // answer stands while the tree keeps its shape and its tags.
+    static struct {
+        const Engine* engine = nullptr;
+        std::uint64_t revision = 0;
+        Camera* camera = nullptr;
+    } last;
+    if (last.engine != engine || last.revision != TreeRevision::current())
+        last = {engine, TreeRevision::current(), findMain(*engine)};
+    return last.camera;
 }
 
 } // namespace engine

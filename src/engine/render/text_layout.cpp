@@ -484,6 +484,28 @@ struct LayoutKeyHash {
     }
 };
 
+// Recent answers by text, size and width: screens are built anew at every visit and
+// measure the same titles and captions each time.
+template<class Value>
+class RecentAnswers {
+public:
+    template<class Compute>
+    Value get(std::string_view utf8, int fontSize, float wrapWidth, Compute compute)
+    {
+        LayoutKey key {std::string(utf8), fontSize, wrapWidth};
+        if (auto found = m_answers.find(key); found != m_answers.end())
+            return found->second;
+        if (m_answers.size() >= 512)
+            m_answers.clear();
+        Value value = compute();
+        m_answers.emplace(std::move(key), value);
+        return value;
+    }
+
+private:
+    std::unordered_map<LayoutKey, Value, LayoutKeyHash> m_answers;
+};
+
 } // namespace
 
 std::string validUtf8(std::string_view text)
@@ -506,15 +528,8 @@ TextLayout TextMeasure::layout(std::string_view utf8, int fontSize, float wrapWi
 {
     // Recent layouts are kept: labels ask every frame while a line prints, and the
     // window draws from the same layout it measured.
-    static std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash> recent;
-    LayoutKey key {std::string(utf8), fontSize, wrapWidth};
-    if (auto found = recent.find(key); found != recent.end())
-        return found->second;
-    if (recent.size() >= 512)
-        recent.clear();
-    TextLayout result = computeLayout(utf8, fontSize, wrapWidth);
-    recent.emplace(std::move(key), result);
-    return result;
+    static RecentAnswers<TextLayout> recent;
+    return recent.get(utf8, fontSize, wrapWidth, [&] { return computeLayout(utf8, fontSize, wrapWidth); });
 }
 
 TextLayout TextMeasure::reveal(std::string_view wholeUtf8, std::string_view shownUtf8, int fontSize, float wrapWidth)
@@ -543,7 +558,9 @@ float TextMeasure::preferredHeight(std::string_view utf8, int fontSize, float wr
 {
     // Only the line count matters here; a story check asks this of every line once, so
     // the lines are broken without measuring each one whole.
-    return computeLayout(utf8, fontSize, wrapWidth, false).height;
+    static RecentAnswers<float> recent;
+    return recent.get(utf8, fontSize, wrapWidth,
+                      [&] { return computeLayout(utf8, fontSize, wrapWidth, false).height; });
 }
 
 bool TextMeasure::fitsHeight(std::string_view utf8, int fontSize, float wrapWidth, float maxHeight)
@@ -585,7 +602,8 @@ std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8)
 
 float TextMeasure::width(std::string_view utf8, int fontSize)
 {
-    return measure(FontCache::font(fontSize), fontSize, validUtf8(utf8));
+    static RecentAnswers<float> recent;
+    return recent.get(utf8, fontSize, 0, [&] { return measure(FontCache::font(fontSize), fontSize, validUtf8(utf8)); });
 }
 
 } // namespace engine

@@ -19,11 +19,15 @@ float Canvas::scaleFactor() const
 {
     Vec2 screen = engine().screenSize();
     Vec2 reference = activeReference();
+    if (m_scale.factor != 0 && m_scale.screen == screen && m_scale.reference == reference &&
+        m_scale.keepReferenceInView == keepReferenceInView && m_scale.matchWidthOrHeight == matchWidthOrHeight)
+        return m_scale.factor;
     float byWidth = std::log2(screen.x / reference.x);
     float byHeight = std::log2(screen.y / reference.y);
-    if (keepReferenceInView)
-        return std::exp2(std::min(byWidth, byHeight));
-    return std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
+    float factor = keepReferenceInView ? std::exp2(std::min(byWidth, byHeight))
+                                       : std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
+    m_scale = {screen, reference, keepReferenceInView, matchWidthOrHeight, factor};
+    return factor;
 }
 
 Vec2 Canvas::size() const

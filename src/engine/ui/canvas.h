@@ -10,6 +10,7 @@
 // text at the size it has on a wide view instead of shrinking to fit 1920 units across.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/tree_revision.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ public:
     Vec2 tallReferenceResolution {0, 0}; // none while zero
     bool keepReferenceInView = true;
     float matchWidthOrHeight = 1; // 1: keep the reference height
-    int sortingOrder = 0;
+    RevisedField<int> sortingOrder = 0;
 
     // The view is taller than wide and the canvas has an area for that.
     bool tall() const;
@@ -29,6 +30,17 @@ public:
     Vec2 size() const; // canvas units
     Vec2 screenToCanvas(Vec2 screen) const;
     Vec2 canvasToScreen(Vec2 point) const;
+
+private:
+    // The last scale worked out and what it was worked out from: every rectangle on the
+    // canvas asks for the canvas size, and the scale takes a logarithm and a power.
+    struct ScaleMemo {
+        Vec2 screen, reference;
+        bool keepReferenceInView = false;
+        float matchWidthOrHeight = 0;
+        float factor = 0; // none yet while zero
+    };
+    mutable ScaleMemo m_scale;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/event_system.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/tree_revision.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -46,20 +47,25 @@ std::vector<Canvas*> UiEventSystem::canvases() const
     return out;
 }
 
-// The elements that take taps on every canvas, gathered in one walk of the tree, so
-// that many points (a control's tap points) are tested without walking it again.
+// The elements that take taps on every canvas, gathered in one walk of the tree and
+// kept while the tree keeps its shape (see TreeRevision). Only which elements there are
+// and their order is kept: rectangles, groups and controls are read at every hit, so
+// moving, fading or switching a control off needs no new walk.
 class UiEventSystem::HitIndex {
 public:
     explicit HitIndex(const UiEventSystem& events)
     {
-        auto all = events.canvases();
-        m_layers.reserve(all.size());
-        // Highest canvas first: the first one with a hit wins.
-        for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            Layer layer {*it, {}};
-            gather((*it)->object(), layer.elements);
-            m_layers.push_back(std::move(layer));
-        }
+        // One walk: each canvas found opens a layer, and an element joins the layer of
+        // every canvas above it (a nested canvas's elements are its outer one's too).
+        std::vector<std::size_t> open;
+        for (auto* root : events.m_engine.roots())
+            gather(*root, open);
+        // Highest canvas first, the later in the tree first among equals: the first
+        // layer with a hit wins.
+        std::stable_sort(m_layers.begin(), m_layers.end(), [](const Layer& a, const Layer& b) {
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        });
+        std::reverse(m_layers.begin(), m_layers.end());
     }
 
     HitResult hit(Vec2 screenPoint) const
@@ -108,20 +114,43 @@ private:
         std::vector<Element> elements; // in draw order
     };
 
-    static void gather(Object& o, std::vector<Element>& out)
+    void gather(Object& o, std::vector<std::size_t>& open)
     {
         if (o.isDestroyed() || !o.activeSelf())
             return;
-        if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o))
-            out.push_back({&o, rt});
+        bool opens = false;
+        if (auto* canvas = o.getComponent<Canvas>(); canvas && canvas->enabled()) {
+            m_layers.push_back({canvas, {}});
+            open.push_back(m_layers.size() - 1);
+            opens = true;
+        }
+        if (!open.empty())
+            if (auto* rt = o.getComponent<RectTransform>(); rt && takesTaps(o))
+                for (std::size_t layer : open)
+                    m_layers[layer].elements.push_back({&o, rt});
         for (auto& child : o.children())
-            gather(*child, out);
+            gather(*child, open);
+        if (opens)
+            open.pop_back();
     }
 
     std::vector<Layer> m_layers;
 };
 
-HitResult UiEventSystem::hitTest(Vec2 screenPoint) const { return HitIndex(*this).hit(screenPoint); }
+UiEventSystem::UiEventSystem(Engine& engine) : m_engine(engine) {}
+
+UiEventSystem::~UiEventSystem() = default;
+
+const UiEventSystem::HitIndex& UiEventSystem::hitIndex() const
+{
+    if (!m_hitIndex || m_hitIndexRevision != TreeRevision::current()) {
+        m_hitIndex = std::make_unique<HitIndex>(*this);
+        m_hitIndexRevision = TreeRevision::current();
+    }
+    return *m_hitIndex;
+}
+
+HitResult UiEventSystem::hitTest(Vec2 screenPoint) const { return hitIndex().hit(screenPoint); }
 
 void UiEventSystem::setFocus(InputField* field)
 {
@@ -303,16 +332,18 @@ UiEventSystem::TapPoint UiEventSystem::tapPointFor(Selectable& control) const
     if (r.width <= 0 || r.height <= 0)
         return {std::nullopt, "hidden"};
     // The centre first, then a grid over the control: the first point it owns.
-    std::vector<Vec2> points {r.center()};
     constexpr int steps = 6;
-    for (int iy = 0; iy < steps; ++iy)
-        for (int ix = 0; ix < steps; ++ix)
-            points.push_back({r.x + r.width * (ix + 0.5f) / steps, r.y + r.height * (iy + 0.5f) / steps});
+    auto point = [&](int n) {
+        if (n == 0)
+            return r.center();
+        int ix = (n - 1) % steps, iy = (n - 1) / steps;
+        return Vec2 {r.x + r.width * (ix + 0.5f) / steps, r.y + r.height * (iy + 0.5f) / steps};
+    };
     Object* coverer = nullptr;
     Vec2 screenSize = m_engine.screenSize();
-    HitIndex index(*this);
-    for (auto p : points) {
-        Vec2 screen = canvas->canvasToScreen(p);
+    const HitIndex& index = hitIndex();
+    for (int n = 0; n <= steps * steps; ++n) {
+        Vec2 screen = canvas->canvasToScreen(point(n));
         if (screen.x < 0 || screen.y < 0 || screen.x > screenSize.x || screen.y > screenSize.y)
             continue;
         auto hit = index.hit(screen);

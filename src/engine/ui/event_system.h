@@ -5,7 +5,9 @@
 // open panel's backdrop is such an element, so it keeps taps from what lies under it.
 #include "engine/core/math.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +31,8 @@ struct HitResult {
 
 class UiEventSystem {
 public:
-    explicit UiEventSystem(Engine& engine) : m_engine(engine) {}
+    explicit UiEventSystem(Engine& engine);
+    ~UiEventSystem();
 
     void dispatch();
     void sceneChanged();
@@ -76,6 +79,8 @@ public:
 
 private:
     class HitIndex;
+    // The elements that take taps, gathered again only once the tree has changed.
+    const HitIndex& hitIndex() const;
 
     void pointerDown(Vec2 screen);
     void pointerUp(Vec2 screen);
@@ -102,6 +107,8 @@ private:
     bool m_arrowNavigation = true;
     Object* m_ring = nullptr; // the focus ring's canvas object, made when first needed
     std::function<void(Selectable&)> m_keyFocusListener;
+    mutable std::unique_ptr<HitIndex> m_hitIndex;
+    mutable std::uint64_t m_hitIndexRevision = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/object.h"
+#include "engine/core/tree_revision.h"
 #include "engine/ui/canvas.h"
 
 #include <nlohmann/json.hpp>
@@ -33,22 +34,38 @@ Canvas* RectTransform::canvas() const
     return nullptr;
 }
 
+const RectTransform::Frame& RectTransform::frame() const
+{
+    if (m_frame.revision == TreeRevision::current())
+        return m_frame;
+    m_frame.ownCanvas = object().getComponent<Canvas>();
+    m_frame.parentCanvas = nullptr;
+    m_frame.parentRect = nullptr;
+    for (Object* o = object().parent(); o; o = o->parent()) {
+        if ((m_frame.parentCanvas = o->getComponent<Canvas>()))
+            break;
+        if ((m_frame.parentRect = o->getComponent<RectTransform>()))
+            break;
+    }
+    m_frame.revision = TreeRevision::current();
+    return m_frame;
+}
+
 Rect RectTransform::parentRect() const
 {
-    for (Object* o = object().parent(); o; o = o->parent()) {
-        if (auto* c = o->getComponent<Canvas>()) {
-            auto size = c->size();
-            return {0, 0, size.x, size.y};
-        }
-        if (auto* r = o->getComponent<RectTransform>())
-            return r->rect();
+    const Frame& f = frame();
+    if (f.parentCanvas) {
+        auto size = f.parentCanvas->size();
+        return {0, 0, size.x, size.y};
     }
+    if (f.parentRect)
+        return f.parentRect->rect();
     return {0, 0, 0, 0};
 }
 
 Rect RectTransform::rect() const
 {
-    if (auto* own = object().getComponent<Canvas>()) {
+    if (const Canvas* own = frame().ownCanvas) {
         auto size = own->size();
         return {0, 0, size.x, size.y};
     }
@@ -64,15 +81,13 @@ Rect RectTransform::rect() const
 
 Rect RectTransform::worldRect() const
 {
-    // Each scale acts around its own object's pivot, innermost first.
+    // Each scale acts around its own object's pivot, innermost first, up to the canvas
+    // (objects between without a rectangle of their own scale nothing here).
     Rect r = rect();
-    for (Object* o = &object(); o; o = o->parent()) {
-        if (o->getComponent<Canvas>())
-            break;
-        auto* rt = o->getComponent<RectTransform>();
-        if (!rt)
-            continue;
-        Vec3 s = o->transform().localScale();
+    if (frame().ownCanvas)
+        return r;
+    for (const RectTransform* rt = this; rt; rt = rt->frame().parentRect) {
+        Vec3 s = rt->object().transform().localScale();
         if (s.x == 1 && s.y == 1)
             continue;
         Rect own = rt->rect();

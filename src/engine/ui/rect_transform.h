@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Canvas;
@@ -33,7 +35,23 @@ public:
     void describe(nlohmann::ordered_json& out) const override;
 
 private:
+    // What this rectangle is laid out in: its own canvas, else the nearest canvas or
+    // rectangle above it. Found by walking up and asking each object for its
+    // components, so it is kept while the tree keeps its shape (see TreeRevision): hit
+    // tests and layout ask for rectangles all the time. A copy finds its own.
+    struct Frame {
+        const Canvas* ownCanvas = nullptr;
+        const Canvas* parentCanvas = nullptr;
+        const RectTransform* parentRect = nullptr;
+        std::uint64_t revision = 0; // none found yet while zero
+        Frame() = default;
+        Frame(const Frame&) {}
+        Frame& operator=(const Frame&) { return *this; }
+    };
+    const Frame& frame() const;
     Rect parentRect() const;
+
+    mutable Frame m_frame;
 };
 
 } // namespace engine
