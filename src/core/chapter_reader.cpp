@@ -135,6 +135,8 @@ public:
                 NOVEL_TRY(readScenes(child, *series));
             } else if (std::strcmp(child.name(), "sceneOptions") == 0) {
                 NOVEL_TRY(forEachRecordNode(child, [&](StoryNode option) { return readOption(option, *series); }));
+                if (series->_options)
+                    m_lastOptionCount = series->_options->size();
             }
         }
         chapter.AddSceneSeries(std::move(series));
@@ -161,23 +163,36 @@ private:
         return {};
     }
 
-    // Scenes are made in blocks that their pointers share: a chapter holds thousands of
-    // them, and one allocation for many saves most of the allocator's work both when
-    // the chapter is read and when it is dropped. A held scene keeps its block.
-    std::shared_ptr<SceneModel> newScene()
-    {
-        if (m_scenesUsed == kScenesPerBlock) {
-            m_sceneBlock = std::make_shared<SceneModel[]>(kScenesPerBlock);
-            m_scenesUsed = 0;
-        }
-        return std::shared_ptr<SceneModel>(m_sceneBlock, &m_sceneBlock[m_scenesUsed++]);
-    }
+    // Scenes and options are made in blocks that their pointers share: a chapter holds
+    // thousands of them, and one allocation for many saves most of the allocator's work
+    // both when the chapter is read and when it is dropped. A held record keeps its
+    // block.
+    template<typename Record>
+    struct RecordBlocks {
+        static constexpr std::size_t kPerBlock = 16;
+        std::shared_ptr<Record[]> block;
+        std::size_t used = kPerBlock;
 
+        std::shared_ptr<Record> next()
+        {
+            if (used == kPerBlock) {
+                block = std::make_shared<Record[]>(kPerBlock);
+                used = 0;
+            }
+            return std::shared_ptr<Record>(block, &block[used++]);
+        }
+    };
+
+    std::shared_ptr<SceneModel> newScene() { return m_scenes.next(); }
+
+    // Like a scene list, an option list starts with room for as many as the last held.
     Result readOption(StoryNode node, SceneSeriesModel& series)
     {
-        auto option = std::make_shared<OptionsModel>();
+        std::shared_ptr<OptionsModel> option = m_options.next();
         note(option.get(), node);
         NOVEL_TRY(optionFields().assignChildren(*option, node, m_doc, m_scratch, &m_optionOrder));
+        if (!series._options)
+            series._options.emplace().reserve(m_lastOptionCount);
         series.AddOption(std::move(option));
         return {};
     }
@@ -193,10 +208,10 @@ private:
     SourceMap* m_positions;
     std::string m_scratch;
     FieldOrder m_seriesOrder, m_sceneOrder, m_optionOrder;
-    static constexpr std::size_t kScenesPerBlock = 16;
-    std::shared_ptr<SceneModel[]> m_sceneBlock;
-    std::size_t m_scenesUsed = kScenesPerBlock;
+    RecordBlocks<SceneModel> m_scenes;
+    RecordBlocks<OptionsModel> m_options;
     std::size_t m_lastSceneCount = 0;
+    std::size_t m_lastOptionCount = 0;
 };
 
 } // namespace

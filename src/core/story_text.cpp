@@ -137,8 +137,13 @@ std::optional<StoryError> decode(const std::string& fileName, const std::string&
     return std::nullopt;
 }
 
-bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
-bool isNameChar(unsigned char c) { return isNameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
+// XML name characters, ASCII by hand (every byte of a multi-byte character counts):
+// these run over every reference of a large chapter, where a call into the C library's
+// classification for each character would cost more than the scan itself.
+bool isAsciiLetter(unsigned char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+bool isAsciiDigit(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
+bool isNameStart(unsigned char c) { return isAsciiLetter(c) || c == '_' || c == ':' || c >= 0x80; }
+bool isNameChar(unsigned char c) { return isNameStart(c) || isAsciiDigit(c) || c == '-' || c == '.'; }
 
 bool isPredefined(std::string_view name)
 {
@@ -266,19 +271,24 @@ std::optional<StoryError> expandEntities(const std::string& fileName, std::strin
     return std::nullopt;
 }
 
+// Whether the '&' at `at` starts a reference to an entity that is not predefined.
+bool refersToOtherEntityAt(std::string_view text, std::size_t at)
+{
+    if (at + 1 >= text.size() || text[at + 1] == '#' || !isNameStart(static_cast<unsigned char>(text[at + 1])))
+        return false;
+    std::size_t end = at + 1;
+    while (end < text.size() && isNameChar(static_cast<unsigned char>(text[end])))
+        ++end;
+    return end < text.size() && text[end] == ';' && !isPredefined(text.substr(at + 1, end - at - 1));
+}
+
 // Whether `text` refers to an entity that is not predefined: only then does it need
 // the full walk.
 bool refersToOtherEntities(std::string_view text)
 {
-    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
-        if (at + 1 >= text.size() || text[at + 1] == '#' || !isNameStart(static_cast<unsigned char>(text[at + 1])))
-            continue;
-        std::size_t end = at + 1;
-        while (end < text.size() && isNameChar(static_cast<unsigned char>(text[end])))
-            ++end;
-        if (end < text.size() && text[end] == ';' && !isPredefined(text.substr(at + 1, end - at - 1)))
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1))
+        if (refersToOtherEntityAt(text, at))
             return true;
-    }
     return false;
 }
 
