@@ -218,8 +218,10 @@ public:
         FieldCursor cursor(order);
         const StoryDocument::Buffer buffer = doc.buffer();
         for (StoryNode child = node.firstChild(); child; child = child.nextSibling()) {
+            prefetchAhead(child.address());
             if (!child.isElement())
                 continue;
+            prefetchAhead(child.name());
             const Field* field = find(child.name(), cursor, buffer);
             if (!field)
                 continue;
@@ -231,6 +233,18 @@ public:
     }
 
 private:
+    // The parser lays out a chapter's node records, and the names and values they point
+    // into, in document order, so the elements a record walk reaches next lie a little
+    // further on in both. By the time the walk starts, a large chapter has left the
+    // nearer caches; asking for the memory some thirty elements ahead keeps both
+    // streams arriving before they are needed (prefetching never faults, so running
+    // past the end of either is harmless).
+    static constexpr std::uintptr_t kPrefetchDistance = 2048;
+    static void prefetchAhead(const void* at)
+    {
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + kPrefetchDistance));
+    }
+
     static constexpr std::size_t kSlots = 128;
 
     // Converts `value` into the field; false when its conversion refuses the text.

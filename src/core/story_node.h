@@ -47,6 +47,9 @@ public:
     StoryNode nextSibling() const { return StoryNode(xml().next_sibling()); }
 #endif
 
+    // Where the node's record is, for prefetching; null for the null node.
+    const void* address() const { return m_node; }
+
     friend bool operator==(StoryNode a, StoryNode b) { return a.m_node == b.m_node; }
 
 private:
