@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <span>
 
 namespace engine {
 
@@ -188,13 +190,25 @@ PictureRef decodePng(std::string_view name, std::span<const std::byte> bytes, st
     return std::make_shared<const Picture>(std::string(name), d.width, d.height, std::move(d.pixels));
 }
 
-PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source)
+namespace {
+
+// The size a PNG declares, or nothing after a log line naming it.
+std::optional<PngSize> declaredSize(std::span<const std::byte> bytes, std::string_view name, std::string_view source)
 {
     auto size = pngSize(bytes);
-    if (!size.ok()) {
-        logUndecodable(source.empty() ? name : source, size.error().what);
+    if (size.ok())
+        return *size;
+    logUndecodable(source.empty() ? name : source, size.error().what);
+    return std::nullopt;
+}
+
+} // namespace
+
+PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source)
+{
+    auto size = declaredSize(bytes, name, source);
+    if (!size)
         return nullptr;
-    }
     return std::make_shared<const Picture>(std::string(name), std::string(source), size->width, size->height,
                                            std::move(bytes));
 }
@@ -202,11 +216,9 @@ PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::str
 PictureRef readPng(std::string_view name, std::vector<std::byte> bytes, std::string_view source, PngSource reread)
 {
     NOVEL_CHECK(bool(reread), "readPng: pass a source that reads the bytes again, or keep them with the other form");
-    auto size = pngSize(bytes);
-    if (!size.ok()) {
-        logUndecodable(source.empty() ? name : source, size.error().what);
+    auto size = declaredSize(bytes, name, source);
+    if (!size)
         return nullptr;
-    }
     return std::make_shared<const Picture>(std::string(name), std::string(source), size->width, size->height,
                                            std::move(reread));
 }
