@@ -134,9 +134,7 @@ public:
             } else if (std::strcmp(child.name(), "scenes") == 0) {
                 NOVEL_TRY(readScenes(child, *series));
             } else if (std::strcmp(child.name(), "sceneOptions") == 0) {
-                NOVEL_TRY(forEachRecordNode(child, [&](StoryNode option) { return readOption(option, *series); }));
-                if (series->_options)
-                    m_lastOptionCount = series->_options->size();
+                NOVEL_TRY(readOptions(child, *series));
             }
         }
         chapter.AddSceneSeries(std::move(series));
@@ -144,8 +142,15 @@ public:
     }
 
 private:
-    // A list starts with room for as many scenes as the last one held: series written by
-    // one tool tend to be alike, and the list then grows without moving.
+    // A list starts with room for as many records as the last one of its kind held:
+    // series written by one tool tend to be alike, and the list then grows without moving.
+    template<typename List>
+    static void startList(std::optional<List>& list, std::size_t lastCount)
+    {
+        if (!list)
+            list.emplace().reserve(lastCount);
+    }
+
     Result readScenes(StoryNode container, SceneSeriesModel& series)
     {
         NOVEL_TRY(forEachRecordNode(container, [&](StoryNode node) -> Result {
@@ -153,8 +158,7 @@ private:
             scene->chapterID = m_chapterId;
             note(scene.get(), node);
             NOVEL_TRY(sceneFields().assignChildren(*scene, node, m_doc, m_scratch, &m_sceneOrder));
-            if (!series._scenes)
-                series._scenes.emplace().reserve(m_lastSceneCount);
+            startList(series._scenes, m_lastSceneCount);
             series.AddScene(std::move(scene));
             return {};
         }));
@@ -185,15 +189,18 @@ private:
 
     std::shared_ptr<SceneModel> newScene() { return m_scenes.next(); }
 
-    // Like a scene list, an option list starts with room for as many as the last held.
-    Result readOption(StoryNode node, SceneSeriesModel& series)
+    Result readOptions(StoryNode container, SceneSeriesModel& series)
     {
-        std::shared_ptr<OptionsModel> option = m_options.next();
-        note(option.get(), node);
-        NOVEL_TRY(optionFields().assignChildren(*option, node, m_doc, m_scratch, &m_optionOrder));
-        if (!series._options)
-            series._options.emplace().reserve(m_lastOptionCount);
-        series.AddOption(std::move(option));
+        NOVEL_TRY(forEachRecordNode(container, [&](StoryNode node) -> Result {
+            std::shared_ptr<OptionsModel> option = m_options.next();
+            note(option.get(), node);
+            NOVEL_TRY(optionFields().assignChildren(*option, node, m_doc, m_scratch, &m_optionOrder));
+            startList(series._options, m_lastOptionCount);
+            series.AddOption(std::move(option));
+            return {};
+        }));
+        if (series._options)
+            m_lastOptionCount = series._options->size();
         return {};
     }
 
