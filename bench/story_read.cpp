@@ -88,12 +88,33 @@ void BM_PugixmlInPlaceParse(benchmark::State& state)
 }
 BENCHMARK(BM_PugixmlInPlaceParse)->Unit(benchmark::kMillisecond);
 
+// What the loader does with a chapter file's bytes: read straight from the text when
+// the file has the shape authoring tools write, as this one has.
 void BM_ReadChapterRecords(benchmark::State& state)
 {
     const std::string& bytes = chapterBytes();
     for (auto _ : state) {
-        // The loader hands the document the bytes it read, to parse in place; the copy
-        // made here only stands in for that read.
+        // The loader hands the reader the bytes it read; the copy made here only stands in
+        // for that read.
+        state.PauseTiming();
+        std::string fileBytes = bytes;
+        state.ResumeTiming();
+        novel::ChapterModel chapter;
+        auto read = novel::readChapterBytes("XML/chapter_44", std::move(fileBytes), 44, chapter);
+        if (!read.ok())
+            state.SkipWithError(read.error().describe().c_str());
+        benchmark::DoNotOptimize(chapter._sceneSeries);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadChapterRecords)->Unit(benchmark::kMillisecond);
+
+// The same records through the parsed document, the way for files of any other shape
+// (and for the tools, which keep the document for its lines).
+void BM_ReadChapterDocument(benchmark::State& state)
+{
+    const std::string& bytes = chapterBytes();
+    for (auto _ : state) {
         state.PauseTiming();
         std::string fileBytes = bytes;
         state.ResumeTiming();
@@ -107,7 +128,7 @@ void BM_ReadChapterRecords(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_ReadChapterRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChapterDocument)->Unit(benchmark::kMillisecond);
 
 void reportMemory()
 {
@@ -150,6 +171,7 @@ int main(int argc, char** argv)
     auto bare = reporter.medians.find("BM_PugixmlBareParse");
     auto inPlace = reporter.medians.find("BM_PugixmlInPlaceParse");
     auto records = reporter.medians.find("BM_ReadChapterRecords");
+    auto document = reporter.medians.find("BM_ReadChapterDocument");
     auto end = reporter.medians.end();
     double mb = static_cast<double>(chapterBytes().size()) / 1e6;
     // Adjusted times are in the benchmarks' unit, milliseconds.
@@ -159,6 +181,8 @@ int main(int argc, char** argv)
     if (records != end && inPlace != end)
         std::printf("records / in-place parse with the same options: %.2f (budget <= 1.5; parse %.0f MB/s)\n",
                     records->second / inPlace->second, rate(inPlace->second));
+    if (document != end && inPlace != end)
+        std::printf("records through the parsed document / in-place parse: %.2f\n", document->second / inPlace->second);
     if (records != end && bare != end)
         std::printf("records / default load (copies the bytes first): %.2f (load %.0f MB/s)\n",
                     records->second / bare->second, rate(bare->second));

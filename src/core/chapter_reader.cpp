@@ -1,10 +1,12 @@
 // Index:
-//   seriesFields, sceneFields, optionFields   element name -> field tables
-//   ChapterFileReader                          series, scene and option records
-//   readChapterFile                            the walk over the root's series containers
+//   ChapterFileReader      series, scene and option records from the parsed document
+//   readChapterFile        the walk over the root's series containers
+//   readChapterBytes       what the loader reads a chapter file with
 #include "core/chapter_reader.h"
 
-#include "core/field_table.h"
+#include "core/chapter_records.h"
+#include "core/chapter_text_reader.h"
+#include "core/story_text.h"
 
 #include "engine/core/debug_log.h"
 
@@ -19,94 +21,6 @@ using Result = engine::Result<void, StoryError>;
 bool isElement(pugi::xml_node node, const char* name)
 {
     return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
-}
-
-const FieldTable<SceneSeriesModel>& seriesFields()
-{
-    using T = FieldTable<SceneSeriesModel>;
-    using S = SceneSeriesModel;
-    static const T table {
-        T::integer("sceneSeriesId", &S::sceneSeriesId),
-        T::integer("chapterId", &S::chapterId),
-        T::text("transitionEffect", &S::transitionEffect),
-        T::text("effectOption1", &S::effectOption1),
-        T::text("effectOption2", &S::effectOption2),
-        T::text("sceneTitle", &S::sceneTitle),
-        T::integer("backgroundImageID", &S::backgroundImageID),
-        T::text("seriesType", &S::seriesType),
-        T::integer("gameEndSeriesPoints", &S::gameEndSeriesPoints),
-        T::integer("gameEndAfterSeries", &S::gameEndAfterSeries),
-        T::integer("nextSeriesID", &S::nextSeriesID),
-        T::integer("nextChapterID", &S::nextChapterID),
-        T::integer("displayOrder", &S::displayOrder),
-    };
-    return table;
-}
-
-const FieldTable<SceneModel>& sceneFields()
-{
-    using T = FieldTable<SceneModel>;
-    using S = SceneModel;
-    static const T table {
-        T::integer("sceneID", &S::sceneID),
-        T::integer("sceneSeriesID", &S::sceneSeriesID),
-        T::text("actorTalking", &S::actorTalking),
-        T::text("actorDisplayName", &S::actorDisplayName),
-        T::text("dialogType", &S::dialogType),
-        T::flag("hideDisplayName", &S::hideDisplayName),
-        T::real("dialogOpacity", &S::dialogOpacity),
-        T::text("dialogText", &S::dialogText),
-        T::wholeNumber("dialogPrintSpeed", &S::dialogPrintSpeed),
-        T::flag("autoSkipToNextDialog", &S::autoSkipToNextDialog),
-        T::integer("backgroundImageID", &S::backgroundImageID),
-        T::integer("stageLeftPosImageID", &S::stageLeftPosImageID),
-        T::real("stageLeftPosOpacity", &S::stageLeftPosOpacity),
-        T::text("stageLeftPosEffect", &S::stageLeftPosEffect),
-        T::integer("stageLeftPosFadeOutSeconds", &S::stageLeftPosFadeOutSeconds),
-        T::integer("stageLeftPosFadeInSeconds", &S::stageLeftPosFadeInSeconds),
-        T::real("stageLeftPoScaleImage", &S::stageLeftPoScaleImage),
-        T::real("stageLeftPosHorizOff", &S::stageLeftPosHorizOff),
-        T::real("stageLeftPosVerticalOff", &S::stageLeftPosVerticalOff),
-        T::integer("stageRightPosImageID", &S::stageRightPosImageID),
-        T::real("stageRightPosOpacity", &S::stageRightPosOpacity),
-        T::text("stageRightPosEffect", &S::stageRightPosEffect),
-        T::integer("stageRightPosFadeOutSeconds", &S::stageRightPosFadeOutSeconds),
-        T::integer("stageRightPosFadeInSeconds", &S::stageRightPosFadeInSeconds),
-        T::real("stageRightPosScaleImage", &S::stageRightPosScaleImage),
-        T::real("stageRightPosHorizOff", &S::stageRightPosHorizOff),
-        T::real("stageRightPosVerticalOff", &S::stageRightPosVerticalOff),
-        T::integer("stageCenterPosImageID", &S::stageCenterPosImageID),
-        T::real("stageCenterPosOpacity", &S::stageCenterPosOpacity),
-        T::text("stageCenterPosEffect", &S::stageCenterPosEffect),
-        T::integer("stageCenterPosFadeOutSeconds", &S::stageCenterPosFadeOutSeconds),
-        T::integer("stageCenterPosFadeInSeconds", &S::stageCenterPosFadeInSeconds),
-        T::real("stageCenterPosScaleImage", &S::stageCenterPosScaleImage),
-        T::real("stageCenterPosHorizOff", &S::stageCenterPosHorizOff),
-        T::real("stageCenterPosVerticalOff", &S::stageCenterPosVerticalOff),
-        T::integer("sceneDisplayOrder", &S::sceneDisplayOrder),
-        T::integer("bckgrdMusicSoundID", &S::bckgrdMusicSoundID),
-        T::integer("effectSoundID", &S::effectSoundID),
-        T::integer("stageRightPosImageTemplateID", &S::stageRightPosImageTemplateID),
-        T::integer("stageLeftPosImageTemplateID", &S::stageLeftPosImageTemplateID),
-        T::integer("stageCenterPosImageTemplateID", &S::stageCenterPosImageTemplateID),
-        T::integer("showCgImage", &S::showCgImage),
-    };
-    return table;
-}
-
-const FieldTable<OptionsModel>& optionFields()
-{
-    using T = FieldTable<OptionsModel>;
-    using S = OptionsModel;
-    static const T table {
-        T::integer("optionID", &S::optionID),
-        T::text("optionName", &S::optionName),
-        T::integer("jumpToSceneSeriesID", &S::jumpToSceneSeriesID),
-        T::integer("jumpToChapterID", &S::jumpToChapterID),
-        T::integer("awardGamePoints", &S::awardGamePoints),
-        T::integer("stackOrder", &S::stackOrder),
-    };
-    return table;
 }
 
 class ChapterFileReader {
@@ -142,15 +56,6 @@ public:
     }
 
 private:
-    // A list starts with room for as many records as the last one of its kind held:
-    // series written by one tool tend to be alike, and the list then grows without moving.
-    template<typename List>
-    static void startList(std::optional<List>& list, std::size_t lastCount)
-    {
-        if (!list)
-            list.emplace().reserve(lastCount);
-    }
-
     Result readScenes(StoryNode container, SceneSeriesModel& series)
     {
         NOVEL_TRY(forEachRecordNode(container, [&](StoryNode node) -> Result {
@@ -166,26 +71,6 @@ private:
             m_lastSceneCount = series._scenes->size();
         return {};
     }
-
-    // Scenes and options are made in blocks that their pointers share: a chapter holds
-    // thousands of them, and one allocation for many saves most of the allocator's work
-    // both when the chapter is read and when it is dropped. A held record keeps its
-    // block.
-    template<typename Record>
-    struct RecordBlocks {
-        static constexpr std::size_t kPerBlock = 16;
-        std::shared_ptr<Record[]> block;
-        std::size_t used = kPerBlock;
-
-        std::shared_ptr<Record> next()
-        {
-            if (used == kPerBlock) {
-                block = std::make_shared<Record[]>(kPerBlock);
-                used = 0;
-            }
-            return std::shared_ptr<Record>(block, &block[used++]);
-        }
-    };
 
     std::shared_ptr<SceneModel> newScene() { return m_scenes.next(); }
 
@@ -236,6 +121,17 @@ Result readChapterFile(const StoryDocument& doc, int chapterId, ChapterModel& ch
             forEachRecordNode(StoryNode(child), [&](StoryNode series) { return reader.readSeries(series, chapter); }));
     }
     return {};
+}
+
+Result readChapterBytes(const std::string& fileName, std::string bytes, int chapterId, ChapterModel& chapter)
+{
+    StoryText text = decodeStoryText(fileName, std::move(bytes));
+    if (text.error)
+        return engine::fail(std::move(*text.error));
+    if (readChapterText(text.utf8, chapterId, chapter))
+        return {};
+    auto doc = StoryDocument::parseText(fileName, std::move(text.utf8), StoryDocument::Lines::Skip);
+    return readChapterFile(*doc, chapterId, chapter);
 }
 
 } // namespace novel

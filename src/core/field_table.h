@@ -137,7 +137,8 @@ public:
             while (m_slots[slot] != kEmpty)
                 slot = (slot + 1) & (kSlots - 1);
             m_slots[slot] = static_cast<std::uint8_t>(m_count);
-            m_packed[m_count] = pack(field.name);
+            m_packed[m_count] = pack(field.name, '\0');
+            m_tagNames[m_count] = pack(field.name, '>');
             m_fields[m_count++] = field;
         }
     }
@@ -180,6 +181,43 @@ public:
     {
         return find(name, cursor, doc ? doc->buffer() : StoryDocument::Buffer {});
     }
+
+    // A name known by its extent (not terminated), as a reader of raw markup meets it.
+    const Field* find(std::string_view name, FieldCursor& cursor) const
+    {
+        std::size_t expected = cursor.expected();
+        if (expected < m_count && m_fields[expected].name == name) {
+            cursor.matched(expected, false);
+            return &m_fields[expected];
+        }
+        const Field* field = find(name);
+        if (field)
+            cursor.matched(static_cast<std::size_t>(field - m_fields.data()), true);
+        return field;
+    }
+
+    // For a reader of raw markup, where a field's element opens "<name>" and closes
+    // "</name>": the bytes a tag test below may read from where the name starts.
+    static constexpr std::size_t kTagReadAhead = 8 * 4;
+    // The field the cursor expects, when `at` starts with its name and then '>'.
+    const Field* expectedTagAt(const char* at, FieldCursor& cursor) const
+    {
+        std::size_t expected = cursor.expected();
+        if (expected < m_count && m_tagNames[expected].packed && samePackedName(at, m_tagNames[expected])) {
+            cursor.matched(expected, false);
+            return &m_fields[expected];
+        }
+        return nullptr;
+    }
+    // Whether `at` starts with the field's name and then '>'.
+    bool tagAt(const Field& field, const char* at) const
+    {
+        const PackedName& packed = m_tagNames[static_cast<std::size_t>(&field - m_fields.data())];
+        return packed.packed ? samePackedName(at, packed) : false;
+    }
+
+    std::size_t size() const { return m_count; }
+    const Field& operator[](std::size_t index) const { return m_fields[index]; }
 
     // The field declared first.
     const Field* first() const { return m_fields.data(); }
@@ -232,21 +270,6 @@ public:
         return {};
     }
 
-private:
-    // The parser lays out a chapter's node records, and the names and values they point
-    // into, in document order, so the elements a record walk reaches next lie a little
-    // further on in both. By the time the walk starts, a large chapter has left the
-    // nearer caches; asking for the memory some thirty elements ahead keeps both
-    // streams arriving before they are needed (prefetching never faults, so running
-    // past the end of either is harmless).
-    static constexpr std::uintptr_t kPrefetchDistance = 2048;
-    static void prefetchAhead(const void* at)
-    {
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + kPrefetchDistance));
-    }
-
-    static constexpr std::size_t kSlots = 128;
-
     // Converts `value` into the field; false when its conversion refuses the text.
     static bool store(Record& record, const Field& field, const char* value)
     {
@@ -282,6 +305,32 @@ private:
         return false;
     }
 
+    // The same for text known by its extent; numbers are converted from `scratch`.
+    static bool store(Record& record, const Field& field, std::string_view value, std::string& scratch)
+    {
+        if (field.conversion == Conversion::Text) {
+            (record.*(field.text)).emplace(value);
+            return true;
+        }
+        scratch.assign(value);
+        return store(record, field, scratch.c_str());
+    }
+
+private:
+    // The parser lays out a chapter's node records, and the names and values they point
+    // into, in document order, so the elements a record walk reaches next lie a little
+    // further on in both. By the time the walk starts, a large chapter has left the
+    // nearer caches; asking for the memory some thirty elements ahead keeps both
+    // streams arriving before they are needed (prefetching never faults, so running
+    // past the end of either is harmless).
+    static constexpr std::uintptr_t kPrefetchDistance = 2048;
+    static void prefetchAhead(const void* at)
+    {
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + kPrefetchDistance));
+    }
+
+    static constexpr std::size_t kSlots = 128;
+
     // A NUL-terminated name against a table name; stops at the first difference.
     static bool sameName(const char* name, std::string_view expected)
     {
@@ -303,7 +352,7 @@ private:
         bool packed = false;
     };
 
-    static PackedName pack(std::string_view name)
+    static PackedName pack(std::string_view name, char terminator)
     {
         PackedName packed;
         const std::size_t bytes = name.size() + 1;
@@ -311,7 +360,7 @@ private:
             return packed;
         packed.packed = true;
         for (std::size_t i = 0; i < bytes; ++i) {
-            const std::uint64_t c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+            const std::uint64_t c = static_cast<unsigned char>(i < name.size() ? name[i] : terminator);
             packed.word[i / 8] |= c << (8 * (i % 8));
             packed.mask[i / 8] |= std::uint64_t {0xFF} << (8 * (i % 8));
         }
@@ -349,8 +398,10 @@ private:
     static_assert(kSlots < kEmpty);
 
     static_assert(kSlots / 2 <= FieldOrder::kMaxFields);
-    std::array<Field, kSlots / 2> m_fields {}; // declaration order; at most half the slots
-    std::array<PackedName, kSlots / 2> m_packed {};
+    std::array<Field, kSlots / 2> m_fields {};        // declaration order; at most half the slots
+    std::array<PackedName, kSlots / 2> m_packed {};   // name and terminator
+    std::array<PackedName, kSlots / 2> m_tagNames {}; // name and '>'
+    static_assert(kTagReadAhead == 8 * kNameWords);
     std::size_t m_count = 0;
     std::array<std::uint8_t, kSlots> m_slots = [] {
         std::array<std::uint8_t, kSlots> empty {};

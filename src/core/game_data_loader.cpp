@@ -42,7 +42,7 @@ engine::Result<std::unique_ptr<GameDataLoader>, StoryError> GameDataLoader::crea
     return loader;
 }
 
-engine::Result<std::unique_ptr<StoryDocument>, StoryError> GameDataLoader::loadXml(std::string_view fileName) const
+engine::Result<std::string, StoryError> GameDataLoader::loadBytes(std::string_view fileName) const
 {
     std::optional<std::string> bytes = m_source ? m_source(fileName) : std::nullopt;
     if (!bytes) {
@@ -55,6 +55,14 @@ engine::Result<std::unique_ptr<StoryDocument>, StoryError> GameDataLoader::loadX
                 std::to_string(engine::Resources::kMaxTextBytes >> 20) + " MiB";
         return engine::fail(std::move(error));
     }
+    return std::move(*bytes);
+}
+
+engine::Result<std::unique_ptr<StoryDocument>, StoryError> GameDataLoader::loadXml(std::string_view fileName) const
+{
+    auto bytes = loadBytes(fileName);
+    if (!bytes)
+        return engine::fail(bytes.error());
     return StoryDocument::parse(std::string(fileName), std::move(*bytes), StoryDocument::Lines::Skip);
 }
 
@@ -124,10 +132,10 @@ engine::Result<void, StoryError> GameDataLoader::loadChapter(int chapterId)
         return engine::fail(logged(std::move(error)));
     }
     destroyAndSetCurrentChpater(chapterId);
-    auto doc = loadXml(fileName);
-    if (!doc)
-        return engine::fail(logged(doc.error()));
-    auto read = readChapterFile(**doc, chapterId, *m_CurrentChapter);
+    auto bytes = loadBytes(fileName);
+    if (!bytes)
+        return engine::fail(logged(bytes.error()));
+    auto read = readChapterBytes(fileName, std::move(*bytes), chapterId, *m_CurrentChapter);
     if (!read)
         return engine::fail(logged(placed(read.error())));
     return {};

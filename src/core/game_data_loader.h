@@ -66,7 +66,9 @@ public:
     // share it), or null.
     std::shared_ptr<ChapterModel> findChapter(int chapterId) const;
 
-    // A text resource parsed into a document; fails only when the resource is missing.
+    // A text resource's bytes, or parsed into a document; fail only when the resource is
+    // missing.
+    engine::Result<std::string, StoryError> loadBytes(std::string_view fileName) const;
     engine::Result<std::unique_ptr<StoryDocument>, StoryError> loadXml(std::string_view fileName) const;
 
     static std::string chapterFileName(int chapterId) { return "XML/chapter_" + std::to_string(chapterId); }

@@ -52,7 +52,20 @@ std::unique_ptr<StoryDocument> StoryDocument::parse(std::string fileName, std::s
         doc->m_parse.status = pugi::status_no_document_element;
         return doc;
     }
-    doc->m_bytes = std::move(text.utf8);
+    return parseInto(std::move(doc), std::move(text.utf8), lines);
+}
+
+std::unique_ptr<StoryDocument> StoryDocument::parseText(std::string fileName, std::string utf8, Lines lines)
+{
+    std::unique_ptr<StoryDocument> doc(new StoryDocument());
+    doc->m_fileName = std::move(fileName);
+    return parseInto(std::move(doc), std::move(utf8), lines);
+}
+
+std::unique_ptr<StoryDocument> StoryDocument::parseInto(std::unique_ptr<StoryDocument> doc, std::string utf8,
+                                                        Lines lines)
+{
+    doc->m_bytes = std::move(utf8);
     // Parsing in place rewrites the buffer (terminators, line ends), so the line starts
     // are taken first.
     if (lines == Lines::Keep)

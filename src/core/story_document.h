@@ -29,6 +29,8 @@ public:
     // element's value. A file that cannot be decoded, or refers to an undefined entity,
     // has no root, and noRootError() says why and where.
     static std::unique_ptr<StoryDocument> parse(std::string fileName, std::string bytes, Lines lines = Lines::Keep);
+    // The same for text already decoded (decodeStoryText).
+    static std::unique_ptr<StoryDocument> parseText(std::string fileName, std::string utf8, Lines lines);
 
     StoryDocument(const StoryDocument&) = delete;
     StoryDocument& operator=(const StoryDocument&) = delete;
@@ -75,6 +77,7 @@ public:
 
 private:
     StoryDocument() = default;
+    static std::unique_ptr<StoryDocument> parseInto(std::unique_ptr<StoryDocument> doc, std::string utf8, Lines lines);
 
     std::string m_fileName;
     std::string m_bytes; // the parser's buffer: names and values point into it

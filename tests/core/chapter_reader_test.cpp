@@ -1,4 +1,5 @@
 #include "core/chapter_reader.h"
+#include "core/chapter_records.h"
 
 #include "engine/core/debug_log.h"
 
@@ -17,11 +18,22 @@ struct ChapterRead {
     engine::Result<void, novel::StoryError> result;
 };
 
+// Read through the parsed document; the loader's way (which reads most files straight
+// from their text) must make the same records and fail the same way.
 ChapterRead readChapter(std::string xml, int chapterId = 44)
 {
-    auto doc = StoryDocument::parse("XML/chapter_" + std::to_string(chapterId), std::move(xml));
+    const std::string fileName = "XML/chapter_" + std::to_string(chapterId);
+    ChapterModel loaded;
+    auto loadedResult = novel::readChapterBytes(fileName, xml, chapterId, loaded);
+    auto doc = StoryDocument::parse(fileName, std::move(xml));
     ChapterRead out;
     out.result = novel::readChapterFile(*doc, chapterId, out.chapter);
+    EXPECT_EQ(novel::describeChapterRecords(loaded), novel::describeChapterRecords(out.chapter));
+    EXPECT_EQ(loadedResult.ok(), out.result.ok());
+    if (!loadedResult.ok() && !out.result.ok()) {
+        EXPECT_EQ(loadedResult.error().message, out.result.error().message);
+        EXPECT_EQ(loadedResult.error().offset, out.result.error().offset);
+    }
     return out;
 }
 
@@ -302,8 +314,11 @@ TEST(ChapterReader, BrokenXmlKeepsWhatWasParsedBeforeTheFault)
 TEST(ChapterReader, LogsEverySeriesIdAsWritten)
 {
     engine::LogCapture log;
-    auto read = readChapter("<c><sceneSerieses><s><sceneSeriesId> 12 </sceneSeriesId></s>"
-                            "<s><sceneSeriesId>x</sceneSeriesId></s></sceneSerieses></c>");
+    auto doc = StoryDocument::parse("XML/chapter_44",
+                                    "<c><sceneSerieses><s><sceneSeriesId> 12 </sceneSeriesId></s>"
+                                    "<s><sceneSeriesId>x</sceneSeriesId></s></sceneSerieses></c>");
+    ChapterRead read;
+    read.result = novel::readChapterFile(*doc, 44, read.chapter);
     EXPECT_FALSE(read.result.ok());
     EXPECT_EQ(log.lines(), (std::vector<std::string> {"Loading SceneSeries:  12 ", "Loading SceneSeries: x"}));
     EXPECT_EQ(read.chapter._sceneSeries->at(0)->sceneSeriesId, 12);

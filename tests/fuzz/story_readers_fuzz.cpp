@@ -1,12 +1,15 @@
 // Fuzzing both story readers and the navigation over what they read: any bytes must give
-// records or an error, never a crash, a leak or undefined behaviour.
+// records or an error, never a crash, a leak or undefined behaviour; and a chapter read
+// straight from its text must match the one read through its parsed document.
 #include "core/chapter_reader.h"
+#include "core/chapter_records.h"
 #include "core/game_data_loader.h"
 #include "core/story_dump.h"
 #include "core/story_index_reader.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -55,6 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         walkChapter(chapter);
         if (!doc->wellFormed())
             (void)doc->faultLine();
+    }
+    {
+        // Read straight from the text or through the document, the records and the
+        // outcome are the same.
+        novel::ChapterModel loaded;
+        auto loadedRead = novel::readChapterBytes("XML/chapter_44", bytes, 44, loaded);
+        auto doc = novel::StoryDocument::parse("XML/chapter_44", bytes, novel::StoryDocument::Lines::Skip);
+        novel::ChapterModel parsed;
+        auto parsedRead = novel::readChapterFile(*doc, 44, parsed);
+        if (loadedRead.ok() != parsedRead.ok() ||
+            novel::describeChapterRecords(loaded) != novel::describeChapterRecords(parsed))
+            std::abort();
     }
     {
         // The same bytes as a chapter the loader is asked for, through its own paths.
