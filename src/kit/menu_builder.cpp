@@ -19,6 +19,7 @@
 #include "kit/tall_layout.h"
 #include "kit/twinkle_star.h"
 #include "kit/ui_builder.h"
+#include "kit/view_corner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,8 +78,8 @@ engine::Object& buildScreen(engine::Engine& e, const ScreenOptions& options)
 
     if (options.spinner) {
         auto& spinner = e.createObject("SpinningStar");
-        spinner.transform().setLocalPosition({7.6f, 3.9f, 0});
         spinner.transform().setLocalScale({2.2f, 2.2f, 1});
+        spinner.addComponent<ViewCorner>();
         auto& sprite = spinner.addComponent<engine::SpriteRenderer>();
         sprite.setPicture(starPicture());
         // It turns a little every frame; a few steps a second look the same.
