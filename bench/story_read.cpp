@@ -16,43 +16,8 @@
 
 #include <malloc.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <new>
 #include <string>
-#include <vector>
-
-// Live heap bytes, to weigh the loaded chapter; counted only while it is weighed, so
-// the timed reads pay no more for an allocation than the game does. (pugixml takes
-// its memory from malloc, not through these.) The replacements pair malloc with free
-// themselves, which the mismatch warning cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> liveBytes {0};
-bool countingBytes = false;
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    if (countingBytes)
-        liveBytes += static_cast<long long>(malloc_usable_size(p));
-    return p;
-}
-void operator delete(void* p) noexcept
-{
-    if (!p)
-        return;
-    if (countingBytes)
-        liveBytes -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -130,26 +95,29 @@ void BM_ReadChapterDocument(benchmark::State& state)
 }
 BENCHMARK(BM_ReadChapterDocument)->Unit(benchmark::kMillisecond);
 
+// The heap's bytes in use (mallinfo2), to weigh the loaded chapter. Weighing it through
+// a replaced operator new would tax every allocation of the timed reads, and only theirs:
+// pugixml takes its memory from malloc.
+std::size_t heapBytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void reportMemory()
 {
     const std::string& bytes = chapterBytes();
-    countingBytes = true;
-    long long before = liveBytes.load();
+    const std::size_t before = heapBytesInUse();
     novel::ChapterModel chapter;
-    {
-        std::string fileBytes = bytes;
-        auto doc = novel::StoryDocument::parse("XML/chapter_44", std::move(fileBytes));
-        (void)novel::readChapterFile(*doc, 44, chapter);
-    }
-    long long held = liveBytes.load() - before;
-    countingBytes = false;
+    (void)novel::readChapterBytes("XML/chapter_44", bytes, 44, chapter);
+    const auto held = static_cast<double>(heapBytesInUse() - before);
     std::size_t scenes = 0;
     for (auto& series : *chapter._sceneSeries)
         scenes += series->_scenes ? series->_scenes->size() : 0;
     std::printf("chapter file: %.2f MB, %zu series, %zu scenes\n", static_cast<double>(bytes.size()) / 1e6,
                 chapter._sceneSeries->size(), scenes);
-    std::printf("loaded chapter memory: %.2f MB = %.2fx the file (budget <= 2.0x)\n", static_cast<double>(held) / 1e6,
-                static_cast<double>(held) / static_cast<double>(bytes.size()));
+    std::printf("loaded chapter memory: %.2f MB = %.2fx the file (budget <= 2.0x)\n", held / 1e6,
+                held / static_cast<double>(bytes.size()));
 }
 
 } // namespace

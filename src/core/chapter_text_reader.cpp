@@ -44,8 +44,8 @@ const char* findTextStop(const char* at, const char* end)
     for (; end - at >= 16; at += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i markup = _mm_or_si128(_mm_cmpeq_epi8(chunk, lessThan), _mm_cmpeq_epi8(chunk, ampersand));
-        const __m128i stops = _mm_or_si128(markup, _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn),
-                                                                _mm_cmpeq_epi8(chunk, nul)));
+        const __m128i stops =
+            _mm_or_si128(markup, _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, nul)));
         if (const int mask = _mm_movemask_epi8(stops))
             return at + std::countr_zero(static_cast<unsigned>(mask));
     }

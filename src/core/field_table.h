@@ -305,12 +305,19 @@ public:
         return false;
     }
 
-    // The same for text known by its extent; numbers are converted from `scratch`.
+    // The same for text known by its extent; a number is converted from a terminated
+    // copy (on the stack: nearly every one is a few characters; else in `scratch`).
     static bool store(Record& record, const Field& field, std::string_view value, std::string& scratch)
     {
         if (field.conversion == Conversion::Text) {
             (record.*(field.text)).emplace(value);
             return true;
+        }
+        char copy[32];
+        if (value.size() < sizeof copy) {
+            std::memcpy(copy, value.data(), value.size());
+            copy[value.size()] = '\0';
+            return store(record, field, copy);
         }
         scratch.assign(value);
         return store(record, field, scratch.c_str());

@@ -26,7 +26,10 @@ const std::string kSeries = "<sceneSeries>\n  <sceneSeriesId>7</sceneSeriesId>\n
                             "    </scene>\n  </scenes>\n  <sceneOptions>\n    <option><optionID>1</optionID>"
                             "<optionName>Go</optionName></option>\n  </sceneOptions>\n</sceneSeries>\n";
 
-std::string chapterOf(const std::string& series) { return "<chapter><sceneSerieses>" + series + "</sceneSerieses></chapter>"; }
+std::string chapterOf(const std::string& series)
+{
+    return "<chapter><sceneSerieses>" + series + "</sceneSerieses></chapter>";
+}
 
 std::string sceneOf(const std::string& children)
 {
@@ -43,15 +46,17 @@ TEST(ChapterTextReader, TakesTheShapesToolsWriteAndMakesTheDocumentReadersRecord
         {"indented, with declaration and comments around the root",
          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- made by hand -->\n<chapter>\n<sceneSerieses>\n" + kSeries +
              kSeries + "</sceneSerieses>\n</chapter>\n<!-- end -->\n"},
-        {"empty fields three ways", sceneOf("<dialogText/><actorTalking></actorTalking><dialogType>  \n </dialogType>"
-                                            "<sceneID >3</sceneID ><dialogPrintSpeed /><stageLeftPosEffect/>")},
+        {"empty fields three ways",
+         sceneOf("<dialogText/><actorTalking></actorTalking><dialogType>  \n </dialogType>"
+                 "<sceneID >3</sceneID ><dialogPrintSpeed /><stageLeftPosEffect/>")},
         {"the five entities", sceneOf("<dialogText>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos;&amp;</dialogText>")},
         {"white space kept around text", sceneOf("<dialogText>  two  words \n</dialogText><sceneID> 4 </sceneID>")},
         {"fields in another order, repeated, unknown and nested",
          sceneOf("<dialogText>x</dialogText><sceneID>9</sceneID><sceneID>10</sceneID>"
                  "<unknown>text &#65; &amp<deep><deeper/>more</deep><!-- c --></unknown><dialogText>y</dialogText>")},
-        {"comments between fields", chapterOf("<s><!-- a --><sceneSeriesId>2</sceneSeriesId><scenes><scene><!-- b -->"
-                                              "<sceneID>1</sceneID></scene></scenes></s>")},
+        {"comments between fields",
+         chapterOf("<s><!-- a --><sceneSeriesId>2</sceneSeriesId><scenes><scene><!-- b -->"
+                   "<sceneID>1</sceneID></scene></scenes></s>")},
         {"empty and missing lists", chapterOf("<s><scenes/><sceneOptions></sceneOptions></s><s/>")},
         {"records of any name, containers in several places",
          "<c><x><sceneSerieses><s><sceneSeriesId>5</sceneSeriesId></s></sceneSerieses></x>"
@@ -59,8 +64,8 @@ TEST(ChapterTextReader, TakesTheShapesToolsWriteAndMakesTheDocumentReadersRecord
          "<sceneSerieses>" +
              kSeries + "</sceneSerieses></c>"},
         {"an empty root", "<chapter/>"},
-        {"a long text", sceneOf("<dialogText>" + std::string(5000, 'w') + " &amp; " + std::string(300, 'v') +
-                                "</dialogText>")},
+        {"a long text",
+         sceneOf("<dialogText>" + std::string(5000, 'w') + " &amp; " + std::string(300, 'v') + "</dialogText>")},
     };
     for (const auto& c : cases) {
         ChapterModel chapter;
@@ -108,8 +113,10 @@ TEST(ChapterTextReader, LeavesEveryOtherShapeToTheDocumentReaderUntouched)
 
 TEST(ChapterTextReader, LogsEachSeriesOnceWhicheverReaderReadsIt)
 {
-    const std::string read = chapterOf("<s><sceneSeriesId>1</sceneSeriesId></s><s><sceneSeriesId> 2 </sceneSeriesId></s>");
-    const std::string refused = chapterOf("<s><sceneSeriesId>1</sceneSeriesId></s><s><sceneSeriesId>x</sceneSeriesId></s>");
+    const std::string read =
+        chapterOf("<s><sceneSeriesId>1</sceneSeriesId></s><s><sceneSeriesId> 2 </sceneSeriesId></s>");
+    const std::string refused =
+        chapterOf("<s><sceneSeriesId>1</sceneSeriesId></s><s><sceneSeriesId>x</sceneSeriesId></s>");
     {
         engine::LogCapture log;
         ChapterModel chapter;
