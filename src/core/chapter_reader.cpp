@@ -26,7 +26,7 @@ bool isElement(pugi::xml_node node, const char* name)
 class ChapterFileReader {
 public:
     ChapterFileReader(const StoryDocument& doc, int chapterId, SourceMap* positions)
-        : m_doc(doc), m_chapterId(chapterId), m_positions(positions)
+        : m_doc(doc), m_positions(positions), m_records(chapterId)
     {
     }
 
@@ -35,7 +35,7 @@ public:
         auto series = std::make_shared<SceneSeriesModel>();
         note(series.get(), node);
         const auto& fields = seriesFields();
-        FieldCursor cursor(&m_seriesOrder);
+        FieldCursor cursor(&m_records.seriesOrder);
         for (StoryNode child = node.firstChild(); child; child = child.nextSibling()) {
             if (!child.isElement())
                 continue;
@@ -59,33 +59,26 @@ private:
     Result readScenes(StoryNode container, SceneSeriesModel& series)
     {
         NOVEL_TRY(forEachRecordNode(container, [&](StoryNode node) -> Result {
-            std::shared_ptr<SceneModel> scene = newScene();
-            scene->chapterID = m_chapterId;
+            std::shared_ptr<SceneModel> scene = m_records.newScene();
             note(scene.get(), node);
-            NOVEL_TRY(sceneFields().assignChildren(*scene, node, m_doc, m_scratch, &m_sceneOrder));
-            startList(series._scenes, m_lastSceneCount);
-            series.AddScene(std::move(scene));
+            NOVEL_TRY(sceneFields().assignChildren(*scene, node, m_doc, m_scratch, &m_records.sceneOrder));
+            m_records.add(series, std::move(scene));
             return {};
         }));
-        if (series._scenes)
-            m_lastSceneCount = series._scenes->size();
+        m_records.listsRead(series);
         return {};
     }
-
-    std::shared_ptr<SceneModel> newScene() { return m_scenes.next(); }
 
     Result readOptions(StoryNode container, SceneSeriesModel& series)
     {
         NOVEL_TRY(forEachRecordNode(container, [&](StoryNode node) -> Result {
-            std::shared_ptr<OptionsModel> option = m_options.next();
+            std::shared_ptr<OptionsModel> option = m_records.newOption();
             note(option.get(), node);
-            NOVEL_TRY(optionFields().assignChildren(*option, node, m_doc, m_scratch, &m_optionOrder));
-            startList(series._options, m_lastOptionCount);
-            series.AddOption(std::move(option));
+            NOVEL_TRY(optionFields().assignChildren(*option, node, m_doc, m_scratch, &m_records.optionOrder));
+            m_records.add(series, std::move(option));
             return {};
         }));
-        if (series._options)
-            m_lastOptionCount = series._options->size();
+        m_records.listsRead(series);
         return {};
     }
 
@@ -96,14 +89,9 @@ private:
     }
 
     const StoryDocument& m_doc;
-    int m_chapterId;
     SourceMap* m_positions;
     std::string m_scratch;
-    FieldOrder m_seriesOrder, m_sceneOrder, m_optionOrder;
-    RecordBlocks<SceneModel> m_scenes;
-    RecordBlocks<OptionsModel> m_options;
-    std::size_t m_lastSceneCount = 0;
-    std::size_t m_lastOptionCount = 0;
+    ChapterRecordMaker m_records;
 };
 
 } // namespace

@@ -44,13 +44,56 @@ private:
     std::size_t m_used = kPerBlock;
 };
 
-// A list starts with room for as many records as the last one of its kind held: series
-// written by one tool tend to be alike, and the list then grows without moving.
-template<typename List>
-void startList(std::optional<List>& list, std::size_t lastCount)
-{
-    if (!list)
-        list.emplace().reserve(lastCount);
-}
+// What a chapter reader keeps from record to record: the field orders it has learned,
+// the blocks records come from, and how long the last list of each kind was (a list
+// starts with room for as many: series written by one tool tend to be alike, and the
+// list then grows without moving).
+class ChapterRecordMaker {
+public:
+    explicit ChapterRecordMaker(int chapterId) : m_chapterId(chapterId) {}
+
+    FieldOrder seriesOrder, sceneOrder, optionOrder;
+
+    std::shared_ptr<SceneModel> newScene()
+    {
+        std::shared_ptr<SceneModel> scene = m_scenes.next();
+        scene->chapterID = m_chapterId;
+        return scene;
+    }
+    std::shared_ptr<OptionsModel> newOption() { return m_options.next(); }
+
+    void add(SceneSeriesModel& series, std::shared_ptr<SceneModel> scene)
+    {
+        startList(series._scenes, m_lastSceneCount);
+        series.AddScene(std::move(scene));
+    }
+    void add(SceneSeriesModel& series, std::shared_ptr<OptionsModel> option)
+    {
+        startList(series._options, m_lastOptionCount);
+        series.AddOption(std::move(option));
+    }
+    // After a container of scenes or options.
+    void listsRead(const SceneSeriesModel& series)
+    {
+        if (series._scenes)
+            m_lastSceneCount = series._scenes->size();
+        if (series._options)
+            m_lastOptionCount = series._options->size();
+    }
+
+private:
+    template<typename List>
+    static void startList(std::optional<List>& list, std::size_t lastCount)
+    {
+        if (!list)
+            list.emplace().reserve(lastCount);
+    }
+
+    int m_chapterId;
+    RecordBlocks<SceneModel> m_scenes;
+    RecordBlocks<OptionsModel> m_options;
+    std::size_t m_lastSceneCount = 0;
+    std::size_t m_lastOptionCount = 0;
+};
 
 } // namespace novel

@@ -259,7 +259,7 @@ private:
 
 class ChapterTextReader {
 public:
-    ChapterTextReader(std::string_view text, int chapterId) : m_markup(text), m_chapterId(chapterId) {}
+    ChapterTextReader(std::string_view text, int chapterId) : m_markup(text), m_records(chapterId) {}
 
     bool read()
     {
@@ -327,7 +327,7 @@ private:
     {
         return readRecords("sceneSerieses", empty, [&](std::string_view name, bool recordEmpty) {
             auto series = std::make_shared<SceneSeriesModel>();
-            FieldCursor cursor(&m_seriesOrder);
+            FieldCursor cursor(&m_records.seriesOrder);
             auto other = [&](std::string_view child, bool childEmpty) {
                 if (child == "scenes")
                     return readScenes(*series, childEmpty);
@@ -345,33 +345,28 @@ private:
     bool readScenes(SceneSeriesModel& series, bool empty)
     {
         bool read = readRecords("scenes", empty, [&](std::string_view name, bool recordEmpty) {
-            std::shared_ptr<SceneModel> scene = m_scenes.next();
-            scene->chapterID = m_chapterId;
-            FieldCursor cursor(&m_sceneOrder);
+            std::shared_ptr<SceneModel> scene = m_records.newScene();
+            FieldCursor cursor(&m_records.sceneOrder);
             if (!readFields(sceneFields(), cursor, *scene, name, recordEmpty, SkipOther {m_markup}, false))
                 return false;
-            startList(series._scenes, m_lastSceneCount);
-            series.AddScene(std::move(scene));
+            m_records.add(series, std::move(scene));
             return true;
         });
-        if (series._scenes)
-            m_lastSceneCount = series._scenes->size();
+        m_records.listsRead(series);
         return read;
     }
 
     bool readOptions(SceneSeriesModel& series, bool empty)
     {
         bool read = readRecords("sceneOptions", empty, [&](std::string_view name, bool recordEmpty) {
-            std::shared_ptr<OptionsModel> option = m_options.next();
-            FieldCursor cursor(&m_optionOrder);
+            std::shared_ptr<OptionsModel> option = m_records.newOption();
+            FieldCursor cursor(&m_records.optionOrder);
             if (!readFields(optionFields(), cursor, *option, name, recordEmpty, SkipOther {m_markup}, false))
                 return false;
-            startList(series._options, m_lastOptionCount);
-            series.AddOption(std::move(option));
+            m_records.add(series, std::move(option));
             return true;
         });
-        if (series._options)
-            m_lastOptionCount = series._options->size();
+        m_records.listsRead(series);
         return read;
     }
 
@@ -422,15 +417,10 @@ private:
     }
 
     Markup m_markup;
-    int m_chapterId;
     std::vector<std::shared_ptr<SceneSeriesModel>> m_series;
     std::vector<std::string> m_seriesIds;
     std::string m_decoded, m_scratch;
-    FieldOrder m_seriesOrder, m_sceneOrder, m_optionOrder;
-    RecordBlocks<SceneModel> m_scenes;
-    RecordBlocks<OptionsModel> m_options;
-    std::size_t m_lastSceneCount = 0;
-    std::size_t m_lastOptionCount = 0;
+    ChapterRecordMaker m_records;
 };
 
 } // namespace
