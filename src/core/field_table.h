@@ -315,7 +315,8 @@ public:
         }
         char copy[32];
         if (value.size() < sizeof copy) {
-            std::memcpy(copy, value.data(), value.size());
+            if (!value.empty()) // an empty view may have no data at all
+                std::memcpy(copy, value.data(), value.size());
             copy[value.size()] = '\0';
             return store(record, field, copy);
         }
