@@ -4,6 +4,7 @@
 #include "support/layout_check.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/ui/label.h"
 #include "kit/message_box_screen.h"
 
@@ -78,6 +79,30 @@ TEST(MenuLayoutResize, AScreenLaysItselfOutAgainWhenTheViewChangesShape)
                 EXPECT_GE(smallest.pixels, 23.5f) << scene << " turned upright: " << smallest.what;
             }
         }
+    }
+}
+
+// The season screen's turning star sits wholly inside the view, on every shape and after
+// the view changes shape (it is a world sprite, which the checks above do not see).
+TEST(MenuLayoutResize, TheSeasonStarStaysInView)
+{
+    auto world = novel::testing::freshWorld();
+    world->engine().setScreenSize(1920, 1080);
+    world->script("load Main_Season");
+    world->frames(2);
+    engine::Object* star = world->find("SpinningStar");
+    ASSERT_TRUE(star);
+    for (auto [width, height] : novel::testing::viewShapes()) {
+        world->engine().setScreenSize(width, height);
+        world->frames(2);
+        auto* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        // The star's picture spans about a world unit at its scale; its centre must lie at
+        // least that far inside every edge.
+        const float margin = height / (2 * camera->orthographicSize);
+        const engine::Vec2 at = camera->worldToScreen(star->transform().position());
+        EXPECT_TRUE(at.x >= margin && at.x <= width - margin && at.y >= margin && at.y <= height - margin)
+            << width << "x" << height << ": star at " << at.x << "," << at.y;
     }
 }
 
