@@ -5,8 +5,27 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace novel {
+
+namespace {
+
+// The number of the latest fade started on each player. A fade whose number is no longer
+// its player's latest has been replaced and ends at its next step: without this a
+// fade-out left over from an earlier change of track would stop the track a later
+// change fades in on the same player.
+std::unordered_map<const engine::AudioSource*, unsigned>& latestFades()
+{
+    static std::unordered_map<const engine::AudioSource*, unsigned> latest;
+    return latest;
+}
+
+unsigned beginFade(const engine::AudioSource* player) { return ++latestFades()[player]; }
+
+bool replaced(const engine::AudioSource* player, unsigned fade) { return latestFades()[player] != fade; }
+
+} // namespace
 
 MusicController* MusicController::instance = nullptr;
 
@@ -28,6 +47,7 @@ void MusicController::onDestroy()
 
 engine::Task MusicController::FadeIn(engine::AudioSource* player, float FadeTime, float target_volume)
 {
+    const unsigned fade = beginFade(player);
     player->play();
     player->setVolume(0);
     // The player clamps its volume to 1, so a target above 1 would never be reached.
@@ -35,11 +55,14 @@ engine::Task MusicController::FadeIn(engine::AudioSource* player, float FadeTime
         float dt = player->engine().clock().deltaTime();
         player->setVolume(player->volume() + dt / FadeTime);
         co_await engine::nextFrame();
+        if (replaced(player, fade))
+            co_return;
     }
 }
 
 engine::Task MusicController::FadeOut(engine::AudioSource* player, float FadeTimePrimary)
 {
+    const unsigned fade = beginFade(player);
     const float startVolume = player->volume();
     const float fadeTime = FadeTimePrimary * 0.5f;
     for (;;) {
@@ -57,6 +80,8 @@ engine::Task MusicController::FadeOut(engine::AudioSource* player, float FadeTim
             player->setVolume(volume);
         }
         co_await engine::nextFrame();
+        if (replaced(player, fade))
+            co_return;
     }
 }
 

@@ -59,6 +59,40 @@ TEST(MusicFades, SilentPlayerStopsAtTheFirstStep)
     EXPECT_FALSE(player.isPlaying());
 }
 
+// Two track changes less than one fade apart: the player faded out by the first change
+// is faded in again by the second. The fade-out still running on it must not pull the
+// newest track to silence or stop it.
+TEST(MusicFades, NewFadeOnAPlayerEndsTheOneRunningOnIt)
+{
+    engine::Engine e;
+    engine::Object& o = e.createObject("Players");
+    auto& host = o.addComponent<RoutineHost>();
+    auto& player1 = o.addComponent<engine::AudioSource>();
+    auto& player2 = o.addComponent<engine::AudioSource>();
+    // A long clip of nothing: the players only need something to play.
+    auto clip = std::make_shared<engine::AudioClip>("Track", std::vector<std::byte> {}, 600.0);
+    player1.setClip(clip);
+    player2.setClip(clip);
+    e.step(0.01);
+    const float fade = 1.0f;
+    host.startRoutine(MusicController::FadeIn(&player1, fade, 0.4f)); // track A
+    host.startRoutine(MusicController::FadeOut(&player2, fade));
+    for (int i = 0; i < 10; ++i)
+        e.step(0.02);
+    host.startRoutine(MusicController::FadeIn(&player2, fade, 0.4f)); // track B
+    host.startRoutine(MusicController::FadeOut(&player1, fade));
+    for (int i = 0; i < 3; ++i)
+        e.step(0.02);
+    host.startRoutine(MusicController::FadeIn(&player1, fade, 0.4f)); // track C, the newest
+    host.startRoutine(MusicController::FadeOut(&player2, fade));
+    for (int i = 0; i < 100; ++i)
+        e.step(0.02);
+    EXPECT_TRUE(player1.isPlaying());
+    EXPECT_GE(player1.volume(), 0.4f);
+    EXPECT_FALSE(player2.isPlaying());
+    EXPECT_EQ(player2.volume(), 0.f);
+}
+
 FScene withMusic(int id, int music) { return {id, "Music.", {{"bckgrdMusicSoundID", std::to_string(music)}}}; }
 
 // Clips copied from the demo content, so the players really play.
