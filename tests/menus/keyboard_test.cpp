@@ -76,6 +76,28 @@ TEST(KeyboardFocus, NameScreenInReadingOrderAndReturnSaves)
     EXPECT_EQ(Prefs::getString("lastName"), "Mori");
 }
 
+// A field the reader clicked into holds the keyboard focus: Tab goes on from it to the
+// next field, where the typed text lands, not from the top of the form.
+TEST(KeyboardFocus, TabStartsFromTheFieldClickedInto)
+{
+    auto world = freshWorld();
+    ASSERT_TRUE(world->start("Main_PlayerName"));
+    world->frames(1);
+    ASSERT_TRUE(world->click("firstName"));
+    world->frames(1);
+    EXPECT_EQ(focused(*world), "firstName");
+    world->engine().input().reportText("Aki");
+    world->keyPress(Key::Tab);
+    EXPECT_EQ(focused(*world), "lastName");
+    world->engine().input().reportText("Mori");
+    world->keyPress(Key::Tab);
+    EXPECT_EQ(focused(*world), "savePlayerName");
+    world->keyPress(Key::Return);
+    world->frames(1);
+    EXPECT_EQ(Prefs::getString("firstName"), "Aki");
+    EXPECT_EQ(Prefs::getString("lastName"), "Mori");
+}
+
 // Upright, the menus' canvas takes its tall reference area: the ring's canvas must follow
 // it, or the ring is drawn at another scale, away from the control.
 TEST(KeyboardFocus, RingSitsOnTheControlInAnUprightView)

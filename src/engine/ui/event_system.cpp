@@ -158,6 +158,11 @@ void UiEventSystem::setFocus(InputField* field)
         return;
     InputField* previous = m_focus;
     m_focus = field;
+    // A field clicked into holds the keyboard focus too, so that Tab goes on from it.
+    if (field && m_keyFocus != field) {
+        m_keyFocus = field;
+        m_engine.markDirty();
+    }
     if (previous)
         previous->endEdit();
 }
