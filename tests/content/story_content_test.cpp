@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "core/chapter_catalogue.h"
 #include "core/chapter_reader.h"
@@ -275,8 +277,9 @@ TEST(StoryContent, UsesEveryKindOfScenePresentation)
 }
 
 // Plays a main story from its first chapter to its route-end scene the way the play
-// screen moves (next scene, next series, options), always taking the option at `pick`
-// (clamped to the options offered), and returns the points collected on the way.
+// screen moves (next scene, next series, options), always taking the answer of rank
+// `pick` by its points (clamped to the answers offered), and returns the points
+// collected on the way.
 int playToRouteEnd(int firstChapter, int routeEndScene, std::size_t pick)
 {
     int chapterId = firstChapter;
@@ -297,7 +300,14 @@ int playToRouteEnd(int firstChapter, int routeEndScene, std::size_t pick)
         }
         int nextChapter = 0;
         if (!series->options.empty()) {
-            const OptionInfo& option = series->options[std::min(pick, series->options.size() - 1)];
+            // The answers ranked by the points they award, most first: `pick` 0 is the best
+            // answer wherever the story shows it, 1 the one after it, 2 the least.
+            std::vector<const OptionInfo*> ranked;
+            for (const auto& option : series->options)
+                ranked.push_back(&option);
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const OptionInfo* a, const OptionInfo* b) { return a->points > b->points; });
+            const OptionInfo& option = *ranked[std::min(pick, ranked.size() - 1)];
             points += option.points;
             nextChapter = option.jumpChapter;
             seriesId = option.jumpSeries;
@@ -334,6 +344,89 @@ TEST(StoryContent, EachMainStoryCanReachEachOfItsEndings)
         EXPECT_LT(middle, routeEnd.happyEndingPerc) << menu->route << ": the normal ending is out of reach";
         EXPECT_LT(worst, routeEnd.goodEndingPerc) << menu->route << ": the bad ending is out of reach";
     }
+}
+
+} // namespace
+} // namespace content_test
+
+namespace content_test {
+namespace {
+
+// The main chapters of every route's main story, in list order: what the chapter
+// buttons start, without the prologue and the ending chapters.
+std::vector<int> mainStoryChapters()
+{
+    std::vector<int> ids;
+    for (const auto& list : novel::kChapterLists) {
+        if (list.kind != novel::ChapterListKind::Main)
+            continue;
+        for (const auto& button : list.buttons) {
+            const std::string_view h = button.handler;
+            if (h != "OnClickPrologue" && h != "OnClickChapterGood" && h != "OnClickChapterNormal" &&
+                h != "OnClickChapterBad" && story().chapters.count(button.chapterId))
+                ids.push_back(button.chapterId);
+        }
+    }
+    return ids;
+}
+
+// A chapter read from its first scene taking the answer ranked `pick` by its points at
+// every choice, until the story leaves the chapter: the lines shown and the choices met.
+struct ChapterPath {
+    int lines = 0;
+    int choices = 0;
+};
+
+ChapterPath readThrough(int chapterId, std::size_t pick)
+{
+    ChapterPath path;
+    const ChapterInfo& chapter = story().chapters.at(chapterId);
+    const auto* row = novel::findChapterCatalogueRow(chapterId);
+    const SeriesInfo* series = chapter.findSeries(row ? row->firstSceneSeriesId : chapter.series.front().id);
+    for (int guard = 0; series && guard < 1000; ++guard) {
+        path.lines += static_cast<int>(series->scenes.size());
+        int next = series->next, nextChapter = series->nextChapter;
+        if (!series->options.empty()) {
+            ++path.choices;
+            std::vector<const OptionInfo*> ranked;
+            for (const auto& option : series->options)
+                ranked.push_back(&option);
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [](const OptionInfo* a, const OptionInfo* b) { return a->points > b->points; });
+            next = ranked[std::min(pick, ranked.size() - 1)]->jumpSeries;
+            nextChapter = ranked[std::min(pick, ranked.size() - 1)]->jumpChapter;
+        }
+        if (nextChapter != 0 && nextChapter != chapterId)
+            break;
+        series = next > 0 ? chapter.findSeries(next) : nullptr;
+    }
+    return path;
+}
+
+// Which answer is best must be read from the story, not from where it stands: the best
+// answer moves between the places and the points are not one pattern.
+TEST(StoryContent, MainStoryChoicesFollowNoPattern)
+{
+    int choices = 0, bestFirst = 0;
+    std::set<std::vector<int>> patterns;
+    std::set<std::size_t> bestPlaces;
+    for (int id : mainStoryChapters())
+        for (const auto& series : story().chapters.at(id).series) {
+            if (series.options.size() < 2)
+                continue;
+            ++choices;
+            std::vector<int> points;
+            for (const auto& option : series.options)
+                points.push_back(option.points);
+            const auto best = std::max_element(points.begin(), points.end()) - points.begin();
+            bestFirst += best == 0;
+            bestPlaces.insert(static_cast<std::size_t>(best));
+            patterns.insert(points);
+        }
+    ASSERT_GT(choices, 80);
+    EXPECT_LE(bestFirst * 10, choices * 4) << bestFirst << " of " << choices << " choices put the best answer first";
+    EXPECT_EQ(bestPlaces.size(), 3u) << "the best answer is always in the same few places";
+    EXPECT_GE(patterns.size(), 8u) << "the answers' points follow too few patterns";
 }
 
 } // namespace

@@ -156,7 +156,7 @@ struct ChapterShape {
     int chapterId = 0;
     int storyId = 0;
     bool released = true; // starts at its catalogue position
-    bool scored = false;  // a main-story chapter: answers award 4/3/1 (two answers 4/2)
+    bool scored = false;  // a main-story chapter: every answer names the points it awards
     Continuation next;
     int lastSceneId = 0;        // a story-end or route-end scene the last line must carry
     std::string lastSeriesType; // "route-end" or "ending" for the series holding it
@@ -261,14 +261,14 @@ private:
             fail(choice.line, "a choice offers two or three answers");
         if (m_scenesInSeries == 0)
             fail(choice.line, "a choice needs a line before it to answer");
-        static constexpr int kThree[] = {4, 3, 1};
-        static constexpr int kTwo[] = {4, 2};
         std::vector<int> answerSeries;
         for (std::size_t i = 0; i < choice.answers.size(); ++i) {
             const StoryAnswer& answer = choice.answers[i];
-            const int points = !m_plan.scored ? (answer.jumpKind.empty() ? 1 : 0)
-                : choice.answers.size() == 3  ? kThree[i]
-                                              : kTwo[i];
+            if (m_plan.scored && !answer.points)
+                fail(answer.line, "an answer in a main story names the points it awards, e.g. '* [3] words'");
+            if (!m_plan.scored && answer.points)
+                fail(answer.line, "only a main story's answers award points; this one needs no '[N]'");
+            const int points = m_plan.scored ? *answer.points : answer.jumpKind.empty() ? 1 : 0;
             if (!answer.jumpKind.empty()) {
                 const Continuation target = m_route.jumpOf(answer);
                 m_b.addOption(answer.text, target.seriesId, target.chapterId, points);

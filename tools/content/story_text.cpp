@@ -137,6 +137,18 @@ private:
     {
         StoryAnswer answer;
         answer.line = number;
+        if (text.starts_with('[')) {
+            const auto close = text.find(']');
+            const std::string_view digits =
+                close == std::string_view::npos ? text.substr(1) : text.substr(1, close - 1);
+            int points = -1;
+            if (close != std::string_view::npos && digits.size() == 1 && digits[0] >= '0' && digits[0] <= '9')
+                points = digits[0] - '0';
+            if (points < 0)
+                m_file.fail(number, "an answer's points are one digit in brackets, e.g. '* [3] words'");
+            answer.points = points;
+            text = trimmed(text.substr(close + 1));
+        }
         const auto arrow = text.find("->");
         if (arrow != std::string_view::npos) {
             std::string_view target = trimmed(text.substr(arrow + 2));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct StoryStep;
 struct StoryAnswer {
     int line = 0;
     std::string text;
+    // "* [3] words": the points a main-story answer awards; nothing when not written.
+    std::optional<int> points;
     // "-> [Route:] kind [which]": the answer leads into another chapter (a route's first
     // chapter, or one that is not out yet) instead of going on in this one.
     std::string jumpRoute;
