@@ -72,7 +72,7 @@ StoryError GameDataLoader::placed(StoryError error) const
     // file again, only when there is an error to place.
     if (error.line == 0 && error.offset >= 0 && m_source)
         if (auto bytes = m_source(error.file))
-            error.line = lineAtOffset(StoryDocument::textForLines(error.file, std::move(*bytes)), error.offset);
+            error.line = StoryDocument::lineInFile(error.file, std::move(*bytes), error.offset);
     return error;
 }
 

@@ -52,7 +52,7 @@ std::unique_ptr<StoryDocument> StoryDocument::parse(std::string fileName, std::s
         doc->m_parse.status = pugi::status_no_document_element;
         return doc;
     }
-    return parseInto(std::move(doc), std::move(text.utf8), lines);
+    return parseInto(std::move(doc), std::move(text.utf8), lines, text.addedLineBreaks);
 }
 
 std::unique_ptr<StoryDocument> StoryDocument::parseText(std::string fileName, std::string utf8, Lines lines)
@@ -63,13 +63,16 @@ std::unique_ptr<StoryDocument> StoryDocument::parseText(std::string fileName, st
 }
 
 std::unique_ptr<StoryDocument> StoryDocument::parseInto(std::unique_ptr<StoryDocument> doc, std::string utf8,
-                                                        Lines lines)
+                                                        Lines lines, const std::vector<std::size_t>& addedLineBreaks)
 {
     doc->m_bytes = std::move(utf8);
     // Parsing in place rewrites the buffer (terminators, line ends), so the line starts
-    // are taken first.
-    if (lines == Lines::Keep)
+    // are taken first; the line feeds that entities brought in are not the file's.
+    if (lines == Lines::Keep) {
         doc->m_newlineMasks = newlineMasks(doc->m_bytes);
+        for (std::size_t offset : addedLineBreaks)
+            doc->m_newlineMasks[offset / 64] &= ~(std::uint64_t {1} << (offset % 64));
+    }
     // Embedding a leaf's text in its element halves the nodes of a story file.
     constexpr unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
     doc->m_parse =
@@ -77,9 +80,15 @@ std::unique_ptr<StoryDocument> StoryDocument::parseInto(std::unique_ptr<StoryDoc
     return doc;
 }
 
-std::string StoryDocument::textForLines(const std::string& fileName, std::string bytes)
+int StoryDocument::lineInFile(const std::string& fileName, std::string bytes, long offset)
 {
-    return decodeStoryText(fileName, std::move(bytes)).utf8;
+    StoryText text = decodeStoryText(fileName, std::move(bytes));
+    if (text.error || offset < 0)
+        return 0;
+    const auto added =
+        std::lower_bound(text.addedLineBreaks.begin(), text.addedLineBreaks.end(), static_cast<std::size_t>(offset)) -
+        text.addedLineBreaks.begin();
+    return novel::lineAtOffset(text.utf8, offset) - static_cast<int>(added);
 }
 
 StoryError StoryDocument::noRootError() const

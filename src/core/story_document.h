@@ -49,9 +49,10 @@ public:
     // Whether the file could not even be made into text (encoding, entities).
     bool unreadable() const { return m_readError.has_value(); }
 
-    // The text offsets of a parsed document count in: the file decoded to UTF-8 with its
-    // entities expanded (empty when that fails).
-    static std::string textForLines(const std::string& fileName, std::string bytes);
+    // The line of the file `bytes` at `offset` of its parsed text (the file decoded to
+    // UTF-8 with its entities expanded), as lineAtOffset would tell it; 0 when the file
+    // cannot be made into text.
+    static int lineInFile(const std::string& fileName, std::string bytes, long offset);
 
     // Whether `length` bytes from `text` lie in the parsed buffer (as names and values
     // of an in-place parse do), so a reader may load them a word at a time past the
@@ -77,7 +78,8 @@ public:
 
 private:
     StoryDocument() = default;
-    static std::unique_ptr<StoryDocument> parseInto(std::unique_ptr<StoryDocument> doc, std::string utf8, Lines lines);
+    static std::unique_ptr<StoryDocument> parseInto(std::unique_ptr<StoryDocument> doc, std::string utf8, Lines lines,
+                                                    const std::vector<std::size_t>& addedLineBreaks = {});
 
     std::string m_fileName;
     std::string m_bytes; // the parser's buffer: names and values point into it

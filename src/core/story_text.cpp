@@ -8,6 +8,7 @@
 #include <functional>
 #include <iconv.h>
 #include <map>
+#include <vector>
 
 namespace novel {
 
@@ -22,10 +23,16 @@ StoryError fileError(const std::string& fileName, int line, std::string message)
     return error;
 }
 
+// Every form of line end counts: a text not yet normalised may end its lines with a
+// carriage return alone.
 int lineAt(std::string_view text, std::size_t offset)
 {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    int line = 1;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
 std::string lowerAscii(std::string_view text)
@@ -158,6 +165,102 @@ std::size_t skipSpace(std::string_view text, std::size_t at)
     return at;
 }
 
+// The end of the markup that starts at `at` and closes with `closing`, past the
+// closing; the text's end when it never closes.
+std::size_t pastClosing(std::string_view text, std::size_t at, std::string_view closing)
+{
+    std::size_t end = text.find(closing, at);
+    return end == std::string_view::npos ? text.size() : end + closing.size();
+}
+
+// The end of the declaration that starts at `at` (one of <!ENTITY, <!ELEMENT, ...),
+// past its '>': a '>' inside a quoted literal does not close it.
+std::size_t pastDeclaration(std::string_view text, std::size_t at)
+{
+    for (std::size_t p = at; p < text.size(); ++p) {
+        if (text[p] == '"' || text[p] == '\'') {
+            std::size_t close = text.find(text[p], p + 1);
+            if (close == std::string_view::npos)
+                return text.size();
+            p = close;
+        } else if (text[p] == '>') {
+            return p + 1;
+        }
+    }
+    return text.size();
+}
+
+// Where a document type's parts are: its internal subset runs from `open` (past the
+// '[') to `close` (its ']'), and the whole declaration ends at `end` (past its '>').
+// Quoted literals, comments and processing instructions are stepped over, so that a
+// ']' or '>' inside them ends nothing; white space may stand between the ']' and '>'.
+struct DocumentType {
+    std::size_t open = std::string_view::npos; // npos: no internal subset
+    std::size_t close = 0;
+    std::size_t end = 0;
+};
+
+DocumentType documentTypeAt(std::string_view text, std::size_t doctype)
+{
+    DocumentType type;
+    std::size_t p = doctype + 9; // "<!DOCTYPE"
+    for (; p < text.size() && text[p] != '[' && text[p] != '>'; ++p)
+        if (text[p] == '"' || text[p] == '\'') {
+            std::size_t close = text.find(text[p], p + 1);
+            p = close == std::string_view::npos ? text.size() - 1 : close;
+        }
+    if (p >= text.size() || text[p] == '>') {
+        type.end = std::min(p + 1, text.size());
+        return type;
+    }
+    type.open = p + 1;
+    type.close = text.size();
+    type.end = text.size();
+    for (p = type.open; p < text.size();) {
+        if (text.compare(p, 4, "<!--") == 0) {
+            p = pastClosing(text, p, "-->");
+        } else if (text.compare(p, 2, "<?") == 0) {
+            p = pastClosing(text, p, "?>");
+        } else if (text.compare(p, 2, "<!") == 0) {
+            p = pastDeclaration(text, p);
+        } else if (text[p] == ']') {
+            type.close = p;
+            std::size_t after = skipSpace(text, p + 1);
+            // Anything else after the ']' is the parser's to refuse; nothing past it is
+            // taken as part of the subset.
+            type.end = after < text.size() && text[after] == '>' ? after + 1 : p + 1;
+            break;
+        } else {
+            ++p;
+        }
+    }
+    return type;
+}
+
+// Counts the lines of `text` as it is walked forwards, so that every reference of a
+// long file is placed without counting from the start again.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view text) : m_text(text) {}
+    int at(std::size_t offset)
+    {
+        offset = std::min(offset, m_text.size());
+        if (offset < m_offset) {
+            m_offset = 0;
+            m_line = 1;
+        }
+        m_line += static_cast<int>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(m_offset),
+                                              m_text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        m_offset = offset;
+        return m_line;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_offset = 0;
+    int m_line = 1;
+};
+
 // The internal subset's <!ENTITY name "value"> declarations. Parameter entities and
 // external ones are refused: a story file never needs another file.
 std::optional<StoryError> readDeclarations(const std::string& fileName, std::string_view text,
@@ -166,17 +269,32 @@ std::optional<StoryError> readDeclarations(const std::string& fileName, std::str
     std::size_t doctype = text.find("<!DOCTYPE");
     if (doctype == std::string_view::npos)
         return std::nullopt;
-    std::size_t open = text.find('[', doctype);
-    std::size_t close = text.find('>', doctype);
-    if (open == std::string_view::npos || close < open)
+    const DocumentType type = documentTypeAt(text, doctype);
+    if (type.open == std::string_view::npos)
         return std::nullopt; // no internal subset
-    std::size_t end = text.find("]", open);
-    if (end == std::string_view::npos)
-        end = text.size();
-    for (std::size_t at = text.find("<!ENTITY", open); at != std::string_view::npos && at < end;
-         at = text.find("<!ENTITY", at + 1)) {
+    LineCounter lines(text);
+    for (std::size_t at = type.open; at < type.close;) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            at = pastClosing(text, at, "-->");
+            continue;
+        }
+        if (text.compare(at, 2, "<?") == 0) {
+            at = pastClosing(text, at, "?>");
+            continue;
+        }
+        if (text[at] == '%')
+            return fileError(fileName, lines.at(at), "parameter entities are not supported in story files");
+        if (text.compare(at, 2, "<!") != 0) {
+            ++at;
+            continue;
+        }
+        const std::size_t declarationEnd = pastDeclaration(text, at);
+        if (text.compare(at, 8, "<!ENTITY") != 0) {
+            at = declarationEnd;
+            continue;
+        }
         std::size_t p = skipSpace(text, at + 8);
-        int line = lineAt(text, at);
+        int line = lines.at(at);
         if (p < text.size() && text[p] == '%')
             return fileError(fileName, line, "parameter entities are not supported in story files");
         std::size_t nameStart = p;
@@ -196,30 +314,41 @@ std::optional<StoryError> readDeclarations(const std::string& fileName, std::str
             return fileError(fileName, line, "entity \"" + name + "\" holds markup, which story files do not support");
         // The first declaration of a name is the one that holds.
         entities.emplace(std::move(name), std::string(value));
+        at = declarationEnd;
     }
     return std::nullopt;
 }
 
 // Expands references to declared entities in `text`, outside comments, CDATA sections,
-// processing instructions and the document type; values may refer to entities declared
-// before them (bounded, so that a value referring to itself cannot loop).
+// processing instructions and the document type; values may refer to other entities.
+// A file is never allowed to grow past a bound by expansion (a few nested entities of a
+// hundred references each would otherwise make gigabytes of a page of text), nor
+// references to nest deeper than a few levels. The offsets in the expanded text of the
+// line breaks that entity values brought in go to `addedLineBreaks`, so that lines are
+// still counted as the file has them.
 std::optional<StoryError> expandEntities(const std::string& fileName, std::string& text,
-                                         const std::map<std::string, std::string, std::less<>>& entities)
+                                         const std::map<std::string, std::string, std::less<>>& entities,
+                                         std::vector<std::size_t>& addedLineBreaks)
 {
+    const std::size_t growthLimit = std::min(kMaxEntityGrowthBytes, kMaxEntityGrowthFactor * text.size());
+    const std::size_t sizeLimit = text.size() + growthLimit;
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;
-    auto copyThrough = [&](std::string_view closing) {
-        std::size_t end = text.find(closing, at);
-        end = end == std::string::npos ? text.size() : end + closing.size();
+    auto copyUpTo = [&](std::size_t end) {
         out.append(text, at, end - at);
         at = end;
     };
-    std::function<std::optional<StoryError>(std::string_view, int, int)> expandValue;
-    expandValue = [&](std::string_view value, int line, int depth) -> std::optional<StoryError> {
+    // The entities being expanded, outermost first.
+    std::vector<std::string_view> open;
+    std::function<std::optional<StoryError>(std::string_view, int)> expandValue;
+    expandValue = [&](std::string_view value, int line) -> std::optional<StoryError> {
+        const bool fromEntity = !open.empty();
         for (std::size_t i = 0; i < value.size(); ++i) {
             if (value[i] != '&' || i + 1 >= value.size() || value[i + 1] == '#' ||
                 !isNameStart(static_cast<unsigned char>(value[i + 1]))) {
+                if (value[i] == '\n' && fromEntity)
+                    addedLineBreaks.push_back(out.size());
                 out += value[i];
                 continue;
             }
@@ -234,41 +363,70 @@ std::optional<StoryError> expandEntities(const std::string& fileName, std::strin
             auto found = entities.find(name);
             if (found == entities.end())
                 return fileError(fileName, line, "entity \"&" + std::string(name) + ";\" is not defined");
-            if (depth > 8)
+            if (std::find(open.begin(), open.end(), name) != open.end())
                 return fileError(fileName, line, "entity \"&" + std::string(name) + ";\" refers to itself");
-            if (auto error = expandValue(found->second, line, depth + 1))
+            if (open.size() >= kMaxEntityDepth)
+                return fileError(fileName, line,
+                                 "entity \"&" + std::string(open.front()) + ";\" nests entities more than " +
+                                     std::to_string(kMaxEntityDepth) + " deep");
+            open.push_back(found->first);
+            auto error = expandValue(found->second, line);
+            open.pop_back();
+            if (error)
                 return error;
+            if (out.size() > sizeLimit)
+                return fileError(fileName, line,
+                                 "the entities expand the file by more than " + std::to_string(growthLimit) +
+                                     " bytes (" + std::to_string(kMaxEntityGrowthFactor) + " times its size, at most " +
+                                     std::to_string(kMaxEntityGrowthBytes >> 20) + " MiB)");
             i = end;
         }
         return std::nullopt;
     };
+    LineCounter lines(text);
     while (at < text.size()) {
         if (text.compare(at, 4, "<!--") == 0) {
-            copyThrough("-->");
+            copyUpTo(pastClosing(text, at, "-->"));
         } else if (text.compare(at, 9, "<![CDATA[") == 0) {
-            copyThrough("]]>");
+            copyUpTo(pastClosing(text, at, "]]>"));
         } else if (text.compare(at, 2, "<?") == 0) {
-            copyThrough("?>");
+            copyUpTo(pastClosing(text, at, "?>"));
         } else if (text.compare(at, 9, "<!DOCTYPE") == 0) {
-            std::size_t open = text.find('[', at), close = text.find('>', at);
-            copyThrough(open != std::string::npos && open < close ? "]>" : ">");
+            copyUpTo(documentTypeAt(text, at).end);
         } else {
             std::size_t next = text.find_first_of("<&", at + 1);
+            if (next == std::string::npos)
+                next = text.size();
             if (text[at] == '&') {
-                std::size_t end = next == std::string::npos ? text.size() : next;
-                if (auto error = expandValue(std::string_view(text).substr(at, end - at), lineAt(text, at), 0))
+                if (auto error = expandValue(std::string_view(text).substr(at, next - at), lines.at(at)))
                     return error;
-                at = end;
-            } else {
-                if (next == std::string::npos)
-                    next = text.size();
-                out.append(text, at, next - at);
                 at = next;
+            } else {
+                copyUpTo(next);
             }
         }
     }
     text = std::move(out);
     return std::nullopt;
+}
+
+// Line ends as XML reads them: a carriage return, alone or before a line feed, is one
+// line feed, so that a file saved with either counts its lines as an editor shows them.
+void normalizeLineEnds(std::string& text)
+{
+    if (text.find('\r') == std::string::npos)
+        return;
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < text.size(); ++from) {
+        if (text[from] == '\r') {
+            text[to++] = '\n';
+            if (from + 1 < text.size() && text[from + 1] == '\n')
+                ++from;
+        } else {
+            text[to++] = text[from];
+        }
+    }
+    text.resize(to);
 }
 
 // Whether the '&' at `at` starts a reference to an entity that is not predefined.
@@ -308,14 +466,17 @@ StoryText decodeStoryText(const std::string& fileName, std::string bytes)
         result.error = std::move(error);
         return result;
     }
+    normalizeLineEnds(result.utf8);
     if (refersToOtherEntities(result.utf8)) {
         std::map<std::string, std::string, std::less<>> entities;
         if (auto error = readDeclarations(fileName, result.utf8, entities))
             result.error = std::move(error);
-        else if (auto expandError = expandEntities(fileName, result.utf8, entities))
+        else if (auto expandError = expandEntities(fileName, result.utf8, entities, result.addedLineBreaks))
             result.error = std::move(expandError);
-        if (result.error)
+        if (result.error) {
             result.utf8.clear();
+            result.addedLineBreaks.clear();
+        }
     }
     return result;
 }

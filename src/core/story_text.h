@@ -6,16 +6,29 @@
 //   is an error naming it, as are bytes that are not valid in the declared one);
 // - internal general entities declared in the document type (<!ENTITY name "value">)
 //   are expanded; a reference to an entity that is neither predefined nor declared is
-//   an error with its line, never left in the text.
+//   an error with its line, never left in the text. Expansion is bounded: references
+//   nest at most kMaxEntityDepth deep, and the text grows by at most
+//   kMaxEntityGrowthFactor times the file's size and never by more than
+//   kMaxEntityGrowthBytes, so that a page of nested references cannot make gigabytes;
+// - line ends are made line feeds (a carriage return alone ends a line too).
 #include "core/story_error.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace novel {
 
+inline constexpr std::size_t kMaxEntityDepth = 8;
+inline constexpr std::size_t kMaxEntityGrowthFactor = 64;
+inline constexpr std::size_t kMaxEntityGrowthBytes = std::size_t(32) << 20;
+
 struct StoryText {
     std::string utf8;
+    // Offsets in utf8 of the line feeds that entity values brought in: they are not
+    // line ends of the file, and line numbers leave them out.
+    std::vector<std::size_t> addedLineBreaks;
     std::optional<StoryError> error; // the file cannot be read as a story; utf8 is then empty
 };
 

@@ -147,6 +147,125 @@ TEST(StoryText, ErrorLinesCountTheDecodedText)
     }
 }
 
+// A document type whose entities nest `levels` deep, each holding `fanOut` references
+// to the one below; the title refers to the top one.
+std::string nestedEntities(int levels, int fanOut)
+{
+    std::string doctype = "<!DOCTYPE g [\n<!ENTITY e0 \"lol\">\n";
+    for (int level = 1; level < levels + 1; ++level) {
+        doctype += "<!ENTITY e" + std::to_string(level) + " \"";
+        for (int i = 0; i < fanOut; ++i)
+            doctype += "&e" + std::to_string(level - 1) + ";";
+        doctype += "\">\n";
+    }
+    doctype += "]>\n";
+    return indexWithTitle("", "&e" + std::to_string(levels) + ";", doctype);
+}
+
+TEST(StoryText, EntityExpansionIsBoundedInSizeAndDepth)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line;
+        std::string message; // a part of it
+    };
+    std::string deep = "<!DOCTYPE g [\n<!ENTITY d0 \"x\">\n";
+    for (int level = 1; level <= 12; ++level)
+        deep += "<!ENTITY d" + std::to_string(level) + " \"&d" + std::to_string(level - 1) + ";\">\n";
+    deep += "]>\n";
+    const Case cases[] = {
+        // Some 10 KB that would expand to 30 GB.
+        {"five levels of a hundred", nestedEntities(5, 100), 10, "the entities expand the file by more than"},
+        {"seven levels of ten", nestedEntities(7, 10), 12, "times its size, at most 32 MiB"},
+        {"nine levels of two", nestedEntities(9, 2), 14, "\"&e9;\" nests entities more than 8 deep"},
+        {"twelve levels of one", indexWithTitle("", "&d12;", deep), 17, "\"&d12;\" nests entities more than 8 deep"},
+        {"a loop", indexWithTitle("", "&a;", "<!DOCTYPE g [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>\n"), 3,
+         "\"&a;\" refers to itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readIndex(c.bytes);
+        ASSERT_FALSE(read.result.ok());
+        EXPECT_EQ(read.result.error().line, c.line) << read.result.error().describe();
+        EXPECT_NE(read.result.error().message.find(c.message), std::string::npos) << read.result.error().message;
+    }
+    // Within the bounds, nesting expands in full.
+    auto read = readIndex(nestedEntities(3, 4));
+    ASSERT_TRUE(read.result.ok()) << read.result.error().describe();
+    std::string expected;
+    for (int i = 0; i < 64; ++i)
+        expected += "lol";
+    EXPECT_EQ(read.title(), expected);
+}
+
+TEST(StoryText, InternalSubsetEndsWhereXmlEndsIt)
+{
+    struct Case {
+        const char* name;
+        std::string doctype;
+    };
+    const Case cases[] = {
+        {"']' inside a quoted value", "<!DOCTYPE g [\n<!ENTITY note \"[a]\">\n<!ENTITY who \"Sorei\">\n]>\n"},
+        {"'>' inside a quoted value",
+         "<!DOCTYPE g [<!ENTITY arrow 'a > b'><!ENTITY note \"[a]\"><!ENTITY who 'Sorei'>]>\n"},
+        {"space between ']' and '>'", "<!DOCTYPE g [\n<!ENTITY note \"[a]\">\n<!ENTITY who \"Sorei\">\n] >\n"},
+        {"a comment with ']>' in it", "<!DOCTYPE g [<!-- ]> --><!ENTITY note \"[a]\"><!ENTITY who 'Sorei'>\n\t]\n>\n"},
+        {"an element declaration", "<!DOCTYPE g [<!ELEMENT g ANY><!ENTITY note \"[a]\"><!ENTITY who 'Sorei'>]>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readIndex(indexWithTitle("", "&who; &note;", c.doctype));
+        ASSERT_TRUE(read.result.ok()) << read.result.error().describe();
+        EXPECT_EQ(read.title(), "Sorei [a]");
+    }
+}
+
+TEST(StoryText, LineNumbersAreTheFilesOwn)
+{
+    // A refused chapter id on line 9 of the file, after an entity whose value holds line
+    // breaks is used twice.
+    std::string lines = "<!DOCTYPE g [\n<!ENTITY verse \"one\ntwo\nthree\">\n]>\n" // lines 1-5
+                        "<g><routes><r><stories><s><chapters>\n"                   // 6
+                        "<c><chapterTitle>&verse; &verse;</chapterTitle>\n"        // 7
+                        "<storyId>&verse;</storyId>\n"                             // 8: refused
+                        "<chapterId>4x</chapterId></c>\n"
+                        "</chapters></s></stories></r></routes></g>\n";
+    auto crOnly = [](std::string text, const char* end) {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? std::string(end) : std::string(1, c);
+        return out;
+    };
+    std::string fromEntity = lines;
+    fromEntity.replace(fromEntity.find("<storyId>&verse;</storyId>"), 26, "<storyId>7</storyId>");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line;
+    };
+    const Case cases[] = {
+        {"after an entity with line breaks", fromEntity, 9},
+        {"a refused value from an entity", lines, 8},
+        {"lines ending in a carriage return", crOnly(fromEntity, "\r"), 9},
+        {"lines ending in both", crOnly(fromEntity, "\r\n"), 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readIndex(c.bytes);
+        ASSERT_FALSE(read.result.ok());
+        EXPECT_EQ(read.result.error().line, c.line) << read.result.error().describe();
+        auto loader =
+            novel::GameDataLoader::create([&](std::string_view) { return std::optional<std::string>(c.bytes); });
+        ASSERT_FALSE(loader.ok());
+        EXPECT_EQ(loader.error().line, c.line) << loader.error().describe();
+    }
+    // A broken file whose lines end in a carriage return alone: the fault is on line 3.
+    auto doc = StoryDocument::parse("XML/main", "<g>\r<a>1</a>\r<b>2</c>\r</g>\r");
+    ASSERT_FALSE(doc->wellFormed());
+    EXPECT_EQ(doc->faultLine(), 3);
+}
+
 TEST(StoryText, DeeplyNestedTextIsGatheredWithoutRecursion)
 {
     constexpr int depth = 200000;
