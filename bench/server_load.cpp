@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,13 @@ void report(const char* name, PhaseResult& result)
         percentile(result.latenciesMs, 0.99), result.latenciesMs.empty() ? 0.0 : result.latenciesMs.back(),
         static_cast<unsigned long long>(result.errors));
 }
+
+// Every save of the run sends a value larger than any sent before, so that the service
+// writes it: a smaller integer would be kept back by the larger one already stored, and
+// the phase would measure saves that write nothing.
+std::atomic<std::uint64_t> g_nextValue {1};
+
+std::uint64_t newerValue() { return g_nextValue.fetch_add(1); }
 
 httplib::Headers bearer(const Player& player) { return {{"Authorization", "Bearer " + player.token}}; }
 
@@ -195,6 +203,14 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+constexpr const char* kUsage =
+    "usage: bench_server_load [--clients N] [--seconds S] [--db sqlite|postgresql://...] [--fast-saves on|off]\n"
+    "  --clients N      clients saving and fetching at once (default 50)\n"
+    "  --seconds S      length of each phase, 0.5 to 120 (default 10)\n"
+    "  --db WHERE       sqlite (default: a file in a temporary folder) or a PostgreSQL address\n"
+    "  --fast-saves on  answer saves before they reach the disk\n"
+    "  --help           print this and exit\n";
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,8 +219,16 @@ int main(int argc, char** argv)
     double seconds = 10;
     std::string database;
     bool fastSaves = false;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "bench_server_load: %s wants a value\n%s", argv[i], kUsage);
+            return 2;
+        }
         if (option == "--clients")
             clients = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--seconds")
@@ -214,7 +238,7 @@ int main(int argc, char** argv)
         else if (option == "--db")
             database = argv[i + 1] == std::string("sqlite") ? "" : argv[i + 1];
         else {
-            std::fprintf(stderr, "bench_server_load: unknown option %s\n", argv[i]);
+            std::fprintf(stderr, "bench_server_load: unknown option %s\n%s", argv[i], kUsage);
             return 2;
         }
     }
@@ -253,29 +277,46 @@ int main(int argc, char** argv)
     }
     const std::vector<std::string> keys = uploadKeys();
 
-    PhaseResult saves =
-        runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
-            auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(player),
-                                      saveBody(player, keys[n % keys.size()], n), "application/x-www-form-urlencoded");
-            return answer && answer->status == 200 && answer->body == "true";
-        });
+    // The last value each player sent for each key: after the save phases the store must
+    // hold exactly these, or some saves wrote nothing.
+    std::vector<std::map<std::string, std::uint64_t>> lastSent(players.size());
+    auto save = [&](httplib::Client& client, const Player& player, std::uint64_t n) {
+        const std::string& key = keys[n % keys.size()];
+        std::uint64_t value = newerValue();
+        auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(player), saveBody(player, key, value),
+                                  "application/x-www-form-urlencoded");
+        bool ok = answer && answer->status == 200 && answer->body == "true";
+        if (ok)
+            lastSent[static_cast<std::size_t>(&player - players.data())][key] = value;
+        return ok;
+    };
+
+    PhaseResult saves = runPhase(port, players, seconds, save);
     report("saveKeyValue", saves);
 
     {
         std::atomic<bool> stop {false};
         std::thread attack([&] { slowClients(port, 300, stop); });
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        PhaseResult attacked =
-            runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
-                auto answer =
-                    client.Post("/?/ApiUsers/saveKeyValue", bearer(player), saveBody(player, keys[n % keys.size()], n),
-                                "application/x-www-form-urlencoded");
-                return answer && answer->status == 200 && answer->body == "true";
-            });
+        PhaseResult attacked = runPhase(port, players, seconds, save);
         stop = true;
         attack.join();
         report("saveKeyValue, 300 slow clients", attacked);
     }
+
+    std::size_t written = 0;
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        std::map<std::string, std::string> stored;
+        for (const auto& pair : server.store().values(players[i].id, 13))
+            stored[pair.key] = pair.value;
+        for (const auto& [key, value] : lastSent[i]) {
+            ++expected;
+            if (stored[key] == std::to_string(value))
+                ++written;
+        }
+    }
+    std::printf("saves written   %zu of %zu keys hold the last value sent\n", written, expected);
 
     PhaseResult fetches =
         runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t) {
@@ -298,7 +339,7 @@ int main(int argc, char** argv)
             threads.emplace_back([&, key] {
                 httplib::Client client("127.0.0.1", port);
                 client.set_tcp_nodelay(true);
-                auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, 1000 + round),
+                auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, newerValue()),
                                           "application/x-www-form-urlencoded");
                 if (!answer || answer->status != 200)
                     ++uploadErrors;
@@ -313,7 +354,7 @@ int main(int argc, char** argv)
         client.set_tcp_nodelay(true);
         begin = Clock::now();
         for (const std::string& key : keys) {
-            auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, 2000 + round),
+            auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(one), saveBody(one, key, newerValue()),
                                       "application/x-www-form-urlencoded");
             if (!answer || answer->status != 200)
                 ++uploadErrors;
@@ -343,6 +384,6 @@ int main(int argc, char** argv)
                 median(wrongMs));
 
     server.stop();
-    bool clean = saves.errors == 0 && fetches.errors == 0 && uploadErrors == 0;
+    bool clean = saves.errors == 0 && fetches.errors == 0 && uploadErrors == 0 && written == expected;
     return clean ? 0 : 1;
 }
