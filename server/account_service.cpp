@@ -18,10 +18,12 @@ namespace novel::server {
 
 namespace {
 
-// In characters, as the game's fields count them.
+// Counted as the game counts them, so that the service never refuses for its length what
+// the game's form let through: maxima in characters (the game's fields cap characters),
+// the password's minimum in UTF-16 units (the game's form counts those).
 constexpr std::size_t kMaxNameCharacters = 64;
 constexpr std::size_t kMaxPersonNameCharacters = 100;
-constexpr std::size_t kMinPasswordCharacters = 6;
+constexpr std::size_t kMinPasswordUnits = 6;
 constexpr std::size_t kMaxPasswordCharacters = 1024;
 constexpr std::int64_t kPurgeEverySeconds = 3600;
 
@@ -62,8 +64,7 @@ bool isAcceptablePassword(std::string_view password)
 {
     if (!isValidUtf8(password))
         return false;
-    std::size_t characters = codePointCount(password);
-    return characters >= kMinPasswordCharacters && characters <= kMaxPasswordCharacters;
+    return utf16UnitCount(password) >= kMinPasswordUnits && codePointCount(password) <= kMaxPasswordCharacters;
 }
 
 // The profile object of a login answer: every member the game's profile record has, in
@@ -208,7 +209,9 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
         std::string_view password = form->get("password").value_or("");
         std::string nameKey = comparisonKey(username);
         std::string client = addressBucket(clientAddress);
-        if (!mayTryLogin(nameKey, client) || !m_loginsPerAddress.allow(client))
+        // Only failed logins count against the address: players behind one shared
+        // address who log in correctly never hold each other back.
+        if (!mayTryLogin(nameKey, client) || !m_loginsPerAddress.wouldAllow(client))
             return tooManyAttempts();
 
         std::int64_t now = m_now();
@@ -217,10 +220,12 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
         if (!account) {
             m_hasher.verifyNobody(password);
             loginFailed(nameKey, client);
+            m_loginsPerAddress.record(client);
             return failedLogin();
         }
         if (!m_hasher.verify(account->passwordHash, password)) {
             loginFailed(nameKey, client);
+            m_loginsPerAddress.record(client);
             return failedLogin();
         }
         loginSucceeded(nameKey, client);

@@ -20,9 +20,14 @@ public:
     // Records an attempt at `now`; false when the key already used its attempts in the
     // window (the refused attempt is not counted). A limit of 0 or less disables it.
     bool allow(std::string_view key, Clock::time_point now = Clock::now());
+    // The same question without counting an attempt: for attempts that count only when
+    // they fail (record() them then).
+    bool wouldAllow(std::string_view key, Clock::time_point now = Clock::now());
+    void record(std::string_view key, Clock::time_point now = Clock::now());
 
 private:
     void forgetIdle(Clock::time_point now);
+    std::deque<Clock::time_point>& recentOf(std::string_view key, Clock::time_point now);
 
     int m_limit;
     std::chrono::seconds m_window;

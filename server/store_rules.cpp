@@ -106,6 +106,18 @@ std::size_t codePointCount(std::string_view text)
     return count;
 }
 
+std::size_t utf16UnitCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80)
+            ++count;
+        if (c >= 0xF0) // a four-byte sequence: a surrogate pair
+            ++count;
+    }
+    return count;
+}
+
 bool hasControlCharacter(std::string_view text, bool allowLineBreaks)
 {
     for (unsigned char c : text) {

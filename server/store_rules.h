@@ -25,8 +25,11 @@ namespace novel::server {
 
 // Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view text);
-// Characters (code points) of valid UTF-8: what the game's text fields count.
+// Characters (code points) of valid UTF-8: what the game's text fields cap.
 std::size_t codePointCount(std::string_view text);
+// UTF-16 code units of valid UTF-8 (a character past U+FFFF counts two): what the
+// game's registration form counts when it asks for at least 6.
+std::size_t utf16UnitCount(std::string_view text);
 // Any byte below 0x20 or 0x7F; with `allowLineBreaks`, tab, CR and LF pass.
 bool hasControlCharacter(std::string_view text, bool allowLineBreaks);
 

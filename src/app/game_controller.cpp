@@ -280,6 +280,8 @@ void GameController::HandleOnAuthenticated(const Vellix_Profile& profile, const 
             SaveState->LoadPrefs();
         break;
     case AuthState::NetworkError:
+    case AuthState::TooManyAttempts:
+    case AuthState::ServiceBusy:
         break;
     }
 }

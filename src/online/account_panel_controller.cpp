@@ -256,6 +256,13 @@ void AccountPanelController::HandleOnAuthenticated(const Vellix_Profile&, const 
         HideLoginPanel();
         show("Login", "Network error, please check you are connected to the internet");
         break;
+    // Held back by the service: the form stays as it is, so the player can try again.
+    case AuthState::TooManyAttempts:
+        show("Login", std::string(kTooManyAttemptsText));
+        break;
+    case AuthState::ServiceBusy:
+        show("Login", std::string(kServiceBusyText));
+        break;
     case AuthState::IsAuthenticated:
         if (!is_steam)
             show("Login", "Login was successful");

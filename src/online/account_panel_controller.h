@@ -33,6 +33,8 @@ class Vellix_L_SaveState;
 class AccountPanelController : public engine::Component {
 public:
     static constexpr std::string_view kLogInText = "Log In";
+    static constexpr std::string_view kTooManyAttemptsText = "Too many attempts, please wait a minute and try again.";
+    static constexpr std::string_view kServiceBusyText = "The service is busy, please try again shortly.";
 
     AccountPanelHost* menu = nullptr; // its message box shows every outcome
 

@@ -8,6 +8,10 @@ enum class AuthState {
     IsAuthenticated = 1,
     IsBanned = 2, // known to the listeners; the service's answers never lead here
     NetworkError = 3,
+    // The service answered but held the login back: too many attempts from this
+    // address (429), or too busy to take it now (503). Nothing about the account changed.
+    TooManyAttempts = 4,
+    ServiceBusy = 5,
 };
 
 enum class RegoResponse {

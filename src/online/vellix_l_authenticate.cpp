@@ -15,6 +15,8 @@ namespace novel {
 namespace {
 
 constexpr std::string_view kTag = "[Vellix_L_Authenticate]: ";
+constexpr long kTooManyRequests = 429;
+constexpr long kServiceUnavailable = 503;
 
 void log(std::string_view text) { engine::DebugLog::log(std::string(kTag) + std::string(text)); }
 
@@ -77,9 +79,15 @@ engine::Task Vellix_L_Authenticate::Post_Login(Vellix_Login credentials)
     co_await VellixService::answer(request);
 
     if (VellixService::failedOnNetwork(*request)) {
-        log("Login Failed, Network error");
+        AuthState state = AuthState::NetworkError;
+        if (request->status() == kTooManyRequests)
+            state = AuthState::TooManyAttempts;
+        else if (request->status() == kServiceUnavailable)
+            state = AuthState::ServiceBusy;
+        log(state == AuthState::NetworkError ? "Login Failed, Network error"
+                                             : "Login Failed, held back by the service");
         engine::DebugLog::log(request->error());
-        OnAuthenticated.invoke(profile.value_or(Vellix_Profile {}), credentials, AuthState::NetworkError, is_steam);
+        OnAuthenticated.invoke(profile.value_or(Vellix_Profile {}), credentials, state, is_steam);
         co_return;
     }
 

@@ -30,6 +30,12 @@ engine::Task Vellix_L_SaveState::SavePrefsToVellix()
     int user_id = pref::get<PrefKey::id>();
     if (user_id <= 0)
         co_return;
+    if (SessionToken::get().empty()) {
+        // An id kept without its token (an old data folder, a token that could not be
+        // written) would be refused by every request: the session is over.
+        EndSession("");
+        co_return;
+    }
     for (auto& [key, value] : CloudPairs::collectUpload())
         startRoutine(Post_KeyValue(user_id, kGameId, key, value));
     co_await engine::nextFrame();
@@ -62,6 +68,10 @@ engine::Task Vellix_L_SaveState::LoadPrefsToVellix()
     if (id <= 0)
         co_return;
     std::string token = SessionToken::get();
+    if (token.empty()) {
+        EndSession(token);
+        co_return;
+    }
     auto request = VellixService::get(VellixRoutes::fetchRoute(id), VellixRoutes::authorizationHeaders(token));
     co_await VellixService::answer(request);
     if (request->status() == kUnauthorized) {
@@ -88,7 +98,7 @@ void Vellix_L_SaveState::EndSession(const std::string& token)
 {
     // A whole upload is refused at once; only the first answer logs out. A newer login
     // (another token) is not ended by answers to the old one.
-    if (token.empty() || SessionToken::get() != token)
+    if (SessionToken::get() != token || pref::get<PrefKey::id>() <= 0)
         return;
     log("The service ended the session; logged out");
     pref::set<PrefKey::username>("");

@@ -10,7 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,11 +93,8 @@ TEST(AccountEndToEnd, RegisterSaveAndLoadOnASecondDeviceThenLogOutAndReset)
         EXPECT_EQ(novel::SessionToken::get(), "");
 
         // Without the session token the service keeps the pairs to itself.
-        engine::Prefs::setInt("id", userId);
-        second.panel->LoadPlayerStateOnline();
-        ASSERT_TRUE(second.settle());
-        EXPECT_TRUE(second.world->log().contains("[Vellix_L_SaveState]: Failed to get player prefs"));
-        engine::Prefs::setInt("id", 0);
+        novel::server::testing::ServiceClient direct(server.port());
+        EXPECT_EQ(direct.get("getGameDataByGame/" + std::to_string(userId) + "/13").body, "missing-token");
 
         second.click("OnClickLogin");
         second.click("OnClickForgotPassword");
@@ -143,6 +148,80 @@ TEST(AccountEndToEnd, ASessionTheServiceEndedLogsThePlayerOutAndTheMenuSaysSo)
     // Logged in again, the game works as before.
     game.waitOutMessage();
     ASSERT_NO_FATAL_FAILURE(logIn(game));
+}
+
+TEST(AccountEndToEnd, AnIdKeptWithoutItsTokenLogsThePlayerOut)
+{
+    novel::server::TestServer server;
+    ASSERT_TRUE(server.start()) << server.error();
+    registerKim(server);
+    PanelWorld game(server.baseUrl());
+    // An old data folder, or a token that could not be written: the id alone.
+    engine::Prefs::setInt("id", 1);
+    engine::Prefs::setString("username", "kim");
+    novel::SessionToken::clear();
+    // The menu fetches the cloud copy of a logged-in player as it opens.
+    game.openMenu();
+    ASSERT_TRUE(game.runUntilMessage());
+    EXPECT_EQ(game.messages().back(), Message("Login", "Your session has ended, please log in again."));
+    ASSERT_TRUE(game.settle());
+    EXPECT_EQ(game.messages().size(), 1u);
+    EXPECT_EQ(engine::Prefs::getInt("id", -1), 0);
+    EXPECT_EQ(engine::Prefs::getString("username", "?"), "");
+    game.waitOutMessage();
+    ASSERT_NO_FATAL_FAILURE(logIn(game));
+}
+
+// What the player is told when the service holds a login back, and a password the form
+// lets through (three emoji: six UTF-16 units) the service takes too.
+TEST(AccountEndToEnd, AHeldBackLoginSaysWhyAndTheFormsLengthsHold)
+{
+    novel::server::TestServerOptions options;
+    options.settings.attemptsPerAddress = 1;
+    novel::server::TestServer server(options);
+    ASSERT_TRUE(server.start()) << server.error();
+    PanelWorld game(server.baseUrl());
+    game.openMenu();
+    game.click("OnClickLogin");
+    game.click("OnClickRegisterLogin");
+    for (auto [field, text] : {std::pair {"RegisterFirstName", "Emi"},
+                               {"RegisterLastName", "Ono"},
+                               {"RegisterUserName", "emi"},
+                               {"RegisterEmail", "emi@example.com"},
+                               {"RegisterPassword", "😀😁😂"}})
+        game.type(field, text);
+    game.click("OnClickRegister");
+    ASSERT_TRUE(game.runUntilMessage());
+    EXPECT_EQ(game.messages().back(), Message("Registration", "Registration was successful, you can now login."));
+
+    auto tryLogin = [&](const char* password) {
+        game.waitOutMessage();
+        std::size_t seen = game.messages().size();
+        game.click("OnClickLogin");
+        game.type("AuthUsername", "emi");
+        game.type("AuthPassword", password);
+        game.click("OnClickSubmitLogin");
+        EXPECT_TRUE(game.runUntilMessage(seen));
+        return game.messages().back();
+    };
+    EXPECT_EQ(tryLogin("wrong-one"), Message("Login", "Login failed please try again"));
+    EXPECT_EQ(tryLogin("wrong-two"), Message("Login", "Too many attempts, please wait a minute and try again."));
+
+    // A service whose every connection for this address is taken answers busy.
+    novel::server::TestServerOptions busyOptions;
+    busyOptions.limits.maxPerClient = 1;
+    novel::server::TestServer busy(busyOptions);
+    ASSERT_TRUE(busy.start()) << busy.error();
+    int held = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(busy.port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(held, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    novel::OnlineSettings::setServiceUrl(busy.baseUrl());
+    EXPECT_EQ(tryLogin("😀😁😂"), Message("Login", "The service is busy, please try again shortly."));
+    ::close(held);
 }
 
 TEST(AccountEndToEnd, LoggingOutEndsTheSessionOnTheService)

@@ -261,6 +261,7 @@ TEST(AccountPanel, UploadStartedAtQuitReachesTheService)
         PanelWorld p(service.server.url());
         p.openMenu();
         engine::Prefs::setInt("id", 42);
+        novel::SessionToken::store(kToken);
         engine::Prefs::setInt("TomaruRow2Col3", 1);
         p.world->script("quit");
         EXPECT_TRUE(service.server.requests().empty()) << "nothing answered yet: the frames have stopped";

@@ -98,6 +98,9 @@ TEST_F(AccountRules, LimitsCountCharactersAndAddressesAreSingleMailboxes)
         {"65 characters", form(name64 + "x", "longer@example.jp", "secret1"), "failed"},
         {"a password of 6 characters in 18 bytes", form("lee", "lee@example.com", "秘密の言葉だ"), "true"},
         {"a password of 5 characters in 15 bytes", form("ann", "ann@example.com", "秘密の言葉"), "failed"},
+        // The game's form counts UTF-16 units: three emoji are six, and pass it.
+        {"a password of three emoji", form("emo", "emo@example.com", "😀😁😂"), "true"},
+        {"a password of two emoji and a letter", form("emi", "emi@example.com", "😀😁a"), "failed"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(m_client->post("register", c.body).body, c.answer) << c.what;

@@ -240,6 +240,10 @@ TEST(ServiceHttpLimits, LoginAttemptsArePerUserNameAndPerAddress)
     TestServer addressServer(withSettings(perAddress));
     ASSERT_TRUE(addressServer.start()) << addressServer.error();
     ServiceClient other(addressServer.port());
+    other.registerUser("kim", "kim@example.com");
+    // Players behind one shared address who log in correctly never hold each other back.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(other.login("kim").status, 200) << "correct login " << i + 1;
     for (const char* name : {"a1", "a2", "a3"})
         EXPECT_EQ(other.login(name).status, 200);
     EXPECT_EQ(other.login("a4").status, 429);
