@@ -7,6 +7,7 @@
 #include "engine/ui/input_field.h"
 #include "kit/menu_style.h"
 #include "menus/main_menu_controller.h"
+#include "online/session_token.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,9 @@ TEST(MainMenu, ALoggedInPlayerUploadsAtOnceAndDownloadsTwoSecondsLater)
         hooks.LoadPlayerStateOnline = [&](novel::AccountPanelHost&) { ++downloads; };
         storeName("Aki", "Mori");
         Prefs::setInt("id", id);
+        // A logged-in player holds a session token beside the id.
+        if (id > 0)
+            novel::SessionToken::store("main-menu-test-token");
         uploads = downloads = 0;
         return world;
     };

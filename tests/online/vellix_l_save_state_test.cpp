@@ -75,6 +75,7 @@ TEST_F(SaveStateTest, AllFiftyEightKeysGoUpAtOnceAndEachFailureIsLogged)
         return r.body.find("key=YoritoRow4Col4") != std::string::npos ? Reply {401, "no"} : Reply {200, "true"};
     });
     OnlineWorld world("Linux", server.url());
+    novel::SessionToken::store(kToken);
     engine::Prefs::setInt("id", 42);
     for (std::string_view key : novel::TagsPrefs::all)
         engine::Prefs::setInt(key, 1);
@@ -139,11 +140,12 @@ TEST_F(SaveStateTest, DownloadThatBringsNothingUsableChangesNothing)
          R"({"key":"SoreiRow1Col1","value":"1"})",
          {"[Vellix_L_SaveState]: Success retrieved player prefs",
           "[Vellix_L_SaveState]: Could not read player prefs: the answer is not a JSON array; nothing was changed"}},
-        {401, "[]", {"[Vellix_L_SaveState]: Failed to get player prefs", "HTTP status 401"}},
+        {500, "[]", {"[Vellix_L_SaveState]: Failed to get player prefs", "HTTP status 500"}},
     };
     for (const Case& c : cases) {
         testnet::LoopbackServer server([&](const Recorded&) { return Reply {c.status, c.answer}; });
         OnlineWorld world("Linux", server.url());
+        novel::SessionToken::store(kToken);
         engine::Prefs::setInt("id", 42);
         engine::Prefs::setInt("SoreiRow1Col1", 5);
         auto before = engine::Prefs::all();
@@ -162,6 +164,7 @@ TEST_F(SaveStateTest, ServerThatClosesOrNeverAnswersEndsInTheFailureLine)
     for (const std::string& url : {hangUp.url(), silent.url()}) {
         OnlineWorld world("Linux", url);
         engine::Http::setTimeLimits(std::chrono::milliseconds(300), std::chrono::milliseconds(700));
+        novel::SessionToken::store(kToken);
         engine::Prefs::setInt("id", 42);
         world.save->LoadPrefs();
         ASSERT_TRUE(world.settle()) << url;
