@@ -132,7 +132,8 @@ public:
                 m_changedAt = m_gameTime;
             }
             typeLine(screen);
-            bool settled = m_gameTime - m_changedAt >= kSettleSeconds && !m_typing;
+            // A screen fade is the next scene on its way: a command waits for it.
+            bool settled = m_gameTime - m_changedAt >= kSettleSeconds && !m_typing && !fading();
             if (settled && signature != m_shownSignature) {
                 showScreen(screen);
                 m_shownSignature = signature;
@@ -140,7 +141,8 @@ public:
             // Piped commands wait for a settled screen with something to act on, so a
             // script plays the same every time; a person acts whenever they like.
             bool actionable = !screen.controls.empty() || screen.tapArea;
-            bool ready = m_options.interactive || (settled && actionable) || m_gameTime - waitedSince > kMostWait;
+            bool ready =
+                (m_options.interactive && !fading()) || (settled && actionable) || m_gameTime - waitedSince > kMostWait;
             if (!ready) {
                 sleepFrame();
                 continue;
@@ -195,10 +197,6 @@ private:
         const std::string kind = event.value("event", "");
         if (kind == "line") {
             std::string title = event.value("title", ""), text = event.value("text", "");
-            // The play screen sets its first line again once its fade ends: one line.
-            if (!m_actedSinceLine && title == m_lineTitle && text == m_lineText)
-                return;
-            m_actedSinceLine = false;
             finishLine();
             m_lineTitle = std::move(title);
             m_lineText = std::move(text);
@@ -227,11 +225,22 @@ private:
         }
     }
 
+    Game_PlayController* playScreen() const
+    {
+        auto* object = m_engine.findObject("Game_PlayController");
+        return object ? object->getComponent<Game_PlayController>() : nullptr;
+    }
+
+    bool fading() const
+    {
+        auto* play = playScreen();
+        return play && play->fadeCoverPanel && play->fadeCoverPanel->activeInHierarchy();
+    }
+
     // The background and who stands on the stage, when it changes.
     void showStage()
     {
-        auto* object = m_engine.findObject("Game_PlayController");
-        auto* play = object ? object->getComponent<Game_PlayController>() : nullptr;
+        auto* play = playScreen();
         if (!play || !play->CurrentScene)
             return;
         const SceneModel& s = *play->CurrentScene;
@@ -461,7 +470,6 @@ private:
 
     void command(std::string line, const ScreenText& screen)
     {
-        m_actedSinceLine = true;
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
@@ -529,7 +537,6 @@ private:
     std::string m_messageTitle, m_messageText;
     std::size_t m_typed = 0;
     bool m_typing = false;
-    bool m_actedSinceLine = true;
 };
 
 } // namespace

@@ -219,6 +219,11 @@ void Game_PlayController::ScreenTapTrigger()
     }
     if (fastForwardSpeed > 1)
         clickFastForwardStep3();
+    // The scene arriving behind a fade has not been shown yet: the tap shows it.
+    if (fadeCoverPanel && fadeCoverPanel->activeSelf()) {
+        fadeCutShort = true;
+        return;
+    }
     if (bDialogIsFinished || !dialogSay || utf16Length(dialogSay->text) < 2)
         moveSceneForward();
     else
@@ -255,6 +260,10 @@ void Game_PlayController::moveSceneForward()
     // A line stepped back to moves on only by the reader's own step forward (a pending
     // fast-forward or auto step must not run the story on from there).
     if (rollbackDepth > 0)
+        return;
+    // During a screen fade the current scene is the one arriving, not yet shown: moving
+    // on from it would lose its line (and the fade's end would send the next one twice).
+    if (fadeCoverPanel && fadeCoverPanel->activeSelf())
         return;
     gameStateTriggers->flagEndOfRoute(CurrentScene->sceneID);
     if (sceneIsEndOfGame)
@@ -356,7 +365,7 @@ engine::Task Game_PlayController::FadeOut()
         co_return;
     fadeCoverPanel->setActive(true);
     float alpha = 0;
-    while (alpha <= 1) {
+    while (alpha <= 1 && !fadeCutShort) {
         fadeCoverImage->color = fadeCoverImage->color.withAlpha(alpha);
         alpha += engine().clock().deltaTime() / fadeSpeed;
         co_await engine::nextFrame();
@@ -369,7 +378,7 @@ engine::Task Game_PlayController::FadeIn()
         co_return;
     fadeCoverPanel->setActive(true);
     float alpha = 1;
-    while (alpha >= 0) {
+    while (alpha >= 0 && !fadeCutShort) {
         fadeCoverImage->color = fadeCoverImage->color.withAlpha(alpha);
         alpha -= engine().clock().deltaTime() / fadeSpeed;
         co_await engine::nextFrame();

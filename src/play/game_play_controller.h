@@ -73,6 +73,9 @@ public:
     engine::Object* fadeCoverPanel = nullptr;
     engine::Image* fadeCoverImage = nullptr;
     float fadeSpeed = 0.6f;
+    // A tap during a screen fade: the fade ends at its next step and the arriving line
+    // shows whole.
+    bool fadeCutShort = false;
     engine::Object* MenuOptions = nullptr;
     engine::Object* MenuLog = nullptr;
     engine::Object* MenuSettings = nullptr;

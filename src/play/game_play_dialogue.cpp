@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace novel {
 
 namespace {
@@ -30,6 +32,7 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
 
 void Game_PlayController::setDialog(bool fresh)
 {
+    const bool wholeAtOnce = std::exchange(fadeCutShort, false);
     const std::string text = CurrentScene->dialogText.value_or("");
     if (text == kNoDialogue) {
         if (dialogSay)
@@ -91,6 +94,8 @@ void Game_PlayController::setDialog(bool fresh)
     }
     dialogTimeElapsed = 0;
     bDialogIsFinished = false;
+    if (wholeAtOnce)
+        bAutoCompleteDialog = true;
     if (engine::EventStream::active())
         engine::EventStream::emit({{"event", "line"}, {"title", sDialogTitle}, {"text", sDialogSayTextFull}});
     engine::Speech::say(sDialogTitle.empty() ? sDialogSayTextFull : sDialogTitle + ": " + sDialogSayTextFull);

@@ -178,7 +178,10 @@ TEST(CommandLine, ScriptFromAPipeRunsEachLineAsItArrivesAndReloadsTheStory)
     ASSERT_FALSE(before.empty()) << chapter;
     Child novel({kBin + "novel", "run", "--headless", "--content", content.string(), "--data",
                  (folder.path() / "data").string(), "--chapter", "43", "--script", "-"});
-    novel.send("set firstName text Ada\nset lastName text Lee\nframes 2\nclick ScreenTapTrigger\nframes 2\n");
+    // The first tap ends the chapter's opening fade and shows its picture; the second
+    // reads on to the first line.
+    novel.send("set firstName text Ada\nset lastName text Lee\nframes 2\nclick ScreenTapTrigger\nframes 2\n"
+               "click ScreenTapTrigger\nframes 2\n");
     ASSERT_TRUE(novel.readUntil(before)) << novel.seen();
 
     // A broken edit keeps the story in play and says where it broke.

@@ -6,9 +6,11 @@
 #include "app/terminal_front_end.h"
 #include "engine/prefs/prefs.h"
 #include "menus/menu_world.h"
+#include "play/play_fixture.h"
 #include "state/prefs_x.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <deque>
 #include <sstream>
@@ -87,6 +89,18 @@ TEST(TerminalFrontEnd, ANewPlayerReadsToAChoiceAndEndsWhereTheWindowWould)
     world->script("wait 1");
     EXPECT_EQ(storedProgress(), terminal);
     EXPECT_GT(terminal.chapter, 0);
+
+    // Every line the window's player read, the terminal's reader read too: an Enter
+    // never goes on during a place change's fade, where the line arriving is not out yet.
+    const std::string events = world->events();
+    int lines = 0;
+    for (std::size_t at = events.find("\n{\"event\":\"line\""); at != std::string::npos;
+         at = events.find("\n{\"event\":\"line\"", at + 1)) {
+        auto line = nlohmann::json::parse(events.substr(at + 1, events.find('\n', at + 1) - at - 1));
+        EXPECT_NE(transcript.find(line["text"].get<std::string>()), std::string::npos) << line["text"];
+        ++lines;
+    }
+    EXPECT_GT(lines, 10);
 }
 
 TEST(TerminalFrontEnd, LinesTypeOutOrShowAtOnceWithTheSameWords)
@@ -141,4 +155,29 @@ TEST(TerminalFrontEnd, CaptionsComeFromWordsOrTheHandlersName)
     };
     for (auto& c : cases)
         EXPECT_EQ(novel::captionFromName(c.name), c.caption) << c.name;
+}
+
+// A reader pressing Enter quickly through a place change (the line's last scene fades
+// out, the next fades in): each Enter waits for the fade, and no line is lost.
+TEST(TerminalFrontEnd, EnterWaitsForAFadeAndLosesNoLine)
+{
+    using namespace novel::testing;
+    PlayWorld w({{43,
+                  {{301,
+                    {{65514, "Leaving.", {{"stageRightPosEffect", "Fade-In"}}},
+                     {65515, "Arrived.", {{"stageLeftPosEffect", "Fade-In"}}},
+                     {65516, "Afterwards."}}}}}});
+    engine::Prefs::setInt("SavedChapterId", 43);
+    engine::Prefs::setInt("SavedSceneSeriesId", 301);
+    engine::Prefs::setInt("SavedSceneId", 65514);
+    novel::ListLineSource input({"", "", "", "", "", "", "q"});
+    std::ostringstream out;
+    novel::TerminalOptions options;
+    options.typing = false;
+    options.interactive = true; // every Enter acts as soon as it is read
+    options.fixedStep = 1.0 / 60.0;
+    EXPECT_EQ(novel::playInTerminal(w.world->engine(), "Game_Play", input, out, options), 0);
+    const std::string transcript = out.str();
+    for (const char* line : {"Leaving.", "Arrived.", "Afterwards."})
+        EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
 }

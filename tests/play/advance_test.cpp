@@ -3,6 +3,7 @@
 // starts when nothing is saved.
 #include "engine/core/input.h"
 #include "play/play_fixture.h"
+#include "play/read_scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,48 @@ TEST(PlayAdvance, FadeInHidesTheBoxAndStartsTheLineWhenTheCoverIsGone)
     EXPECT_FALSE(w.play().fadeCoverPanel->activeSelf());
     EXPECT_TRUE(w.play().dialogContainer->activeSelf());
     EXPECT_NE(w.world->events().find("Behind the cover."), std::string::npos);
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// A place change: the last line of one place fades out, the next place fades in. A tap
+// during either fade ends it and shows the arriving line whole; the next tap reads on.
+// No line is lost from the screen, the log or the read record, and none is sent twice.
+TEST(PlayAdvance, TapDuringAFadeShowsTheArrivingSceneInsteadOfSkippingIt)
+{
+    for (double tapAt : {0.1, 0.8}) { // during the fade-out, during the fade-in
+        PlayWorld w({{43,
+                      {{301,
+                        {{65514, "Leaving.", {{"stageRightPosEffect", "Fade-In"}}},
+                         {65515, "Arrived.", {{"stageLeftPosEffect", "Fade-In"}}},
+                         {65516, "Afterwards."}}}}}});
+        w.startAt(43, 301, 65514);
+        w.advance();
+        w.world->seconds(tapAt);
+        ASSERT_TRUE(w.play().fadeCoverPanel->activeSelf()) << tapAt;
+        w.tap();
+        w.world->frames(2);
+        EXPECT_EQ(w.sceneId(), 65515) << tapAt;
+        EXPECT_FALSE(w.play().fadeCoverPanel->activeSelf()) << tapAt;
+        EXPECT_TRUE(w.play().bDialogIsFinished) << tapAt;
+        EXPECT_EQ(w.play().dialogSay->text, "Arrived.") << tapAt;
+        EXPECT_EQ(w.prefInt("SavedSceneId"), 65515) << tapAt;
+        EXPECT_TRUE(w.play().readScenes->isRead(43, 65515)) << tapAt;
+        w.tap();
+        w.world->seconds(1.5);
+        EXPECT_EQ(w.sceneId(), 65516) << tapAt;
+        const std::string events = w.world->events();
+        EXPECT_EQ(countOf(events, R"("text":"Arrived.")"), 1) << tapAt;
+        EXPECT_EQ(countOf(events, R"("text":"Afterwards.")"), 1) << tapAt;
+        ASSERT_EQ(w.play().dialogHistory.size(), 3u) << tapAt;
+        EXPECT_NE(w.play().dialogHistory[1].find("Arrived."), std::string::npos) << tapAt;
+    }
 }
 
 TEST(PlayAdvance, EndOfChapterKeepsTheLastSceneUntilTheNextTap)
