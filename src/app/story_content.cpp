@@ -48,6 +48,9 @@ std::unique_ptr<StoryDocument> readDocument(StoryContent& content, const std::fi
     // Before the parse, which works in place on these bytes.
     content.encodingChecked[path.lexically_normal()] = encodingFault(*bytes);
     auto doc = StoryDocument::parse(shown, std::move(*bytes));
+    for (const MarkupWarning& warning : doc->markupWarnings())
+        content.findings.push_back(
+            {ContentFinding::Severity::Warning, shown, doc->lineAtOffset(warning.offset), warning.message});
     if (!doc->wellFormed() && doc->root())
         addError(content, shown, doc->faultLine(),
                  "the XML is broken here (" + doc->faultDescription() + "); everything after it is lost");

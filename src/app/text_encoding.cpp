@@ -1,6 +1,6 @@
 #include "app/text_encoding.h"
 
-#include <iconv.h>
+#include "core/story_text.h"
 
 #include <algorithm>
 #include <array>
@@ -15,23 +15,6 @@ namespace {
 int lineAt(std::string_view text, std::size_t offset)
 {
     return 1 + int(std::count(text.begin(), text.begin() + long(std::min(offset, text.size())), '\n'));
-}
-
-// The encoding a story file declares in its XML declaration; UTF-8 when none.
-std::string declaredEncoding(std::string_view text)
-{
-    if (!text.starts_with("<?xml"))
-        return "UTF-8";
-    auto end = text.find("?>");
-    auto declaration = text.substr(0, end);
-    auto at = declaration.find("encoding");
-    if (at == std::string_view::npos)
-        return "UTF-8";
-    auto quote = declaration.find_first_of("\"'", at);
-    if (quote == std::string_view::npos)
-        return "UTF-8";
-    auto close = declaration.find(declaration[quote], quote + 1);
-    return std::string(declaration.substr(quote + 1, close - quote - 1));
 }
 
 // The offset of the first byte that breaks UTF-8, or npos. Most story files are
@@ -74,47 +57,31 @@ std::size_t firstBadUtf8(std::string_view text, bool& cutShort)
     return std::string_view::npos;
 }
 
-bool isUtf8(std::string encoding)
-{
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
-    return encoding == "utf-8" || encoding == "utf8";
-}
-
 } // namespace
 
 std::optional<EncodingFault> encodingFault(std::string_view text)
 {
-    const std::string encoding = declaredEncoding(text);
-    auto notDecoded = [&](std::size_t offset, bool cutShort) {
-        return EncodingFault {lineAt(text, offset),
-                              "byte " + std::to_string(offset) + " is not " + encoding +
-                                  " text, the encoding the file declares" +
-                                  (cutShort ? " (the file ends inside a character)" : "")};
-    };
-    if (isUtf8(encoding)) {
+    // The encoding as the game's reader takes it: the byte-order mark, else the
+    // declaration, else UTF-8.
+    const StoryEncoding encoding = storyEncoding(text);
+    const std::string_view body = text.substr(encoding.markLength);
+    if (encoding.isUtf8()) {
+        // The reader takes UTF-8 as it is; a byte that is not UTF-8 would show as
+        // nonsense, so the check looks at every byte.
         bool cutShort = false;
-        if (auto offset = firstBadUtf8(text, cutShort); offset != std::string_view::npos)
-            return notDecoded(offset, cutShort);
+        if (auto offset = firstBadUtf8(body, cutShort); offset != std::string_view::npos) {
+            offset += encoding.markLength;
+            return EncodingFault {lineAt(text, offset),
+                                  "byte " + std::to_string(offset) + " is not " + encoding.name +
+                                      " text, the encoding the file declares" +
+                                      (cutShort ? " (the file ends inside a character)" : "")};
+        }
         return std::nullopt;
     }
-    iconv_t convert = iconv_open("UTF-8", encoding.c_str());
-    if (convert == iconv_t(-1))
-        return EncodingFault {1, "the file declares the encoding \"" + encoding + "\", which is not known"};
-    std::string input(text);
-    char* in = input.data();
-    std::size_t inLeft = input.size();
-    std::array<char, 4096> buffer;
-    std::optional<EncodingFault> fault;
-    while (inLeft > 0) {
-        char* out = buffer.data();
-        std::size_t outLeft = buffer.size();
-        if (iconv(convert, &in, &inLeft, &out, &outLeft) != std::size_t(-1) || errno == E2BIG)
-            continue;
-        fault = notDecoded(std::size_t(in - input.data()), errno == EINVAL);
-        break;
-    }
-    iconv_close(convert);
-    return fault;
+    std::string decoded;
+    if (auto error = decodeStoryBytes({}, encoding, text, decoded))
+        return EncodingFault {error->line, error->message};
+    return std::nullopt;
 }
 
 } // namespace novel

@@ -1,6 +1,7 @@
 #pragma once
-// Whether a story file's bytes decode in the encoding its XML declaration names (UTF-8
-// when it names none, or has none): the first byte that does not, as a finding.
+// Whether a story file's bytes decode in the encoding the game's reader takes them to be
+// in (core/story_text.h: byte-order mark, declaration, else UTF-8), through the
+// reader's own decoder: the first byte that does not, as a finding.
 #include <filesystem>
 #include <map>
 #include <optional>

@@ -72,6 +72,7 @@ std::unique_ptr<StoryDocument> StoryDocument::parseInto(std::unique_ptr<StoryDoc
         doc->m_newlineMasks = newlineMasks(doc->m_bytes);
         for (std::size_t offset : addedLineBreaks)
             doc->m_newlineMasks[offset / 64] &= ~(std::uint64_t {1} << (offset % 64));
+        doc->m_markupWarnings = findMarkupWarnings(doc->m_bytes);
     }
     // Embedding a leaf's text in its element halves the nodes of a story file.
     constexpr unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;

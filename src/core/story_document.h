@@ -3,6 +3,7 @@
 // with the line starts of those bytes so that a node can be turned back into a line. A file that is not well-formed
 // keeps the nodes parsed before the fault; the fault is recorded here for tools but
 // does not stop the readers.
+#include "core/markup_warnings.h"
 #include "core/story_error.h"
 
 #include <pugixml.hpp>
@@ -70,6 +71,10 @@ public:
     };
     Buffer buffer() const { return {m_bytes.data(), m_bytes.data() + m_bytes.size()}; }
 
+    // What the file says that the reader takes silently but its author hardly meant
+    // (markup_warnings.h); looked for only when lines are kept, as the tools keep them.
+    const std::vector<MarkupWarning>& markupWarnings() const { return m_markupWarnings; }
+
     // 1-based line of a node's start; 0 when it cannot be told (or lines were skipped).
     int lineOf(pugi::xml_node node) const;
     int lineAtOffset(std::size_t offset) const;
@@ -90,6 +95,7 @@ private:
     pugi::xml_document m_document;
     pugi::xml_parse_result m_parse;
     std::optional<StoryError> m_readError;
+    std::vector<MarkupWarning> m_markupWarnings;
 };
 
 } // namespace novel

@@ -100,50 +100,6 @@ std::string declaredEncoding(std::string_view text)
     return std::string(declaration.substr(at + 1, close - at - 1));
 }
 
-bool isUtf8Name(const std::string& encoding)
-{
-    std::string lower = lowerAscii(encoding);
-    return lower == "utf-8" || lower == "utf8";
-}
-
-// Decodes `bytes` from `encoding` into UTF-8.
-std::optional<StoryError> decode(const std::string& fileName, const std::string& encoding, std::string_view bytes,
-                                 std::string& out)
-{
-    iconv_t converter = ::iconv_open("UTF-8", encoding.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return fileError(fileName, 1, "the file is in the encoding \"" + encoding + "\", which cannot be read");
-    out.clear();
-    out.resize(bytes.size() * 2 + 16);
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    std::size_t written = 0;
-    std::optional<StoryError> error;
-    while (inLeft > 0) {
-        char* to = out.data() + written;
-        std::size_t outLeft = out.size() - written;
-        std::size_t result = ::iconv(converter, &in, &inLeft, &to, &outLeft);
-        written = out.size() - outLeft;
-        if (result != static_cast<std::size_t>(-1))
-            break;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        // A sequence that is not valid (EILSEQ), or one cut off at the end (EINVAL).
-        error = fileError(fileName, lineAt(std::string_view(out.data(), written), written),
-                          "the text here is not valid " + encoding);
-        break;
-    }
-    ::iconv_close(converter);
-    if (error) {
-        out.clear();
-        return error;
-    }
-    out.resize(written);
-    return std::nullopt;
-}
-
 // XML name characters, ASCII by hand (every byte of a multi-byte character counts):
 // these run over every reference of a large chapter, where a call into the C library's
 // classification for each character would cost more than the scan itself.
@@ -452,17 +408,74 @@ bool refersToOtherEntities(std::string_view text)
 
 } // namespace
 
+bool StoryEncoding::isUtf8() const
+{
+    std::string lower = lowerAscii(name);
+    return lower == "utf-8" || lower == "utf8";
+}
+
+StoryEncoding storyEncoding(std::string_view bytes)
+{
+    StoryEncoding encoding;
+    encoding.name = encodingFromMark(bytes, encoding.markLength);
+    if (encoding.name.empty())
+        encoding.name = declaredEncoding(bytes);
+    if (encoding.name.empty())
+        encoding.name = "UTF-8";
+    return encoding;
+}
+
+std::optional<StoryError> decodeStoryBytes(const std::string& fileName, const StoryEncoding& fileEncoding,
+                                           std::string_view fileBytes, std::string& out)
+{
+    const std::string& encoding = fileEncoding.name;
+    const std::string_view bytes = fileBytes.substr(std::min(fileEncoding.markLength, fileBytes.size()));
+    iconv_t converter = ::iconv_open("UTF-8", encoding.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return fileError(fileName, 1, "the file declares the encoding \"" + encoding + "\", which is not known");
+    out.clear();
+    out.resize(bytes.size() * 2 + 16);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    std::size_t written = 0;
+    std::optional<StoryError> error;
+    while (inLeft > 0) {
+        char* to = out.data() + written;
+        std::size_t outLeft = out.size() - written;
+        std::size_t result = ::iconv(converter, &in, &inLeft, &to, &outLeft);
+        written = out.size() - outLeft;
+        if (result != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        // A sequence that is not valid (EILSEQ), or one cut off at the end (EINVAL).
+        const std::size_t at = static_cast<std::size_t>(in - fileBytes.data());
+        error = fileError(fileName, lineAt(std::string_view(out.data(), written), written),
+                          "byte " + std::to_string(at) + " is not valid " + encoding +
+                              " text, the encoding the file declares" +
+                              (errno == EINVAL ? " (the file ends inside a character)" : ""));
+        error->offset = static_cast<long>(at);
+        break;
+    }
+    ::iconv_close(converter);
+    if (error) {
+        out.clear();
+        return error;
+    }
+    out.resize(written);
+    return std::nullopt;
+}
+
 StoryText decodeStoryText(const std::string& fileName, std::string bytes)
 {
     StoryText result;
-    std::size_t mark = 0;
-    std::string encoding = encodingFromMark(bytes, mark);
-    if (encoding.empty())
-        encoding = declaredEncoding(bytes);
-    if (encoding.empty() || isUtf8Name(encoding)) {
+    const StoryEncoding encoding = storyEncoding(bytes);
+    if (encoding.isUtf8()) {
         result.utf8 = std::move(bytes);
-        result.utf8.erase(0, mark);
-    } else if (auto error = decode(fileName, encoding, std::string_view(bytes).substr(mark), result.utf8)) {
+        result.utf8.erase(0, encoding.markLength);
+    } else if (auto error = decodeStoryBytes(fileName, encoding, bytes, result.utf8)) {
         result.error = std::move(error);
         return result;
     }

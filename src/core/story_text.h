@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace novel {
@@ -33,5 +34,20 @@ struct StoryText {
 };
 
 StoryText decodeStoryText(const std::string& fileName, std::string bytes);
+
+// The encoding the reader takes a story file's bytes to be in (the first step of
+// decodeStoryText), with the length of its byte-order mark.
+struct StoryEncoding {
+    std::string name;
+    std::size_t markLength = 0;
+    bool isUtf8() const;
+};
+StoryEncoding storyEncoding(std::string_view bytes);
+
+// Decodes a file's `bytes` (after the mark) from `encoding`, which is not UTF-8, into
+// UTF-8 `out`, as the reader does. An error names the encoding, the line, and (as its
+// offset, counted in `bytes`) the byte that does not decode.
+std::optional<StoryError> decodeStoryBytes(const std::string& fileName, const StoryEncoding& encoding,
+                                           std::string_view bytes, std::string& out);
 
 } // namespace novel

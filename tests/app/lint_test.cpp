@@ -144,6 +144,18 @@ TEST(StoryLint, FindsEachKindOfFault)
         {"undefined entity",
          [&](Fixture& f) { f.replace(c2, "<sceneID>2001", "<dialogText>&who;</dialogText><sceneID>2001"); }, c2, 3,
          "entity \"&who;\" is not defined"},
+        {"text after the root element",
+         [&](Fixture& f) { f.replace(c2, "</sceneSerieses></chapter>\n", "</sceneSerieses></chapter>\n\nmore lines"); },
+         c2, 7, "text after the root element: the game does not read it", ContentFinding::Severity::Warning},
+        {"a second root element",
+         [&](Fixture& f) { f.replace(c2, "</sceneSerieses></chapter>\n", "</sceneSerieses></chapter>\n<chapter/>"); },
+         c2, 6, "a second root element: the game reads only the first", ContentFinding::Severity::Warning},
+        {"a bare ampersand",
+         [&](Fixture& f) { f.replace(c2, "<sceneID>2001", "<dialogText>Salt & pepper</dialogText><sceneID>2001"); }, c2,
+         3, "a bare \"&\" is shown as written", ContentFinding::Severity::Warning},
+        {"an ampersand entity without its semicolon",
+         [&](Fixture& f) { f.replace(c2, "<sceneID>2001", "<dialogText>Salt &amp pepper</dialogText><sceneID>2001"); },
+         c2, 3, "\"&amp\" without its \";\" is shown as written", ContentFinding::Severity::Warning},
         {"oversize chapter file",
          [&](Fixture& f) {
              f.files[c2] = std::string();
@@ -234,6 +246,60 @@ TEST(StoryLint, ReportLinesSummaryAndExitStatus)
 }
 
 // The generated demo story agrees with every table of the game.
+// ASCII `text` in UTF-16 or UTF-32 (`width` 2 or 4), with or without a byte-order mark.
+std::string wide(const std::string& text, int width, bool bigEndian, bool mark)
+{
+    std::string out;
+    auto put = [&](char32_t c) {
+        for (int i = 0; i < width; ++i) {
+            int shift = 8 * (bigEndian ? width - 1 - i : i);
+            out += char((c >> shift) & 0xff);
+        }
+    };
+    if (mark)
+        put(0xFEFF);
+    for (char c : text)
+        put(char32_t(static_cast<unsigned char>(c)));
+    return out;
+}
+
+TEST(StoryLint, StoryFilesInEveryEncodingTheGameReadsPass)
+{
+    struct Case {
+        const char* name;
+        int width;
+        bool bigEndian;
+        bool mark;
+    };
+    const Case cases[] = {
+        {"UTF-16LE with a mark", 2, false, true},  {"UTF-16BE with a mark", 2, true, true},
+        {"UTF-16LE without one", 2, false, false}, {"UTF-16BE without one", 2, true, false},
+        {"UTF-32LE with a mark", 4, false, true},  {"UTF-32BE without one", 4, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        Fixture fixture;
+        for (auto& [path, text] : fixture.files)
+            if (path.starts_with("Resources/XML/"))
+                text = wide(text, c.width, c.bigEndian, c.mark);
+        auto findings = fixture.lint(folder);
+        EXPECT_TRUE(findings.empty()) << describe(findings);
+    }
+    // A UTF-16 file cut inside a character still fails, at its byte.
+    TempFolder folder;
+    Fixture fixture;
+    auto& chapter = fixture.files.at("Resources/XML/chapter_2.xml");
+    const auto lastLine = std::to_string(std::count(chapter.begin(), chapter.end(), '\n') + 1);
+    chapter = wide(chapter, 2, false, true) + "<";
+    auto findings = fixture.lint(folder);
+    EXPECT_NE(describe(findings).find("chapter_2.xml:" + lastLine + ": byte " + std::to_string(chapter.size() - 1) +
+                                      " is not valid UTF-16LE text, the encoding the file declares (the file ends "
+                                      "inside a character)"),
+              std::string::npos)
+        << describe(findings);
+}
+
 TEST(StoryLint, DemoContentIsClean)
 {
     const std::filesystem::path demo = std::filesystem::path(NOVEL_TEST_CONTENT_DIR);
