@@ -4,7 +4,49 @@
 #include "online/int_text.h"
 #include "state/tags_prefs.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace novel {
+
+namespace {
+
+// The ending and gallery flags and the intro flag: integers, 0 or 1, as play writes them.
+std::optional<engine::PrefValue> acceptFlag(std::string_view value)
+{
+    auto number = parseInt32(value);
+    if (!number || *number < 0 || *number > 1)
+        return std::nullopt;
+    return engine::PrefValue::ofInt(*number);
+}
+
+// A key as it may stand in a log line: an answer's key is anything the service holds.
+std::string shownKey(std::string_view key)
+{
+    std::string out(key.substr(0, 64));
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+    return key.size() > 64 ? out + "..." : out;
+}
+
+void store(std::string_view key, const engine::PrefValue& value)
+{
+    switch (value.kind) {
+    case engine::PrefKind::Int:
+        engine::Prefs::setInt(key, value.intValue);
+        break;
+    case engine::PrefKind::Float:
+        engine::Prefs::setFloat(key, value.floatValue);
+        break;
+    case engine::PrefKind::Text:
+        engine::Prefs::setString(key, value.text);
+        break;
+    case engine::PrefKind::Deleted:
+        break;
+    }
+}
+
+} // namespace
 
 std::vector<CloudPair> CloudPairs::collectUpload()
 {
@@ -17,17 +59,41 @@ std::vector<CloudPair> CloudPairs::collectUpload()
     return pairs;
 }
 
-int CloudPairs::applyDownload(const std::vector<Vellix_KeyValue>& pairs)
+const std::vector<CloudDownloadKey>& CloudPairs::downloadKeys()
 {
-    int written = 0;
+    static const std::vector<CloudDownloadKey> keys = [] {
+        std::vector<CloudDownloadKey> out;
+        for (std::string_view key : TagsPrefs::all)
+            out.push_back({key, acceptFlag});
+        return out;
+    }();
+    return keys;
+}
+
+CloudDownloadResult CloudPairs::applyDownload(const std::vector<Vellix_KeyValue>& pairs)
+{
+    static const auto byKey = [] {
+        std::unordered_map<std::string_view, const CloudDownloadKey*> out;
+        for (const CloudDownloadKey& entry : downloadKeys())
+            out.emplace(entry.key, &entry);
+        return out;
+    }();
+    CloudDownloadResult result;
     for (const Vellix_KeyValue& pair : pairs) {
-        if (auto number = parseInt32(pair.value))
-            engine::Prefs::setInt(pair.key, *number);
-        else
-            engine::Prefs::setString(pair.key, pair.value);
-        ++written;
+        auto entry = byKey.find(pair.key);
+        if (entry == byKey.end()) {
+            result.ignored.push_back(shownKey(pair.key) + ": not a key the game saves online");
+            continue;
+        }
+        std::optional<engine::PrefValue> value = entry->second->accept(pair.value);
+        if (!value) {
+            result.ignored.push_back(shownKey(pair.key) + ": not a value it can hold");
+            continue;
+        }
+        store(pair.key, *value);
+        ++result.written;
     }
-    return written;
+    return result;
 }
 
 } // namespace novel

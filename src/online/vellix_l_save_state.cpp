@@ -85,13 +85,21 @@ engine::Task Vellix_L_SaveState::LoadPrefsToVellix()
         engine::DebugLog::log(request->error());
         co_return;
     }
-    log("Success retrieved player prefs");
     auto read = Vellix_JsonHelper::readJsonArray<Vellix_KeyValue>(request->text());
-    if (!read.error.empty())
+    if (!read.error.empty()) {
+        // An answer that cannot be read is no success, whatever its HTTP status said.
         log("Could not read player prefs: " + read.error + "; nothing was changed");
+        co_return;
+    }
+    log("Success retrieved player prefs");
     if (read.skipped > 0)
         log("Skipped " + std::to_string(read.skipped) + " entries of the player prefs that are not key/value pairs");
-    CloudPairs::applyDownload(read.wrapper.array);
+    CloudDownloadResult applied = CloudPairs::applyDownload(read.wrapper.array);
+    constexpr std::size_t kShownIgnored = 20;
+    for (std::size_t i = 0; i < applied.ignored.size() && i < kShownIgnored; ++i)
+        log("Ignored player pref " + applied.ignored[i]);
+    if (applied.ignored.size() > kShownIgnored)
+        log("Ignored " + std::to_string(applied.ignored.size() - kShownIgnored) + " more player prefs");
 }
 
 void Vellix_L_SaveState::EndSession(const std::string& token)

@@ -23,10 +23,39 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unordered_set>
+
 namespace novel {
 
 Game_PlayController::Game_PlayController() = default;
 Game_PlayController::~Game_PlayController() = default;
+
+void Game_PlayController::onDestroy()
+{
+    if (readScenes)
+        readScenes->flush();
+}
+
+void Game_PlayController::onApplicationQuit()
+{
+    if (readScenes)
+        readScenes->flush();
+}
+
+// The chapters the story index lists: a stored read-scenes text naming others is
+// damaged or belongs to another story.
+ReadSceneRanges::KnowsChapter Game_PlayController::knownChapters() const
+{
+    GameDataLoader* loader = gameController ? gameController->loader() : nullptr;
+    if (!loader || !loader->GetGameData())
+        return {};
+    auto ids = std::make_shared<std::unordered_set<int>>();
+    for (const auto& route : loader->GetGameData()->routes)
+        for (const auto& story : route->stories)
+            for (const auto& chapter : story->chapters)
+                ids->insert(chapter->chapterId);
+    return [ids](int chapterId) { return ids->contains(chapterId); };
+}
 
 void Game_PlayController::start()
 {
@@ -95,7 +124,7 @@ void Game_PlayController::start()
         crossFadeSpeed = fastForwardSpeed == 1 ? fadeSpeedPlaying : fadeSpeedFastForward;
     }
     gameStateTriggers = std::make_unique<GameStateTriggers>(*this);
-    readScenes = std::make_unique<ReadScenes>();
+    readScenes = std::make_unique<ReadScenes>(knownChapters());
     shownLines.clear();
     rollbackDepth = 0;
     setAutoForward(false);

@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "play/portrait_slot.h"
+#include "state/read_scene_ranges.h"
 
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ public:
     void start() override;
     void update() override;
     void lateUpdate() override;
+    // Both write the read marks not written yet (ReadScenes writes them in batches).
+    void onDestroy() override;
+    void onApplicationQuit() override;
     void describe(nlohmann::ordered_json& out) const override;
 
     // --- position and advance --------------------------------------------------------
@@ -220,6 +224,7 @@ public:
     engine::Toggle* SelfVoicingToggle = nullptr;
     engine::Object* logEntries = nullptr; // one tappable row per shown line in the log
     std::unique_ptr<ReadScenes> readScenes;
+    ReadSceneRanges::KnowsChapter knownChapters() const;
     bool sceneWasRead = false;
     std::vector<ShownLine> shownLines;
     int rollbackDepth = 0; // lines stepped back from the newest; 0 while reading on

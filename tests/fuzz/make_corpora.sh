@@ -52,6 +52,12 @@ seed prefs_x_fuzz float-tag "$(b64 '\x00\x00\x00\x80\x3f')"
 seed prefs_x_fuzz cut "$(b64 '\x01\x01\x02')"
 seed prefs_x_fuzz not-base64 'AQ*=='
 
+# Read-scenes texts: per chapter a list of scene id ranges.
+seed read_scene_ranges_fuzz plain '41:65524-65530,65540;44:1-3'
+seed read_scene_ranges_fuzz past-the-top '41:2147483600-2147483647'
+seed read_scene_ranges_fuzz damaged '41:1-3,x,9-2,5;oops;44:-4,12;:3;45:1-999999999'
+seed read_scene_ranges_fuzz overlapping '42:100002-200002,1-100001,7;42:50-60'
+
 # Login answers and cloud-save arrays.
 seed profile_json_fuzz login '{"userid":42,"company":"","country":7,"billing_zip":"1010","active":"1","session_token":"0123abcd"}'
 seed profile_json_fuzz failed '{"userid":0}'

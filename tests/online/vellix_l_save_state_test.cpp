@@ -95,14 +95,15 @@ TEST_F(SaveStateTest, AllFiftyEightKeysGoUpAtOnceAndEachFailureIsLogged)
     EXPECT_EQ(*(failed + 1), "HTTP status 401");
 }
 
-TEST_F(SaveStateTest, DownloadWritesIntegersOrTexts)
+TEST_F(SaveStateTest, DownloadWritesTheGamesOwnKeysAndLogsTheOthers)
 {
     testnet::LoopbackServer server([](const Recorded&) {
         return Reply {200, R"([{"user_id":42,"game_id":13,"key":"YoritoRow2Col1","value":"1"},
                                {"user_id":42,"game_id":13,"key":"SoreiRow1Col1","value":" 7"},
                                {"user_id":42,"game_id":13,"key":"SoreiRow1Col2","value":"2.5"},
                                {"user_id":42,"game_id":13,"key":"SoreiRow1Col3","value":"abc"},
-                               {"user_id":42,"game_id":13,"key":"SoreiRow1Col4","value":"3000000000"}])"};
+                               {"user_id":42,"game_id":13,"key":"SoreiRow1Col4","value":"0"},
+                               {"user_id":42,"game_id":13,"key":"SavedSceneId","value":"65524"}])"};
     });
     OnlineWorld world("Linux", server.url());
     novel::SessionToken::store(kToken);
@@ -116,10 +117,12 @@ TEST_F(SaveStateTest, DownloadWritesIntegersOrTexts)
     EXPECT_EQ(sent[0].authorization, std::string("Bearer ") + kToken);
     EXPECT_TRUE(world.log.contains("[Vellix_L_SaveState]: Success retrieved player prefs"));
     EXPECT_EQ(engine::Prefs::getInt("YoritoRow2Col1", -1), 1);
-    EXPECT_EQ(engine::Prefs::getInt("SoreiRow1Col1", -1), 7);
-    EXPECT_EQ(engine::Prefs::getString("SoreiRow1Col2"), "2.5");
-    EXPECT_EQ(engine::Prefs::getString("SoreiRow1Col3"), "abc");
-    EXPECT_EQ(engine::Prefs::getString("SoreiRow1Col4"), "3000000000");
+    EXPECT_EQ(engine::Prefs::getInt("SoreiRow1Col4", -1), 0);
+    for (const char* key : {"SoreiRow1Col1", "SoreiRow1Col2", "SoreiRow1Col3", "SavedSceneId"})
+        EXPECT_FALSE(engine::Prefs::hasKey(key)) << key;
+    EXPECT_TRUE(world.log.contains("[Vellix_L_SaveState]: Ignored player pref SoreiRow1Col1: not a value it can hold"));
+    EXPECT_TRUE(
+        world.log.contains("[Vellix_L_SaveState]: Ignored player pref SavedSceneId: not a key the game saves online"));
 }
 
 TEST_F(SaveStateTest, DownloadThatBringsNothingUsableChangesNothing)
@@ -133,13 +136,11 @@ TEST_F(SaveStateTest, DownloadThatBringsNothingUsableChangesNothing)
         {200, "[]", {"[Vellix_L_SaveState]: Success retrieved player prefs"}},
         {200,
          "<html>maintenance</html>",
-         {"[Vellix_L_SaveState]: Success retrieved player prefs",
-          "[Vellix_L_SaveState]: Could not read player prefs: the answer is not JSON (at byte 1); nothing was "
+         {"[Vellix_L_SaveState]: Could not read player prefs: the answer is not JSON (at byte 1); nothing was "
           "changed"}},
         {200,
          R"({"key":"SoreiRow1Col1","value":"1"})",
-         {"[Vellix_L_SaveState]: Success retrieved player prefs",
-          "[Vellix_L_SaveState]: Could not read player prefs: the answer is not a JSON array; nothing was changed"}},
+         {"[Vellix_L_SaveState]: Could not read player prefs: the answer is not a JSON array; nothing was changed"}},
         {500, "[]", {"[Vellix_L_SaveState]: Failed to get player prefs", "HTTP status 500"}},
     };
     for (const Case& c : cases) {

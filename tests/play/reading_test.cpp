@@ -111,23 +111,71 @@ TEST(AutoForward, StopsOnATapAPanelAChoiceAndTheChapterEnd)
 
 // --- read text -------------------------------------------------------------------------
 
-TEST(ReadScenes, RangesRoundTripAndDamagedPartsAreDropped)
+using Ranges = ReadSceneRanges::Ranges;
+
+std::map<int, Ranges> decoded(std::string_view text, const ReadSceneRanges::KnowsChapter& knows = {})
 {
-    std::map<int, std::set<int>> read {{41, {1, 2, 3, 7}}, {44, {65524}}};
-    EXPECT_EQ(ReadScenes::encode(read), "41:1-3,7;44:65524");
-    EXPECT_EQ(ReadScenes::decode("41:1-3,7;44:65524"), read);
-    auto damaged = ReadScenes::decode("41:1-3,x,9-2,5;oops;44:-4,12;:3;45:1-999999999");
-    EXPECT_EQ(damaged, (std::map<int, std::set<int>> {{41, {1, 2, 3, 5}}, {44, {12}}}));
+    return ReadSceneRanges::decode(text, knows).ranges.chapters();
 }
 
-TEST(ReadScenes, ARunLongerThanOneRangeIsStoredWholeInSeveral)
+TEST(ReadScenes, RangesRoundTripAndDamagedPartsAreDropped)
 {
-    std::set<int> run;
-    for (int id = 1; id <= 250001; ++id)
-        run.insert(id);
-    std::map<int, std::set<int>> read {{41, run}};
-    EXPECT_EQ(ReadScenes::encode(read), "41:1-100001,100002-200002,200003-250001");
-    EXPECT_EQ(ReadScenes::decode(ReadScenes::encode(read)), read);
+    auto read = ReadSceneRanges::decode("41:1-3,7;44:65524").ranges;
+    EXPECT_EQ(read.chapters(), (std::map<int, Ranges> {{41, {{1, 3}, {7, 7}}}, {44, {{65524, 65524}}}}));
+    EXPECT_EQ(read.encode(), "41:1-3,7;44:65524");
+    auto damaged = ReadSceneRanges::decode("41:1-3,x,9-2,5;oops;44:-4,12;:3;45:1-999999999");
+    EXPECT_EQ(damaged.ranges.chapters(),
+              (std::map<int, Ranges> {{41, {{1, 3}, {5, 5}}}, {44, {{12, 12}}}, {45, {{1, 999999999}}}}));
+    EXPECT_EQ(damaged.dropped, 5u);
+    EXPECT_EQ(damaged.firstDropped, "x");
+    // Out of order, overlapping and touching pieces (a run an older build wrote in
+    // several) become one range each.
+    EXPECT_EQ(decoded("41:100002-200002,1-100001,7;41:50-60"), (std::map<int, Ranges> {{41, {{1, 200002}}}}));
+}
+
+// A value planted in the store (or brought by a cloud copy) costs what its ranges
+// cost, never what the ids it names would: each of these reads at once into a few
+// ranges, or none.
+TEST(ReadScenes, HostileValuesReadWithinBounds)
+{
+    auto known = [](int chapterId) { return chapterId == 41 || chapterId == 44; };
+    EXPECT_TRUE(decoded("41:2147483600-2147483647", known).empty()) << "past the highest id";
+    EXPECT_EQ(decoded("41:2147483600-2147483646", known), (std::map<int, Ranges> {{41, {{2147483600, 2147483646}}}}));
+    std::string wide = "41:";
+    for (int i = 0; i < 300; ++i)
+        wide += (i ? "," : "") + std::to_string(i * 200000 + 1) + "-" + std::to_string(i * 200000 + 100000);
+    EXPECT_EQ(ReadSceneRanges::decode(wide, known).ranges.rangeCount(), 300u);
+    auto stranger = ReadSceneRanges::decode("44:5;999:1-3;0:4;-2:1", known);
+    EXPECT_EQ(stranger.ranges.chapters(), (std::map<int, Ranges> {{44, {{5, 5}}}}));
+    EXPECT_EQ(stranger.dropped, 3u);
+
+    std::string many = "44:";
+    for (std::size_t i = 0; i < ReadSceneRanges::kMostRanges + 10; ++i)
+        many += (i ? "," : "") + std::to_string(2 * i + 1);
+    auto capped = ReadSceneRanges::decode(many, known);
+    EXPECT_EQ(capped.ranges.rangeCount(), ReadSceneRanges::kMostRanges);
+    EXPECT_EQ(capped.dropped, 10u);
+    // A full set still takes a scene that extends a range, never one that starts another.
+    EXPECT_FALSE(capped.ranges.insert(44, 2 * int(ReadSceneRanges::kMostRanges) + 10));
+    EXPECT_FALSE(capped.ranges.insert(41, 1));
+    EXPECT_TRUE(capped.ranges.insert(44, 2 * int(ReadSceneRanges::kMostRanges)));
+    EXPECT_EQ(capped.ranges.rangeCount(), ReadSceneRanges::kMostRanges);
+}
+
+TEST(ReadScenes, InsertJoinsNeighboursAndKeepsOrder)
+{
+    ReadSceneRanges read;
+    for (int id : {5, 3, 9, 4, 1, 7, 8, 6})
+        EXPECT_TRUE(read.insert(41, id)) << id;
+    EXPECT_FALSE(read.insert(41, 6));
+    EXPECT_FALSE(read.insert(41, 0));
+    EXPECT_EQ(read.chapters().at(41), (Ranges {{1, 1}, {3, 9}}));
+    EXPECT_EQ(read.rangeCount(), 2u);
+    EXPECT_TRUE(read.insert(41, 2));
+    EXPECT_EQ(read.encode(), "41:1-9");
+    EXPECT_EQ(read.rangeCount(), 1u);
+    EXPECT_TRUE(read.contains(41, 1) && read.contains(41, 9));
+    EXPECT_FALSE(read.contains(41, 10) || read.contains(44, 1));
 }
 
 TEST(ReadScenes, ShownScenesAreStoredAndReadBackByTheNextVisit)
@@ -136,26 +184,57 @@ TEST(ReadScenes, ShownScenesAreStoredAndReadBackByTheNextVisit)
     w.startAt(44, 312, 65524);
     EXPECT_FALSE(w.play().sceneWasRead);
     w.advance();
-    EXPECT_EQ(engine::Prefs::getString("ReadScenes"), "44:65524-65525");
+    w.world->script("load Main_Menu");
+    EXPECT_EQ(engine::Prefs::getString("ReadScenes"), "44:65524-65525") << "written when the screen ends";
     w.startAt(44, 312, 65524);
     EXPECT_TRUE(w.play().sceneWasRead);
 }
 
-TEST(ReadScenes, MarksAcrossChaptersStoreTheWholeSetInChapterOrder)
+TEST(ReadScenes, MarksAreWrittenInBatchesAndWhenTheChapterChanges)
 {
     PlayWorld w(fourScenes());
     engine::Prefs::setString("ReadScenes", "41:3;50:7");
-    ReadScenes read;
-    std::map<int, std::set<int>> expected {{41, {3}}, {50, {7}}};
-    // Back and forth between chapters before, between and after the stored ones, and a
-    // chapter's first mark beside one it already had.
-    const std::pair<int, int> marks[] = {{44, 1}, {44, 2}, {41, 4}, {60, 9}, {44, 3}, {30, 1}, {50, 8}, {30, 2}};
-    for (auto [chapterId, sceneId] : marks) {
-        EXPECT_TRUE(read.markRead(chapterId, sceneId));
-        expected[chapterId].insert(sceneId);
-        EXPECT_EQ(engine::Prefs::getString("ReadScenes"), ReadScenes::encode(expected)) << chapterId << ":" << sceneId;
+    ReadSceneRanges expected = ReadSceneRanges::decode("41:3;50:7").ranges;
+    {
+        ReadScenes read;
+        for (int id = 1; id < ReadScenes::kMarksPerWrite; ++id) {
+            EXPECT_TRUE(read.markRead(44, id));
+            expected.insert(44, id);
+        }
+        EXPECT_EQ(engine::Prefs::getString("ReadScenes"), "41:3;50:7") << "a batch not full yet";
+        EXPECT_TRUE(read.markRead(44, ReadScenes::kMarksPerWrite));
+        expected.insert(44, ReadScenes::kMarksPerWrite);
+        EXPECT_EQ(engine::Prefs::getString("ReadScenes"), expected.encode());
+
+        // Back and forth between chapters before, between and after the stored ones: a
+        // mark in another chapter writes the last one's first.
+        const std::pair<int, int> marks[] = {{44, 100}, {41, 4}, {60, 9}, {44, 101}, {30, 1}, {50, 8}, {30, 2}};
+        ReadSceneRanges written = expected;
+        for (auto [chapterId, sceneId] : marks) {
+            written = expected;
+            EXPECT_TRUE(read.markRead(chapterId, sceneId));
+            expected.insert(chapterId, sceneId);
+            EXPECT_EQ(engine::Prefs::getString("ReadScenes"), written.encode()) << chapterId << ":" << sceneId;
+        }
+        EXPECT_FALSE(read.markRead(44, 2));
+        read.flush();
+        EXPECT_EQ(engine::Prefs::getString("ReadScenes"), expected.encode());
+        EXPECT_TRUE(read.markRead(44, 500));
+        expected.insert(44, 500);
     }
-    EXPECT_FALSE(read.markRead(44, 2));
+    EXPECT_EQ(engine::Prefs::getString("ReadScenes"), expected.encode()) << "the rest written at the end";
+}
+
+TEST(ReadScenes, ADamagedValueNeitherStopsContinueNorStays)
+{
+    PlayWorld w(fourScenes());
+    engine::Prefs::setString("ReadScenes", "41:2147483600-2147483647;44:65524;999999:1-2000000000;44:x");
+    w.startAt(44, 312, 65524);
+    EXPECT_TRUE(w.play().sceneWasRead);
+    EXPECT_TRUE(w.world->log().containsPrefix("ReadScenes: left out 3 damaged or out-of-bounds parts"));
+    w.advance();
+    w.world->script("load Main_Menu");
+    EXPECT_EQ(engine::Prefs::getString("ReadScenes"), "44:65524-65525");
 }
 
 TEST(ReadScenes, EachNewSetIsWhatTheStoreHoldsEvenAfterOthersChangedIt)
