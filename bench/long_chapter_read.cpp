@@ -6,10 +6,10 @@
 // Only the taps are timed: the chapter is loaded and its first scene shown first.
 #include "app/game_host.h"
 #include "app/headless_runner.h"
+#include "app/play_window.h"
 #include "app/script.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
-#include "app/play_window.h"
 #include "engine/render/render_backend.h"
 #include "kit/menu_back_button.h"
 #include "state/name.h"
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kChapterId = 44; // a released chapter, so that play does not stop at a lock
+constexpr int kChapterId = 44;       // a released chapter, so that play does not stop at a lock
 constexpr int kFirstSeries = 100000; // ids no story-end or unlock table names
 constexpr int kFirstScene = 1000000;
 constexpr int kScenesPerSeries = 12;

@@ -9,6 +9,7 @@
 
 #include "app/story_content.h"
 #include "app/story_coverage.h"
+#include "engine/render/text_layout.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,7 +43,17 @@ std::string readText(const fs::path& path)
     return text.str();
 }
 
-std::string xmlEscaped(std::string_view text) { return markupEscaped(text, true); }
+// A failure message holds whatever bytes a script or the game printed; the report stays
+// well-formed XML whatever they are: bytes that are not UTF-8, and the two characters
+// XML never allows (U+FFFE, U+FFFF), become U+FFFD.
+std::string xmlEscaped(std::string_view text)
+{
+    std::string utf8 = engine::replacedInvalidUtf8(text);
+    for (std::string_view never : {"\xEF\xBF\xBE", "\xEF\xBF\xBF"})
+        for (std::size_t at = utf8.find(never); at != std::string::npos; at = utf8.find(never, at + 3))
+            utf8.replace(at, 3, "\xEF\xBF\xBD");
+    return markupEscaped(utf8, true);
+}
 
 class TestProcess {
 public:

@@ -91,7 +91,8 @@ ReadSceneRanges::Decoded ReadSceneRanges::decode(std::string_view text, const Kn
 
     // In order, with overlapping and touching pieces made one.
     for (auto& [chapterId, ranges] : pieces) {
-        std::sort(ranges.begin(), ranges.end(), [](const SceneRange& a, const SceneRange& b) { return a.first < b.first; });
+        std::sort(ranges.begin(), ranges.end(),
+                  [](const SceneRange& a, const SceneRange& b) { return a.first < b.first; });
         Ranges merged;
         for (const SceneRange& range : ranges) {
             if (!merged.empty() && range.first <= merged.back().last + 1)

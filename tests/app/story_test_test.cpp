@@ -1,6 +1,8 @@
 // Story tests: each expectation passing and failing with its message, `until` giving up
 // at its bounds, `novel test` giving the same lines run one at a time or side by side,
 // coverage figures on a small story counted by hand, and the JUnit report read back.
+#include "app/story_test_runner.h"
+#include "engine/render/text_layout.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +166,27 @@ void writeTests(const TempFolder& folder)
 }
 
 std::string withoutTimes(std::string text) { return std::regex_replace(text, std::regex(" \\([0-9.]+ s\\)"), ""); }
+
+TEST(StoryTest, JUnitReportIsWellFormedWhateverBytesAFailureHolds)
+{
+    std::vector<novel::StoryTestResult> results = {
+        {"ok.novel-test", true, "", 0.1},
+        {"bad\xff.novel-test", false,
+         "bad.novel-test:3: expected \"caf\xC3\xA9\" got \"\xC3(\xED\xA0\x80\x01<&>\xEF\xBF\xBF\"", 0.2}};
+    const std::string xml = novel::junitXml(results);
+    EXPECT_EQ(engine::validUtf8(xml), xml) << "bytes that are not UTF-8 were copied";
+    EXPECT_EQ(xml.find('\x01'), std::string::npos);
+    EXPECT_EQ(xml.find("\xEF\xBF\xBF"), std::string::npos);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    auto failure = doc.child("testsuites")
+                       .child("testsuite")
+                       .find_child_by_attribute("testcase", "name", "bad\xEF\xBF\xBD.novel-test");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(std::string(failure.child("failure").attribute("message").value()),
+              "bad.novel-test:3: expected \"caf\xC3\xA9\" got \"\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD "
+              "<&>\xEF\xBF\xBD\"");
+}
 
 TEST(StoryTest, RunnerGivesTheSameLinesSideBySideCoverageAndJUnit)
 {

@@ -524,6 +524,23 @@ std::string validUtf8(std::string_view text)
     return out;
 }
 
+std::string replacedInvalidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = sequenceLength(text, at);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++at;
+            continue;
+        }
+        out.append(text.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
 TextLayout TextMeasure::layout(std::string_view utf8, int fontSize, float wrapWidth)
 {
     // Recent layouts are kept: labels ask every frame while a line prints, and the

@@ -48,5 +48,8 @@ public:
 // bytes, and surrogate halves, which appear when a text was cut between the two UTF-16
 // units of one character.
 std::string validUtf8(std::string_view text);
+// The same with each byte that is not part of a well-formed sequence replaced by U+FFFD,
+// so that a reader can see where something was lost.
+std::string replacedInvalidUtf8(std::string_view text);
 
 } // namespace engine
