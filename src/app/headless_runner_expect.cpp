@@ -215,7 +215,12 @@ void HeadlessRunner::until(const ScriptCommand& c)
         case ExpectKind::Scene:
             return m_engine.sceneName() == c.name;
         default:
-            return m_offerCursor < m_offers.size();
+            if (m_offerCursor >= m_offers.size())
+                return false;
+            // As `expect options`: the lines typed out before the choice are passed over,
+            // so that an `expect line` after the choice looks at what it leads to.
+            m_lineCursor = m_lines.size();
+            return true;
         }
     };
     while (!holds()) {

@@ -211,13 +211,19 @@ int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostre
     auto paths = options.paths;
     if (paths.empty())
         paths.push_back(options.content / "tests");
+    for (const auto& p : paths)
+        if (std::error_code error; !fs::exists(p, error)) {
+            err << "novel: " << p.string() << ": no such file or folder\n";
+            return 2;
+        }
     const auto scripts = findStoryTests(paths);
     if (scripts.empty()) {
+        // Nothing ran, so nothing passed: a run that checks nothing must not look green.
         err << "novel: no " << kTestExtension << " scripts in";
         for (const auto& p : paths)
             err << ' ' << p.string();
         err << '\n';
-        return 2;
+        return 1;
     }
     if (!options.coverageFile.empty() && !options.coverageFile.ends_with(".json") &&
         !options.coverageFile.ends_with(".html")) {

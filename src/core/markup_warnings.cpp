@@ -123,8 +123,9 @@ std::vector<MarkupWarning> findMarkupWarnings(std::string_view text)
                 continue;
             }
             if (std::string_view name = predefinedWithoutSemicolon(text, at); !name.empty())
-                warnings.push_back({at, "\"&" + std::string(name) + "\" without its \";\" is shown as written; write \"&" +
-                                            std::string(name) + ";\""});
+                warnings.push_back({at,
+                                    "\"&" + std::string(name) + "\" without its \";\" is shown as written; write \"&" +
+                                        std::string(name) + ";\""});
             else
                 warnings.push_back({at, "a bare \"&\" is shown as written; write \"&amp;\" for an ampersand"});
         }

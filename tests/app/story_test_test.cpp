@@ -110,6 +110,10 @@ TEST(StoryTest, EachExpectationPassesAndFailsWithItsMessage)
          "message \"Warning\" \"Please enter a player first and last name.\""},
         {kNamed + "expect message * Hi", "message * \"Hi\"", "no message shown"},
         {kNamed + "until options\nclick Option2\nuntil line The end.\nexpect scene Game_Play", "", ""},
+        // After a choice, the next line is the first one the choice leads to.
+        {kNamed + "until options\nclick Option2\nexpect line * You went right.\nexpect line * The end.", "", ""},
+        {kNamed + "until options\nclick Option1\nexpect line * You went right.", "line * \"You went right.\"",
+         "line \"\" \"You went left.\""},
     };
     for (const auto& c : cases) {
         PlayedScript run = play(folder, c.script);
@@ -275,8 +279,16 @@ TEST(StoryTest, RunnerGivesTheSameLinesSideBySideCoverageAndJUnit)
     EXPECT_EQ(page.find("<script"), std::string::npos) << "self-contained, nothing to run";
     EXPECT_NE(page.find("chapter_43.xml:"), std::string::npos) << "unreached scenes with file:line";
 
+    // A path that is not there is a bad command line; a folder without a test is a
+    // failed run, never a pass.
     auto none = runShell(base + " " + (folder.path() / "nothing").string(), folder);
     EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("nothing: no such file or folder"), std::string::npos) << none.err;
+    std::filesystem::create_directories(folder.path() / "empty");
+    auto empty = runShell(base + " " + (folder.path() / "empty").string(), folder);
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("no .novel-test scripts in " + (folder.path() / "empty").string()), std::string::npos)
+        << empty.err;
 }
 
 } // namespace
