@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,3 +200,77 @@ TEST(PrefsFaults, DiskFullAtStartStillShowsTheProgress)
 }
 
 } // namespace
+
+namespace {
+
+// Runs `body` in a child that cannot write what its mode bits forbid: as root, it
+// becomes nobody first (owning `folder`), since root writes read-only files all the same.
+void withoutPrivileges(const std::filesystem::path& folder, const std::function<int()>& body)
+{
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::chown(folder.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(kCannotMount);
+        int failures = body();
+        std::cerr.flush();
+        ::_exit(failures > 60 ? 60 : failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotMount)
+        GTEST_SKIP() << "cannot drop root's privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks that failed in the child (see its output above)";
+}
+
+bool writable(const std::filesystem::path& file)
+{
+    return !std::filesystem::exists(file) || ::access(file.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+// A store file made read-only for a while: the game shows the progress from it, leaves
+// nothing behind that a later writable open cannot use, and saves again once the file
+// is writable; the reason it gives names the file, not the folder.
+TEST(PrefsFaults, StoreThatWasReadOnlyOnceSavesAgainOnceWritable)
+{
+    TempFolder data;
+    const auto file = data.path() / std::string(Prefs::kStoreFileName);
+    withoutPrivileges(data.path(), [&] {
+        int failures = 0;
+        storeProgress(data.path(), 2);
+        CHILD_CHECK(::chmod(file.c_str(), 0400) == 0);
+        CHILD_CHECK(!Prefs::open(data.path()));
+        CHILD_CHECK(Prefs::getInt("SavedSceneId") == 410007);
+        CHILD_CHECK(Prefs::notSavingReason() == "the store file prefs.sqlite3 is read-only");
+        Prefs::close();
+        for (const char* side : {"-wal", "-shm"})
+            CHILD_CHECK(writable(file.string() + side));
+
+        CHILD_CHECK(::chmod(file.c_str(), 0600) == 0);
+        CHILD_CHECK(Prefs::open(data.path()));
+        CHILD_CHECK(Prefs::setInt("SavedSceneId", 410008));
+        CHILD_CHECK(Prefs::notSavingReason().empty());
+        Prefs::close();
+        CHILD_CHECK(Prefs::open(data.path()));
+        CHILD_CHECK(Prefs::getInt("SavedSceneId") == 410008);
+        Prefs::close();
+
+        // Side files an older build left read-only are made writable again.
+        for (const char* side : {"-wal", "-shm"}) {
+            std::ofstream(file.string() + side).flush();
+            CHILD_CHECK(::chmod((file.string() + side).c_str(), 0400) == 0);
+        }
+        CHILD_CHECK(Prefs::open(data.path()));
+        CHILD_CHECK(Prefs::setInt("SavedSceneId", 410009));
+        CHILD_CHECK(Prefs::notSavingReason().empty());
+        Prefs::close();
+        CHILD_CHECK(Prefs::open(data.path()));
+        CHILD_CHECK(Prefs::getInt("SavedSceneId") == 410009);
+        Prefs::close();
+        return failures;
+    });
+}

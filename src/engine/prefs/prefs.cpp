@@ -7,6 +7,8 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -88,11 +90,27 @@ void notify(std::string_view key, const PrefValue& value)
         listener(key, value);
 }
 
+// Which of the folder and the store's files cannot be written: a read-only store file
+// in a writable folder is not a read-only folder, and the player is told which it is.
+std::string readOnlyReason()
+{
+    const std::filesystem::path& file = state().file;
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "the data folder is read-only";
+    for (const std::string suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path path = file.string() + suffix;
+        if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+            return "the store file " + path.filename().string() + " is read-only";
+    }
+    return "the data folder is read-only";
+}
+
 std::string playerReason(StoreProblem problem)
 {
     switch (problem) {
     case StoreProblem::ReadOnly:
-        return "the data folder is read-only";
+        return readOnlyReason();
     case StoreProblem::Full:
         return "the disk is full";
     default:

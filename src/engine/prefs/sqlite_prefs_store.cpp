@@ -3,6 +3,7 @@
 // open() with its layout checks, the five prepared statements, sync().
 #include "engine/prefs/sqlite_prefs_store.h"
 
+#include <array>
 #include <sqlite3.h>
 
 #include <cctype>
@@ -97,6 +98,26 @@ std::string prepareFile(const std::filesystem::path& file, StoreProblem& problem
         error = std::string("cannot make it private: ") + std::strerror(errno);
     ::close(fd);
     return error;
+}
+
+// The write-ahead log and shared-memory files beside the store.
+std::array<std::filesystem::path, 2> sideFiles(const std::filesystem::path& file)
+{
+    return {std::filesystem::path(file.string() + "-wal"), std::filesystem::path(file.string() + "-shm")};
+}
+
+// Side files that this user owns but cannot write (a read-only open by an older build
+// left them at the store file's mode 0400) would make every write fail once the store
+// file itself is writable again.
+void repairSideFiles(const std::filesystem::path& file)
+{
+    for (const auto& side : sideFiles(file)) {
+        struct stat info {};
+        if (::lstat(side.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (::access(side.c_str(), R_OK | W_OK) != 0)
+            ::chmod(side.c_str(), 0600);
+    }
 }
 
 void syncFolder(const std::filesystem::path& folder)
@@ -213,6 +234,8 @@ SqlitePrefsStore::open(const std::filesystem::path& file)
     if (std::string error = prepareFile(file, fileProblem); !error.empty())
         return refuse(OpenFailure::Unavailable, error, fileProblem);
 
+    repairSideFiles(file);
+
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -326,8 +349,23 @@ std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::readAll(const s
         sqlite3_close_v2(db);
         return rc == SQLITE_OK;
     };
+    // A read-only open of a store in WAL mode makes its side files when they are missing,
+    // at the store file's own mode (0400 for a read-only file); left there they would
+    // refuse every write once the store file is writable again. Those it made go again.
+    std::array<bool, 2> hadSide {};
+    const auto sides = sideFiles(file);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        std::error_code ec;
+        hadSide[i] = std::filesystem::exists(std::filesystem::symlink_status(sides[i], ec));
+    }
     std::vector<std::pair<std::string, PrefValue>> values;
-    if (readWith(fileUri(file, "mode=ro"), values) || readWith(fileUri(file, "immutable=1"), values))
+    bool read = readWith(fileUri(file, "mode=ro"), values) || readWith(fileUri(file, "immutable=1"), values);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        std::error_code ec;
+        if (!hadSide[i])
+            std::filesystem::remove(sides[i], ec);
+    }
+    if (read)
         return values;
     return {};
 }
