@@ -21,6 +21,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "play/game_play_controller.h"
+#include "state/reader_settings.h"
 
 #include <unistd.h>
 
@@ -548,8 +549,12 @@ int playInTerminal(engine::Engine& engine, const std::string& firstScene, LineSo
     if (first.empty())
         if (auto name = engine.scenes().nameAt(0))
             first = *name;
+    // Without typing the game shows each line whole too, so no Enter is spent on one.
+    setLinesShownWhole(!options.typing);
     TerminalSession session(engine, input, out, options);
-    return session.run(first);
+    const int status = session.run(first);
+    setLinesShownWhole(false);
+    return status;
 }
 
 int playInTerminal(const HostOptions& options, const PlayStart& start, TerminalChoice choice)

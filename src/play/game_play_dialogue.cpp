@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "state/reader_settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +105,8 @@ void Game_PlayController::setDialog(bool fresh)
 void Game_PlayController::typewriterStep()
 {
     dialogTimeElapsed += engine().clock().deltaTime();
+    if (linesShownWhole())
+        bAutoCompleteDialog = true;
     float textCount = dialogTimeElapsed * dialogSpeed * float(fastForwardSpeed);
     sDialogSayText = getDialogString(sDialogSayTextFull, textCount);
 }

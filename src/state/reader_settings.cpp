@@ -6,6 +6,10 @@
 
 namespace novel {
 
+namespace {
+bool gLinesShownWhole = false;
+}
+
 void applyReaderSettings(engine::Engine& engine)
 {
     if (pref::get<PrefKey::Fullscreen>() != 0)
@@ -28,5 +32,9 @@ void setSelfVoicing(bool on)
     if (on)
         engine::Speech::say(engine::Speech::available() ? "Reading aloud" : "Speech is unavailable");
 }
+
+void setLinesShownWhole(bool on) { gLinesShownWhole = on; }
+
+bool linesShownWhole() { return gLinesShownWhole; }
 
 } // namespace novel

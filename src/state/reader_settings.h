@@ -14,5 +14,9 @@ void setFullscreen(engine::Engine& engine, bool on);
 void toggleFullscreen(engine::Engine& engine);
 // Reading aloud on or off; switching on says so (or that speech is unavailable).
 void setSelfVoicing(bool on);
+// Lines shown whole as they start instead of typed out, for this run only (the
+// terminal's --no-typing); the stored text speed is left as it is.
+void setLinesShownWhole(bool on);
+bool linesShownWhole();
 
 } // namespace novel

@@ -181,3 +181,45 @@ TEST(TerminalFrontEnd, EnterWaitsForAFadeAndLosesNoLine)
     for (const char* line : {"Leaving.", "Arrived.", "Afterwards."})
         EXPECT_NE(transcript.find(line), std::string::npos) << line << "\n" << transcript;
 }
+
+// A person at the terminal: one line every few frames, as typed.
+class PacedLines : public novel::LineSource {
+public:
+    PacedLines(std::deque<std::string> lines, int framesApart) : m_lines(std::move(lines)), m_apart(framesApart) {}
+    std::optional<std::string> next(int) override
+    {
+        if (m_lines.empty() || ++m_calls % m_apart != 0)
+            return std::nullopt;
+        std::string line = m_lines.front();
+        m_lines.pop_front();
+        return line;
+    }
+    bool ended() const override { return m_lines.empty(); }
+
+private:
+    std::deque<std::string> m_lines;
+    int m_apart, m_calls = 0;
+};
+
+// With lines shown at once, the game shows them whole too: each Enter reads on, and none
+// is spent completing a line the game was still typing underneath.
+TEST(TerminalFrontEnd, NoTypingShowsEachLineWholeInTheGame)
+{
+    using namespace novel::testing;
+    PlayWorld w({{43,
+                  {{301,
+                    {{65514, "The first of three lines, long enough to be typing still when a command comes."},
+                     {65515, "Second."},
+                     {65516, "Third."}}}}}});
+    engine::Prefs::setInt("SavedChapterId", 43);
+    engine::Prefs::setInt("SavedSceneSeriesId", 301);
+    engine::Prefs::setInt("SavedSceneId", 65514);
+    PacedLines input({"", "", "q"}, 12);
+    std::ostringstream out;
+    novel::TerminalOptions options;
+    options.typing = false;
+    options.interactive = true;
+    options.fixedStep = 1.0 / 60.0;
+    EXPECT_EQ(novel::playInTerminal(w.world->engine(), "Game_Play", input, out, options), 0);
+    EXPECT_NE(out.str().find("Third."), std::string::npos) << out.str();
+}
