@@ -53,6 +53,7 @@ public:
         m_partial = m_options.partial || isSmallPartOfCatalogue(m_content, m_tables);
         collectIds();
         checkCatalogue();
+        checkUncataloguedChapters();
         checkJumps();
         checkTriggerTables();
         checkMenuTables();
@@ -135,18 +136,16 @@ private:
 
     bool released(int chapterId) const { return m_catalogueRows.count(chapterId) > 0; }
 
-    // A chapter the story does not hold: not in the index, or listed without a file.
-    bool absent(int chapterId) const
-    {
-        const ContentChapter* chapter = m_content.chapter(chapterId);
-        return !chapter || !chapter->fileFound;
-    }
+    // A chapter not written yet: the index does not list it. A chapter the index lists
+    // is meant to be there, in a story in progress too: without its file the game
+    // shows an empty line and ends, so that stays an error.
+    bool unwritten(int chapterId) const { return !m_content.chapter(chapterId); }
 
     // In a story in progress a finding that only says a catalogue chapter is absent is
     // counted into one summary instead; true when `chapterId` is such a chapter.
     bool foldedAway(int chapterId)
     {
-        if (!m_partial || !absent(chapterId))
+        if (!m_partial || !unwritten(chapterId))
             return false;
         ++m_folded;
         return true;
@@ -180,7 +179,7 @@ private:
         for (const ChapterCatalogueRow& row : m_tables.catalogue) {
             const std::string id = std::to_string(row.chapterId);
             const ContentChapter* chapter = m_content.chapter(row.chapterId);
-            if (absent(row.chapterId))
+            if (unwritten(row.chapterId))
                 m_absentRows.push_back(row.chapterId);
             if (foldedAway(row.chapterId))
                 continue;
@@ -205,6 +204,20 @@ private:
                       "chapter " + id + " starts at scene " + std::to_string(row.firstSceneId) + ", which series " +
                           std::to_string(row.firstSceneSeriesId) + " does not hold");
         }
+    }
+
+    // In a story in progress, a chapter written before its catalogue row: the menus know
+    // chapters by the catalogue alone, and play takes one without a row for locked.
+    void checkUncataloguedChapters()
+    {
+        if (!m_partial)
+            return;
+        for (const auto& [chapterId, chapter] : m_content.chapters)
+            if (chapterId != 0 && !released(chapterId))
+                report(Severity::Warning, m_content.indexFile, chapter.indexLine,
+                       "chapter " + std::to_string(chapterId) +
+                           " is not in the game's chapter catalogue: no menu opens it, and play that reaches "
+                           "it turns to the coming-soon screen at its first scene");
     }
 
     void checkJumps()

@@ -29,9 +29,11 @@ struct LintTables {
 };
 
 struct LintOptions {
-    // A story in progress: catalogue chapters it does not hold yet are one summary
-    // warning, not an error each (and what only fails because of them is left out).
-    // Also on by itself when the index lists under a quarter of the catalogue.
+    // A story in progress: catalogue chapters its index does not list yet are one
+    // summary warning, not an error each (and what only fails because of them is left
+    // out); a listed chapter without its file stays an error, and a listed chapter
+    // without a catalogue row is a warning. Also on by itself when the index lists
+    // under a quarter of the catalogue.
     bool partial = false;
 };
 

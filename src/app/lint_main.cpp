@@ -9,10 +9,11 @@
 
 int main(int argc, char** argv)
 {
-    std::string_view usage = "Usage: novel lint --content DIR [--partial]\n"
-                             "Checks the story content and reports every problem.\n"
-                             "  --content DIR  content folder\n"
-                             "  --partial      a story in progress: catalogue chapters it lacks are one warning\n";
+    std::string_view usage =
+        "Usage: novel lint --content DIR [--partial]\n"
+        "Checks the story content and reports every problem.\n"
+        "  --content DIR  content folder\n"
+        "  --partial      a story in progress: catalogue chapters the index does not list are one warning\n";
     const char* content = nullptr;
     novel::LintOptions options;
     for (int i = 1; i < argc; ++i) {

@@ -368,6 +368,41 @@ TEST(StoryLint, AbsentCatalogueChaptersAreOneSummaryInAStoryInProgress)
     }
 }
 
+// In a story in progress, what is listed must be there: a listed chapter without its
+// file is an error as in a whole story, and a chapter the catalogue lacks is told as the
+// game will treat it.
+TEST(StoryLint, StoryInProgressStillChecksTheChaptersItLists)
+{
+    TempFolder folder;
+    Fixture fixture;
+    for (int i = 0; i < 7; ++i) // under a quarter listed
+        fixture.catalogue.push_back({30 + i, 3000 + i, 30000 + i, "Main_Sorei_Story", false});
+    fixture.files.erase("Resources/XML/chapter_2.xml");
+    fixture.replace("Resources/XML/main.xml", "<chapter><chapterId>2</chapterId></chapter>\n",
+                    "<chapter><chapterId>2</chapterId></chapter>\n<chapter><chapterId>3</chapterId></chapter>\n");
+    fixture.files["Resources/XML/chapter_3.xml"] =
+        "<chapter><sceneSerieses><s><sceneSeriesId>300</sceneSeriesId><scenes><scene><sceneID>3001</sceneID>"
+        "</scene></scenes></s></sceneSerieses></chapter>\n";
+    fixture.writeTo(folder);
+    auto findings =
+        novel::lintStory(novel::readStoryContent(folder.path()), fixture.tables(), novel::LintOptions {true});
+    const std::string report = describe(findings);
+    auto has = [&](const std::string& text, ContentFinding::Severity severity) {
+        for (const auto& f : findings)
+            if (f.message.find(text) != std::string::npos && f.severity == severity)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("chapter 2 is released but its file", ContentFinding::Severity::Error)) << report;
+    EXPECT_TRUE(has("7 of 9 catalogue chapter(s) are absent (30, 31", ContentFinding::Severity::Warning)) << report;
+    EXPECT_TRUE(has("chapter 3 is not in the game's chapter catalogue: no menu opens it, and play that reaches it "
+                    "turns to the coming-soon screen at its first scene",
+                    ContentFinding::Severity::Warning))
+        << report;
+    std::ostringstream out;
+    EXPECT_EQ(novel::runLint(folder.path(), out, fixture.tables(), novel::LintOptions {true}), 1) << out.str();
+}
+
 } // namespace
 
 namespace {
