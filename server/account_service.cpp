@@ -197,6 +197,16 @@ void AccountService::loginSucceeded(const std::string& nameKey, const std::strin
         m_loginFailures.succeeded(nameKey, client);
 }
 
+double AccountService::hashingCost(std::string_view clientAddress) const
+{
+    return m_hashingCharges.of(addressBucket(clientAddress));
+}
+
+void AccountService::chargeHashing(std::string_view clientAddress)
+{
+    m_hashingCharges.charge(addressBucket(clientAddress));
+}
+
 // ---- accounts -----------------------------------------------------------------------
 
 Reply AccountService::authenticate(std::string_view body, std::string_view clientAddress)
@@ -209,10 +219,15 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
         std::string_view password = form->get("password").value_or("");
         std::string nameKey = comparisonKey(username);
         std::string client = addressBucket(clientAddress);
+        // Every login that does not succeed is charged to its client.
+        auto refused = [&](Reply reply) {
+            m_hashingCharges.charge(client);
+            return reply;
+        };
         // Only failed logins count against the address: players behind one shared
         // address who log in correctly never hold each other back.
         if (!mayTryLogin(nameKey, client) || !m_loginsPerAddress.wouldAllow(client))
-            return tooManyAttempts();
+            return refused(tooManyAttempts());
 
         std::int64_t now = m_now();
         purgeNowAndThen(now);
@@ -221,12 +236,12 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
             m_hasher.verifyNobody(password);
             loginFailed(nameKey, client);
             m_loginsPerAddress.record(client);
-            return failedLogin();
+            return refused(failedLogin());
         }
         if (!m_hasher.verify(account->passwordHash, password)) {
             loginFailed(nameKey, client);
             m_loginsPerAddress.record(client);
-            return failedLogin();
+            return refused(failedLogin());
         }
         loginSucceeded(nameKey, client);
         if (m_hasher.needsRehash(account->passwordHash)) {
@@ -245,6 +260,7 @@ Reply AccountService::registerAccount(std::string_view body, std::string_view cl
         auto form = FormFields::parse(body);
         if (!form)
             return text(400, "malformed-form");
+        m_hashingCharges.charge(addressBucket(clientAddress));
         if (!m_registrationsPerAddress.allow(addressBucket(clientAddress)))
             return tooManyAttempts();
         auto firstName = form->get("first_name");
@@ -355,6 +371,7 @@ Reply AccountService::resetPassword(std::string_view body, std::string_view clie
         auto form = FormFields::parse(body);
         if (!form)
             return text(400, "malformed-form");
+        m_hashingCharges.charge(addressBucket(clientAddress));
         if (!m_resetsPerAddress.allow(addressBucket(clientAddress)))
             return tooManyAttempts();
         auto digest = digestSecretToken(form->get("token").value_or(""));

@@ -20,6 +20,7 @@
 #include "password_hasher.h"
 #include "rate_limiter.h"
 #include "store.h"
+#include "work_charges.h"
 
 #include <atomic>
 #include <chrono>
@@ -78,6 +79,13 @@ public:
     Reply logout(std::string_view authorization);
 
     const ServiceSettings& settings() const { return m_settings; }
+    // What this client's logins, registrations and resets have cost of late (failed
+    // logins and every registration and reset count; a correct login does not): the
+    // hashing lane serves cheap clients first and lets them past costly ones.
+    double hashingCost(std::string_view clientAddress) const;
+    // A hashing request of this client that the front turned away as busy: a client that
+    // keeps a full lane full ranks behind one that asks now and then.
+    void chargeHashing(std::string_view clientAddress);
     // For a service whose port is known only once it listens; call before serving.
     void setPublicUrl(std::string url) { m_settings.publicUrl = std::move(url); }
 
@@ -105,6 +113,7 @@ private:
     RateLimiter m_loginsPerAddress;
     RateLimiter m_registrationsPerAddress;
     RateLimiter m_resetsPerAddress;
+    WorkCharges m_hashingCharges;
     std::atomic<std::int64_t> m_lastPurge {0};
 };
 

@@ -426,20 +426,26 @@ void HttpServer::process(Request* request)
         m_suspended.insert(request);
     }
     MHD_suspend_connection(request->connection);
-    // Logins take turns per client, so a flood from some clients cannot starve another.
+    // Logins take turns per client, the cheapest first, so a flood from some clients
+    // cannot starve another.
     bool hashing = needsHashing(request->method, request->target);
     WorkLane& lane = hashing ? m_accounts : m_work;
+    auto busy = [this, request, hashing] {
+        if (hashing)
+            m_service.chargeHashing(request->client);
+        finish(request, Reply {503, "server-busy"});
+    };
     WorkLane::Job job {
         [this, request] {
             finish(request,
                    dispatch(request->method, request->target, request->body, request->authorization, request->client));
         },
-        [this, request] {
-            finish(request, Reply {503, "server-busy"});
-        }};
-    bool queued = lane.submit(std::move(job), hashing ? addressBucket(request->client) : std::string());
+        busy};
+    bool queued = hashing
+        ? lane.submit(std::move(job), addressBucket(request->client), m_service.hashingCost(request->client))
+        : lane.submit(std::move(job));
     if (!queued)
-        finish(request, Reply {503, "server-busy"});
+        busy();
 }
 
 // Hands the answer back to the network thread; the request stays alive while its

@@ -17,7 +17,7 @@ void WorkLane::start()
         m_threads.emplace_back([this] { work(); });
 }
 
-bool WorkLane::submit(Job job, const std::string& client)
+bool WorkLane::submit(Job job, const std::string& client, double cost)
 {
     Job displaced;
     {
@@ -25,24 +25,33 @@ bool WorkLane::submit(Job job, const std::string& client)
         if (m_stopping)
             return false;
         auto own = m_byClient.find(client);
-        bool hasQueued = own != m_byClient.end() && !own->second.empty();
+        std::size_t ownQueued = own == m_byClient.end() ? 0 : own->second.jobs.size();
         if (m_queued >= m_maxQueued) {
-            if (hasQueued)
+            // The newcomer ranks as its client will once this job is queued.
+            auto rank = [](double c, std::size_t queued) { return std::pair {c, queued}; };
+            auto newcomer = rank(cost, ownQueued + 1);
+            auto victim = m_byClient.end();
+            for (auto it = m_byClient.begin(); it != m_byClient.end(); ++it) {
+                if (it->second.jobs.empty())
+                    continue;
+                if (victim == m_byClient.end() ||
+                    rank(it->second.cost, it->second.jobs.size()) >
+                        rank(victim->second.cost, victim->second.jobs.size()))
+                    victim = it;
+            }
+            if (victim == m_byClient.end() || victim == own ||
+                !(rank(victim->second.cost, victim->second.jobs.size()) > newcomer))
                 return false;
-            auto busiest = std::max_element(m_byClient.begin(), m_byClient.end(), [](const auto& a, const auto& b) {
-                return a.second.size() < b.second.size();
-            });
-            if (busiest == m_byClient.end() || busiest->second.empty())
-                return false;
-            displaced = std::move(busiest->second.back());
-            busiest->second.pop_back();
+            displaced = std::move(victim->second.jobs.back());
+            victim->second.jobs.pop_back();
             --m_queued;
             // Its turn stays in the rotation; takeNext skips a client left with nothing.
         }
         auto& queue = m_byClient[client];
-        if (queue.empty() && std::find(m_turns.begin(), m_turns.end(), client) == m_turns.end())
+        queue.cost = cost;
+        if (queue.jobs.empty() && std::find(m_turns.begin(), m_turns.end(), client) == m_turns.end())
             m_turns.push_back(client);
-        queue.push_back(std::move(job));
+        queue.jobs.push_back(std::move(job));
         ++m_queued;
     }
     m_wake.notify_one();
@@ -65,7 +74,7 @@ std::vector<WorkLane::Job> WorkLane::stop()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         for (auto& [client, queue] : m_byClient)
-            for (Job& job : queue)
+            for (Job& job : queue.jobs)
                 dropped.push_back(std::move(job));
         m_byClient.clear();
         m_turns.clear();
@@ -78,29 +87,36 @@ std::vector<WorkLane::Job> WorkLane::stop()
     return dropped;
 }
 
-// The next client in turn gives its oldest job and goes to the back of the rotation
-// while it has more. Called with the lock held and m_queued > 0.
+// The cheapest client with jobs, the first in turn among equals, gives its oldest job
+// and goes to the back of the rotation while it has more. Called with the lock held and
+// m_queued > 0.
 bool WorkLane::takeNext(Job& job)
 {
-    while (!m_turns.empty()) {
-        std::string client = std::move(m_turns.front());
-        m_turns.pop_front();
+    // Clients left with nothing (their jobs were refused to make room) leave the rotation.
+    std::erase_if(m_turns, [this](const std::string& client) {
         auto it = m_byClient.find(client);
-        if (it == m_byClient.end() || it->second.empty()) {
-            if (it != m_byClient.end())
-                m_byClient.erase(it);
-            continue;
-        }
-        job = std::move(it->second.front());
-        it->second.pop_front();
-        if (it->second.empty())
+        if (it != m_byClient.end() && !it->second.jobs.empty())
+            return false;
+        if (it != m_byClient.end())
             m_byClient.erase(it);
-        else
-            m_turns.push_back(std::move(client));
-        --m_queued;
         return true;
-    }
-    return false;
+    });
+    auto chosen = std::min_element(m_turns.begin(), m_turns.end(), [this](const std::string& a, const std::string& b) {
+        return m_byClient.at(a).cost < m_byClient.at(b).cost;
+    });
+    if (chosen == m_turns.end())
+        return false;
+    std::string client = std::move(*chosen);
+    m_turns.erase(chosen);
+    auto it = m_byClient.find(client);
+    job = std::move(it->second.jobs.front());
+    it->second.jobs.pop_front();
+    if (it->second.jobs.empty())
+        m_byClient.erase(it);
+    else
+        m_turns.push_back(std::move(client));
+    --m_queued;
+    return true;
 }
 
 void WorkLane::work()

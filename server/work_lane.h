@@ -4,10 +4,15 @@
 // request to a lane and go on serving other connections. A full lane refuses at once, so
 // a flood answers "busy" instead of growing a queue without end.
 //
-// Jobs carry the client they come from and are taken in turns, one client after
-// another, so a client with many queued jobs cannot make another wait behind all of
-// them. When the lane is full, a client with nothing queued still gets in: the newest
-// job of the client with the most queued is refused in its place.
+// Jobs carry the client they come from and what that client has cost of late (for the
+// hashing lane: its recent logins that failed, registrations and resets). They are
+// taken in turns, one client after another, the cheapest client first, so a client with
+// many queued jobs cannot make another wait behind all of them. When the lane is full,
+// a job gets in only in place of one that ranks above it, by cost and then by how many
+// its client has queued: the newest job of the highest-ranked client is refused
+// instead. So a flood from many fresh addresses cannot push out a queued real login
+// (each newcomer ranks the same as what is queued), and a client that has cost nothing
+// lately (a player who logs in correctly) always gets past clients that keep failing.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -38,7 +43,7 @@ public:
     // false when the lane is full for this client or has stopped; the job is not kept
     // (and its refuse is not called). Another client's job that makes room is refused
     // on this thread.
-    bool submit(Job job, const std::string& client = {});
+    bool submit(Job job, const std::string& client = {}, double cost = 0);
     // Jobs queued or running.
     std::size_t pending() const;
     // Lets running jobs finish, drops the queued ones (returned, so their owners can
@@ -53,7 +58,11 @@ private:
     std::size_t m_maxQueued;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::unordered_map<std::string, std::deque<Job>> m_byClient;
+    struct Queue {
+        std::deque<Job> jobs;
+        double cost = 0;
+    };
+    std::unordered_map<std::string, Queue> m_byClient;
     std::deque<std::string> m_turns; // clients with queued jobs, in the order they are served
     std::size_t m_queued = 0;
     std::size_t m_running = 0;

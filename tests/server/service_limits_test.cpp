@@ -1,5 +1,6 @@
 // What one account and one client may take of the service: storage over all games, the
 // games it hosts, login attempts, and password hashing under a flood.
+#include "loopback_client.h"
 #include "service_client.h"
 #include "store_fixture.h"
 
@@ -158,46 +159,66 @@ TEST(SharedLoginLimits, InstancesOnOneDatabaseCountFailuresTogether)
     EXPECT_EQ(loginAt(second, "192.0.2.77", "secret1").status, 200) << "the owner is not locked out";
 }
 
-TEST(LoginFlood, RealLoginsAreAnsweredWithinASecondWhileHashingIsFlooded)
+// 2,000 attacker addresses flood logins, registrations and resets from 64 threads, each
+// address within its own limits, while the owner logs in from an address of its own.
+TEST(LoginFlood, RealLoginsGetThroughAFloodFromTwoThousandAddresses)
 {
-    TestServerOptions options;
-    options.trustedProxy = "127.0.0.1";
-    TestServer server(options);
+    TestServer server;
     ASSERT_TRUE(server.start()) << server.error();
-    ServiceClient(server.port()).registerUser("kim", "kim@example.com");
+    const int port = server.port();
+    ServiceClient(port).registerUser("kim", "kim@example.com");
 
-    // 64 addresses guessing as fast as they can, each within its own limits.
+    constexpr int kAddresses = 2000;
+    constexpr int kThreads = 64;
     std::atomic<bool> stop {false};
+    std::atomic<int> attempts {0};
     std::vector<std::thread> flood;
-    for (int t = 0; t < 64; ++t) {
+    for (int t = 0; t < kThreads; ++t) {
         flood.emplace_back([&, t] {
-            ServiceClient guesser(server.port());
-            guesser.setForwardedFor("198.51." + std::to_string(t / 200) + "." + std::to_string(t % 200));
-            for (int i = 0; !stop && i < 10; ++i)
-                guesser.login("nobody" + std::to_string(i), "wrong1");
+            for (int n = 0; !stop; ++n) {
+                int address = (t + n * kThreads) % kAddresses;
+                std::string source = "127.1." + std::to_string(address / 250) + "." + std::to_string(address % 250 + 1);
+                std::string name = "x" + std::to_string(t) + "n" + std::to_string(n);
+                switch (n % 4) {
+                case 0:
+                    requestFrom(source, port, "POST", "register",
+                                "first_name=A&last_name=B&email=" + name + "%40example.com&username=" + name +
+                                    "&password=secret1&newsletter=0&user_group_id=26");
+                    break;
+                case 1:
+                    requestFrom(source, port, "POST", "resetPassword",
+                                "token=" + std::string(64, 'a') + "&password=secret1");
+                    break;
+                default:
+                    loginFrom(source, port, n % 8 == 2 ? "kim" : name, "wrong1");
+                }
+                ++attempts;
+            }
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // A busy answer (503) is allowed, but a few tries must get the owner in.
-    int loggedIn = 0;
-    for (int i = 0; i < 20 && loggedIn < 2; ++i) {
-        if (i > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ServiceClient owner(server.port());
-        owner.setForwardedFor("192.0.2.1");
+    // Long enough for the flood to fill the hashing lane from every address.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr auto kAnswerBound = std::chrono::seconds(3); // hashes run several times slower there
+#else
+    constexpr auto kAnswerBound = std::chrono::seconds(1);
+#endif
+    int inTime = 0;
+    std::string answers;
+    for (int i = 0; i < 20; ++i) {
         auto start = std::chrono::steady_clock::now();
-        Answer answer = owner.login("kim");
+        Answer answer = loginFrom("127.2.0.1", port, "kim");
         auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(answer.status == 200 || answer.status == 503) << answer.status;
-        // A second of queueing at most; the rest is slack for a loaded machine and a
-        // sanitizer build, which hashes several times slower (the benchmark measures it).
-        EXPECT_LT(took, std::chrono::seconds(5)) << "answered " << answer.status;
-        loggedIn += answer.status == 200;
+        bool ok = answer.status == 200 && answer.body.find("session_token") != std::string::npos;
+        inTime += ok && took < kAnswerBound;
+        answers += std::to_string(answer.status) + "/" +
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + "ms ";
     }
     stop = true;
     for (auto& thread : flood)
         thread.join();
-    EXPECT_GT(loggedIn, 0);
+    EXPECT_GE(inTime, 19) << "the owner's logins: " << answers << "(" << attempts << " attacks)";
 }
 
 } // namespace

@@ -61,5 +61,30 @@ TEST(WorkLane, AClientWithNothingQueuedGetsInAndIsServedInTurn)
     EXPECT_EQ(order, (std::vector<std::string> {"flood1", "owner", "flood2"})) << "clients take turns";
 }
 
+// Many clients with one job each, as a flood from many addresses looks: a newcomer gets
+// in only past a costlier client, never past its equals, and the cheapest go first.
+TEST(WorkLane, AFullLaneLetsACheapClientPastCostlyOnesButNotPastItsEquals)
+{
+    WorkLane lane(1, 3);
+    std::vector<std::string> order;
+    std::vector<std::string> refused;
+    auto job = [&](std::string name) {
+        return WorkLane::Job {[&order, name] { order.push_back(name); }, [&refused, name] { refused.push_back(name); }};
+    };
+    for (const char* name : {"failing1", "failing2", "fresh1"})
+        ASSERT_TRUE(lane.submit(job(name), name, std::string(name) == "fresh1" ? 0 : 2));
+    EXPECT_FALSE(lane.submit(job("failing3"), "failing3", 2)) << "a costly newcomer displaces nobody";
+    EXPECT_TRUE(lane.submit(job("owner"), "owner", 0)) << "a client that has cost nothing gets past a costly one";
+    EXPECT_TRUE(lane.submit(job("fresh2"), "fresh2", 0));
+    EXPECT_EQ(refused, (std::vector<std::string> {"failing2", "failing1"}));
+    EXPECT_FALSE(lane.submit(job("fresh3"), "fresh3", 0)) << "a newcomer never displaces its equals";
+    EXPECT_TRUE(lane.submit(job("more"), "fresh1", 0) == false) << "nor does a client with a job queued";
+    lane.start();
+    while (lane.pending() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    lane.stop();
+    EXPECT_EQ(order, (std::vector<std::string> {"fresh1", "owner", "fresh2"}));
+}
+
 } // namespace
 } // namespace novel::server::testing
