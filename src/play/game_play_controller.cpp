@@ -16,46 +16,20 @@
 #include "engine/ui/label.h"
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
-#include "play/read_scenes.h"
 #include "state/name.h"
 #include "state/play_position.h"
 #include "state/pref_access.h"
 
 #include <nlohmann/json.hpp>
 
-#include <unordered_set>
-
 namespace novel {
 
 Game_PlayController::Game_PlayController() = default;
 Game_PlayController::~Game_PlayController() = default;
 
-void Game_PlayController::onDestroy()
-{
-    if (readScenes)
-        readScenes->flush();
-}
+void Game_PlayController::onDestroy() { reading.flushReadScenes(); }
 
-void Game_PlayController::onApplicationQuit()
-{
-    if (readScenes)
-        readScenes->flush();
-}
-
-// The chapters the story index lists: a stored read-scenes text naming others is
-// damaged or belongs to another story.
-ReadSceneRanges::KnowsChapter Game_PlayController::knownChapters() const
-{
-    GameDataLoader* loader = gameController ? gameController->loader() : nullptr;
-    if (!loader || !loader->GetGameData())
-        return {};
-    auto ids = std::make_shared<std::unordered_set<int>>();
-    for (const auto& route : loader->GetGameData()->routes)
-        for (const auto& story : route->stories)
-            for (const auto& chapter : story->chapters)
-                ids->insert(chapter->chapterId);
-    return [ids](int chapterId) { return ids->contains(chapterId); };
-}
+void Game_PlayController::onApplicationQuit() { reading.flushReadScenes(); }
 
 void Game_PlayController::start()
 {
@@ -120,20 +94,19 @@ void Game_PlayController::start()
         musicPlayer1->stop();
     crossFadeSpeed = fadeSpeedPlaying;
     if (fastForwardSpeed >= 1 && fastForwardSpeed <= 3) {
-        showFastForwardButton(fastForwardSpeed);
+        fastForward.showButton(fastForwardSpeed);
         crossFadeSpeed = fastForwardSpeed == 1 ? fadeSpeedPlaying : fadeSpeedFastForward;
     }
     gameStateTriggers = std::make_unique<GameStateTriggers>(*this);
-    readScenes = std::make_unique<ReadScenes>(knownChapters());
-    shownLines.clear();
-    rollbackDepth = 0;
-    setAutoForward(false);
+    reading.begin();
+    rollback.clear();
+    reading.setAutoForward(false);
     engine::Speech::setEnabled(pref::get<PrefKey::SelfVoicing>() != 0);
-    setVolume(pref::getOr<PrefKey::VolumeLevel>(0.4f));
+    music.setVolume(pref::getOr<PrefKey::VolumeLevel>(0.4f));
     int resumeMusic = pref::get<PrefKey::GameMusicPlaying>();
     m_playing = true;
     if (resumeMusic > 0)
-        playBackgroundMusic(resumeMusic);
+        music.playBackgroundMusic(resumeMusic);
     updateScene();
 }
 
@@ -190,7 +163,7 @@ void Game_PlayController::update()
     if (!m_playing)
         return;
     if (!bDialogIsFinished)
-        typewriterStep();
+        dialogue.typewriterStep();
     if (engine().input().getKeyUp(engine::Key::Escape))
         ClickMenu();
     // Releasing Space does what a tap on the scene does (an open panel keeps it off, as
@@ -201,15 +174,15 @@ void Game_PlayController::update()
     // Outside the panels the arrows step through the lines; inside, they move the focus.
     engine().ui().setArrowNavigation(isPanelsOpen());
     if (m_playing)
-        readerKeys();
+        reading.keys();
     if (m_playing)
-        readingUpdate();
+        reading.update();
 }
 
 void Game_PlayController::lateUpdate()
 {
     if (m_playing)
-        resizeBackground();
+        stage.resizeBackground();
 }
 
 void Game_PlayController::describe(nlohmann::ordered_json& out) const
@@ -225,9 +198,9 @@ void Game_PlayController::describe(nlohmann::ordered_json& out) const
     out["points"] = gameStateTriggers ? gameStateTriggers->gamePointManager.totalPoints() : 0;
     out["endOfStory"] = sceneIsEndOfGame;
     out["chapterOver"] = gameHasEnded;
-    out["auto"] = autoForward;
-    out["rollbackDepth"] = rollbackDepth;
-    out["read"] = sceneWasRead || rollbackDepth > 0; // a line stepped back to was read
+    out["auto"] = reading.autoForward;
+    out["rollbackDepth"] = rollback.depth();
+    out["read"] = reading.sceneWasRead || rollback.depth() > 0; // a line stepped back to was read
 }
 
 void Game_PlayController::ScreenTapTrigger()
@@ -235,11 +208,11 @@ void Game_PlayController::ScreenTapTrigger()
     engine::DebugLog::log("Screen Tap Triggered");
     if (!m_playing)
         return;
-    setAutoForward(false);
+    reading.setAutoForward(false);
     // Reading on from a line stepped back to shows the line that followed it (also after
     // the chapter's last line, which then leaves as before).
-    if (rollbackDepth > 0) {
-        rollForward();
+    if (rollback.depth() > 0) {
+        rollback.stepForward();
         return;
     }
     if (gameHasEnded) {
@@ -264,22 +237,20 @@ void Game_PlayController::updateScene()
     savePlayPosition(
         {CurrentChapter->chapterId, CurrentSceneSeries ? CurrentSceneSeries->sceneSeriesId : 0, CurrentScene->sceneID});
     gameStateTriggers->TriggerStatePreScene(*CurrentScene);
-    noteSceneRead();
+    reading.noteSceneRead();
     if (CurrentScene->stageLeftPosEffect.value_or("") == "Fade-In") {
         if (dialogContainer)
             dialogContainer->setActive(false);
         startRoutine(fadeInScreen());
     } else {
         removeFadePanel();
-        setDialog();
+        dialogue.setDialog();
     }
-    setBackground();
-    playMusic();
-    playSound();
-    setActor(actorCenter);
-    setActor(actorRight);
-    setActor(actorLeft);
-    recordShownLine();
+    stage.setBackground();
+    music.playMusic();
+    music.playSound();
+    stage.setActors();
+    rollback.record();
 }
 
 void Game_PlayController::moveSceneForward()
@@ -288,7 +259,7 @@ void Game_PlayController::moveSceneForward()
         return;
     // A line stepped back to moves on only by the reader's own step forward (a pending
     // fast-forward or auto step must not run the story on from there).
-    if (rollbackDepth > 0)
+    if (rollback.depth() > 0)
         return;
     // During a screen fade the current scene is the one arriving, not yet shown: moving
     // on from it would lose its line (and the fade's end would send the next one twice).
@@ -297,7 +268,7 @@ void Game_PlayController::moveSceneForward()
     gameStateTriggers->flagEndOfRoute(CurrentScene->sceneID);
     if (sceneIsEndOfGame)
         gameStateTriggers->flagEndOfStory(CurrentScene->sceneID, true);
-    if (displayGameOptions())
+    if (choices.displayGameOptions())
         return;
     bool fadeOut = CurrentScene->stageRightPosEffect.value_or("") == "Fade-In";
     previousSceneId = CurrentScene->sceneID;
@@ -337,8 +308,8 @@ void Game_PlayController::moveSceneForward()
     }
     if (CurrentScene->sceneID > 0) {
         if (gameStateTriggers->flagEndOfStory(CurrentScene->sceneID, false)) {
-            stopFastForward();
-            setAutoForward(false);
+            fastForward.stop();
+            reading.setAutoForward(false);
             sceneIsEndOfGame = true;
         }
         if (fadeOut)
@@ -349,7 +320,7 @@ void Game_PlayController::moveSceneForward()
     }
     if (fastForwardSpeed > 1)
         clickFastForwardStep3();
-    setAutoForward(false);
+    reading.setAutoForward(false);
     if (!gameStateTriggers->flagEndOfStory(previousSceneId, true))
         gameHasEnded = true;
 }
@@ -385,7 +356,7 @@ engine::Task Game_PlayController::fadeOutScreen()
 engine::Task Game_PlayController::fadeInScreen()
 {
     co_await FadeIn();
-    setDialog();
+    dialogue.setDialog();
 }
 
 engine::Task Game_PlayController::FadeOut()

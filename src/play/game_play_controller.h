@@ -4,23 +4,34 @@
 // under fast forward, saves the position after every scene, runs the screen fades,
 // offers choices and leaves for the end screens.
 //
-// The work is split over files by concern, all on this one class:
-//   game_play_controller.cpp  start, per-frame step, tap, advance, fades, end of play
-//   game_play_dialogue.cpp    the line, typewriter, log
-//   game_play_stage.cpp       background cover and portrait placement
-//   game_play_audio.cpp       music cross-fade, effects, volume
-//   game_play_choices.cpp     choice panel and series jumps
-//   game_play_menus.cpp       fast forward and the in-play menus
-//   game_play_reading.cpp     auto forward, read text, rollback, the reader's keys
-// Field names are the screen's own vocabulary (its scene builder fills them).
+// The controller itself keeps the start sequence, the per-frame step, the tap, the
+// advance loop, the screen fades and the roads out of play. Each other job is one
+// component it owns, which works on the shared fields below:
+//   dialogue    PlayDialogue      the line, typewriter, log text
+//   stage       PlayStage         background cover and portrait placement
+//   music       PlayMusic         music cross-fade, effects, volume
+//   choices     PlayChoices       choice panel and series jumps
+//   fastForward FastForward       the three-step fast forward
+//   menus       PlayMenus         the in-play menu, log and settings panels
+//   reading     ReadingControls   auto forward, read text, Ctrl skip, the reader's keys
+//   rollback    Rollback          the lines shown, stepped back and forward, log rows
+// Field names are the screen's own vocabulary (its scene builder fills them); the
+// handlers bound to its controls stay here and hand the work to the component.
 #include "core/chapter_model.h"
 #include "core/scene_model.h"
 #include "core/scene_series_model.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/task.h"
+#include "play/fast_forward.h"
+#include "play/play_choices.h"
+#include "play/play_dialogue.h"
+#include "play/play_menus.h"
+#include "play/play_music.h"
+#include "play/play_stage.h"
 #include "play/portrait_slot.h"
-#include "state/read_scene_ranges.h"
+#include "play/reading_controls.h"
+#include "play/rollback.h"
 
 #include <memory>
 #include <string>
@@ -43,8 +54,6 @@ namespace novel {
 
 class StoryServices;
 class GameStateTriggers;
-class ReadScenes;
-struct OptionsModel;
 
 class Game_PlayController : public engine::Component {
 public:
@@ -96,8 +105,11 @@ public:
     engine::Task FadeOut();
     engine::Task FadeIn();
     void removeFadePanel();
+    // False once play has left for another screen (or never started).
+    bool playing() const { return m_playing; }
+    void stopPlaying() { m_playing = false; }
 
-    // --- dialogue ----------------------------------------------------------------------
+    // --- dialogue (PlayDialogue) -------------------------------------------------------
     engine::Object* dialogContainer = nullptr;
     engine::Image* DialogContainer = nullptr;
     engine::Label* dialogTitle = nullptr;
@@ -114,14 +126,7 @@ public:
     int currentFontSize = 48;
     float dialogAlpha = 0.5f;
 
-    // `fresh`: a line reached by reading on (logged, announced, typed out); otherwise a
-    // line shown again by rollback, at once and in full.
-    void setDialog(bool fresh = true);
-    void typewriterStep();
-    std::string getDialogString(const std::string& sayText, float textCount);
-    void fillLogEntry();
-
-    // --- stage -------------------------------------------------------------------------
+    // --- stage (PlayStage) -------------------------------------------------------------
     engine::SpriteRenderer* background = nullptr;
     engine::Transform* backgroundTransform = nullptr;
     std::string last_sprite_resized;
@@ -133,12 +138,7 @@ public:
           actorHorizontalOffsetModifier = 1;
     float vOffset2521 = 0, hOffset2521 = 0, vOffset2541 = 0, hOffset2541 = 0, hOffsetEmiruRinako = 0;
 
-    void setBackground();
-    void resizeBackground();
-    // Shows, swaps, scales and places one portrait for the current scene.
-    void setActor(PortraitSlot& slot);
-
-    // --- audio -------------------------------------------------------------------------
+    // --- audio (PlayMusic) -------------------------------------------------------------
     engine::AudioSource* musicPlayer1 = nullptr;
     engine::AudioSource* musicPlayer2 = nullptr;
     std::shared_ptr<engine::AudioClip> musicClip1, musicClip2;
@@ -151,24 +151,11 @@ public:
     engine::AudioSource* soundPlayer = nullptr;
     std::shared_ptr<engine::AudioClip> soundClip;
 
-    void playMusic();
-    void playBackgroundMusic(int musicClipId);
-    void playSound();
-    void setVolume(float volume);
-    void playgui();
-
-    // --- choices -----------------------------------------------------------------------
+    // --- choices (PlayChoices) ---------------------------------------------------------
     engine::Object* OptionButtonTemplate = nullptr;
     float OptionButtonSpacing = 0.25f;
 
-    bool displayGameOptions();
-    void addButton(std::shared_ptr<OptionsModel> option, int buttonNumber, int totalButtons);
-    float getButtonPosition(int buttonNumber, int totalButtons, float buttonHeight) const;
-    void buttonClicked(const OptionsModel& option);
-    void removeGameOptionsPanel();
-    void jumpToGamePoint(int chapterId, int sceneSeriesId);
-
-    // --- fast forward and menus --------------------------------------------------------
+    // --- fast forward and menus (FastForward, PlayMenus) -------------------------------
     int fastForwardSpeed = 1;
     engine::Object* fastForwardStep1 = nullptr;
     engine::Object* fastForwardStep2 = nullptr;
@@ -176,89 +163,43 @@ public:
     engine::Slider* VolumeSlider = nullptr;
     engine::Slider* TextAlphaSlider = nullptr;
 
-    void clickFastForwardStep1();
-    void clickFastForwardStep2();
-    void clickFastForwardStep3();
-    void stopFastForward();
-    engine::Task fastForwardNextScene();
-    void startFastForwardNextScene();
-    void ClickMenu();
-    void ClickLog();
-    void ClickCloseMenuLog();
-    void ClickSettings();
-    void ClickCloseMenuSettings();
-    void ClickTextSpeed1();
-    void ClickTextSpeed2();
-    void ClickTextSpeed3();
-    void ClickFontSize1();
-    void ClickFontSize2();
-    void ClickFontSize3();
-    void ClickFontSize4();
-    void OnMusicVolumeChange();
-    void OnTextBackgroundChange();
-    void ClickChangeName();
-    void changePlayerName();
-    void ClickQuitGame();
+    // The handlers bound to the screen's controls.
+    void clickFastForwardStep1() { fastForward.step(2); }
+    void clickFastForwardStep2() { fastForward.step(3); }
+    void clickFastForwardStep3() { fastForward.step(1); }
+    void ClickMenu() { menus.toggleMenu(); }
+    void ClickLog() { menus.openLog(); }
+    void ClickCloseMenuLog() { menus.closeLog(); }
+    void ClickSettings() { menus.openSettings(); }
+    void ClickCloseMenuSettings() { menus.closeSettings(); }
+    void ClickTextSpeed1() { menus.setTextSpeed(30); }
+    void ClickTextSpeed2() { menus.setTextSpeed(35); }
+    void ClickTextSpeed3() { menus.setTextSpeed(60); }
+    void ClickFontSize1() { menus.setFontSize(40, "Updated"); }
+    void ClickFontSize2() { menus.setFontSize(44); }
+    void ClickFontSize3() { menus.setFontSize(48); }
+    void ClickFontSize4() { menus.setFontSize(52); }
+    void OnMusicVolumeChange() { menus.musicVolumeChanged(); }
+    void OnTextBackgroundChange() { menus.textBackgroundChanged(); }
+    void ClickChangeName() { menus.changePlayerName(); }
+    void ClickQuitGame() { menus.quitGame(); }
+    void clickAutoForward() { reading.toggleAutoForward(); }
+    void OnAutoForwardDelayChange() { reading.autoForwardDelayChanged(); }
+    void OnSkipUnreadChange(bool on) { reading.skipUnreadChanged(on); }
+    void OnSelfVoicingChange(bool on) { reading.selfVoicingChanged(on); }
 
-    // --- reader's controls ---------------------------------------------------------------
-    // One line as it was on screen, for stepping back to it.
-    struct ShownLine {
-        int chapterId = 0, seriesId = 0, sceneId = 0;
-        int backgroundId = 0, actorLeft = 0, actorRight = 0, actorCenter = 0, musicId = 0;
-        long logSerial = -1; // which log entry it wrote (see logEntriesWritten)
-        // A choice was made after this line; the points as they were before it.
-        bool choiceFollowed = false;
-        std::vector<int> pointsBefore, pointChaptersBefore;
-        int pointStoryBefore = 0;
-    };
-    static constexpr int kShownLineLimit = 200;
-
-    bool autoForward = false;
-    float autoForwardElapsed = 0;
-    float ctrlSkipElapsed = 0;
-    engine::Object* autoForwardButton = nullptr;
-    engine::Label* skipCaption = nullptr;
-    float skipCaptionLeft = 0;
-    engine::Slider* AutoForwardDelaySlider = nullptr;
-    engine::Toggle* SkipUnreadToggle = nullptr;
-    engine::Toggle* SelfVoicingToggle = nullptr;
-    engine::Object* logEntries = nullptr; // one tappable row per shown line in the log
-    std::unique_ptr<ReadScenes> readScenes;
-    ReadSceneRanges::KnowsChapter knownChapters() const;
-    bool sceneWasRead = false;
-    std::vector<ShownLine> shownLines;
-    int rollbackDepth = 0; // lines stepped back from the newest; 0 while reading on
-    int musicTrackPlaying = 0;
-    long logEntriesWritten = 0; // every entry the log was given in this visit
-    long lastLogSerial = -1;
-    int lastLogSceneId = 0;
-
-    void clickAutoForward();
-    void setAutoForward(bool on);
-    float autoForwardDelay() const;
-    void OnAutoForwardDelayChange();
-    void OnSkipUnreadChange(bool on);
-    void OnSelfVoicingChange(bool on);
-    void rollBack();
-    void rollForward();
-    void rollBackTo(int index);
-    void fillLogEntries();
+    // --- the components, one job each (declared after the fields they work on) --------
+    PlayDialogue dialogue {*this};
+    PlayStage stage {*this};
+    PlayMusic music {*this};
+    PlayChoices choices {*this};
+    FastForward fastForward {*this};
+    PlayMenus menus {*this};
+    ReadingControls reading {*this};
+    Rollback rollback {*this};
 
 private:
-    void readingUpdate();
-    void readerKeys();
-    void recordShownLine();
-    void noteSceneRead();
-    void showShownLine(std::size_t index);
-    void showSkipCaption(const std::string& text);
-    void pickOption(int number);
     void resolveStartPosition();
-    void setFastForward(int speed, float fadeTime, bool advanceWhenReady);
-    void showFastForwardButton(int speed);
-    void setTextSpeed(float speed);
-    void setFontSize(int size);
-    void showActorPicture(PortraitSlot& slot, int imageId);
-    void placeActor(PortraitSlot& slot, const SlotScene& wanted);
 
     bool m_playing = false; // false when the start sequence left for another screen
 };

@@ -231,13 +231,13 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
         x += 172;
     }
     rowLabel("AutoForwardDelayCaption", "Auto pause", 575);
-    c.AutoForwardDelaySlider =
+    c.reading.AutoForwardDelaySlider =
         &ui::slider(card, "AutoForwardDelaySlider", {0, 0}, {400, 597}, {680, 26}, play::look::sliderTrack,
                     play::look::accent, [&c] { c.OnAutoForwardDelayChange(); });
-    c.SkipUnreadToggle = &ui::toggle(card, "SkipUnreadToggle", "Skip unread text", {0, 0}, {60, 665}, 380,
-                                     play::kToggleLook, [&c](bool on) { c.OnSkipUnreadChange(on); });
-    c.SelfVoicingToggle = &ui::toggle(card, "SelfVoicingToggle", "Read text aloud", {0, 0}, {600, 665}, 380,
-                                      play::kToggleLook, [&c](bool on) { c.OnSelfVoicingChange(on); });
+    c.reading.SkipUnreadToggle = &ui::toggle(card, "SkipUnreadToggle", "Skip unread text", {0, 0}, {60, 665}, 380,
+                                             play::kToggleLook, [&c](bool on) { c.OnSkipUnreadChange(on); });
+    c.reading.SelfVoicingToggle = &ui::toggle(card, "SelfVoicingToggle", "Read text aloud", {0, 0}, {600, 665}, 380,
+                                              play::kToggleLook, [&c](bool on) { c.OnSelfVoicingChange(on); });
     ui::button(card, "ClickCloseMenuSettings", "Close", {0.5f, 1}, {0, -36}, {320, 84}, play::kButtonLook,
                [&c] { c.ClickCloseMenuSettings(); });
     settings.addComponent<MenuTextScale>();
@@ -269,14 +269,14 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
              if (!c.isPanelsOpen())
                  c.clickFastForwardStep3();
          }).object();
-    c.autoForwardButton =
+    c.reading.autoForwardButton =
         &ui::button(hud, "clickAutoForward", "Auto", {1, 0}, {at.x - size.x - 20, 30}, size, play::kButtonLook, [&c] {
              c.clickAutoForward();
          }).object();
     // A short note when fast forward stops at unread text.
-    c.skipCaption = &ui::label(hud, "SkipCaption", "", {1, 0}, {-30, 30 + size.y + 16}, {900, 50}, look::bodyFontSize,
-                               TextAlign::Right, look::accent);
-    c.skipCaption->object().setActive(false);
+    c.reading.skipCaption = &ui::label(hud, "SkipCaption", "", {1, 0}, {-30, 30 + size.y + 16}, {900, 50},
+                                       look::bodyFontSize, TextAlign::Right, look::accent);
+    c.reading.skipCaption->object().setActive(false);
     c.fastForwardStep2->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep3->findChild("Text")->getComponent<engine::Label>()->color = look::accent;
     c.fastForwardStep2->setActive(false);

@@ -113,7 +113,7 @@ TEST(PlayAdvance, TapDuringAFadeShowsTheArrivingSceneInsteadOfSkippingIt)
         EXPECT_TRUE(w.play().bDialogIsFinished) << tapAt;
         EXPECT_EQ(w.play().dialogSay->text, "Arrived.") << tapAt;
         EXPECT_EQ(w.prefInt("SavedSceneId"), 65515) << tapAt;
-        EXPECT_TRUE(w.play().readScenes->isRead(43, 65515)) << tapAt;
+        EXPECT_TRUE(w.play().reading.readScenes->isRead(43, 65515)) << tapAt;
         w.tap();
         w.world->seconds(1.5);
         EXPECT_EQ(w.sceneId(), 65516) << tapAt;

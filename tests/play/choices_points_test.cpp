@@ -15,9 +15,9 @@ TEST(ChoicePanel, ButtonOffsetsStackDownFromTheTop)
 {
     Game_PlayController c;
     c.OptionButtonSpacing = 0.2f;
-    EXPECT_FLOAT_EQ(c.getButtonPosition(1, 3, 100), 150);
-    EXPECT_FLOAT_EQ(c.getButtonPosition(2, 3, 100), 30);
-    EXPECT_FLOAT_EQ(c.getButtonPosition(3, 3, 100), -90);
+    EXPECT_FLOAT_EQ(c.choices.getButtonPosition(1, 3, 100), 150);
+    EXPECT_FLOAT_EQ(c.choices.getButtonPosition(2, 3, 100), 30);
+    EXPECT_FLOAT_EQ(c.choices.getButtonPosition(3, 3, 100), -90);
 }
 
 // Chapter 43: the choice at the end of series 301; option "Two" awards 3 points and

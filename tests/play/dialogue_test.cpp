@@ -32,7 +32,7 @@ TEST_P(TypewriterTiming, FinishesOnTheFirstFramePastItsLength)
     Game_PlayController& c = w.play();
     c.dialogSpeed = 30;
     c.fastForwardSpeed = GetParam().speedFactor;
-    c.setDialog(); // the line again, from zero
+    c.dialogue.setDialog(); // the line again, from zero
     for (int frame = 1; frame <= GetParam().framesUnfinished; ++frame) {
         w.world->frames(1);
         ASSERT_FALSE(c.bDialogIsFinished) << "frame " << frame;
@@ -52,7 +52,7 @@ TEST(Typewriter, LabelShowsThePartComputedOneFrameEarlier)
     w.startAt(43, 301, 65514);
     Game_PlayController& c = w.play();
     c.dialogSpeed = 10;
-    c.setDialog();
+    c.dialogue.setDialog();
     w.world->frames(1); // one character computed, none shown
     EXPECT_EQ(c.sDialogSayText, "a");
     EXPECT_EQ(c.dialogSay->text, "");
@@ -89,7 +89,7 @@ TEST(Typewriter, WordsStayWhereTheWholeLinePutsThem)
     ASSERT_TRUE(c.bDialogIsFinished);
     auto whole = drawnLines(*w.world, *c.dialogSay);
     ASSERT_GE(whole.size(), 2u);
-    c.setDialog();
+    c.dialogue.setDialog();
     int checked = 0;
     while (!c.bDialogIsFinished) {
         w.world->frames(1);
@@ -114,7 +114,7 @@ TEST(Typewriter, ALineTooLongForTheBoxPrintsSmallerAtOneSize)
     w.startAt(43, 301, 65514);
     Game_PlayController& c = w.play();
     c.ClickFontSize4();
-    c.setDialog();
+    c.dialogue.setDialog();
     auto* rt = c.dialogSay->getComponent<engine::RectTransform>();
     int first = 0;
     while (!c.bDialogIsFinished) {

@@ -44,7 +44,7 @@ TEST_P(AutoForwardDelay, FinishedLineMovesOnAfterThePause)
     w.startAt(44, 312, 65524);
     w.finishLine();
     ASSERT_TRUE(w.world->click("clickAutoForward"));
-    EXPECT_TRUE(w.play().autoForward);
+    EXPECT_TRUE(w.play().reading.autoForward);
     w.world->seconds(GetParam().delay - 0.1);
     EXPECT_EQ(w.sceneId(), 65524);
     w.world->seconds(0.2);
@@ -67,10 +67,10 @@ TEST(AutoForward, KeyAndButtonToggleItAndTheButtonShowsTheState)
     };
     EXPECT_EQ(caption(), "Auto");
     w.world->keyPress(Key::A);
-    EXPECT_TRUE(w.play().autoForward);
+    EXPECT_TRUE(w.play().reading.autoForward);
     EXPECT_EQ(caption(), "Auto on");
     ASSERT_TRUE(w.world->click("clickAutoForward"));
-    EXPECT_FALSE(w.play().autoForward);
+    EXPECT_FALSE(w.play().reading.autoForward);
     EXPECT_EQ(caption(), "Auto");
 }
 
@@ -88,25 +88,25 @@ TEST(AutoForward, StopsOnATapAPanelAChoiceAndTheChapterEnd)
         SCOPED_TRACE(stop.what);
         PlayWorld w(fourScenes());
         w.startAt(44, 312, 65524);
-        w.play().setAutoForward(true);
+        w.play().reading.setAutoForward(true);
         stop.act(w);
-        EXPECT_FALSE(w.play().autoForward);
+        EXPECT_FALSE(w.play().reading.autoForward);
     }
 
     // Read on by itself up to the choice, and up to the end of the chapter.
     PlayWorld w({{44, {{312, {{65524, "Ask."}}, 0, 0, {{1, "Go", 313, 44}}}, {313, {{65530, "Last."}}}}}});
     engine::Prefs::setFloat("AutoForwardDelay", 0);
     w.startAt(44, 312, 65524);
-    w.play().setAutoForward(true);
+    w.play().reading.setAutoForward(true);
     w.world->seconds(2);
     EXPECT_TRUE(w.play().GameOptionsPanel->activeSelf());
-    EXPECT_FALSE(w.play().autoForward);
+    EXPECT_FALSE(w.play().reading.autoForward);
     w.world->keyPress(Key::Digit1);
     EXPECT_EQ(w.sceneId(), 65530);
-    w.play().setAutoForward(true);
+    w.play().reading.setAutoForward(true);
     w.world->seconds(2);
     EXPECT_TRUE(w.play().gameHasEnded);
-    EXPECT_FALSE(w.play().autoForward);
+    EXPECT_FALSE(w.play().reading.autoForward);
 }
 
 // --- read text -------------------------------------------------------------------------
@@ -182,12 +182,12 @@ TEST(ReadScenes, ShownScenesAreStoredAndReadBackByTheNextVisit)
 {
     PlayWorld w(fourScenes());
     w.startAt(44, 312, 65524);
-    EXPECT_FALSE(w.play().sceneWasRead);
+    EXPECT_FALSE(w.play().reading.sceneWasRead);
     w.advance();
     w.world->script("load Main_Menu");
     EXPECT_EQ(engine::Prefs::getString("ReadScenes"), "44:65524-65525") << "written when the screen ends";
     w.startAt(44, 312, 65524);
-    EXPECT_TRUE(w.play().sceneWasRead);
+    EXPECT_TRUE(w.play().reading.sceneWasRead);
 }
 
 TEST(ReadScenes, MarksAreWrittenInBatchesAndWhenTheChapterChanges)
@@ -230,7 +230,7 @@ TEST(ReadScenes, ADamagedValueNeitherStopsContinueNorStays)
     PlayWorld w(fourScenes());
     engine::Prefs::setString("ReadScenes", "41:2147483600-2147483647;44:65524;999999:1-2000000000;44:x");
     w.startAt(44, 312, 65524);
-    EXPECT_TRUE(w.play().sceneWasRead);
+    EXPECT_TRUE(w.play().reading.sceneWasRead);
     EXPECT_TRUE(w.world->log().containsPrefix("ReadScenes: left out 3 damaged or out-of-bounds parts"));
     w.advance();
     w.world->script("load Main_Menu");
@@ -286,8 +286,8 @@ TEST_P(SkipOverRead, FastForwardStopsAtTheFirstUnreadSceneUnlessToldNotTo)
     EXPECT_EQ(w.sceneId(), GetParam().stopsAt);
     if (!GetParam().skipUnread) {
         EXPECT_EQ(w.play().fastForwardSpeed, 1);
-        EXPECT_TRUE(w.play().skipCaption->object().activeSelf());
-        EXPECT_EQ(w.play().skipCaption->text, "Skip stopped at unread text");
+        EXPECT_TRUE(w.play().reading.skipCaption->object().activeSelf());
+        EXPECT_EQ(w.play().reading.skipCaption->text, "Skip stopped at unread text");
     }
 }
 
@@ -339,24 +339,24 @@ TEST(Rollback, StepsBackThroughBackgroundPortraitAndMusicAndForwardAgain)
         EXPECT_EQ(c.previousBackgroundId, s.background);
         EXPECT_EQ(c.actorLeft.object->activeSelf(), s.left != 0);
         EXPECT_EQ(c.actorLeft.previousId, s.left);
-        EXPECT_EQ(c.musicTrackPlaying, s.music);
+        EXPECT_EQ(c.music.trackPlaying, s.music);
         EXPECT_EQ(c.sDialogSayTextFull, s.text);
         EXPECT_TRUE(c.bDialogIsFinished);
         EXPECT_EQ(w.prefInt("SavedSceneId"), s.scene);
     };
     w.world->keyPress(Key::PageUp);
     expectShown({65525, 12, 0, 2, "Second line."});
-    EXPECT_EQ(c.rollbackDepth, 1);
+    EXPECT_EQ(c.rollback.depth(), 1);
     w.world->keyPress(Key::Left);
     expectShown({65524, 11, 21, 1, "First line."});
     w.world->keyPress(Key::Left); // nothing before the first line
-    EXPECT_EQ(c.rollbackDepth, 2);
+    EXPECT_EQ(c.rollback.depth(), 2);
     w.world->engine().input().reportPointer({engine::PointerEvent::Type::Wheel, {640, 360}, -1});
     w.world->frames(2);
     expectShown({65525, 12, 0, 2, "Second line."});
     w.world->keyPress(Key::PageDown);
     expectShown({65526, 12, 22, 2, "Third line."});
-    EXPECT_EQ(c.rollbackDepth, 0);
+    EXPECT_EQ(c.rollback.depth(), 0);
     // The log was written once per line, not again when lines were shown again.
     EXPECT_EQ(c.dialogHistory.size(), 3u);
 }
@@ -371,7 +371,7 @@ TEST(Rollback, TapAfterSteppingBackShowsTheNextLineNotANewScene)
     EXPECT_EQ(w.sceneId(), 65524);
     w.tap();
     EXPECT_EQ(w.sceneId(), 65525);
-    EXPECT_EQ(w.play().rollbackDepth, 0);
+    EXPECT_EQ(w.play().rollback.depth(), 0);
     w.advance();
     EXPECT_EQ(w.sceneId(), 65526);
 }
@@ -426,7 +426,7 @@ TEST(Rollback, StaysWithinTheChapterBeingRead)
     ASSERT_EQ(w.sceneId(), 65514);
     w.world->keyPress(Key::PageUp);
     EXPECT_EQ(w.sceneId(), 65514);
-    EXPECT_EQ(w.play().rollbackDepth, 0);
+    EXPECT_EQ(w.play().rollback.depth(), 0);
     w.advance();
     w.world->keyPress(Key::PageUp);
     EXPECT_EQ(w.sceneId(), 65514);
@@ -461,7 +461,7 @@ TEST(Rollback, TheLogRowsRollBackToTheirLine)
     ASSERT_TRUE(w.world->click("ClickLog"));
     ASSERT_TRUE(w.world->click("LogEntry1"));
     EXPECT_EQ(w.sceneId(), 65524);
-    EXPECT_EQ(w.play().rollbackDepth, 2);
+    EXPECT_EQ(w.play().rollback.depth(), 2);
     EXPECT_FALSE(w.play().MenuLog->activeSelf());
 }
 
@@ -498,10 +498,10 @@ TEST(ReaderKeys, PadButtonsReadStepBackOpenTheMenuAndToggleAuto)
     w.world->keyPress(Key::PadRightShoulder);
     EXPECT_EQ(w.sceneId(), 65525);
     w.world->keyPress(Key::PadX);
-    EXPECT_TRUE(w.play().autoForward);
+    EXPECT_TRUE(w.play().reading.autoForward);
     w.world->keyPress(Key::PadStart);
     EXPECT_TRUE(w.play().MenuOptions->activeSelf());
-    EXPECT_FALSE(w.play().autoForward);
+    EXPECT_FALSE(w.play().reading.autoForward);
     w.world->keyPress(Key::PadB);
     EXPECT_FALSE(w.play().MenuOptions->activeSelf());
 }

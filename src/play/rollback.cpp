@@ -1,0 +1,214 @@
+// Rollback: the lines shown in this chapter, stepped back and forward again, and the
+// log's rows that roll back to their line.
+#include "play/rollback.h"
+
+#include "core/game_data_loader.h"
+#include "core/story_services.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "play/game_play_controller.h"
+#include "play/game_point_manager.h"
+#include "state/play_position.h"
+#include "state/pref_access.h"
+
+#include <algorithm>
+
+namespace novel {
+
+namespace {
+
+bool shown(const engine::Object* object) { return object && object->activeSelf(); }
+
+void show(engine::Object* object, bool visible)
+{
+    if (object)
+        object->setActive(visible);
+}
+
+} // namespace
+
+void Rollback::clear()
+{
+    m_shownLines.clear();
+    m_depth = 0;
+}
+
+void Rollback::record()
+{
+    const int chapterId = m_play.CurrentChapter ? m_play.CurrentChapter->chapterId : 0;
+    // Rollback stays within the chapter being read.
+    if (!m_shownLines.empty() && m_shownLines.back().chapterId != chapterId)
+        m_shownLines.clear();
+    ShownLine line;
+    line.chapterId = chapterId;
+    line.seriesId =
+        m_play.CurrentSceneSeries ? m_play.CurrentSceneSeries->sceneSeriesId : m_play.CurrentScene->sceneSeriesID;
+    line.sceneId = m_play.CurrentScene->sceneID;
+    line.backgroundId = m_play.previousBackgroundId;
+    line.actorLeft = std::max(m_play.actorLeft.previousId, 0);
+    line.actorRight = std::max(m_play.actorRight.previousId, 0);
+    line.actorCenter = std::max(m_play.actorCenter.previousId, 0);
+    line.musicId = m_play.music.trackPlaying;
+    // The log entry of this line, when its text is already out (a scene that fades in
+    // writes it when the fade ends, see noteLogEntry).
+    if (m_lastLogSceneId == line.sceneId)
+        line.logSerial = m_lastLogSerial;
+    m_lastLogSceneId = 0;
+    m_shownLines.push_back(std::move(line));
+    if (int(m_shownLines.size()) > kShownLineLimit)
+        m_shownLines.erase(m_shownLines.begin());
+    m_depth = 0;
+}
+
+void Rollback::stepBack()
+{
+    if (int(m_shownLines.size()) - 1 - m_depth <= 0)
+        return;
+    rollBackTo(int(m_shownLines.size()) - 2 - m_depth);
+}
+
+void Rollback::stepForward()
+{
+    if (m_depth <= 0)
+        return;
+    rollBackTo(int(m_shownLines.size()) - m_depth);
+}
+
+void Rollback::rollBackTo(int index)
+{
+    // A screen fade ends by staging the scene it leads to; stepping back waits for it.
+    if (index < 0 || index >= int(m_shownLines.size()) || shown(m_play.fadeCoverPanel))
+        return;
+    m_play.reading.setAutoForward(false);
+    if (m_play.fastForwardSpeed > 1)
+        m_play.fastForward.stop();
+    show(m_play.MenuLog, false);
+    if (shown(m_play.GameOptionsPanel))
+        m_play.choices.removeGameOptionsPanel();
+    m_depth = int(m_shownLines.size()) - 1 - index;
+    showShownLine(std::size_t(index));
+}
+
+void Rollback::showShownLine(std::size_t index)
+{
+    const ShownLine& line = m_shownLines[index];
+    GameDataLoader* loader = m_play.gameController ? m_play.gameController->loader() : nullptr;
+    auto storyScene = loader ? loader->GetScene(line.sceneId) : nullptr;
+    if (!storyScene)
+        return;
+    // The scene as it was staged: what an earlier scene left on screen included.
+    auto staged = std::make_shared<SceneModel>(*storyScene);
+    staged->backgroundImageID = line.backgroundId;
+    staged->stageLeftPosImageID = line.actorLeft;
+    staged->stageRightPosImageID = line.actorRight;
+    staged->stageCenterPosImageID = line.actorCenter;
+    m_play.CurrentScene = staged;
+    if (auto current = loader->GetCurrentChapter())
+        m_play.CurrentSceneSeries = current->getSceneSeries(line.seriesId);
+    savePlayPosition({line.chapterId, line.seriesId, line.sceneId});
+
+    m_play.removeFadePanel();
+    m_play.stage.setBackground();
+    m_play.stage.setActors();
+    if (line.musicId > 0 && line.musicId != m_play.music.trackPlaying) {
+        m_play.previousMusicId = 0;
+        m_play.music.playBackgroundMusic(line.musicId);
+    } else if (line.musicId == 0 && m_play.music.trackPlaying > 0) {
+        m_play.music.stopMusic();
+    }
+    m_play.previousMusicId = line.musicId;
+    m_play.dialogue.setDialog(false);
+    if (line.choiceFollowed)
+        m_play.choices.displayGameOptions();
+}
+
+void Rollback::noteLogEntry(int sceneId)
+{
+    m_lastLogSerial = m_logEntriesWritten++;
+    m_lastLogSceneId = sceneId;
+    // A scene that faded in was remembered before its line was out.
+    if (!m_shownLines.empty() && m_shownLines.back().sceneId == m_lastLogSceneId && m_shownLines.back().logSerial < 0) {
+        m_shownLines.back().logSerial = m_lastLogSerial;
+        m_lastLogSceneId = 0;
+    }
+}
+
+void Rollback::beforeChoice(GamePointManager& points)
+{
+    if (m_depth > 0 && !m_shownLines.empty()) {
+        // Chosen again after stepping back: the road taken before is dropped, and so are
+        // the points the earlier choice awarded.
+        m_shownLines.resize(m_shownLines.size() - std::size_t(m_depth));
+        m_depth = 0;
+        ShownLine& line = m_shownLines.back();
+        if (line.choiceFollowed) {
+            points.gamePoints = line.pointsBefore;
+            points.gamePointsChapterIDs = line.pointChaptersBefore;
+            points.storyId = line.pointStoryBefore;
+            pref::set<PrefKey::GamePointsStoryId>(points.storyId);
+            pref::setArray<PrefKey::GamePoints>(points.gamePoints);
+            pref::setArray<PrefKey::GamePointsChapters>(points.gamePointsChapterIDs);
+        }
+    }
+    if (!m_shownLines.empty()) {
+        ShownLine& line = m_shownLines.back();
+        line.choiceFollowed = true;
+        line.pointsBefore = points.gamePoints;
+        line.pointChaptersBefore = points.gamePointsChapterIDs;
+        line.pointStoryBefore = points.storyId;
+    }
+}
+
+// --- the log's rows --------------------------------------------------------------------
+
+// One transparent row over each log entry that belongs to a line of this chapter; a tap
+// on it rolls back to that line.
+void Rollback::fillLogRows()
+{
+    if (!m_play.dialogHistoryText)
+        return;
+    engine::Object& history = m_play.dialogHistoryText->object();
+    // The rows of the last opening go (the event system forgets them before they are freed).
+    if (m_logRows)
+        m_logRows->destroy();
+    m_logRows = &history.createChild("LogEntries");
+    m_logRows->addComponent<engine::RectTransform>().fill();
+    const std::string full = m_play.dialogHistoryText->text;
+    std::string before;
+    float top = 0;
+    for (std::size_t k = 0; k < m_play.dialogHistory.size(); ++k) {
+        before += m_play.dialogHistory[k];
+        m_play.dialogHistoryText->text = before;
+        const float bottom = m_play.dialogHistoryText->preferredHeight();
+        const long serial = m_logEntriesWritten - long(m_play.dialogHistory.size()) + long(k);
+        int lineIndex = -1;
+        for (std::size_t i = 0; i < m_shownLines.size(); ++i)
+            if (m_shownLines[i].logSerial == serial)
+                lineIndex = int(i);
+        if (lineIndex >= 0) {
+            engine::Object& row = m_logRows->createChild("LogEntry" + std::to_string(k + 1));
+            auto& rect = row.addComponent<engine::RectTransform>();
+            rect.anchorMin = {0, 0};
+            rect.anchorMax = {1, 0};
+            rect.pivot = {0.5f, 0};
+            rect.anchoredPosition = {0, top};
+            rect.sizeDelta = {0, std::max(bottom - top, 1.0f)};
+            row.addComponent<engine::Image>().color = engine::Color::clear();
+            row.addComponent<engine::Button>().addListener([this, lineIndex] { rollBackTo(lineIndex); });
+            // The row's words, unseen (the log shows them), for reading the focused row aloud.
+            engine::Object& words = row.createChild("Text");
+            words.addComponent<engine::RectTransform>().fill();
+            auto& label = words.addComponent<engine::Label>();
+            label.text = m_play.dialogHistory[k];
+            label.fontSize = m_play.dialogHistoryText->fontSize;
+            label.color = engine::Color::clear();
+        }
+        top = bottom;
+    }
+    m_play.dialogHistoryText->text = full;
+}
+
+} // namespace novel
