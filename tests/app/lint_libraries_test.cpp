@@ -1,5 +1,5 @@
-// The lint program maps the window, font and text libraries only when a line of dialogue
-// has to be measured for real: a story whose lines the UI font file's own widths prove
+// The lint program opens the window plug-in (and with it the window, font and text
+// libraries) only when a line of dialogue has to be measured for real: a story whose lines the UI font file's own widths prove
 // to fit is linted without them. Checked on the program itself, as the loader sees it.
 #include "support/test_world.h"
 
@@ -89,13 +89,20 @@ TEST(LintLibraries, MeasuringALineIsWhatOpensTheFontLibraries)
         auto opened = [&](const char* library) {
             return run.loaded.find(std::string("file=") + library) != std::string::npos;
         };
-        if (c.measured)
+        auto openedPlugin = [&](const char* plugin) {
+            return run.loaded.find(std::string("/lib/novel/") + plugin) != std::string::npos;
+        };
+        if (c.measured) {
+            EXPECT_TRUE(openedPlugin("novel-window.so")) << c.what;
             EXPECT_TRUE(opened("libSDL2_ttf")) << c.what;
-        else
+        } else {
+            EXPECT_FALSE(openedPlugin("novel-window.so")) << c.what;
             for (const char* library : {"libSDL2", "libfreetype", "libharfbuzz", "libfribidi", "libfontconfig"})
                 EXPECT_FALSE(opened(library)) << c.what << ": " << library;
-        // The UI font draws every character here: no fallback font is looked for.
-        EXPECT_FALSE(opened("libfontconfig")) << c.what;
+        }
+        // Nothing here plays or sends anything.
+        EXPECT_FALSE(openedPlugin("novel-media.so")) << c.what;
+        EXPECT_FALSE(openedPlugin("novel-network.so")) << c.what;
         EXPECT_EQ(run.out.find("the line needs") != std::string::npos, c.lines.size() > 1 && c.measured) << c.what;
     }
 }

@@ -1,12 +1,11 @@
-// Runs that open no window and measure no text (a headless start, graph) never map the
-// window and font libraries: they are opened the first time something draws or measures
-// text (lint only for a line its font-file bounds cannot prove fits).
+// Runs that open no window and measure no text (a headless start, graph) never map a
+// plug-in or the window and font libraries: the window plug-in is opened the first time
+// something draws or measures text (lint only for a line its font-file bounds cannot
+// prove fits).
 #include "app/command_line.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <fstream>
@@ -19,12 +18,12 @@ namespace {
 
 using novel::testing::TempFolder;
 
-// The window or font library among what this process has mapped, or "".
+// A plug-in or the window library among what this process has mapped, or "".
 std::string mappedWindowLibrary()
 {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)
-        if (line.find("libSDL2") != std::string::npos)
+        if (line.find("libSDL2") != std::string::npos || line.find("/lib/novel/") != std::string::npos)
             return line.substr(line.rfind(' ') + 1);
     return "";
 }
@@ -43,10 +42,6 @@ std::string mappedWindowLibrary()
     std::string mapped = mappedWindowLibrary();
     if (!mapped.empty())
         std::fprintf(stderr, "mapped %s\n", mapped.c_str());
-    // The program's own definitions stay its own (not exported), so that the font
-    // library, once opened, binds the window library's functions and not these.
-    if (dlsym(RTLD_DEFAULT, "SDL_CreateWindow") || dlsym(RTLD_DEFAULT, "TTF_Init"))
-        mapped += "exported window or font functions";
     if (status != 0)
         std::fprintf(stderr, "exit status %d\n", status);
     std::fflush(stderr);

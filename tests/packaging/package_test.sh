@@ -17,12 +17,7 @@ server=$scratch/out/novel-server_${version}_${arch}.deb
 [[ -f $game ]] || fail "no $game"
 [[ -f $server ]] || fail "no $server"
 
-# Dependencies come from the binaries' own libraries, and from the list of those the game
-# opens itself on first use.
 depends=$(dpkg-deb -f "$game" Depends)
-for library in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libfontconfig1 libharfbuzz0b libfribidi0; do
-  [[ $depends == *$library* ]] || fail "game Depends lacks $library: $depends"
-done
 [[ $(dpkg-deb -f "$server" Depends) == *libsodium* ]] || fail "server Depends lacks libsodium"
 dpkg-deb -I "$server" conffiles | grep -qx /etc/nginx/sites-available/novel-server || fail "nginx site is not a conffile"
 
@@ -47,6 +42,61 @@ grep -q '"event":"scene","name":"Main_Splash"' "$scratch/events" || { cat "$scra
 grep -q '"event":"quit"' "$scratch/events" || fail "no quit event"
 "$root/usr/bin/novel" lint --content "$root/usr/share/novel/content" > "$scratch/lint" 2>&1 \
   || { cat "$scratch/lint"; fail "installed lint failed on the installed content"; }
+
+# The game's dependencies are the dependency scan's of its programs and plug-ins: every
+# library a program or plug-in of the package opens, when it starts or on first use (a
+# window and text, sound, a transfer), comes from a package the game depends on, with a
+# version. The loader reports what it opens and who asked for it.
+for plugin in novel-window novel-media novel-network; do
+  [[ -f $root/usr/lib/novel/$plugin.so ]] || fail "package lacks /usr/lib/novel/$plugin.so"
+done
+opened=$scratch/opened
+mkdir -p "$opened"
+# Text drawn, the intro's movie and music decoded, and a login sent to a closed port.
+cat > "$scratch/text-script" <<EOF
+set firstName text Ann
+set lastName text Lee
+frames 400
+load Main_Menu
+frames 5
+click OnClickLogin
+frames 5
+type AuthUsername kim
+type AuthPassword lantern-night-7
+click OnClickSubmitLogin
+frames 30
+screenshot $scratch/shot.png
+quit
+EOF
+LD_DEBUG=files LD_DEBUG_OUTPUT=$opened/headless "$root/usr/bin/novel" run --headless --render --size 640x360 \
+  --data "$scratch/data2" --service http://127.0.0.1:9 --script "$scratch/text-script" > "$scratch/events2" 2>&1 \
+  || { cat "$scratch/events2"; fail "installed novel run with text failed"; }
+LD_DEBUG=files LD_DEBUG_OUTPUT=$opened/lint "$root/usr/bin/novel" lint --content "$root/usr/share/novel/content" \
+  > /dev/null 2>&1 || fail "installed lint failed"
+if [[ -n ${DISPLAY:-} ]]; then
+  LD_DEBUG=files LD_DEBUG_OUTPUT=$opened/window NOVEL_WINDOW_MEASURE=2 "$root/usr/bin/novel" --data "$scratch/data3" \
+    --size 640x360 > /dev/null 2>&1 || fail "installed window failed"
+fi
+# Sonames opened by the package's own files ("file=NAME [0];  needed by|dynamically loaded by FILE").
+sonames=$(grep -h -E "file=[^ ]+ \[0\];  (needed|dynamically loaded) by $root/" "$opened"/* \
+  | sed -E 's/.*file=([^ ]+) .*/\1/' | sort -u)
+for plugin in novel-window novel-media novel-network; do
+  grep -qx "$root/usr/lib/novel/$plugin.so" <<<"$sonames" || fail "the runs never opened $plugin.so: $sonames"
+done
+while read -r soname; do
+  [[ $soname == $root/* ]] && continue
+  # The speech service's client is opened when present, and only recommended.
+  if [[ $soname == libspeechd.so.* ]]; then
+    [[ $(dpkg-deb -f "$game" Recommends) == *speech-dispatcher* ]] || fail "game does not recommend speech-dispatcher"
+    continue
+  fi
+  path=$(ldconfig -p | awk -v s="$soname" '$1 == s && !p { p = $NF } END { print p }')
+  [[ -n $path ]] || fail "$soname is not installed here"
+  package=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | sed -n '1s/:.*//p') \
+    || package=$(dpkg -S "$path" | sed -n '1s/:.*//p')
+  [[ -n $package ]] || fail "no package holds $soname"
+  [[ ", $depends" == *", $package ("* ]] || fail "game Depends lacks $package (for $soname) with a version: $depends"
+done <<<"$sonames"
 
 desktop-file-validate "$root/usr/share/applications/novel.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.novel.metainfo.xml" || fail "metainfo"

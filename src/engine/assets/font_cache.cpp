@@ -6,6 +6,7 @@
 
 #include "engine/assets/font_file.h"
 #include "engine/core/debug_log.h"
+#include "engine/platform/text_library.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -44,9 +45,9 @@ struct Fonts {
 
     Fonts()
     {
-        started = TTF_Init() == 0;
+        started = sdl().TTF_Init() == 0;
         if (!started)
-            DebugLog::log(std::string("Font library could not start: ") + TTF_GetError());
+            DebugLog::log(std::string("Font library could not start: ") + sdl().SDL_GetError());
         // The UI font where the build found it, else wherever this system keeps it (an
         // installed game on another layout), found through the system's font list.
         std::error_code ignored;
@@ -58,37 +59,37 @@ struct Fonts {
     {
         for (auto& [key, font] : opened)
             if (font)
-                TTF_CloseFont(font);
+                sdl().TTF_CloseFont(font);
         if (started)
-            TTF_Quit();
+            sdl().TTF_Quit();
         // The system's font list is held until here; giving it back keeps leak checks quiet.
         if (configured && *configured)
-            FcFini();
+            textLibrary().FcFini();
     }
 
     // The file of the installed font that best matches `name`, if any.
     std::optional<Face> systemFont(const char* name)
     {
         if (!configured)
-            configured = FcInit() == FcTrue;
+            configured = textLibrary().FcInit() == FcTrue;
         if (!*configured)
             return std::nullopt;
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        FcPattern* pattern = textLibrary().FcNameParse(reinterpret_cast<const FcChar8*>(name));
+        textLibrary().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        textLibrary().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        textLibrary().FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         std::optional<Face> face;
-        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        if (FcPattern* match = textLibrary().FcFontMatch(nullptr, pattern, &result)) {
             FcChar8* file = nullptr;
             int index = 0;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            if (textLibrary().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+                textLibrary().FcPatternGetInteger(match, FC_INDEX, 0, &index);
                 face = Face {reinterpret_cast<const char*>(file), index};
             }
-            FcPatternDestroy(match);
+            textLibrary().FcPatternDestroy(match);
         }
-        FcPatternDestroy(pattern);
+        textLibrary().FcPatternDestroy(pattern);
         return face;
     }
 
@@ -101,9 +102,9 @@ struct Fonts {
         if (auto found = opened.find(key); found != opened.end())
             return found->second;
         const Face& f = faces[std::size_t(face)];
-        TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
+        TTF_Font* font = sdl().TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
         if (!font) {
-            DebugLog::log("Font could not be opened: " + f.path + " (" + TTF_GetError() + ")");
+            DebugLog::log("Font could not be opened: " + f.path + " (" + sdl().SDL_GetError() + ")");
             if (face == 0) {
                 failed = true;
                 return nullptr;
@@ -116,7 +117,7 @@ struct Fonts {
     bool has(int face, char32_t codepoint)
     {
         TTF_Font* font = open(face, kCoverageSize);
-        return font && TTF_GlyphIsProvided32(font, Uint32(codepoint)) != 0;
+        return font && sdl().TTF_GlyphIsProvided32(font, Uint32(codepoint)) != 0;
     }
 
     // The first scalable, monochrome installed font with a glyph for `codepoint`, as a
@@ -125,25 +126,25 @@ struct Fonts {
     {
         // Text the UI font draws whole never pays for reading the system's font list.
         if (!configured)
-            configured = FcInit() == FcTrue;
+            configured = textLibrary().FcInit() == FcTrue;
         if (!*configured)
             return -1;
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcCharSet* wanted = FcCharSetCreate();
-        FcCharSetAddChar(wanted, FcChar32(codepoint));
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        FcPattern* pattern = textLibrary().FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcCharSet* wanted = textLibrary().FcCharSetCreate();
+        textLibrary().FcCharSetAddChar(wanted, FcChar32(codepoint));
+        textLibrary().FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        textLibrary().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        textLibrary().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        textLibrary().FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        FcFontSet* sorted = textLibrary().FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
         int chosen = -1;
         for (int i = 0; sorted && i < sorted->nfont && chosen < 0; ++i)
             chosen = acceptable(sorted->fonts[i], codepoint);
         if (sorted)
-            FcFontSetDestroy(sorted);
-        FcCharSetDestroy(wanted);
-        FcPatternDestroy(pattern);
+            textLibrary().FcFontSetDestroy(sorted);
+        textLibrary().FcCharSetDestroy(wanted);
+        textLibrary().FcPatternDestroy(pattern);
         return chosen;
     }
 
@@ -151,23 +152,23 @@ struct Fonts {
     int acceptable(FcPattern* candidate, char32_t codepoint)
     {
         FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
-            !FcCharSetHasChar(charset, FcChar32(codepoint)))
+        if (textLibrary().FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
+            !textLibrary().FcCharSetHasChar(charset, FcChar32(codepoint)))
             return -1;
         // Colour fonts hold bitmaps at fixed sizes; the text is drawn in one colour anyway.
         FcBool color = FcFalse;
-        if (FcPatternGetBool(candidate, FC_COLOR, 0, &color) == FcResultMatch && color)
+        if (textLibrary().FcPatternGetBool(candidate, FC_COLOR, 0, &color) == FcResultMatch && color)
             return -1;
         FcChar8* format = nullptr;
-        if (FcPatternGetString(candidate, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+        if (textLibrary().FcPatternGetString(candidate, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
             std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0 &&
             std::strcmp(reinterpret_cast<const char*>(format), "CFF") != 0)
             return -1;
         FcChar8* file = nullptr;
-        if (FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch)
+        if (textLibrary().FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch)
             return -1;
         int index = 0;
-        FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+        textLibrary().FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
         Face face {reinterpret_cast<const char*>(file), index};
         for (std::size_t i = 0; i < faces.size(); ++i)
             if (faces[i].path == face.path && faces[i].index == face.index)

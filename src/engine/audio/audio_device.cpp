@@ -5,6 +5,7 @@
 #include "engine/core/debug_log.h"
 
 #include "engine/audio/mixer_library.h"
+#include "engine/platform/window_library.h"
 #include <SDL.h>
 
 #include <algorithm>
@@ -42,13 +43,13 @@ bool AudioDevice::open()
         DebugLog::log(std::string("Audio output not available: ") + why);
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        DebugLog::log(std::string("Audio output not available: ") + SDL_GetError());
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        DebugLog::log(std::string("Audio output not available: ") + sdl().SDL_GetError());
         return false;
     }
     if (mixer().Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        DebugLog::log(std::string("Audio output not available: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        DebugLog::log(std::string("Audio output not available: ") + sdl().SDL_GetError());
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int rate = 0, channels = 0;
@@ -58,7 +59,7 @@ bool AudioDevice::open()
         // Decoded clips are 16-bit; an output that wants another format is not used.
         DebugLog::log("Audio output not available: it does not take 16-bit samples");
         mixer().Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     s.format = {rate, channels};
@@ -76,7 +77,7 @@ void AudioDevice::close()
         return;
     mixer().Mix_HaltChannel(-1);
     mixer().Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.open = false;
     ++s.generation;
 }

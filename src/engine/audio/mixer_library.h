@@ -1,7 +1,8 @@
 #pragma once
-// SDL_mixer, loaded when the sound output is first opened instead of when the program
-// starts: with the decoders it brings it is dozens of libraries, bound at load time,
-// that a run without sound (headless, the tools) never uses.
+// SDL_mixer, from the media plug-in (platform/media_plugin.h), opened when the sound
+// output is first opened instead of when the program starts: with the decoders it
+// brings it is dozens of libraries, bound at load time, that a run without sound
+// (headless, the tools) never uses.
 //
 // Call mixerLoaded() before opening the output, then the functions through mixer():
 // mixer().Mix_PlayChannel(...). Main thread only.

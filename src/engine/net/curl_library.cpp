@@ -2,47 +2,32 @@
 
 #include "engine/core/check.h"
 #include "engine/core/debug_log.h"
-#include "engine/platform/lazy_library.h"
+#include "engine/platform/plugin.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kFunctions[] = {NOVEL_CURL_FUNCTIONS(NOVEL_LAZY_NAME)};
-
-struct Loaded {
-    bool ok = false;
-    CurlApi api;
-};
-
-Loaded load()
+const CurlApi* loaded()
 {
-    static LazyLibrary library({"libcurl.so.4"}, kFunctions);
-    Loaded out;
-    out.ok = library.load();
-    if (!out.ok) {
-        DebugLog::log("The network library could not be loaded, nothing is sent: " + library.error());
-        return out;
-    }
-    CurlApi& api = out.api;
-    NOVEL_CURL_FUNCTIONS(NOVEL_LAZY_BIND)
-    return out;
-}
-
-const Loaded& loaded()
-{
-    static const Loaded instance = load();
-    return instance;
+    static const CurlApi* api = [] {
+        std::string error;
+        auto* plugin = static_cast<const CurlApi*>(openPlugin("novel-network.so", "novel_network_plugin", error));
+        if (!plugin)
+            DebugLog::log("The network library could not be loaded, nothing is sent: " + error);
+        return plugin;
+    }();
+    return api;
 }
 
 } // namespace
 
-bool curlLoaded() { return loaded().ok; }
+bool curlLoaded() { return loaded() != nullptr; }
 
 const CurlApi& curlApi()
 {
-    NOVEL_CHECK(loaded().ok, "curlApi(): ask curlLoaded() first and send nothing when it says no");
-    return loaded().api;
+    NOVEL_CHECK(loaded(), "curlApi(): ask curlLoaded() first and send nothing when it says no");
+    return *loaded();
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// libcurl, loaded when the game first talks to a service instead of when the program
-// starts: with TLS, name resolution and the protocols it brings it is dozens of
+// libcurl, from the network plug-in (novel-network.so, platform/plugin.h), opened when
+// the game first talks to a service instead of when the program starts: with TLS, name resolution and the protocols it brings it is dozens of
 // libraries, bound at load time, that most runs (headless ones above all) never use.
 //
 // Call curlLoaded() at the door of an operation, then the functions through

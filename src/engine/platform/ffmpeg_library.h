@@ -1,6 +1,6 @@
 #pragma once
-// FFmpeg, loaded the first time a movie or a sound is decoded instead of when the
-// program starts. Its libraries bring well over a hundred others with them, all bound
+// FFmpeg, from the media plug-in (media_plugin.h), opened the first time a movie or a
+// sound is decoded instead of when the program starts. Its libraries bring well over a hundred others with them, all bound
 // at load time, which made every launch wait tens of milliseconds before its first
 // frame although most runs (headless ones above all) never decode a thing.
 //

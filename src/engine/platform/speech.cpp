@@ -2,7 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/event_stream.h"
-#include "engine/platform/lazy_library.h"
+#include <dlfcn.h>
 
 #include <string>
 
@@ -10,15 +10,15 @@ namespace engine {
 
 namespace {
 
-// The few calls of the speech service's client library, declared by their C ABI.
+// The few calls of the speech service's client library, declared by their C ABI. The
+// library is optional (the package recommends it; a desktop without the speech service
+// still plays), so it is opened here when self-voicing is first asked for, not linked.
 using SpdOpen = void* (*)(const char* clientName, const char* connectionName, const char* userName, int mode);
 using SpdSay = int (*)(void* connection, int priority, const char* text);
 using SpdCancel = int (*)(void* connection);
 using SpdClose = void (*)(void* connection);
 constexpr int kSingleThreadedMode = 0;
 constexpr int kTextPriority = 3;
-
-constexpr const char* kFunctions[] = {"spd_open", "spd_say", "spd_cancel", "spd_close"};
 
 struct SystemVoice {
     bool tried = false;
@@ -39,15 +39,20 @@ bool loadVoice()
     if (voice.tried)
         return voice.loaded;
     voice.tried = true;
-    static LazyLibrary library({"libspeechd.so.2"}, kFunctions);
-    if (!library.load()) {
-        DebugLog::log("Speech: no speech service library on this system (" + library.error() + ")");
+    void* library = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        DebugLog::log(std::string("Speech: no speech service library on this system (") + (why ? why : "") + ")");
         return false;
     }
-    voice.open = library.function<SpdOpen>("spd_open");
-    voice.say = library.function<SpdSay>("spd_say");
-    voice.cancel = library.function<SpdCancel>("spd_cancel");
-    voice.close = library.function<SpdClose>("spd_close");
+    voice.open = reinterpret_cast<SpdOpen>(dlsym(library, "spd_open"));
+    voice.say = reinterpret_cast<SpdSay>(dlsym(library, "spd_say"));
+    voice.cancel = reinterpret_cast<SpdCancel>(dlsym(library, "spd_cancel"));
+    voice.close = reinterpret_cast<SpdClose>(dlsym(library, "spd_close"));
+    if (!voice.open || !voice.say || !voice.cancel || !voice.close) {
+        DebugLog::log("Speech: the speech service library lacks spd_open, spd_say, spd_cancel or spd_close");
+        return false;
+    }
     voice.loaded = true;
     return true;
 }

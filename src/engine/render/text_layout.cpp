@@ -5,6 +5,7 @@
 
 #include "engine/assets/font_cache.h"
 #include "engine/assets/font_file.h"
+#include "engine/platform/window_library.h"
 #include "engine/render/text_runs.h"
 
 #include <SDL_ttf.h>
@@ -72,7 +73,7 @@ float measure(TTF_Font* font, int fontSize, std::string_view text)
     return float(codepoints) * fontSize * 0.55f;
 }
 
-float lineSkip(TTF_Font* font, int fontSize) { return font ? float(TTF_FontLineSkip(font)) : fontSize * 1.2f; }
+float lineSkip(TTF_Font* font, int fontSize) { return font ? float(sdl().TTF_FontLineSkip(font)) : fontSize * 1.2f; }
 
 std::size_t nextCodepoint(std::string_view text, std::size_t at)
 {

@@ -4,6 +4,7 @@
 #include "engine/render/text_runs.h"
 
 #include "engine/assets/font_cache.h"
+#include "engine/platform/text_library.h"
 
 #include <SDL_ttf.h>
 #include <fribidi.h>
@@ -45,7 +46,10 @@ bool needsNoGlyph(char32_t c)
         (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || (c >= 0xE0000 && c <= 0xE01EF);
 }
 
-hb_script_t scriptOf(char32_t c) { return hb_unicode_script(hb_unicode_funcs_get_default(), hb_codepoint_t(c)); }
+hb_script_t scriptOf(char32_t c)
+{
+    return textLibrary().hb_unicode_script(textLibrary().hb_unicode_funcs_get_default(), hb_codepoint_t(c));
+}
 
 // Punctuation, spaces, digits and combining marks belong to the script around them.
 bool sharedScript(hb_script_t s) { return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN; }
@@ -67,11 +71,12 @@ std::vector<int> embeddingLevels(const std::vector<Codepoint>& cps, bool rightTo
     std::vector<FriBidiCharType> types(chars.size());
     std::vector<FriBidiBracketType> brackets(chars.size());
     std::vector<FriBidiLevel> levels(chars.size());
-    fribidi_get_bidi_types(chars.data(), length, types.data());
-    fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
+    textLibrary().fribidi_get_bidi_types(chars.data(), length, types.data());
+    textLibrary().fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
     FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
     std::vector<int> out(cps.size(), 0);
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0)
+    if (textLibrary().fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                                          levels.data()) == 0)
         return out;
     for (std::size_t i = 0; i < cps.size(); ++i)
         out[i] = levels[i];
@@ -141,7 +146,7 @@ void reorder(std::vector<Item>& items)
 bool paragraphIsRightToLeft(std::string_view utf8)
 {
     for (auto& c : decode(utf8)) {
-        FriBidiCharType type = fribidi_get_bidi_type(FriBidiChar(c.value));
+        FriBidiCharType type = textLibrary().fribidi_get_bidi_type(FriBidiChar(c.value));
         if (FRIBIDI_IS_LETTER(type))
             return FRIBIDI_IS_RTL(type);
     }
@@ -168,7 +173,7 @@ std::vector<TextRun> visualRuns(std::string_view utf8, bool rightToLeft)
         run.text = std::string(utf8.substr(item.begin, item.end - item.begin));
         run.face = item.face;
         run.rightToLeft = item.level % 2 == 1;
-        hb_tag_to_string(hb_script_to_iso15924_tag(item.script), run.script);
+        textLibrary().hb_tag_to_string(textLibrary().hb_script_to_iso15924_tag(item.script), run.script);
         run.script[4] = 0;
         runs.push_back(std::move(run));
     }
@@ -180,8 +185,8 @@ TTF_Font* runFont(const TextRun& run, int pixelSize)
     TTF_Font* font = FontCache::font(run.face, pixelSize);
     if (!font)
         return nullptr;
-    TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    TTF_SetFontScriptName(font, run.script);
+    sdl().TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    sdl().TTF_SetFontScriptName(font, run.script);
     return font;
 }
 
@@ -189,7 +194,7 @@ int runWidth(const TextRun& run, int pixelSize)
 {
     TTF_Font* font = runFont(run, pixelSize);
     int w = 0, h = 0;
-    if (!font || run.text.empty() || TTF_SizeUTF8(font, run.text.c_str(), &w, &h) != 0)
+    if (!font || run.text.empty() || sdl().TTF_SizeUTF8(font, run.text.c_str(), &w, &h) != 0)
         return 0;
     return w;
 }

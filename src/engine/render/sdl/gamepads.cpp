@@ -2,6 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/input.h"
+#include "engine/platform/window_library.h"
 
 #include <SDL.h>
 
@@ -43,14 +44,14 @@ std::optional<Key> Gamepads::keyFor(int button)
 
 bool Gamepads::open()
 {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        DebugLog::log(std::string("Game controllers unavailable: ") + SDL_GetError());
+    if (sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        DebugLog::log(std::string("Game controllers unavailable: ") + sdl().SDL_GetError());
         return false;
     }
     m_started = true;
     // Pads plugged in before start arrive as device-added events too; opening them here
     // as well is harmless (attach skips an open one).
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    for (int i = 0; i < sdl().SDL_NumJoysticks(); ++i)
         attach(i);
     return true;
 }
@@ -58,21 +59,21 @@ bool Gamepads::open()
 Gamepads::~Gamepads()
 {
     for (auto& [id, pad] : m_pads)
-        SDL_GameControllerClose(pad);
+        sdl().SDL_GameControllerClose(pad);
     if (m_started)
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        sdl().SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void Gamepads::attach(int deviceIndex)
 {
-    if (!SDL_IsGameController(deviceIndex))
+    if (!sdl().SDL_IsGameController(deviceIndex))
         return;
-    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    SDL_JoystickID id = sdl().SDL_JoystickGetDeviceInstanceID(deviceIndex);
     if (m_pads.contains(id))
         return;
-    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+    if (SDL_GameController* pad = sdl().SDL_GameControllerOpen(deviceIndex)) {
         m_pads[id] = pad;
-        const char* name = SDL_GameControllerName(pad);
+        const char* name = sdl().SDL_GameControllerName(pad);
         DebugLog::log(std::string("Game controller connected: ") + (name ? name : "unnamed"));
     }
 }
@@ -86,7 +87,7 @@ bool Gamepads::handle(const SDL_Event& e, Input& input)
     case SDL_CONTROLLERDEVICEREMOVED: {
         auto it = m_pads.find(e.cdevice.which);
         if (it != m_pads.end()) {
-            SDL_GameControllerClose(it->second);
+            sdl().SDL_GameControllerClose(it->second);
             m_pads.erase(it);
             DebugLog::log("Game controller disconnected");
         }

@@ -2,7 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
-#include "engine/platform/sdl_library.h"
+#include "engine/platform/window_library.h"
 #include "engine/render/picture.h"
 #include "engine/render/sdl/draw_list_builder.h"
 #include "engine/render/sdl/sdl_painter.h"
@@ -22,9 +22,9 @@ void OffscreenBackend::release()
 {
     m_painter.reset();
     if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+        sdl().SDL_DestroyRenderer(m_renderer);
     if (m_surface)
-        SDL_FreeSurface(m_surface);
+        sdl().SDL_FreeSurface(m_surface);
     m_renderer = nullptr;
     m_surface = nullptr;
     m_hasPainted = false;
@@ -47,11 +47,11 @@ bool OffscreenBackend::prepare(int width, int height)
         DebugLog::log("Offscreen renderer could not start: " + why);
         return false;
     }
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    m_surface = sdl().SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (m_surface)
-        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        m_renderer = sdl().SDL_CreateSoftwareRenderer(m_surface);
     if (!m_renderer) {
-        DebugLog::log(std::string("Offscreen renderer could not start: ") + SDL_GetError());
+        DebugLog::log(std::string("Offscreen renderer could not start: ") + sdl().SDL_GetError());
         release();
         return false;
     }

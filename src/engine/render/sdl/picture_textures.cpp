@@ -1,6 +1,7 @@
 #include "engine/render/sdl/picture_textures.h"
 
 #include "engine/core/debug_log.h"
+#include "engine/platform/window_library.h"
 #include "engine/render/picture.h"
 #include "engine/render/picture_memory.h"
 #include "engine/render/picture_shrinking.h"
@@ -31,12 +32,13 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, const Picture& picture, int wid
 {
     if (width <= 0 || height <= 0)
         return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture =
+        sdl().SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture)
         return nullptr;
     bool written = true;
     if (width == picture.width() && height == picture.height()) {
-        written = SDL_UpdateTexture(texture, nullptr, picture.pixels(), width * 4) == 0;
+        written = sdl().SDL_UpdateTexture(texture, nullptr, picture.pixels(), width * 4) == 0;
     } else {
         PictureShrinker shrinker(picture, width, height);
         std::vector<std::uint8_t> band(std::size_t(width) * kBandRows * 4);
@@ -44,15 +46,15 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, const Picture& picture, int wid
             int rows = std::min(kBandRows, height - y);
             shrinker.rows(y, rows, band.data());
             SDL_Rect area {0, y, width, rows};
-            written = SDL_UpdateTexture(texture, &area, band.data(), width * 4) == 0;
+            written = sdl().SDL_UpdateTexture(texture, &area, band.data(), width * 4) == 0;
         }
     }
     if (!written) {
-        SDL_DestroyTexture(texture);
+        sdl().SDL_DestroyTexture(texture);
         return nullptr;
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    sdl().SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 
@@ -67,7 +69,7 @@ PictureTextures::~PictureTextures()
 void PictureTextures::destroy(Slot& slot)
 {
     if (slot.texture.texture)
-        SDL_DestroyTexture(slot.texture.texture);
+        sdl().SDL_DestroyTexture(slot.texture.texture);
     slot.texture.texture = nullptr;
     PictureMemory::give(slot.bytes);
     slot.bytes = 0;
@@ -90,7 +92,7 @@ void PictureTextures::make(Slot& slot, const Picture& picture, int width, int he
         PictureMemory::take(slot.bytes);
     } else {
         DebugLog::log("Picture could not be drawn: " + picture.name() + " (" + std::to_string(picture.width()) + "x" +
-                      std::to_string(picture.height()) + ", " + SDL_GetError() + ")");
+                      std::to_string(picture.height()) + ", " + sdl().SDL_GetError() + ")");
     }
     // The texture holds the pixels now; the picture decodes them again if it ever needs
     // them.

@@ -1,5 +1,6 @@
 #include "engine/render/sdl/sdl_painter.h"
 
+#include "engine/platform/window_library.h"
 #include "engine/render/picture.h"
 
 #include <SDL.h>
@@ -26,12 +27,12 @@ SDL_Texture* makeShape(SDL_Renderer* renderer, int size, bool round)
                 pixels[(std::size_t(y) * size + x) * 4 + 3] = channel(radius - d + 0.5f);
             }
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+    SDL_Texture* t = sdl().SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!t)
         return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.data(), size * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    sdl().SDL_UpdateTexture(t, nullptr, pixels.data(), size * 4);
+    sdl().SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    sdl().SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
 }
 
@@ -47,8 +48,8 @@ SDL_FRect snapped(Rect r)
 
 void modulate(SDL_Texture* t, Color c)
 {
-    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
-    SDL_SetTextureAlphaMod(t, channel(c.a));
+    sdl().SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    sdl().SDL_SetTextureAlphaMod(t, channel(c.a));
 }
 
 } // namespace
@@ -65,9 +66,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer)
 SdlPainter::~SdlPainter()
 {
     if (m_white)
-        SDL_DestroyTexture(m_white);
+        sdl().SDL_DestroyTexture(m_white);
     if (m_disc)
-        SDL_DestroyTexture(m_disc);
+        sdl().SDL_DestroyTexture(m_disc);
 }
 
 void SdlPainter::paint(const DrawList& list, const std::vector<Rect>* areas)
@@ -83,7 +84,7 @@ void SdlPainter::paint(const DrawList& list, const std::vector<Rect>* areas)
         paintArea(list, nullptr);
     }
     m_area = nullptr;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    sdl().SDL_RenderSetClipRect(m_renderer, nullptr);
     m_pictures.sweep();
     m_texts.endFrame();
 }
@@ -92,14 +93,14 @@ void SdlPainter::paintArea(const DrawList& list, const Rect* area)
 {
     m_area = area;
     setClip(nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, channel(list.background.r), channel(list.background.g),
-                           channel(list.background.b), 255);
+    sdl().SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    sdl().SDL_SetRenderDrawColor(m_renderer, channel(list.background.r), channel(list.background.g),
+                                 channel(list.background.b), 255);
     if (area) {
         SDL_FRect r = toSdl(*area);
-        SDL_RenderFillRectF(m_renderer, &r);
+        sdl().SDL_RenderFillRectF(m_renderer, &r);
     } else {
-        SDL_RenderClear(m_renderer);
+        sdl().SDL_RenderClear(m_renderer);
     }
     for (const DrawCommand& c : list.commands) {
         if (area && c.kind != DrawCommand::Kind::Clip) {
@@ -146,11 +147,12 @@ void SdlPainter::fill(const DrawCommand& c)
         textured(m_white, false, c);
         return;
     }
-    SDL_SetRenderDrawBlendMode(m_renderer, c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, channel(c.color.r), channel(c.color.g), channel(c.color.b), channel(c.color.a));
+    sdl().SDL_SetRenderDrawBlendMode(m_renderer, c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    sdl().SDL_SetRenderDrawColor(m_renderer, channel(c.color.r), channel(c.color.g), channel(c.color.b),
+                                 channel(c.color.a));
     SDL_FRect r = snapped(c.rect);
     if (r.w > 0 && r.h > 0)
-        SDL_RenderFillRectF(m_renderer, &r);
+        sdl().SDL_RenderFillRectF(m_renderer, &r);
 }
 
 void SdlPainter::textured(SDL_Texture* texture, bool opaque, const DrawCommand& c)
@@ -158,15 +160,15 @@ void SdlPainter::textured(SDL_Texture* texture, bool opaque, const DrawCommand& 
     if (!texture)
         return;
     modulate(texture, c.color);
-    SDL_SetTextureBlendMode(texture, opaque && c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    sdl().SDL_SetTextureBlendMode(texture, opaque && c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect r = c.angle == 0 ? snapped(c.rect) : toSdl(c.rect);
     if (r.w <= 0 || r.h <= 0)
         return;
     int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.angle == 0 && flip == 0)
-        SDL_RenderCopyF(m_renderer, texture, nullptr, &r);
+        sdl().SDL_RenderCopyF(m_renderer, texture, nullptr, &r);
     else
-        SDL_RenderCopyExF(m_renderer, texture, nullptr, &r, c.angle, nullptr, SDL_RendererFlip(flip));
+        sdl().SDL_RenderCopyExF(m_renderer, texture, nullptr, &r, c.angle, nullptr, SDL_RendererFlip(flip));
 }
 
 void SdlPainter::text(const DrawCommand& c)
@@ -178,7 +180,7 @@ void SdlPainter::text(const DrawCommand& c)
     // Whole pixels keep the glyphs sharp; the anchor holds if the drawn width differs.
     float x = c.rect.x + c.align * (c.rect.width - float(t->width));
     SDL_Rect r {int(std::lround(x)), int(std::lround(c.rect.y)), t->width, t->height};
-    SDL_RenderCopy(m_renderer, t->texture, nullptr, &r);
+    sdl().SDL_RenderCopy(m_renderer, t->texture, nullptr, &r);
 }
 
 void SdlPainter::clip(const DrawCommand& c) { setClip(c.clipped ? &c.rect : nullptr); }
@@ -193,7 +195,7 @@ void SdlPainter::setClip(const Rect* rect)
     else if (m_area)
         limit = *m_area;
     if (!limit) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
+        sdl().SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
     int left = int(std::floor(limit->x)), top = int(std::floor(limit->y));
@@ -202,7 +204,7 @@ void SdlPainter::setClip(const Rect* rect)
     SDL_Rect r {left, top, right - left, bottom - top};
     if (r.w <= 0 || r.h <= 0)
         r = {-2, -2, 1, 1};
-    SDL_RenderSetClipRect(m_renderer, &r);
+    sdl().SDL_RenderSetClipRect(m_renderer, &r);
 }
 
 PictureRef SdlPainter::readPixels(int width, int height)
@@ -211,7 +213,7 @@ PictureRef SdlPainter::readPixels(int width, int height)
         return nullptr;
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
     SDL_Rect all {0, 0, width, height};
-    if (SDL_RenderReadPixels(m_renderer, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0)
+    if (sdl().SDL_RenderReadPixels(m_renderer, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0)
         return nullptr;
     // The frame is opaque; what the renderer left in the alpha channel is not a picture's alpha.
     for (std::size_t i = 3; i < pixels.size(); i += 4)

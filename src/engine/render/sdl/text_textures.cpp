@@ -2,6 +2,7 @@
 
 #include "engine/assets/font_cache.h"
 #include "engine/core/debug_log.h"
+#include "engine/platform/window_library.h"
 #include "engine/render/text_runs.h"
 
 #include <SDL.h>
@@ -30,15 +31,15 @@ SDL_Surface* renderLine(const std::string& utf8, int pixelSize, bool rightToLeft
         int x, y;
     };
     std::vector<Piece> pieces;
-    int baseline = TTF_FontAscent(primary);
-    int width = 0, height = TTF_FontHeight(primary);
+    int baseline = sdl().TTF_FontAscent(primary);
+    int width = 0, height = sdl().TTF_FontHeight(primary);
     for (const TextRun& run : visualRuns(utf8, rightToLeft)) {
         TTF_Font* font = runFont(run, pixelSize);
         if (!font)
             continue;
         int advance = runWidth(run, pixelSize);
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color {255, 255, 255, 255})) {
-            int y = baseline - TTF_FontAscent(font);
+        if (SDL_Surface* s = sdl().TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color {255, 255, 255, 255})) {
+            int y = baseline - sdl().TTF_FontAscent(font);
             pieces.push_back({s, width, y});
             height = std::max(height, y + s->h);
         }
@@ -46,18 +47,18 @@ SDL_Surface* renderLine(const std::string& utf8, int pixelSize, bool rightToLeft
     }
     SDL_Surface* line = nullptr;
     if (width > 0 && height > 0)
-        line = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        line = sdl().SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (line) {
         // White under every pixel, so blending the runs on keeps the glyphs' edges white.
-        SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, 255, 255, 255, 0));
+        sdl().SDL_FillRect(line, nullptr, sdl().SDL_MapRGBA(line->format, 255, 255, 255, 0));
         for (const Piece& p : pieces) {
-            SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
+            sdl().SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_BLEND);
             SDL_Rect at {p.x, p.y, p.surface->w, p.surface->h};
-            SDL_BlitSurface(p.surface, nullptr, line, &at);
+            sdl().SDL_UpperBlit(p.surface, nullptr, line, &at);
         }
     }
     for (const Piece& p : pieces)
-        SDL_FreeSurface(p.surface);
+        sdl().SDL_FreeSurface(p.surface);
     return line;
 }
 
@@ -67,7 +68,7 @@ TextTextures::~TextTextures()
 {
     for (auto& [key, slot] : m_slots)
         if (slot.texture.texture)
-            SDL_DestroyTexture(slot.texture.texture);
+            sdl().SDL_DestroyTexture(slot.texture.texture);
 }
 
 const TextTextures::Texture* TextTextures::get(const std::string& utf8, int pixelSize, bool rightToLeft)
@@ -81,13 +82,13 @@ const TextTextures::Texture* TextTextures::get(const std::string& utf8, int pixe
     slot.lastUsed = m_frame;
     noteMissingGlyphs(utf8);
     if (SDL_Surface* surface = renderLine(utf8, pixelSize, rightToLeft)) {
-        slot.texture.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        slot.texture.texture = sdl().SDL_CreateTextureFromSurface(m_renderer, surface);
         slot.texture.width = surface->w;
         slot.texture.height = surface->h;
-        SDL_FreeSurface(surface);
+        sdl().SDL_FreeSurface(surface);
     }
     if (slot.texture.texture) {
-        SDL_SetTextureBlendMode(slot.texture.texture, SDL_BLENDMODE_BLEND);
+        sdl().SDL_SetTextureBlendMode(slot.texture.texture, SDL_BLENDMODE_BLEND);
         m_bytes += std::size_t(slot.texture.width) * slot.texture.height * 4;
     }
     auto& stored = m_slots.emplace(std::move(key), slot).first->second;
@@ -116,7 +117,7 @@ void TextTextures::endFrame()
             }
             if (SDL_Texture* t = it->second.texture.texture) {
                 m_bytes -= std::size_t(it->second.texture.width) * it->second.texture.height * 4;
-                SDL_DestroyTexture(t);
+                sdl().SDL_DestroyTexture(t);
             }
             it = m_slots.erase(it);
         }

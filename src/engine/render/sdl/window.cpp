@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
-#include "engine/platform/sdl_library.h"
+#include "engine/platform/window_library.h"
 #include "engine/ui/event_system.h"
 
 #include <SDL.h>
@@ -107,13 +107,13 @@ std::optional<Key> keyFor(SDL_Keycode code)
 bool rasterizesOnCpu(SDL_Renderer* renderer)
 {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
+    if (sdl().SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
         return false;
     std::string_view name = info.name;
     if (!name.starts_with("opengl"))
         return false;
     using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    auto getString = reinterpret_cast<GetString>(sdl().SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* vendor = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
     if (!vendor)
         return false;
@@ -144,45 +144,45 @@ Result<std::unique_ptr<Window>, Error> Window::open(const WindowOptions& options
     auto none = [](std::string why) { return fail(Error {std::move(why), "the display"}); };
     if (std::string why; !windowLibraryLoaded(&why))
         return fail(Error {"the window cannot open: " + why, std::string(kWindowLibraryMissing)});
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return none(SDL_GetError());
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return none(sdl().SDL_GetError());
     // Drivers that show nothing are no display for a player.
-    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    std::string_view driver = sdl().SDL_GetCurrentVideoDriver() ? sdl().SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return none("the video driver '" + std::string(driver) + "' shows nothing");
     }
     // A fullscreen game stays up when another window takes the focus.
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    sdl().SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                options.width, options.height, flags);
     if (!window) {
-        std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::string why = sdl().SDL_GetError();
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return none(why);
     }
     // The software renderer shows its frames straight through the window system, not
     // through an OpenGL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    bool driverChosen = sdl().SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     SDL_Renderer* renderer = nullptr;
     if (driverChosen || hasRenderDevice())
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer = sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer && !driverChosen && rasterizesOnCpu(renderer)) {
-        SDL_DestroyRenderer(renderer);
+        sdl().SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
     if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        std::string why = SDL_GetError();
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::string why = sdl().SDL_GetError();
+        sdl().SDL_DestroyWindow(window);
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return none(why);
     }
     // Typing is off until a field is edited, so keys do not reach an input method.
-    SDL_StopTextInput();
+    sdl().SDL_StopTextInput();
     auto opened = std::unique_ptr<Window>(new Window(window, renderer));
     opened->m_fullscreen = options.fullscreen;
     opened->m_gamepads.open();
@@ -191,7 +191,7 @@ Result<std::unique_ptr<Window>, Error> Window::open(const WindowOptions& options
 
 void Window::showError(const std::string& title, const std::string& text)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_window);
+    sdl().SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_window);
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer)
@@ -202,22 +202,22 @@ Window::Window(SDL_Window* window, SDL_Renderer* renderer)
 Window::~Window()
 {
     m_backend.reset();
-    SDL_DestroyRenderer(m_renderer);
-    SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().SDL_DestroyRenderer(m_renderer);
+    sdl().SDL_DestroyWindow(m_window);
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Vec2 Window::size() const
 {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    sdl().SDL_GetRendererOutputSize(m_renderer, &w, &h);
     return {float(w), float(h)};
 }
 
 int Window::refreshRate() const
 {
     SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0)
+    if (sdl().SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0)
         return mode.refresh_rate;
     return 60;
 }
@@ -225,14 +225,14 @@ int Window::refreshRate() const
 const char* Window::rendererName() const
 {
     SDL_RendererInfo info;
-    return SDL_GetRendererInfo(m_renderer, &info) == 0 ? info.name : "unknown";
+    return sdl().SDL_GetRendererInfo(m_renderer, &info) == 0 ? info.name : "unknown";
 }
 
 void Window::setFullscreen(bool on)
 {
     if (on == m_fullscreen)
         return;
-    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (sdl().SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return;
     m_fullscreen = on;
     m_backend->invalidate();
@@ -244,16 +244,16 @@ void Window::setTextInput(bool on)
         return;
     m_textInput = on;
     if (on)
-        SDL_StartTextInput();
+        sdl().SDL_StartTextInput();
     else
-        SDL_StopTextInput();
+        sdl().SDL_StopTextInput();
 }
 
 Vec2 Window::toPixels(float windowX, float windowY) const
 {
     // Window coordinates and drawable pixels differ on high-density displays.
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(m_window, &ww, &wh);
+    sdl().SDL_GetWindowSize(m_window, &ww, &wh);
     Vec2 pixels = size();
     float sx = ww > 0 ? pixels.x / float(ww) : 1.f, sy = wh > 0 ? pixels.y / float(wh) : 1.f;
     return {windowX * sx, windowY * sy};
@@ -263,9 +263,9 @@ WindowEvents Window::pump(Engine& engine, int timeoutMs)
 {
     WindowEvents out;
     SDL_Event event;
-    if (timeoutMs > 0 && SDL_WaitEventTimeout(&event, timeoutMs))
+    if (timeoutMs > 0 && sdl().SDL_WaitEventTimeout(&event, timeoutMs))
         handle(event, engine, out);
-    while (SDL_PollEvent(&event))
+    while (sdl().SDL_PollEvent(&event))
         handle(event, engine, out);
     flushMove(engine);
     return out;
@@ -384,9 +384,9 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
             break;
         }
         if (down && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && engine.ui().focus()) {
-            if (char* clip = SDL_GetClipboardText()) {
+            if (char* clip = sdl().SDL_GetClipboardText()) {
                 input.reportText(clip);
-                SDL_free(clip);
+                sdl().SDL_free(clip);
             }
         }
         auto key = keyFor(e.key.keysym.sym);

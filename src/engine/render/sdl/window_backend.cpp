@@ -2,6 +2,7 @@
 
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
+#include "engine/platform/window_library.h"
 #include "engine/render/picture.h"
 #include "engine/render/sdl/draw_list_builder.h"
 #include "engine/render/sdl/sdl_painter.h"
@@ -16,7 +17,7 @@ WindowBackend::WindowBackend(SDL_Renderer* renderer)
     : m_renderer(renderer), m_painter(std::make_unique<SdlPainter>(renderer))
 {
     SDL_RendererInfo info;
-    m_keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    m_keepsPixels = sdl().SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 WindowBackend::~WindowBackend() = default;
@@ -77,20 +78,20 @@ void WindowBackend::present(const std::vector<Rect>* areas)
         m_painter->paint(m_shown, areas);
         // Only the changed rectangles go to the display; the software renderer draws
         // straight into the window's surface.
-        SDL_RenderFlush(m_renderer);
+        sdl().SDL_RenderFlush(m_renderer);
         std::vector<SDL_Rect> rects;
         rects.reserve(areas->size());
         for (const Rect& r : *areas)
             rects.push_back({int(r.x), int(r.y), int(r.width), int(r.height)});
-        SDL_Window* window = SDL_RenderGetWindow(m_renderer);
-        if (!window || SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0)
-            SDL_RenderPresent(m_renderer);
+        SDL_Window* window = sdl().SDL_RenderGetWindow(m_renderer);
+        if (!window || sdl().SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) != 0)
+            sdl().SDL_RenderPresent(m_renderer);
         m_presentedPixels += pixelCount(*areas);
     } else {
         m_painter->paint(m_shown);
-        SDL_RenderPresent(m_renderer);
+        sdl().SDL_RenderPresent(m_renderer);
         int width = 0, height = 0;
-        SDL_GetRendererOutputSize(m_renderer, &width, &height);
+        sdl().SDL_GetRendererOutputSize(m_renderer, &width, &height);
         m_presentedPixels += (long long)(width)*height;
     }
     m_valid = true;
@@ -100,7 +101,7 @@ void WindowBackend::present(const std::vector<Rect>* areas)
 PictureRef WindowBackend::capture()
 {
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || m_presented == 0) {
+    if (sdl().SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || m_presented == 0) {
         DebugLog::log("Nothing has been drawn in the window yet");
         return nullptr;
     }
@@ -113,10 +114,10 @@ PictureRef WindowBackend::capture()
         // before presenting, and present it so the window keeps showing the same.
         m_painter->paint(m_shown);
         frame = m_painter->readPixels(width, height);
-        SDL_RenderPresent(m_renderer);
+        sdl().SDL_RenderPresent(m_renderer);
     }
     if (!frame)
-        DebugLog::log(std::string("The window's pixels could not be read: ") + SDL_GetError());
+        DebugLog::log(std::string("The window's pixels could not be read: ") + sdl().SDL_GetError());
     return frame;
 }
 

@@ -1,15 +1,20 @@
-#include "engine/platform/sdl_library.h"
-
-#include "engine/platform/lazy_library.h"
-
+#pragma once
+// The window and font libraries (SDL2, SDL2_ttf), reached through the window plug-in
+// (plugin.h), which also carries the text libraries (text_library.h): the engine calls
+// them as sdl().SDL_CreateWindow(...). The plug-in opens on the first call of any of
+// them. When it, or a library it needs, is missing, each call answers as the library
+// does on failure (null, -1, false, nothing done) and sdl().SDL_GetError() says which
+// library is missing; nothing crashes. The window and the offscreen painter ask first
+// and say so.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-// Every window and font library function the engine and its tests call, as the
-// headers declare it: (return type, name, parameters, arguments, the answer when the
-// library is missing). A definition below that does not match its declaration in the
-// headers does not compile. Calls that can fail answer as the library does on failure;
-// a missing library never looks like a success, and an event loop finds no events.
+#include <string>
+
+// Every window and font library function the engine calls, as the headers declare it:
+// (return type, name, parameters, arguments, the answer when the library is missing).
+// Calls that can fail answer as the library does on failure; a missing library never
+// looks like a success, and an event loop finds no events.
 // clang-format off: one function a line, which the formatter would pack.
 #define NOVEL_SDL_FUNCTIONS(X)                                                                                         \
     X(SDL_Surface*, SDL_CreateRGBSurfaceWithFormat, (Uint32 flags, int width, int height, int depth, Uint32 format),   \
@@ -123,117 +128,28 @@
 
 namespace engine {
 
-namespace {
-
-#define NOVEL_SDL_NAME(type, name, params, args, failed) #name,
-#define NOVEL_SDL_POINTER(type, name, params, args, failed) decltype(&::name) name = nullptr;
-#define NOVEL_SDL_BIND(type, name, params, args, failed) api.name = library.function<decltype(api.name)>(#name);
-
-// SDL_SetError is variadic, so it has no definition here (nothing of ours calls it), but
-// the font library's failures are reported through it.
-constexpr const char* kWindowFunctions[] = {NOVEL_SDL_FUNCTIONS(NOVEL_SDL_NAME) "SDL_SetError"};
-constexpr const char* kFontFunctions[] = {NOVEL_TTF_FUNCTIONS(NOVEL_SDL_NAME)};
-
+#define NOVEL_WINDOW_POINTER(type, name, params, args, failed) decltype(&::name) name = nullptr;
 struct WindowApi {
-    NOVEL_SDL_FUNCTIONS(NOVEL_SDL_POINTER)
-    decltype(&::SDL_SetError) SDL_SetError = nullptr;
+    NOVEL_SDL_FUNCTIONS(NOVEL_WINDOW_POINTER)
+    NOVEL_TTF_FUNCTIONS(NOVEL_WINDOW_POINTER)
+};
+#undef NOVEL_WINDOW_POINTER
+
+struct TextApi;
+
+// What the window plug-in's factory function (`novel_window_plugin`) hands back.
+struct WindowPlugin {
+    const WindowApi* window;
+    const TextApi* text;
 };
 
-struct FontApi {
-    NOVEL_TTF_FUNCTIONS(NOVEL_SDL_POINTER)
-};
+// The window and font functions: the plug-in's, or those that answer as on failure.
+const WindowApi& sdl();
+// The text libraries' functions, from the same plug-in (text_library.h).
+const TextApi& textLibrary();
 
-// Never destroyed: the fonts are closed, and a missing library's error read, by static
-// destructors that may run after these would have been.
-LazyLibrary& windowLibrary()
-{
-    static LazyLibrary& library = *new LazyLibrary({"libSDL2-2.0.so.0"}, kWindowFunctions);
-    return library;
-}
-
-LazyLibrary& fontLibrary()
-{
-    static LazyLibrary& library = *new LazyLibrary({"libSDL2_ttf-2.0.so.0"}, kFontFunctions);
-    return library;
-}
-
-// Bound once, on the first call of any of the library's functions; all null when the
-// library did not load.
-const WindowApi& windowApi()
-{
-    static const WindowApi instance = [] {
-        WindowApi api;
-        LazyLibrary& library = windowLibrary();
-        if (library.load()) {
-            NOVEL_SDL_FUNCTIONS(NOVEL_SDL_BIND)
-            api.SDL_SetError = library.function<decltype(api.SDL_SetError)>("SDL_SetError");
-        }
-        return api;
-    }();
-    return instance;
-}
-
-const FontApi& fontApi()
-{
-    static const FontApi instance = [] {
-        FontApi api;
-        LazyLibrary& library = fontLibrary();
-        if (library.load()) {
-            NOVEL_TTF_FUNCTIONS(NOVEL_SDL_BIND)
-        }
-        return api;
-    }();
-    return instance;
-}
-
-const char* missingWindowLibrary() { return windowLibrary().error().c_str(); }
-
-// The font library's error is the window library's: a caller asking TTF_GetError()
-// after a failed call learns that the font library is missing.
-void reportMissingFontLibrary()
-{
-    if (auto setError = windowApi().SDL_SetError)
-        setError("%s", fontLibrary().error().c_str());
-}
-
-} // namespace
-
-bool windowLibraryLoaded(std::string* why)
-{
-    bool loaded = windowLibrary().load();
-    if (why)
-        *why = windowLibrary().error();
-    return loaded;
-}
-
-bool replaceWindowLibrariesForTesting(const std::string& window, const std::string& font)
-{
-    bool replaced = true;
-    if (!window.empty())
-        replaced = windowLibrary().replaceSonames({window}) && replaced;
-    if (!font.empty())
-        replaced = fontLibrary().replaceSonames({font}) && replaced;
-    return replaced;
-}
+// Whether the window plug-in and its libraries load, opening them on the first call;
+// when they do not, `why` says which library is missing and why.
+bool windowLibraryLoaded(std::string* why = nullptr);
 
 } // namespace engine
-
-// The definitions the program's calls bind to. They are not exported (the programs are
-// not linked with -rdynamic), so the font library binds the window library's own.
-#define NOVEL_SDL_DEFINE(type, name, params, args, failed)                                                             \
-    extern "C" type name params                                                                                        \
-    {                                                                                                                  \
-        if (auto real = engine::windowApi().name)                                                                      \
-            return real args;                                                                                          \
-        return failed;                                                                                                 \
-    }
-#define NOVEL_TTF_DEFINE(type, name, params, args, failed)                                                             \
-    extern "C" type name params                                                                                        \
-    {                                                                                                                  \
-        if (auto real = engine::fontApi().name)                                                                        \
-            return real args;                                                                                          \
-        engine::reportMissingFontLibrary();                                                                            \
-        return failed;                                                                                                 \
-    }
-NOVEL_SDL_FUNCTIONS(NOVEL_SDL_DEFINE)
-NOVEL_TTF_FUNCTIONS(NOVEL_TTF_DEFINE)
