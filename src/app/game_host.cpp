@@ -7,16 +7,19 @@
 #include "engine/net/http.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
+#include "saves/save_slots.h"
+#include "saves/slot_store.h"
 
 #include <system_error>
 #include <unistd.h>
 
 namespace novel {
 
-GameHost::GameHost(const HostOptions& options) : m_data(options.data)
+GameHost::GameHost(const HostOptions& options) : m_data(options.data), m_content(options.content)
 {
     engine::Resources::setContentRoot(options.content);
     engine::Prefs::openInMemory();
+    SlotStore::open(std::nullopt, options.content);
     engine::Platform::setOperatingSystemOverride(options.operatingSystem);
     configurePlatform(options);
     // Transfers advance once per frame, before anything in the frame looks at them.
@@ -44,6 +47,8 @@ void GameHost::shutDown()
     engine::Http::cancelAll();
     // Closing hands writes still held in memory to the file a last time.
     engine::Prefs::close();
+    SlotStore::close();
+    (void)save_slots::takePendingLoad();
 }
 
 std::optional<std::string> GameHost::openStore()
@@ -57,6 +62,7 @@ std::optional<std::string> GameHost::openStore()
     if (!m_lock)
         return error;
     engine::Prefs::open(*m_data);
+    SlotStore::open(*m_data, m_content);
     return std::nullopt;
 }
 

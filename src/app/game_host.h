@@ -48,6 +48,7 @@ public:
 
 private:
     std::optional<std::filesystem::path> m_data;
+    std::filesystem::path m_content;
     std::optional<engine::DataFolderLock> m_lock;
     bool m_shutDown = false;
     engine::Engine m_engine;

@@ -15,6 +15,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "saves/save_slots.h"
 
 #include <cmath>
 #include <condition_variable>
@@ -444,6 +445,16 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
     case ScriptVerb::Load:
         m_engine.loadScene(c.name);
         stepFrames(1);
+        break;
+    case ScriptVerb::Save:
+        if (auto saved = save_slots::saveNow(m_engine, int(c.count)); !saved.ok())
+            commandFailed(c, "save " + std::to_string(c.count) + ": " + saved.error().what);
+        break;
+    case ScriptVerb::LoadSlot:
+        if (auto loaded = save_slots::load(m_engine, int(c.count)); !loaded.ok())
+            commandFailed(c, "load " + std::to_string(c.count) + ": " + loaded.error().what);
+        else
+            stepFrames(1);
         break;
     case ScriptVerb::Inspect:
         inspect(c.name);

@@ -8,9 +8,11 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/selectable.h"
+#include "saves/slot_store.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace novel {
@@ -172,6 +174,46 @@ void HeadlessRunner::expect(const ScriptCommand& c)
         // "absent" expects the key not to be stored at all.
         if (actual ? !valueMatches(c.text, *actual) : c.text != "absent")
             expectFailed(c, "pref " + c.name + " " + c.text, "pref " + c.name + " " + actual.value_or("absent"));
+        return;
+    }
+    case ExpectKind::Slot: {
+        const int slot = int(c.count);
+        const SlotState state = SlotStore::read(slot);
+        const char* status = state.status == SlotStatus::Empty ? "empty"
+            : state.status == SlotStatus::Damaged              ? "damaged"
+                                                               : "used";
+        const std::string where = "slot " + std::to_string(slot) + " ";
+        if (c.field == "empty" || c.field == "damaged" || c.field == "used") {
+            if (c.field != status)
+                expectFailed(c, where + c.field, where + status);
+            return;
+        }
+        if (state.status != SlotStatus::Used) {
+            expectFailed(c, where + c.field + " " + c.text, where + status);
+            return;
+        }
+        const SaveRecord& r = state.record;
+        int points = 0;
+        for (int p : r.points)
+            points += p;
+        const std::map<std::string, std::string> fields {
+            {"chapter", std::to_string(r.chapterId)},
+            {"series", std::to_string(r.seriesId)},
+            {"scene", std::to_string(r.sceneId)},
+            {"route", r.route},
+            {"title", r.chapterTitle},
+            {"words", r.words},
+            {"points", std::to_string(points)},
+            {"music", std::to_string(r.musicId)},
+            {"forced", std::to_string(r.forcedChapterId)},
+            {"log", std::to_string(r.play.value("log", json::array()).size())},
+            {"thumbnail", SlotStore::thumbnail(slot).empty() ? "none" : "png"},
+        };
+        auto field = fields.find(c.field);
+        if (field == fields.end())
+            expectFailed(c, where + c.field + " " + c.text, "no field " + c.field);
+        else if (!valueMatches(c.text, field->second))
+            expectFailed(c, where + c.field + " " + c.text, where + c.field + " " + field->second);
         return;
     }
     case ExpectKind::Inspect: {

@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include "saves/slot_store.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -156,6 +158,34 @@ void parseSet(LineParser& p, ScriptCommand& c)
     }
 }
 
+// A slot number, 1 to the last slot, into `c.count`.
+void parseSlotNumber(LineParser& p, ScriptCommand& c)
+{
+    auto slot = p.word("a slot number");
+    if (p.error.empty() && (!parseNumber(slot, c.count) || !slots::valid(int(c.count))))
+        p.error = "slot '" + std::string(slot) + "' is not a number from 1 to " + std::to_string(slots::kLast);
+}
+
+void parseSave(LineParser& p, ScriptCommand& c)
+{
+    parseSlotNumber(p, c);
+    p.noMore();
+}
+
+// `load N` loads slot N; `load NAME` switches to a scene.
+void parseLoad(LineParser& p, ScriptCommand& c)
+{
+    std::string_view rest = p.rest;
+    auto first = nextWord(rest);
+    if (!first.empty() && first.find_first_not_of("0123456789+") == std::string_view::npos) {
+        c.verb = ScriptVerb::LoadSlot;
+        parseSave(p, c);
+        return;
+    }
+    c.name = p.word(kASceneName);
+    p.noMore();
+}
+
 void parsePlay(LineParser& p, ScriptCommand& c)
 {
     auto chapter = p.word("a chapter id");
@@ -193,7 +223,7 @@ std::optional<std::string> parseTitle(LineParser& p)
 
 void parseExpect(LineParser& p, ScriptCommand& c)
 {
-    auto kind = p.word("line, options, scene, pref, inspect or message");
+    auto kind = p.word("line, options, scene, pref, inspect, message or slot");
     if (!p.error.empty())
         return;
     if (kind == "line" || kind == "message") {
@@ -221,13 +251,23 @@ void parseExpect(LineParser& p, ScriptCommand& c)
         c.expectKind = ExpectKind::Pref;
         c.name = p.word("a key and a value");
         c.text = std::string(p.rest);
+    } else if (kind == "slot") {
+        c.expectKind = ExpectKind::Slot;
+        parseSlotNumber(p, c);
+        c.field = p.word("empty, damaged, used or a field and a value");
+        c.text = std::string(p.rest);
+        const bool state = c.field == "empty" || c.field == "damaged" || c.field == "used";
+        if (p.error.empty() && state && !c.text.empty())
+            p.error = "unexpected '" + c.text + "' after " + c.field;
+        else if (p.error.empty() && !state && c.text.empty())
+            p.error = "expects a value after " + c.field;
     } else if (kind == "inspect") {
         c.expectKind = ExpectKind::Inspect;
         c.name = p.word("an object, a field and a value");
         c.field = p.word("a field and a value");
         c.text = std::string(p.rest);
     } else {
-        p.error = "'" + std::string(kind) + "' is not line, options, scene, pref, inspect or message";
+        p.error = "'" + std::string(kind) + "' is not line, options, scene, pref, inspect, message or slot";
     }
 }
 
@@ -306,7 +346,8 @@ constexpr VerbRow kVerbs[] = {
     {"slide", ScriptVerb::Slide, parseSlide},
     {"toggle", ScriptVerb::Toggle, parseToggle},
     {"set", ScriptVerb::Set, parseSet},
-    {"load", ScriptVerb::Load, parseOneName<kASceneName>},
+    {"load", ScriptVerb::Load, parseLoad},
+    {"save", ScriptVerb::Save, parseSave},
     {"inspect", ScriptVerb::Inspect, parseOneName<kAName>},
     {"screenshot", ScriptVerb::Screenshot, parseOneName<kAFileName>},
     {"prefs", ScriptVerb::Prefs, parseNothingMore},

@@ -5,6 +5,7 @@
 //   slide NAME VALUE | toggle NAME on|off | set KEY int|float|text VALUE | load SCENE
 //   inspect NAME | screenshot FILE.png | prefs | reload | quit
 //   play CHAPTER [SERIES SCENE]   the play screen at a chapter (its catalogue start) or a place in it
+//   save N | load N               play saved into slot N, or slot N loaded (a number: a slot, else a scene)
 //
 // Expectations, each failing the run with an `expect_failed` event when it does not hold:
 //
@@ -12,6 +13,7 @@
 //   expect options TEXT|TEXT|...  the next choice offered
 //   expect scene NAME | expect pref KEY VALUE | expect inspect NAME FIELD VALUE
 //   expect message TITLE|* TEXT   the next message box
+//   expect slot N empty|damaged|used | expect slot N FIELD VALUE   what slot N holds
 //   until line TEXT | until scene NAME | until options   [within N taps [S seconds]]
 //                                 tap on (or wait through fades and typing) until it holds
 #include "engine/core/input.h"
@@ -41,11 +43,13 @@ enum class ScriptVerb {
     Quit,
     Expect,
     Until,
-    Play
+    Play,
+    Save,
+    LoadSlot
 };
 enum class KeyAction { Down, Up, Press };
 enum class SetKind { Int, Float, Text };
-enum class ExpectKind { Line, Options, Scene, Pref, Inspect, Message };
+enum class ExpectKind { Line, Options, Scene, Pref, Inspect, Message, Slot };
 
 // How long an `until` taps on before it fails.
 struct UntilBounds {

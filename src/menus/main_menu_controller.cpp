@@ -57,6 +57,12 @@ void MainMenuController::onStartGameClick()
 
 void MainMenuController::onResumeClick() { engine().loadScene(std::string(scene_names::kGamePlay)); }
 
+void MainMenuController::onLoadClick()
+{
+    MenuBackButton::addLastScene(goBackSceneName);
+    engine().loadScene(std::string(scene_names::kLoad));
+}
+
 void MainMenuController::onSettingsClick()
 {
     MenuBackButton::addLastScene(goBackSceneName);
@@ -112,19 +118,21 @@ void buildMainMenuScene(engine::Engine& e)
     const Entry entries[] = {
         {"onStartGameClick", "Start", &MainMenuController::onStartGameClick},
         {"onResumeClick", "Continue", &MainMenuController::onResumeClick},
+        {"onLoadClick", "Load", &MainMenuController::onLoadClick},
         {"onSettingsClick", "Settings", &MainMenuController::onSettingsClick},
         {"onHelpClick", "Help", &MainMenuController::onHelpClick},
         {"onQuitClick", "Quit", &MainMenuController::onQuitClick},
     };
-    float y = 106;
+    const float entryHeight = 84, entryStep = 94;
+    float y = 96;
     for (const auto& entry : entries) {
         auto& b = menu::button(
             column, entry.handler, entry.text, {0.5f, 0.f}, {0, y}, [&c, a = entry.action] { (c.*a)(); },
-            {columnWidth - 100, 92}, 44,
+            {columnWidth - 100, entryHeight}, 44,
             entry.action == &MainMenuController::onStartGameClick ? menu_style::kButtonAccent : menu_style::kButton);
         // Wider under a thumb.
-        placeTall(b.object(), {0.5f, 0.f}, {0, y}, {tallColumnWidth - 140, 92});
-        y += 104;
+        placeTall(b.object(), {0.5f, 0.f}, {0, y}, {tallColumnWidth - 140, entryHeight});
+        y += entryStep;
     }
 
     // Outside links along the bottom; an address left empty hides its button.

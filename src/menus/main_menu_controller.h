@@ -30,6 +30,7 @@ public:
 
     void onStartGameClick();
     void onResumeClick();
+    void onLoadClick();
     void onSettingsClick();
     void onHelpClick();
     void onInfoClick();

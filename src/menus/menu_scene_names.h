@@ -16,5 +16,6 @@ inline constexpr std::string_view kSeason = "Main_Season";
 inline constexpr std::string_view kCharacterChoose = "Main_CharacterChoose";
 inline constexpr std::string_view kImageChoose = "Main_ImageChoose";
 inline constexpr std::string_view kGamePlay = "Game_Play";
+inline constexpr std::string_view kLoad = "Main_Load";
 
 } // namespace novel::scene_names

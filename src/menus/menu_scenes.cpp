@@ -5,6 +5,7 @@
 #include "menus/main_character_choose_controller.h"
 #include "menus/main_help_controller.h"
 #include "menus/main_intro_movie_controller.h"
+#include "menus/main_load_controller.h"
 #include "menus/main_menu_controller.h"
 #include "menus/main_player_name_controller.h"
 #include "menus/main_season_controller.h"
@@ -27,6 +28,7 @@ void registerMenuScenes(engine::SceneRegistry& registry)
     registry.add(std::string(kSettings), buildSettingsScene);
     registry.add(std::string(kHelp), buildHelpScene);
     registry.add(std::string(kHelpStory), buildStoryHelpScene);
+    registry.add(std::string(kLoad), buildLoadScene);
     registry.add(std::string(kSeason), buildSeasonScene);
     registry.add(std::string(kCharacterChoose), buildCharacterChooseScene);
     for (const auto& route : kStoryMenus)

@@ -129,8 +129,8 @@ TEST(TerminalFrontEnd, SettingsTakeASliderValueAndBackLeavesThem)
     auto world = freshWorld();
     novel::testing::storeName("Aki", "Mori");
     engine::Prefs::setInt("movieHasPlayed", 1);
-    // Main menu: 4 is Settings; there the music volume is the twelfth control.
-    std::string transcript = playLines(*world, {"4", "12", "0.8", "b", "q"});
+    // Main menu: 5 is Settings; there the music volume is the twelfth control.
+    std::string transcript = playLines(*world, {"5", "12", "0.8", "b", "q"});
     EXPECT_NEAR(engine::Prefs::getFloat("VolumeLevel"), 0.8f, 1e-4) << transcript;
     EXPECT_NE(transcript.find("Music volume (0 to 1):"), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("12. Music volume: 0.80"), std::string::npos) << transcript;

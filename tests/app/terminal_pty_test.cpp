@@ -113,7 +113,7 @@ TEST(TerminalOnAPty, OpensAScreenGoesBackWithEscapeAndQuits)
         ASSERT_TRUE(game.waitFor("Welcome, Aki Mori")) << game.seen();
         ASSERT_TRUE(game.waitFor("Settings")) << game.seen();
         ASSERT_TRUE(game.waitFor("Community")) << game.seen();
-        game.send("4\r");
+        game.send("5\r");
         ASSERT_TRUE(game.waitFor("Main Settings ==")) << game.seen();
         ASSERT_TRUE(game.waitFor("Music volume: ")) << game.seen();
         game.send("\x1b\r");

@@ -141,18 +141,18 @@ TEST(KeyboardFocus, MainMenuArrowsMoveAndReturnPresses)
     auto names = order(*world);
     std::vector<std::string> column;
     for (const auto& name : names)
-        if (name == "onStartGameClick" || name == "onResumeClick" || name == "onSettingsClick" ||
-            name == "onHelpClick" || name == "onQuitClick")
+        if (name == "onStartGameClick" || name == "onResumeClick" || name == "onLoadClick" ||
+            name == "onSettingsClick" || name == "onHelpClick" || name == "onQuitClick")
             column.push_back(name);
     EXPECT_EQ(column,
-              (std::vector<std::string> {"onStartGameClick", "onResumeClick", "onSettingsClick", "onHelpClick",
-                                         "onQuitClick"}));
+              (std::vector<std::string> {"onStartGameClick", "onResumeClick", "onLoadClick", "onSettingsClick",
+                                         "onHelpClick", "onQuitClick"}));
     const long settingsAt = std::find(names.begin(), names.end(), "onSettingsClick") - names.begin();
     for (long i = 0; i <= settingsAt; ++i)
         world->keyPress(Key::Down);
     EXPECT_EQ(focused(*world), "onSettingsClick");
     world->keyPress(Key::Up);
-    EXPECT_EQ(focused(*world), "onResumeClick");
+    EXPECT_EQ(focused(*world), "onLoadClick");
     world->keyPress(Key::PadDown); // a pad's d-pad moves it the same way
     EXPECT_EQ(focused(*world), "onSettingsClick");
     world->keyPress(Key::Return);

@@ -63,6 +63,7 @@ TEST(MainMenu, ButtonsPushTheMenuAndOpenTheirScreens)
     };
     const Case cases[] = {
         {"onStartGameClick", "Main_Season"},
+        {"onLoadClick", "Main_Load"},
         {"onSettingsClick", "Main_Settings"},
         {"onHelpClick", "Main_Help"},
     };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -87,6 +88,17 @@ PictureRef OffscreenBackend::capture()
     if (!paint())
         return nullptr;
     return m_painter->readPixels(m_surface->w, m_surface->h);
+}
+
+PictureRef OffscreenBackend::paintNow(Engine& engine)
+{
+    // The frame last rendered stays what a screenshot shows.
+    DrawList rendered = std::exchange(m_last, buildDrawList(engine));
+    long frames = std::exchange(m_frames, std::max(m_frames, 1L));
+    PictureRef picture = capture();
+    m_last = std::move(rendered);
+    m_frames = frames;
+    return picture;
 }
 
 bool OffscreenBackend::screenshot(const std::filesystem::path& file)

@@ -25,6 +25,7 @@ public:
 
     void render(Engine& engine) override;
     bool screenshot(const std::filesystem::path& file) override;
+    PictureRef paintNow(Engine& engine) override;
     // The last rendered frame, painted now; null (and one log line) when it cannot be.
     PictureRef capture();
     // Paints the last rendered frame without reading it back (`whole`: every pixel

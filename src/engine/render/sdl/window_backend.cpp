@@ -121,6 +121,21 @@ PictureRef WindowBackend::capture()
     return frame;
 }
 
+PictureRef WindowBackend::paintNow(Engine& engine)
+{
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        return nullptr;
+    DrawList now = buildDrawList(engine);
+    m_painter->paint(now);
+    PictureRef frame = m_painter->readPixels(width, height);
+    // The buffer no longer holds what the window shows.
+    m_valid = false;
+    if (!frame)
+        DebugLog::log(std::string("The window's pixels could not be read: ") + SDL_GetError());
+    return frame;
+}
+
 bool WindowBackend::screenshot(const std::filesystem::path& file)
 {
     PictureRef frame = capture();

@@ -31,6 +31,8 @@ public:
 
     void render(Engine& engine) override;
     bool screenshot(const std::filesystem::path& file) override;
+    // Paints on the window's buffer without presenting; the next frame paints whole.
+    PictureRef paintNow(Engine& engine) override;
     // What the window shows, painted again and read back; null when unreadable.
     PictureRef capture();
 
