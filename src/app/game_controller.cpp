@@ -147,7 +147,10 @@ engine::Result<void, StoryError> requireWhole(const GameDataLoader& loader, std:
     if (!(*doc)->wellFormed()) {
         StoryError error;
         error.file = std::string(fileName);
-        error.line = (*doc)->faultLine();
+        error.offset = (*doc)->faultOffset();
+        // The loader parses without a line index; the line is counted from the file again.
+        if (auto bytes = loader.loadBytes(fileName))
+            error.line = StoryDocument::lineInFile(error.file, std::move(*bytes), error.offset);
         error.message = "the XML is broken here (" + (*doc)->faultDescription() + ")";
         return engine::fail(std::move(error));
     }
@@ -163,15 +166,21 @@ engine::Result<void, StoryError> GameController::reloadStory()
         return engine::fail(created.error());
     std::unique_ptr<GameDataLoader> fresh = std::move(created.value());
     NOVEL_TRY(requireWhole(*fresh, GameDataLoader::kIndexFileName));
-    const int chapterId =
+    int chapterId =
         gameDataLoader && gameDataLoader->GetCurrentChapter() ? gameDataLoader->GetCurrentChapter()->chapterId : 0;
+    // No chapter read yet: the one play would resume is checked, so that a reload before
+    // playing says what is wrong with it.
+    const bool loaded = chapterId > 0;
+    if (!loaded)
+        chapterId = pref::get<PrefKey::SavedChapterId>();
     if (chapterId > 0 && fresh->findChapter(chapterId)) {
         NOVEL_TRY(requireWhole(*fresh, GameDataLoader::chapterFileName(chapterId)));
         NOVEL_TRY(fresh->loadChapter(chapterId));
-        if (auto scene = gameDataLoader->GetCurrentScene(); scene && scene->sceneID > 0)
+        if (auto scene = loaded ? gameDataLoader->GetCurrentScene() : nullptr; scene && scene->sceneID > 0)
             fresh->loadScene(scene->sceneID);
     }
     gameDataLoader = std::move(fresh);
+    m_chapterReadError.reset();
     engine::DebugLog::log("Story reloaded");
     return {};
 }
@@ -184,13 +193,24 @@ void GameController::reloadPictures()
     assets = engine::PictureBundle::open(engine::Resources::streamingAssetsPath() / "AssetBundles/sprite_assets");
 }
 
+const StoryError* GameController::chapterReadError(int id) const
+{
+    return m_chapterReadError && m_chapterReadError->chapterId == id ? &m_chapterReadError->error : nullptr;
+}
+
 std::shared_ptr<ChapterModel> GameController::getChapterById(int id)
 {
     if (!gameDataLoader && !buildLoader())
         return nullptr;
     auto chapter = gameDataLoader->GetChapter(id);
-    if (chapter)
+    if (chapter) {
+        // Asked again for the chapter that failed, the loader answers from memory
+        // without reading: the error still holds.
+        if (m_chapterReadError && m_chapterReadError->chapterId != id)
+            m_chapterReadError.reset();
         return chapter.value();
+    }
+    m_chapterReadError = ChapterReadError {id, chapter.error()};
     // A chapter file that broke part way: the chapter is current and keeps what was read.
     auto current = gameDataLoader->GetCurrentChapter();
     if (current && current->chapterId == id)

@@ -15,6 +15,7 @@
 #include "online/vellix_profile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,7 @@ public:
 
     GameDataLoader* loader() override { return gameDataLoader.get(); }
     std::shared_ptr<ChapterModel> getChapterById(int id) override;
+    const StoryError* chapterReadError(int id) const override;
     std::shared_ptr<ChapterModel> findChapter(int id) override;
     bool lacksChapter(int id) override;
     void showUnlistedChapter(int id, const std::string& returnScene) override;
@@ -84,6 +86,13 @@ public:
 
 private:
     bool buildLoader();
+
+    struct ChapterReadError {
+        int chapterId = 0;
+        StoryError error;
+    };
+    // Why the chapter asked for last failed to read, until another one is read.
+    std::optional<ChapterReadError> m_chapterReadError;
 
     int m_authListener = 0;
     double m_escapeHeld = 0;

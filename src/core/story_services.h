@@ -4,6 +4,7 @@
 // "GameController"; the screens find it with `find` and never see the account
 // components beside it.
 #include "core/chapter_model.h"
+#include "core/story_error.h"
 #include "engine/render/picture_ref.h"
 
 #include <memory>
@@ -30,6 +31,9 @@ public:
     // The chapter made current and loaded; null only when no loader can be built. A
     // chapter file that fails to read still yields its record (with what was read).
     virtual std::shared_ptr<ChapterModel> getChapterById(int id) = 0;
+    // Why chapter `id` failed to read when getChapterById last took it; null when it read
+    // cleanly (or was not the last asked for).
+    virtual const StoryError* chapterReadError(int id) const = 0;
     // The record the index lists under `id`, without loading the chapter: titles and
     // start positions for the menus. Null when the index lists none or cannot be read;
     // builds the loader first when there is none yet.

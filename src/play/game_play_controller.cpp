@@ -154,8 +154,12 @@ void Game_PlayController::resolveStartPosition()
         CurrentSceneSeries = CurrentChapter->getSceneSeries(CurrentChapter->firstSceneSeriesId);
         CurrentScene = loader->GetScene(CurrentChapter->firstSceneId);
     }
-    if (!CurrentScene)
+    if (!CurrentScene) {
         CurrentScene = emptyScene();
+        // A chapter that failed to read shows why, where its line would be.
+        if (const StoryError* error = gameController->chapterReadError(chapterId))
+            CurrentScene->dialogText = "The chapter could not be read: " + error->describe();
+    }
 }
 
 void Game_PlayController::update()

@@ -131,6 +131,48 @@ TEST(StoryTest, EachExpectationPassesAndFailsWithItsMessage)
     }
 }
 
+// The events of a headless run, by kind.
+std::vector<nlohmann::json> eventsOf(const std::string& out, const std::string& kind)
+{
+    std::vector<nlohmann::json> found;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (auto event = nlohmann::json::parse(line, nullptr, false); event.value("event", "") == kind)
+            found.push_back(event);
+    return found;
+}
+
+// A chapter broken while the author works: the reload names the line, before the
+// chapter was ever played too, and playing what failed to read shows why.
+TEST(StoryTest, ABrokenChapterIsNamedWithItsLineOnReloadAndInPlay)
+{
+    TempFolder folder;
+    writeStory(folder);
+    const auto chapter = folder.path() / "content/Resources/XML/chapter_43.xml";
+    const std::string good = readFile(chapter);
+    auto broken = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        folder.write("content/Resources/XML/chapter_43.xml", text);
+    };
+
+    // Broken markup on line 4, reloaded on the play screen and before any chapter was read.
+    broken("<sceneID>65515</sceneID>", "<sceneID>65515</scene>");
+    for (const std::string& script : {kNamed + "reload\n", std::string("set SavedChapterId int 43\nreload\n")}) {
+        auto reloads = eventsOf(play(folder, script).out, "reload");
+        ASSERT_EQ(reloads.size(), 1u) << script;
+        EXPECT_FALSE(reloads[0].value("ok", true)) << script;
+        EXPECT_TRUE(reloads[0].value("error", "").starts_with("XML/chapter_43:4: the XML is broken here"))
+            << script << reloads[0].dump();
+    }
+
+    // A value refused on line 3: the play screen shows the error, not an empty line.
+    broken("<sceneID>65514</sceneID>", "<sceneID>65x14</sceneID>");
+    auto lines = eventsOf(play(folder, kNamed + "frames 30\n").out, "line");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].value("text", "").find("XML/chapter_43:3: "), std::string::npos) << lines[0].dump();
+}
+
 TEST(StoryTest, UntilGivesUpAtItsBounds)
 {
     TempFolder folder;
