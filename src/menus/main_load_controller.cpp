@@ -25,14 +25,15 @@ void buildLoadScene(engine::Engine& e)
 {
     auto& canvas = menu::buildScreen(e, {"menu_background", 12, false, true});
     auto& c = menu::controllerObject(e, "MainLoadController").addComponent<MainLoadController>();
-    const SlotScreenLook look {menu_style::kPanel.withAlpha(0.5f),
-                               engine::Color::rgb(14, 16, 32, 0.94f),
-                               menu_style::kText,
-                               menu_style::kSubtleText,
-                               menu_style::kGold,
-                               {menu_style::kButton, menu_style::kText, menu_style::kButtonTextSize - 4, std::nullopt,
-                                std::nullopt}};
-    c.slotScreen = &buildSlotScreen(canvas, SlotScreenMode::Load, look, "onBackClick", [&c] { c.onBackClick(); }, false);
+    const SlotScreenLook look {
+        menu_style::kPanel.withAlpha(0.5f),
+        engine::Color::rgb(14, 16, 32, 0.94f),
+        menu_style::kText,
+        menu_style::kSubtleText,
+        menu_style::kGold,
+        {menu_style::kButton, menu_style::kText, menu_style::kButtonTextSize - 4, std::nullopt, std::nullopt}};
+    c.slotScreen = &buildSlotScreen(
+        canvas, SlotScreenMode::Load, look, "onBackClick", [&c] { c.onBackClick(); }, false);
     c.slotScreen->open();
 }
 

@@ -35,7 +35,8 @@ constexpr Vec2 kTallCardSize {1040, 250};
 Vec2 cardTopCentre(int card)
 {
     const int column = card % 2, rowIndex = card / 2;
-    return {(column == 0 ? -1.0f : 1.0f) * (kCardSize.x + kCardGap) / 2, kCardsTop + rowIndex * (kCardSize.y + kCardGap)};
+    return {(column == 0 ? -1.0f : 1.0f) * (kCardSize.x + kCardGap) / 2,
+            kCardsTop + rowIndex * (kCardSize.y + kCardGap)};
 }
 
 Vec2 tallCardTop(int card) { return {0, kCardsTop + card * (kTallCardSize.y + kCardGap)}; }
@@ -250,8 +251,8 @@ SlotScreen& buildSlotScreen(engine::Object& canvas, SlotScreenMode mode, const S
               look.accent);
     ui::button(frame, std::move(closeName), "Close", {0, 0}, {20, 20}, {200, 72}, look.button,
                [&screen] { screen.back(); });
-    screen.notice = &ui::label(frame, "SlotNotice", "", {0.5f, 0}, {0, 88}, {1000, 48}, 26, TextAlign::Center,
-                               look.mutedText);
+    screen.notice =
+        &ui::label(frame, "SlotNotice", "", {0.5f, 0}, {0, 88}, {1000, 48}, 26, TextAlign::Center, look.mutedText);
 
     for (int card = 0; card < slots::kPerPage; ++card) {
         SlotScreen::Card& c = screen.cards[card];
@@ -273,18 +274,17 @@ SlotScreen& buildSlotScreen(engine::Object& canvas, SlotScreenMode mode, const S
         const float tallTextWidth = kTallCardSize.x - textLeft - 14 - kDeleteSize.x;
         c.caption = &ui::label(face, "SlotCaption", "", {0, 0}, {textLeft, 14}, {textWidth, 70}, 26, TextAlign::Left,
                                look.accent);
-        c.words = &ui::label(face, "SlotWords", "", {0, 0}, {textLeft, 90}, {textWidth, 90}, 24, TextAlign::Left,
-                             look.text);
+        c.words =
+            &ui::label(face, "SlotWords", "", {0, 0}, {textLeft, 90}, {textWidth, 90}, 24, TextAlign::Left, look.text);
         placeTall(c.caption->object(), {0, 0}, {textLeft, 10}, {tallTextWidth, 50});
         placeTall(c.words->object(), {0, 0}, {textLeft, 62}, {tallTextWidth, 120});
         placeTall(c.date->object(), {0, 0}, {textLeft, 186}, {tallTextWidth, 50});
         // Beside the card, not inside it, so that it is a control of its own.
-        c.deleteButton = &ui::button(
-            frame, "DeleteSlot" + std::to_string(card + 1), "Delete", {0.5f, 0},
-            {top.x + kCardSize.x / 2 - kDeleteSize.x / 2 - 12, top.y + kCardSize.y - kDeleteSize.y - 12}, kDeleteSize,
-            ui::ButtonLook {look.card, look.text, 26, std::nullopt, std::nullopt}, [&screen, card] {
-                screen.clickDelete(card);
-            });
+        c.deleteButton =
+            &ui::button(frame, "DeleteSlot" + std::to_string(card + 1), "Delete", {0.5f, 0},
+                        {top.x + kCardSize.x / 2 - kDeleteSize.x / 2 - 12, top.y + kCardSize.y - kDeleteSize.y - 12},
+                        kDeleteSize, ui::ButtonLook {look.card, look.text, 26, std::nullopt, std::nullopt},
+                        [&screen, card] { screen.clickDelete(card); });
         const Vec2 tallTop = tallCardTop(card);
         placeTall(c.deleteButton->object(), {0.5f, 0},
                   {kTallCardSize.x / 2 - kDeleteSize.x / 2 - 12, tallTop.y + kTallCardSize.y - kDeleteSize.y - 12},
@@ -308,8 +308,8 @@ SlotScreen& buildSlotScreen(engine::Object& canvas, SlotScreenMode mode, const S
     screen.question = &questionCover.object();
     engine::Object& box =
         ui::box(questionCover.object(), "SlotQuestionBox", {0.5f, 0.5f}, {0, 0}, {860, 300}, look.card).object();
-    screen.questionText = &ui::label(box, "SlotQuestionText", "", {0.5f, 0}, {0, 40}, {780, 110}, 36,
-                                     TextAlign::Center, look.text);
+    screen.questionText =
+        &ui::label(box, "SlotQuestionText", "", {0.5f, 0}, {0, 40}, {780, 110}, 36, TextAlign::Center, look.text);
     ui::button(box, "SlotQuestionYes", "Yes", {0.5f, 1}, {-170, -40}, {260, 84}, look.button,
                [&screen] { screen.SlotQuestionYes(); });
     ui::button(box, "SlotQuestionNo", "No", {0.5f, 1}, {170, -40}, {260, 84}, look.button,

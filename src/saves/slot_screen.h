@@ -46,7 +46,10 @@ inline constexpr std::array<SlotScreenRow, static_cast<std::size_t>(SlotScreenMo
 static_assert(kSlotScreens[0].mode == SlotScreenMode::Save && kSlotScreens[1].mode == SlotScreenMode::Load,
               "kSlotScreens rows follow SlotScreenMode");
 
-constexpr const SlotScreenRow& slotScreenRow(SlotScreenMode mode) { return kSlotScreens[static_cast<std::size_t>(mode)]; }
+constexpr const SlotScreenRow& slotScreenRow(SlotScreenMode mode)
+{
+    return kSlotScreens[static_cast<std::size_t>(mode)];
+}
 
 // How the host screen draws it.
 struct SlotScreenLook {

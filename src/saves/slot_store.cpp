@@ -139,8 +139,9 @@ engine::Result<void, engine::Error> SlotStore::write(int slot, const SaveRecord&
     changes.writes.emplace_back(recordKey(slot), engine::PrefValue::ofText(writeSaveRecord(record)));
     changes.writes.emplace_back(
         thumbnailKey(slot),
-        thumbnail.empty() ? engine::PrefValue::deleted()
-                          : engine::PrefValue::ofText({reinterpret_cast<const char*>(thumbnail.data()), thumbnail.size()}));
+        thumbnail.empty()
+            ? engine::PrefValue::deleted()
+            : engine::PrefValue::ofText({reinterpret_cast<const char*>(thumbnail.data()), thumbnail.size()}));
     // Which folder the slots came from, for whoever opens the file by hand.
     changes.writes.emplace_back(s.contentId, engine::PrefValue::ofText(s.contentFolder));
     if (auto applied = s.store->apply(changes); !applied.ok())

@@ -28,8 +28,8 @@ namespace slots {
 inline constexpr int kPerPage = 6;
 inline constexpr int kManualPages = 6;
 inline constexpr int kManual = kPerPage * kManualPages; // 1..36, the reader's own
-inline constexpr int kQuick = 3;                         // quick saves, the oldest replaced first
-inline constexpr int kAuto = 3;                          // one at each chapter's start, likewise
+inline constexpr int kQuick = 3;                        // quick saves, the oldest replaced first
+inline constexpr int kAuto = 3;                         // one at each chapter's start, likewise
 inline constexpr int kFirstQuick = kManual + 1;
 inline constexpr int kFirstAuto = kFirstQuick + kQuick;
 inline constexpr int kLast = kFirstAuto + kAuto - 1;
@@ -55,7 +55,8 @@ public:
     static constexpr std::string_view kFileName = "saves.sqlite3";
 
     // Opens the store of `dataFolder` (none: in memory) for the saves of `contentFolder`.
-    static void open(const std::optional<std::filesystem::path>& dataFolder, const std::filesystem::path& contentFolder);
+    static void open(const std::optional<std::filesystem::path>& dataFolder,
+                     const std::filesystem::path& contentFolder);
     static void close();
 
     static SlotState read(int slot);

@@ -32,9 +32,9 @@ namespace {
     auto opened = engine::Window::open({"Novel", 640, 360, false});
     // Every call answers as a failure.
     const engine::WindowApi& sdl = engine::sdl();
-    bool failures = sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) == -1 && sdl.SDL_CreateWindow("x", 0, 0, 8, 8, 0) == nullptr &&
-        sdl.SDL_PollEvent(nullptr) == 0 && sdl.SDL_SetHint("x", "y") == SDL_FALSE && sdl.TTF_Init() == -1 &&
-        engine::textLibrary().FcInit() == FcFalse;
+    bool failures = sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) == -1 &&
+        sdl.SDL_CreateWindow("x", 0, 0, 8, 8, 0) == nullptr && sdl.SDL_PollEvent(nullptr) == 0 &&
+        sdl.SDL_SetHint("x", "y") == SDL_FALSE && sdl.TTF_Init() == -1 && engine::textLibrary().FcInit() == FcFalse;
     // Text is still laid out, from estimated widths, left to right.
     bool text = !engine::FontCache::available() &&
         engine::TextMeasure::width("Hello there", 24) > engine::TextMeasure::width("Hello", 24) &&
@@ -55,13 +55,26 @@ TEST(Plugins, AMissingLibraryIsNamedAndNothingCrashes)
     const std::string gone = R"(libnovel-gone\.so: cannot open shared object file)";
     EXPECT_EXIT(playWithPluginsFrom(NOVEL_PLUGIN_FIXTURE_DIR), ::testing::ExitedWithCode(0),
                 "window=0 failures=1 text=1 sound=0 network=0\n"
-                "\\[" + gone + ".*\\]\n"
-                "\\[the window library: the window cannot open: " + gone + ".*\\]\n"
-                "\\[" + gone + ".*\\]\n"
-                "\\[" + gone + ".*\\]\n"
-                "Font library could not start: " + gone + ".*\n"
-                "FFmpeg could not be loaded, movies and sounds stay silent: " + gone + ".*\n"
-                "The network library could not be loaded, nothing is sent: " + gone);
+                "\\[" +
+                    gone +
+                    ".*\\]\n"
+                    "\\[the window library: the window cannot open: " +
+                    gone +
+                    ".*\\]\n"
+                    "\\[" +
+                    gone +
+                    ".*\\]\n"
+                    "\\[" +
+                    gone +
+                    ".*\\]\n"
+                    "Font library could not start: " +
+                    gone +
+                    ".*\n"
+                    "FFmpeg could not be loaded, movies and sounds stay silent: " +
+                    gone +
+                    ".*\n"
+                    "The network library could not be loaded, nothing is sent: " +
+                    gone);
     // No plug-in at all (a program copied away from its lib/novel): the plug-in is named.
     EXPECT_EXIT(playWithPluginsFrom("/nonexistent-novel-plugins"), ::testing::ExitedWithCode(0),
                 "window=0 failures=1 text=1 sound=0 network=0\n"

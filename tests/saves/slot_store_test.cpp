@@ -88,11 +88,11 @@ TEST_F(SlotStoreTest, ADamagedSlotSaysWhyAndLeavesTheOthers)
     std::string noPositionText = writeSaveRecord(noPosition);
     noPositionText.replace(noPositionText.find("\"chapter\":191"), 13, "\"chapter\":-4");
     const std::pair<int, std::string> damaged[] = {
-        {2, "{\"format\":1, \"chap"},             // cut short
-        {3, newerText},                           // from a newer game
-        {4, noPositionText},                      // an id out of range
-        {5, "[1,2,3]"},                           // not an object
-        {6, std::string(9 << 20, ' ')},           // past any real save's size
+        {2, "{\"format\":1, \"chap"},   // cut short
+        {3, newerText},                 // from a newer game
+        {4, noPositionText},            // an id out of range
+        {5, "[1,2,3]"},                 // not an object
+        {6, std::string(9 << 20, ' ')}, // past any real save's size
     };
     for (const auto& [slot, text] : damaged)
         writeRaw(id + "/" + std::to_string(slot), text);

@@ -89,11 +89,11 @@ inline Answer requestFrom(const std::string& source, int port, const std::string
     int socket = connectFrom(source, port);
     if (socket < 0)
         return {};
-    std::string request = method + " /?/ApiUsers/" + route + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-        headers;
+    std::string request =
+        method + " /?/ApiUsers/" + route + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers;
     if (method == "POST")
-        request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-            std::to_string(body.size()) + "\r\n";
+        request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n";
     request += "\r\n" + body;
     Answer answer;
     if (sendAll(socket, request))

@@ -7,7 +7,8 @@ namespace engine {
 const MediaPlugin* mediaPlugin(const std::string** error)
 {
     static std::string why;
-    static const auto* plugin = static_cast<const MediaPlugin*>(openPlugin("novel-media.so", "novel_media_plugin", why));
+    static const auto* plugin =
+        static_cast<const MediaPlugin*>(openPlugin("novel-media.so", "novel_media_plugin", why));
     if (error)
         *error = &why;
     return plugin;

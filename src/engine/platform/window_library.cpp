@@ -18,7 +18,8 @@ const Loaded& loaded()
 {
     static const Loaded& instance = *[] {
         auto* out = new Loaded;
-        out->plugin = static_cast<const WindowPlugin*>(openPlugin("novel-window.so", "novel_window_plugin", out->error));
+        out->plugin =
+            static_cast<const WindowPlugin*>(openPlugin("novel-window.so", "novel_window_plugin", out->error));
         return out;
     }();
     return instance;

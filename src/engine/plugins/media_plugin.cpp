@@ -1,9 +1,9 @@
 // The media plug-in: the sound mixer and FFmpeg linked as usual, so that the linker checks
 // every function the engine calls and the package's dependencies name them with their
 // versions. The engine opens it the first time it decodes a sound or a movie.
+#include "engine/platform/media_plugin.h"
 #include "engine/audio/mixer_library.h"
 #include "engine/platform/ffmpeg_library.h"
-#include "engine/platform/media_plugin.h"
 
 namespace {
 

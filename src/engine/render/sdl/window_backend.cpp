@@ -124,7 +124,7 @@ PictureRef WindowBackend::capture()
 PictureRef WindowBackend::paintNow(Engine& engine)
 {
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+    if (sdl().SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0 || width <= 0 || height <= 0)
         return nullptr;
     DrawList now = buildDrawList(engine);
     m_painter->paint(now);
@@ -132,7 +132,7 @@ PictureRef WindowBackend::paintNow(Engine& engine)
     // The buffer no longer holds what the window shows.
     m_valid = false;
     if (!frame)
-        DebugLog::log(std::string("The window's pixels could not be read: ") + SDL_GetError());
+        DebugLog::log(std::string("The window's pixels could not be read: ") + sdl().SDL_GetError());
     return frame;
 }
 
