@@ -22,10 +22,12 @@ constexpr std::chrono::milliseconds kWatchdogTick {100};
 struct ConnectionGuard::Connection {
     int socket = -1;
     std::string client;
-    bool counted = false; // counted against its client's cap
+    bool counted = false;  // counted against its client's cap
+    bool released = false; // no longer counted at all
     bool overLimit = false;
     bool cut = false;
     Phase phase = Phase::Header;
+    Clock::time_point opened;
     Clock::time_point deadline;
 };
 
@@ -36,32 +38,98 @@ ConnectionGuard::~ConnectionGuard() { stopWatchdog(); }
 bool ConnectionGuard::mayAccept(const std::string& address) const
 {
     std::lock_guard lock(m_mutex);
-    if (static_cast<int>(m_open.size()) >= m_limits.maxConnections + kRefusalRoom)
-        return false;
-    if (address == m_limits.uncappedAddress)
+    bool uncapped = address == m_limits.uncappedAddress;
+    int own = 0;
+    if (!uncapped) {
+        auto it = m_perClient.find(addressBucket(address));
+        own = it == m_perClient.end() ? 0 : it->second;
+        if (own >= m_limits.maxPerClient + kRefusalRoomPerClient)
+            return false;
+    }
+    if (m_live < m_limits.maxConnections + kRefusalRoom)
         return true;
-    auto it = m_perClient.find(addressBucket(address));
-    return it == m_perClient.end() || it->second < m_limits.maxPerClient + kRefusalRoomPerClient;
+    // Far past the total cap, only a client lighter than the heaviest gets in (and makes
+    // room for itself once it is counted).
+    for (const auto& [client, count] : m_perClient)
+        if (count > own + 1)
+            return true;
+    return false;
+}
+
+// Counts a connection once; a cut or closed one counts no more.
+void ConnectionGuard::release(Connection* connection)
+{
+    if (connection->released)
+        return;
+    connection->released = true;
+    --m_live;
+    if (connection->counted) {
+        auto it = m_perClient.find(connection->client);
+        if (it != m_perClient.end() && --it->second <= 0)
+            m_perClient.erase(it);
+    }
+}
+
+void ConnectionGuard::cut(Connection* connection)
+{
+    ::shutdown(connection->socket, SHUT_RDWR);
+    connection->cut = true;
+    release(connection);
+}
+
+// The front is full: cuts the oldest connection still sending its request of the
+// heaviest client, when that client holds more than `client` will once counted.
+bool ConnectionGuard::makeRoomFor(const std::string& client)
+{
+    auto own = m_perClient.find(client);
+    int after = (own == m_perClient.end() ? 0 : own->second) + 1;
+    std::string heaviest;
+    int most = after;
+    for (const auto& [other, count] : m_perClient) {
+        if (count > most) {
+            heaviest = other;
+            most = count;
+        }
+    }
+    if (heaviest.empty())
+        return false;
+    Connection* oldest = nullptr;
+    for (Connection* connection : m_open) {
+        if (connection->released || connection->client != heaviest ||
+            (connection->phase != Phase::Header && connection->phase != Phase::Body))
+            continue;
+        if (!oldest || connection->opened < oldest->opened)
+            oldest = connection;
+    }
+    if (!oldest)
+        return false;
+    cut(oldest);
+    ++m_evictions;
+    return true;
 }
 
 ConnectionGuard::Connection* ConnectionGuard::opened(int socket, const std::string& address)
 {
     auto connection = new Connection;
     connection->socket = socket;
+    connection->opened = Clock::now();
     std::lock_guard lock(m_mutex);
-    if (static_cast<int>(m_open.size()) >= m_limits.maxConnections)
-        connection->overLimit = true;
-    if (address != m_limits.uncappedAddress) {
+    bool uncapped = address == m_limits.uncappedAddress;
+    if (!uncapped)
         connection->client = addressBucket(address);
+    if (m_live >= m_limits.maxConnections && (uncapped || !makeRoomFor(connection->client)))
+        connection->overLimit = true;
+    if (!uncapped) {
         connection->counted = true;
         int& count = m_perClient[connection->client];
         if (count >= m_limits.maxPerClient)
             connection->overLimit = true;
         ++count;
     }
+    ++m_live;
     auto timeout =
         connection->overLimit ? std::min(kOverLimitHeaderTimeout, m_limits.headerTimeout) : m_limits.headerTimeout;
-    connection->deadline = Clock::now() + timeout;
+    connection->deadline = connection->opened + timeout;
     m_open.insert(connection);
     return connection;
 }
@@ -73,11 +141,7 @@ void ConnectionGuard::closed(Connection* connection)
     {
         std::lock_guard lock(m_mutex);
         m_open.erase(connection);
-        if (connection->counted) {
-            auto it = m_perClient.find(connection->client);
-            if (it != m_perClient.end() && --it->second <= 0)
-                m_perClient.erase(it);
-        }
+        release(connection);
     }
     delete connection;
 }
@@ -118,6 +182,12 @@ std::size_t ConnectionGuard::openConnections() const
     return m_open.size();
 }
 
+std::size_t ConnectionGuard::evictions() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_evictions;
+}
+
 void ConnectionGuard::cutIdle() { cutExpired(Clock::now(), true); }
 
 // The socket is only shut down, never closed, here: the network layer owns it and
@@ -130,10 +200,8 @@ void ConnectionGuard::cutExpired(Clock::time_point now, bool everyIdle)
         if (connection->cut || connection->phase == Phase::Working)
             continue;
         bool idle = connection->phase == Phase::Header || connection->phase == Phase::Body;
-        if ((everyIdle && idle) || connection->deadline <= now) {
-            ::shutdown(connection->socket, SHUT_RDWR);
-            connection->cut = true;
-        }
+        if ((everyIdle && idle) || connection->deadline <= now)
+            cut(connection);
     }
 }
 

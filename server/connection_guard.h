@@ -2,6 +2,12 @@
 // ConnectionGuard: what one client may hold of the front. It counts open connections in
 // total and per client (see addressBucket), marks those past a cap so that they are
 // answered 503 and closed, and gives every connection a deadline for its current phase:
+// the whole request header, the whole body, taking the answer. When the front is full,
+// the cap is shared: a client with fewer connections than the heaviest one still gets
+// in, and the heaviest client's oldest connection still sending its request is cut to
+// make room. So many slow connections from a few addresses, each under its own cap,
+// cannot shut out a client that holds few.
+//
 // the whole request header, the whole body, taking the answer. A watchdog thread shuts
 // down the socket of a connection whose deadline has passed, however slowly it trickles
 // bytes; the network layer then sees the socket end and frees the connection itself.
@@ -54,6 +60,8 @@ public:
     std::size_t openConnections() const;
     // Cuts the connections still sending a request (not those being answered).
     void cutIdle();
+    // Connections cut to make room for a lighter client, since the start.
+    std::size_t evictions() const;
 
     void startWatchdog();
     void stopWatchdog();
@@ -63,11 +71,19 @@ private:
     void enter(Connection* connection, Phase phase, Clock::time_point deadline);
     void watch();
     void cutExpired(Clock::time_point now, bool everyIdle);
+    // Called with the lock held.
+    void cut(Connection* connection);
+    void release(Connection* connection);
+    bool makeRoomFor(const std::string& client);
 
     ConnectionLimits m_limits;
     mutable std::mutex m_mutex;
     std::unordered_set<Connection*> m_open;
+    // Connections that count: open and not yet cut (a cut one lingers until the network
+    // layer sees its end, but holds no share of the caps).
+    int m_live = 0;
     std::unordered_map<std::string, int> m_perClient;
+    std::size_t m_evictions = 0;
     std::condition_variable m_wake;
     bool m_stopping = false;
     std::thread m_watchdog;

@@ -46,7 +46,8 @@ bool TestServer::start()
         m_error = error.what();
         return false;
     }
-    m_hasher = std::make_unique<PasswordHasher>(HashCost::minimum(), 4);
+    constexpr int kHashLanes = 4;
+    m_hasher = std::make_unique<PasswordHasher>(HashCost::minimum(), kHashLanes);
     m_outbox = std::make_unique<MailOutbox>(m_outboxFolder);
     auto logLine = [this](std::string_view line) { log(line); };
     m_service = std::make_unique<AccountService>(*m_store, *m_hasher, *m_outbox, m_options.settings, logLine);
@@ -54,6 +55,9 @@ bool TestServer::start()
     HttpOptions http;
     http.listen = {"127.0.0.1", 0};
     http.threads = m_options.threads;
+    // One account thread per hash lane, as the program runs them, so that a queued
+    // login is hashed as soon as a thread takes it.
+    http.accountThreads = kHashLanes;
     http.limits = m_options.limits;
     http.trustedProxy = m_options.trustedProxy;
     if (!m_options.trustedProxy.empty())

@@ -221,5 +221,59 @@ TEST(LoginFlood, RealLoginsGetThroughAFloodFromTwoThousandAddresses)
     EXPECT_GE(inTime, 19) << "the owner's logins: " << answers << "(" << attempts << " attacks)";
 }
 
+// Slow connections from a few addresses, each under its own cap, fill the front; a
+// client from another address still gets its saves through, each on a new connection as
+// the game opens them.
+TEST(ConnectionShare, AClientWithFewConnectionsIsServedWhenSlowOnesFillTheFront)
+{
+    TestServerOptions options;
+    options.limits.maxConnections = 200;
+    TestServer server(options);
+    ASSERT_TRUE(server.start()) << server.error();
+    const int port = server.port();
+    Session kim = ServiceClient(port).session("kim");
+
+    std::atomic<bool> stop {false};
+    std::vector<std::thread> attackers;
+    for (int a = 0; a < 10; ++a) {
+        attackers.emplace_back([&, a] {
+            std::string source = "127.4.0." + std::to_string(a + 1);
+            std::vector<int> sockets(22, -1);
+            while (!stop) {
+                for (int& socket : sockets) {
+                    if (socket >= 0 && ::send(socket, "x", 1, MSG_NOSIGNAL) != 1) {
+                        ::close(socket);
+                        socket = -1;
+                    }
+                    if (socket < 0) {
+                        socket = connectFrom(source, port);
+                        if (socket >= 0)
+                            sendAll(socket, "POST /?/ApiUsers/saveKeyValue HTTP/1.1\r\nHost: x\r\nX-Slow: ");
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            for (int socket : sockets)
+                if (socket >= 0)
+                    ::close(socket);
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+    int saved = 0;
+    const int saves = 200;
+    for (int i = 0; i < saves; ++i) {
+        Answer answer =
+            requestFrom("127.3.0.1", port, "POST", "saveKeyValue",
+                        "user_id=" + std::to_string(kim.userId) + "&game_id=13&key=k&value=" + std::to_string(i + 1),
+                        "Authorization: Bearer " + kim.token + "\r\n");
+        saved += answer.status == 200 && answer.body == "true";
+    }
+    stop = true;
+    for (auto& attacker : attackers)
+        attacker.join();
+    EXPECT_GE(saved, saves * 99 / 100) << saved << " of " << saves << " saves";
+}
+
 } // namespace
 } // namespace novel::server::testing
