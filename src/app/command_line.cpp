@@ -172,6 +172,9 @@ int runCommandLine(int argc, char** argv)
         ->check(CLI::Range(1, 256));
     testCommand->add_option("--coverage", testOptions.coverageFile, "write story coverage: FILE.json or FILE.html");
     testCommand->add_option("--junit", testOptions.junitFile, "write a JUnit XML report: FILE.xml");
+    testCommand
+        ->add_option("--timeout", testOptions.timeoutSeconds, "seconds a test may run before it fails (default: 300)")
+        ->check(CLI::PositiveNumber);
 
     std::string helpTopic;
     auto* helpCommand = app.add_subcommand("help", "show the options of every command, or of one");

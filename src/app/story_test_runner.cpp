@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -98,6 +100,33 @@ public:
     TestProcess& operator=(const TestProcess&) = delete;
 
     pid_t pid() const { return m_pid; }
+    double secondsRunning() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    }
+    // Ends the child at once and waits for it, so that its folder can go.
+    void stop() const
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    // A test that ran past its time: failed, with the last thing it printed.
+    StoryTestResult timedOut(double limit) const
+    {
+        StoryTestResult result;
+        result.name = m_script.string();
+        result.seconds = secondsRunning();
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", limit);
+        result.failure = m_script.string() + ": did not end within " + seconds + " s";
+        std::string last = lastLine(readText(m_folder / "events.jsonl"));
+        result.failure += last.empty() ? " (it printed nothing)" : "; its last line: " + last;
+        return result;
+    }
 
     // Reads what the finished child left: its verdict and its coverage.
     StoryTestResult finish(int waitStatus, RunCoverage& coverage) const
@@ -119,6 +148,17 @@ public:
     }
 
 private:
+    static std::string lastLine(const std::string& text)
+    {
+        std::size_t end = text.find_last_not_of('\n');
+        if (end == std::string::npos)
+            return "";
+        std::size_t start = text.rfind('\n', end);
+        std::string line = text.substr(start == std::string::npos ? 0 : start + 1,
+                                       end + 1 - (start == std::string::npos ? 0 : start + 1));
+        return line.size() > 300 ? line.substr(0, 300) + "..." : line;
+    }
+
     // The first failed expectation or command, in the script's own terms.
     std::string failure(int status) const
     {
@@ -156,6 +196,40 @@ bool writeFile(const std::string& path, const std::string& text)
     out << text;
     return bool(out);
 }
+
+} // namespace
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void noteStopSignal(int signal) { g_stopSignal = signal; }
+
+// SIGINT and SIGTERM end the run between two polls, where its children can still be
+// ended and their folders removed; the handlers before are back when it returns.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = noteStopSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &m_int);
+        ::sigaction(SIGTERM, &action, &m_term);
+    }
+    ~StopSignals()
+    {
+        ::sigaction(SIGINT, &m_int, nullptr);
+        ::sigaction(SIGTERM, &m_term, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction m_int {};
+    struct sigaction m_term {};
+};
 
 } // namespace
 
@@ -232,6 +306,7 @@ int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostre
     }
     const std::size_t jobs = std::max(1, options.jobs > 0 ? options.jobs : int(std::thread::hardware_concurrency()));
 
+    StopSignals stopSignals;
     std::vector<StoryTestResult> results(scripts.size());
     std::vector<bool> done(scripts.size(), false);
     std::map<pid_t, std::pair<std::size_t, std::unique_ptr<TestProcess>>> running;
@@ -253,13 +328,36 @@ int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostre
         }
         if (!running.empty()) {
             int status = 0;
-            pid_t pid = waitpid(-1, &status, 0);
-            auto it = running.find(pid);
+            pid_t pid = waitpid(-1, &status, WNOHANG);
+            auto it = pid > 0 ? running.find(pid) : running.end();
             if (it != running.end()) {
                 auto& [index, process] = it->second;
                 results[index] = process->finish(status, coverage);
                 done[index] = true;
                 running.erase(it);
+            } else if (pid <= 0) {
+                if (g_stopSignal != 0) {
+                    // Asked to stop: no child is left running and no folder behind.
+                    for (auto& entry : running)
+                        entry.second.second->stop();
+                    running.clear();
+                    const int signal = g_stopSignal;
+                    err << "novel: stopped by signal " << signal << "; " << printed << " of " << scripts.size()
+                        << " tests reported\n";
+                    return 128 + signal;
+                }
+                for (auto entry = running.begin(); entry != running.end();) {
+                    auto& [index, process] = entry->second;
+                    if (process->secondsRunning() <= options.timeoutSeconds) {
+                        ++entry;
+                        continue;
+                    }
+                    process->stop();
+                    results[index] = process->timedOut(options.timeoutSeconds);
+                    done[index] = true;
+                    entry = running.erase(entry);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         }
         // Lines in the order of the files, whatever order the runs end in.

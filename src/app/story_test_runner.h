@@ -18,6 +18,7 @@ struct StoryTestOptions {
     std::string coverageFile;                 // .json or .html; empty: none
     std::string junitFile;                    // empty: none
     std::filesystem::path program;            // the `novel` program that runs each test
+    double timeoutSeconds = 300;              // wall time a test may take before it fails
 };
 
 struct StoryTestResult {

@@ -9,8 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <regex>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -421,6 +427,99 @@ TEST(CoveragePage, LoadsInABrowserAndShowsTheTotals)
     const std::string png = readFile(picture);
     ASSERT_GT(png.size(), 10000u) << "a page with tables and bars, not a blank one";
     EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+// A test that never ends: `wait` for a very long time.
+void writeHangingTest(const TempFolder& folder)
+{
+    folder.write("content/tests/hang.novel-test", kNamed + "wait 100000000\n");
+    folder.write("content/tests/quick.novel-test", kNamed + "expect line * Hello there.\n");
+}
+
+bool anyTestFolder(const std::filesystem::path& tmp)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp, error))
+        if (entry.path().filename().string().starts_with("novel-test-"))
+            return true;
+    return false;
+}
+
+// Whether a process still runs whose command line names `part` (the children are
+// given paths under the run's own temporary folder).
+bool processNaming(const std::string& part)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos || name == std::to_string(::getpid()))
+            continue;
+        std::string cmdline = readFile(entry.path() / "cmdline");
+        std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+        if (cmdline.find(part) != std::string::npos && readFile(entry.path() / "stat").find(") Z") == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(StoryTest, ATestPastItsTimeFailsWithItsLastLineAndTheOthersStillRun)
+{
+    TempFolder folder;
+    writeStory(folder);
+    writeHangingTest(folder);
+    const auto tmp = folder.path() / "tmp";
+    std::filesystem::create_directories(tmp);
+    auto started = std::chrono::steady_clock::now();
+    auto run = runShell("TMPDIR=" + tmp.string() + " " + novel::testing::kProgramFolder + "novel test --content " +
+                            (folder.path() / "content").string() + " --timeout 1",
+                        folder);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string hang = (folder.path() / "content" / "tests" / "hang.novel-test").string();
+    EXPECT_NE(run.out.find("FAIL " + hang + ": did not end within 1 s; its last line: {\"event\":"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("ok   " + (folder.path() / "content" / "tests" / "quick.novel-test").string()),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1 passed, 1 failed"), std::string::npos) << run.out;
+    EXPECT_FALSE(anyTestFolder(tmp));
+    EXPECT_FALSE(processNaming(tmp.string()));
+}
+
+TEST(StoryTest, ARunEndedBySignalEndsItsChildrenAndRemovesTheirFolders)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TempFolder folder;
+        writeStory(folder);
+        writeHangingTest(folder);
+        const auto tmp = folder.path() / "tmp";
+        std::filesystem::create_directories(tmp);
+        const std::string program = novel::testing::kProgramFolder + "novel";
+        const std::string content = (folder.path() / "content").string();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            int devNull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+            ::execl(program.c_str(), program.c_str(), "test", "--content", content.c_str(), nullptr);
+            ::_exit(127);
+        }
+        // Until the hanging test runs (the quick one may have come and gone).
+        for (int i = 0; i < 1000 && !processNaming(tmp.string()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(processNaming(tmp.string()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_FALSE(processNaming(tmp.string())) << "a child outlived the run";
+        EXPECT_FALSE(anyTestFolder(tmp)) << "a child's folder was left behind";
+    }
 }
 
 } // namespace
