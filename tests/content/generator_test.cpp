@@ -118,12 +118,12 @@ TEST(Generator, NamesTheFileAndLineOfAMistakeInAStoryFile)
         std::string says;
     };
     const Case cases[] = {
-        {"@place lighthouse", "@place pier", "sorei.txt:11: unknown place 'pier'"},
-        {"Sorei (smile): You came.", "Soray (smile): You came.", "sorei.txt:14: unknown speaker 'Soray'"},
-        {"Sorei (smile): You came.", "Sorei (grumpy): You came.", "sorei.txt:14: unknown expression 'grumpy'"},
+        {"@place lighthouse", "@place pier", "sorei.txt:13: unknown place 'pier'"},
+        {"Sorei (smile): You came.", "Soray (smile): You came.", "sorei.txt:16: unknown speaker 'Soray'"},
+        {"Sorei (smile): You came.", "Sorei (grumpy): You came.", "sorei.txt:16: unknown expression 'grumpy'"},
         {"== main 2: Names of the Wind", "== main two: Names of the Wind", "sorei.txt: no chapter '== main 2: ...'"},
         {"Sorei (smile): You came.", "  Sorei (smile): You came.",
-         "sorei.txt:14: an indented line that follows no answer"},
+         "sorei.txt:16: an indented line that follows no answer"},
     };
     const auto root =
         std::filesystem::temp_directory_path() / ("novel-content-test-story-" + std::to_string(::getpid()));

@@ -429,5 +429,28 @@ TEST(StoryContent, MainStoryChoicesFollowNoPattern)
     EXPECT_GE(patterns.size(), 8u) << "the answers' points follow too few patterns";
 }
 
+// A main chapter is a sitting's worth of reading, and they are not all one length or
+// one shape: some ask nothing, some ask twice.
+TEST(StoryContent, MainChaptersVaryInLengthAndShape)
+{
+    std::vector<int> lengths;
+    for (int id : mainStoryChapters())
+        lengths.push_back(readThrough(id, 1).lines);
+    ASSERT_GT(lengths.size(), 80u);
+    std::sort(lengths.begin(), lengths.end());
+    const int median = lengths[lengths.size() / 2];
+    const auto over45 = std::count_if(lengths.begin(), lengths.end(), [](int n) { return n > 45; });
+    EXPECT_GE(median, 30) << "the median main chapter shows " << median << " lines";
+    EXPECT_GE(over45 * 5, static_cast<long>(lengths.size()))
+        << over45 << " of " << lengths.size() << " chapters are long";
+    EXPECT_LT(lengths.front() * 3, median * 2) << "every main chapter is about one length";
+
+    std::map<int, int> chaptersByChoices;
+    for (int id : mainStoryChapters())
+        ++chaptersByChoices[readThrough(id, 0).choices];
+    EXPECT_GT(chaptersByChoices[0], 0) << "every main chapter asks something";
+    EXPECT_GT(chaptersByChoices[2], 0) << "no main chapter asks twice";
+}
+
 } // namespace
 } // namespace content_test
