@@ -7,6 +7,7 @@
 #include "engine/net/http.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
+#include "online/vellix_l_save_state.h"
 #include "saves/save_slots.h"
 #include "saves/slot_store.h"
 
@@ -42,8 +43,12 @@ void GameHost::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    // The cloud upload started at quit gets a moment to reach the service.
-    engine::Http::finishAll(std::chrono::seconds(3));
+    // The cloud upload started at quit gets a moment to reach the service; what it did
+    // not answer by then is named in the log before the transfers are cancelled.
+    if (!engine::Http::finishAll(std::chrono::seconds(3)))
+        if (engine::Object* holder = m_engine.findWithTag("GameController"))
+            if (auto* save = holder->getComponent<Vellix_L_SaveState>())
+                save->logDroppedUploads();
     engine::Http::cancelAll();
     // Closing hands writes still held in memory to the file a last time.
     engine::Prefs::close();

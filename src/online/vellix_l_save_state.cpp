@@ -47,7 +47,9 @@ engine::Task Vellix_L_SaveState::Post_KeyValue(int user_id, int game_id, std::st
     auto request =
         VellixService::post(VellixRoutes::kSaveKeyValue, VellixRoutes::saveKeyValueForm(user_id, game_id, key, value),
                             VellixRoutes::authorizationHeaders(token));
+    m_uploading.emplace_back(key, request);
     co_await VellixService::answer(request);
+    std::erase_if(m_uploading, [&](const auto& sent) { return sent.second == request; });
     if (request->status() == kUnauthorized) {
         log("Failed to save player pref: " + key);
         engine::DebugLog::log(request->error());
@@ -114,6 +116,27 @@ void Vellix_L_SaveState::EndSession(const std::string& token)
     SessionToken::clear();
     m_sessionEndedNotice = true;
     OnSessionEnded.invoke();
+}
+
+std::vector<std::string> Vellix_L_SaveState::unansweredUploads() const
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, request] : m_uploading)
+        if (!request->isDone())
+            keys.push_back(key);
+    return keys;
+}
+
+void Vellix_L_SaveState::logDroppedUploads() const
+{
+    auto keys = unansweredUploads();
+    if (keys.empty())
+        return;
+    std::string names;
+    for (const auto& key : keys)
+        names += (names.empty() ? "" : ", ") + key;
+    log("Quit before the service answered; dropped " + std::to_string(keys.size()) +
+        (keys.size() == 1 ? " upload: " : " uploads: ") + names + " (all are sent again at the next start)");
 }
 
 bool Vellix_L_SaveState::takeSessionEndedNotice() { return std::exchange(m_sessionEndedNotice, false); }

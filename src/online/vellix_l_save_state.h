@@ -8,10 +8,13 @@
 // the player is logged out here too and the main menu says so. It lives on the
 // persistent "GameController" object.
 #include "engine/core/component.h"
+#include "engine/net/http_request.h"
 #include "online/multicast_event.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace novel {
 
@@ -40,8 +43,16 @@ public:
     // Whether a session ended that the main menu has not told yet; telling clears it.
     bool takeSessionEndedNotice();
 
+    // The keys whose upload the service has not answered yet, in the order they went.
+    std::vector<std::string> unansweredUploads() const;
+    // At quit, once the uploads had their moment: one log line naming those the service
+    // did not answer in time. The upload at the next start sends every key again.
+    void logDroppedUploads() const;
+
 private:
     bool m_sessionEndedNotice = false;
+    // Uploads sent and not answered, oldest first.
+    std::vector<std::pair<std::string, engine::HttpRequestRef>> m_uploading;
 };
 
 } // namespace novel

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/prefs/data_folder_lock.h"
 #include "engine/ui/label.h"
+#include "net/loopback_server.h"
 #include "novel_process.h"
 #include "prefs/temp_folder.h"
 #include "support/test_world.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -102,6 +105,31 @@ TEST(StoreStart, NoticeShowsWhileProgressIsNotBeingSavedAndGoesWhenItIs)
         w.frames(1);
         EXPECT_FALSE(panel->activeInHierarchy());
     }
+}
+
+// Quit while the service takes its time: the game waits its few seconds for the upload,
+// then names in the log what it could not send.
+TEST(StoreStart, QuitWhileTheServiceIsSlowNamesTheDroppedUploads)
+{
+    TempFolder temp;
+    testnet::SilentServer silent;
+    {
+        std::ofstream token(temp.path() / "session_token");
+        token << std::string(64, 'a');
+    }
+    std::filesystem::permissions(temp.path() / "session_token",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    auto args = runArgs(temp.path());
+    args.insert(args.end(), {"--service", silent.url()});
+    novel::testing::NovelProcess run(args,
+                                     "set id int 42\nset movieHasPlayed int 1\nset SoreiRow1Col1 int 1\n"
+                                     "set firstName text A\nset lastName text B\nquit\n");
+    auto done = run.finish();
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_NE(done.out.find("[Vellix_L_SaveState]: Quit before the service answered; dropped 2 uploads: "
+                            "movieHasPlayed, SoreiRow1Col1 (all are sent again at the next start)"),
+              std::string::npos)
+        << done.out;
 }
 
 } // namespace

@@ -173,6 +173,38 @@ TEST_F(SaveStateTest, ServerThatClosesOrNeverAnswersEndsInTheFailureLine)
     }
 }
 
+TEST_F(SaveStateTest, UploadsTheServiceDidNotAnswerAreNamedAtQuitAndSentAtTheNextStart)
+{
+    testnet::SilentServer silent;
+    {
+        OnlineWorld world("Linux", silent.url());
+        novel::SessionToken::store(kToken);
+        engine::Prefs::setInt("id", 42);
+        engine::Prefs::setInt("movieHasPlayed", 1);
+        engine::Prefs::setInt("SoreiRow1Col2", 1);
+        world.save->SavePrefs();
+        world.runUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_EQ(world.save->unansweredUploads(), (std::vector<std::string> {"movieHasPlayed", "SoreiRow1Col2"}));
+        world.save->logDroppedUploads();
+        EXPECT_TRUE(world.log.contains("[Vellix_L_SaveState]: Quit before the service answered; dropped 2 uploads: "
+                                       "movieHasPlayed, SoreiRow1Col2 (all are sent again at the next start)"));
+    }
+    // The next start's upload, to a service that answers.
+    testnet::LoopbackServer server([](const Recorded&) { return Reply {200, "{}"}; });
+    OnlineWorld world("Linux", server.url());
+    novel::SessionToken::store(kToken);
+    world.save->SavePrefs();
+    ASSERT_TRUE(world.settle());
+    std::vector<std::string> sent;
+    for (const auto& request : server.requests())
+        sent.push_back(request.body.substr(request.body.find("key=")));
+    EXPECT_EQ(sent, (std::vector<std::string> {"key=movieHasPlayed&value=1", "key=SoreiRow1Col2&value=1"}));
+    EXPECT_TRUE(world.save->unansweredUploads().empty());
+    world.log.clear();
+    world.save->logDroppedUploads();
+    EXPECT_TRUE(world.log.lines().empty());
+}
+
 TEST(SessionToken, LivesInAPrivateFileBesideTheStore)
 {
     novel::testing::TempFolder data;
