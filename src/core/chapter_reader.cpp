@@ -5,7 +5,6 @@
 #include "core/chapter_reader.h"
 
 #include "core/chapter_records.h"
-#include "core/chapter_text_reader.h"
 #include "core/story_text.h"
 
 #include "engine/core/debug_log.h"
@@ -116,8 +115,6 @@ Result readChapterBytes(const std::string& fileName, std::string bytes, int chap
     StoryText text = decodeStoryText(fileName, std::move(bytes));
     if (text.error)
         return engine::fail(std::move(*text.error));
-    if (readChapterText(text.utf8, chapterId, chapter))
-        return {};
     auto doc = StoryDocument::parseText(fileName, std::move(text.utf8), StoryDocument::Lines::Skip);
     return readChapterFile(*doc, chapterId, chapter);
 }

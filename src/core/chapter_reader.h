@@ -19,9 +19,7 @@ engine::Result<void, StoryError> readChapterFile(const StoryDocument& doc, int c
                                                  SourceMap* positions = nullptr);
 
 // What the loader reads a chapter file with: the bytes of file `fileName` decoded
-// (story_text.h), then read straight from the text (chapter_text_reader.h) or, where
-// that gives up, parsed and read by readChapterFile; the outcome is readChapterFile's
-// either way. Errors carry an offset but no line (the loader counts it when it reports
+// (story_text.h), parsed in place and read by readChapterFile. Errors carry an offset but no line (the loader counts it when it reports
 // one).
 engine::Result<void, StoryError> readChapterBytes(const std::string& fileName, std::string bytes, int chapterId,
                                                   ChapterModel& chapter);

@@ -1,6 +1,5 @@
 #pragma once
-// What both chapter readers (from the parsed document and straight from the text) share:
-// the element name -> field tables of series, scenes and options, and the way their
+// What the chapter reader works with: the element name -> field tables of series, scenes and options, and the way their
 // records are allocated and listed.
 #include "core/chapter_model.h"
 #include "core/field_table.h"

@@ -138,7 +138,6 @@ public:
                 slot = (slot + 1) & (kSlots - 1);
             m_slots[slot] = static_cast<std::uint8_t>(m_count);
             m_packed[m_count] = pack(field.name, '\0');
-            m_tagNames[m_count] = pack(field.name, '>');
             m_fields[m_count++] = field;
         }
     }
@@ -180,40 +179,6 @@ public:
     const Field* find(const char* name, FieldCursor& cursor, const StoryDocument* doc) const
     {
         return find(name, cursor, doc ? doc->buffer() : StoryDocument::Buffer {});
-    }
-
-    // A name known by its extent (not terminated), as a reader of raw markup meets it.
-    const Field* find(std::string_view name, FieldCursor& cursor) const
-    {
-        std::size_t expected = cursor.expected();
-        if (expected < m_count && m_fields[expected].name == name) {
-            cursor.matched(expected, false);
-            return &m_fields[expected];
-        }
-        const Field* field = find(name);
-        if (field)
-            cursor.matched(static_cast<std::size_t>(field - m_fields.data()), true);
-        return field;
-    }
-
-    // For a reader of raw markup, where a field's element opens "<name>" and closes
-    // "</name>": the bytes a tag test below may read from where the name starts.
-    static constexpr std::size_t kTagReadAhead = 8 * 4;
-    // The field the cursor expects, when `at` starts with its name and then '>'.
-    const Field* expectedTagAt(const char* at, FieldCursor& cursor) const
-    {
-        std::size_t expected = cursor.expected();
-        if (expected < m_count && m_tagNames[expected].packed && samePackedName(at, m_tagNames[expected])) {
-            cursor.matched(expected, false);
-            return &m_fields[expected];
-        }
-        return nullptr;
-    }
-    // Whether `at` starts with the field's name and then '>'.
-    bool tagAt(const Field& field, const char* at) const
-    {
-        const PackedName& packed = m_tagNames[static_cast<std::size_t>(&field - m_fields.data())];
-        return packed.packed ? samePackedName(at, packed) : false;
     }
 
     std::size_t size() const { return m_count; }
@@ -305,25 +270,6 @@ public:
         return false;
     }
 
-    // The same for text known by its extent; a number is converted from a terminated
-    // copy (on the stack: nearly every one is a few characters; else in `scratch`).
-    static bool store(Record& record, const Field& field, std::string_view value, std::string& scratch)
-    {
-        if (field.conversion == Conversion::Text) {
-            (record.*(field.text)).emplace(value);
-            return true;
-        }
-        char copy[32];
-        if (value.size() < sizeof copy) {
-            if (!value.empty()) // an empty view may have no data at all
-                std::memcpy(copy, value.data(), value.size());
-            copy[value.size()] = '\0';
-            return store(record, field, copy);
-        }
-        scratch.assign(value);
-        return store(record, field, scratch.c_str());
-    }
-
 private:
     // The parser lays out a chapter's node records, and the names and values they point
     // into, in document order, so the elements a record walk reaches next lie a little
@@ -406,10 +352,8 @@ private:
     static_assert(kSlots < kEmpty);
 
     static_assert(kSlots / 2 <= FieldOrder::kMaxFields);
-    std::array<Field, kSlots / 2> m_fields {};        // declaration order; at most half the slots
-    std::array<PackedName, kSlots / 2> m_packed {};   // name and terminator
-    std::array<PackedName, kSlots / 2> m_tagNames {}; // name and '>'
-    static_assert(kTagReadAhead == 8 * kNameWords);
+    std::array<Field, kSlots / 2> m_fields {};      // declaration order; at most half the slots
+    std::array<PackedName, kSlots / 2> m_packed {}; // name and terminator
     std::size_t m_count = 0;
     std::array<std::uint8_t, kSlots> m_slots = [] {
         std::array<std::uint8_t, kSlots> empty {};

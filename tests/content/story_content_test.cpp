@@ -11,7 +11,6 @@
 #include "core/chapter_catalogue.h"
 #include "core/chapter_reader.h"
 #include "core/chapter_records.h"
-#include "core/chapter_text_reader.h"
 #include "core/story_text.h"
 #include "gallery/gallery_tables.h"
 #include "generated_content.h"
@@ -29,27 +28,6 @@ TEST(StoryContent, EveryChapterFileReadsWithoutError)
     ASSERT_FALSE(story().chapters.empty());
     for (const auto& error : story().readErrors)
         ADD_FAILURE() << error;
-}
-
-// The game reads its own chapters straight from their text, to the same records the
-// parsed document gives.
-TEST(StoryContent, EveryChapterFileIsReadStraightFromItsText)
-{
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(generatedContent().first / "Resources" / "XML")) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("chapter_", 0) != 0)
-            continue;
-        ++files;
-        const std::string text = novel::decodeStoryText(name, readFile(entry.path())).utf8;
-        novel::ChapterModel direct;
-        ASSERT_TRUE(novel::readChapterText(text, 1, direct)) << name;
-        auto doc = novel::StoryDocument::parseText(name, text, novel::StoryDocument::Lines::Skip);
-        novel::ChapterModel parsed;
-        ASSERT_TRUE(novel::readChapterFile(*doc, 1, parsed).ok()) << name;
-        EXPECT_EQ(novel::describeChapterRecords(direct), novel::describeChapterRecords(parsed)) << name;
-    }
-    EXPECT_GT(files, 20);
 }
 
 TEST(StoryContent, EveryCatalogueChapterStartsAtItsCataloguePosition)

@@ -325,3 +325,36 @@ TEST(ChapterReader, LogsEverySeriesIdAsWritten)
 }
 
 } // namespace
+
+namespace {
+
+// The loader's way in (decoded, then parsed): each series logged once, and a refused
+// value keeps the series before it.
+TEST(ChapterReader, BytesAsTheLoaderReadsThem)
+{
+    auto chapterOf = [](const std::string& series) {
+        return "<chapter><sceneSerieses>" + series + "</sceneSerieses></chapter>";
+    };
+    const std::string read =
+        chapterOf("<s><sceneSeriesId>1</sceneSeriesId></s><s><sceneSeriesId> 2 </sceneSeriesId></s>");
+    const std::string refused =
+        chapterOf("<s><sceneSeriesId>1</sceneSeriesId></s><s><sceneSeriesId>x</sceneSeriesId></s>");
+    {
+        engine::LogCapture log;
+        novel::ChapterModel chapter;
+        EXPECT_TRUE(novel::readChapterBytes("XML/chapter_44", read, 44, chapter).ok());
+        EXPECT_EQ(log.lines(), (std::vector<std::string> {"Loading SceneSeries: 1", "Loading SceneSeries:  2 "}));
+    }
+    {
+        engine::LogCapture log;
+        novel::ChapterModel chapter;
+        auto result = novel::readChapterBytes("XML/chapter_44", refused, 44, chapter);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().element, "sceneSeriesId");
+        EXPECT_EQ(log.lines(), (std::vector<std::string> {"Loading SceneSeries: 1", "Loading SceneSeries: x"}));
+        ASSERT_TRUE(chapter._sceneSeries);
+        EXPECT_EQ(chapter._sceneSeries->size(), 1u);
+    }
+}
+
+} // namespace

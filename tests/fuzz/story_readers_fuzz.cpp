@@ -1,8 +1,6 @@
 // Fuzzing both story readers and the navigation over what they read: any bytes must give
-// records or an error, never a crash, a leak or undefined behaviour; and a chapter read
-// straight from its text must match the one read through its parsed document.
+// records or an error, never a crash, a leak or undefined behaviour.
 #include "core/chapter_reader.h"
-#include "core/chapter_records.h"
 #include "core/game_data_loader.h"
 #include "core/story_dump.h"
 #include "core/story_index_reader.h"
@@ -116,15 +114,14 @@ std::string builtChapter(const std::string& bytes)
     return out;
 }
 
-bool sameBothWays(const std::string& text)
+// The loader's way: decoded, parsed in place, read.
+void readAsTheLoaderDoes(const std::string& text)
 {
-    novel::ChapterModel loaded;
-    auto loadedRead = novel::readChapterBytes("XML/chapter_44", text, 44, loaded);
-    auto doc = novel::StoryDocument::parse("XML/chapter_44", text, novel::StoryDocument::Lines::Skip);
-    novel::ChapterModel parsed;
-    auto parsedRead = novel::readChapterFile(*doc, 44, parsed);
-    return loadedRead.ok() == parsedRead.ok() &&
-        novel::describeChapterRecords(loaded) == novel::describeChapterRecords(parsed);
+    novel::ChapterModel chapter;
+    auto read = novel::readChapterBytes("XML/chapter_44", text, 44, chapter);
+    if (!read)
+        (void)read.error().describe();
+    walkChapter(chapter);
 }
 
 } // namespace
@@ -154,13 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!doc->wellFormed())
             (void)doc->faultLine();
     }
-    // Read straight from the text or through the document, the records and the outcome
-    // are the same: for the bytes as a file, set inside a chapter, and as the steps that
-    // build one (most mutations of a whole file leave the shape the direct reader takes).
+    // The bytes as a file, set inside a chapter, and as the steps that build one (so that
+    // most of what is read has a chapter's shape).
     for (const std::string& text :
          {bytes, sceneHolding(bytes), sceneHolding("<dialogText>" + bytes + "</dialogText>"), builtChapter(bytes)})
-        if (!sameBothWays(text))
-            std::abort();
+        readAsTheLoaderDoes(text);
     {
         // The same bytes as a chapter the loader is asked for, through its own paths.
         auto loader = novel::GameDataLoader::create([&](std::string_view path) -> std::optional<std::string> {
