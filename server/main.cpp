@@ -60,16 +60,11 @@ int fail(const std::string& message, int status = 1)
 
 constexpr int kBadUsage = 2;
 
-} // namespace
+using namespace novel::server;
 
-int main(int argc, char** argv)
-{
-    using namespace novel::server;
-
+struct ServerOptions {
     std::string listenText = "127.0.0.1:8080";
     std::string database = "sqlite:" + defaultDataFolder() + "/accounts.db";
-    // Whatever the caller's umask, nothing the service writes is for other users' eyes.
-    ::umask(0077);
     std::string outboxFolder;
     std::string tlsCert;
     std::string tlsKey;
@@ -81,133 +76,124 @@ int main(int argc, char** argv)
     int connections = 8;
     unsigned hashMemoryMiB = 0;
     unsigned hashIterations = 0;
+    bool fastSaves = false;
+    double headerSeconds = 10;
+    double bodySeconds = 15;
+};
 
-    CLI::App app {"novel-server: accounts and cloud saves for the game\n"
-                  "Exit status: 0 after a clean stop, 1 the service cannot run, 2 bad usage."};
-    app.set_version_flag("--version", std::string("novel-server ") + NOVEL_VERSION);
-    app.add_option("--listen", listenText, "HOST:PORT to listen on")->capture_default_str();
-    app.add_option("--db", database, "sqlite:FILE or postgresql://USER@HOST:PORT/DB")->capture_default_str();
-    app.add_option("--outbox", outboxFolder, "folder for outgoing mail (.eml files); default: beside the SQLite file");
-    app.add_option("--tls-cert", tlsCert, "PEM certificate chain: serve HTTPS")->check(CLI::ExistingFile);
-    app.add_option("--tls-key", tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
-    app.add_option("--public-url", publicUrl, "the address players reach, for links in mails");
-    app.add_option("--mail-from", settings.mailFrom, "sender of outgoing mail")->capture_default_str();
-    app.add_option("--trusted-proxy", trustedProxy, "address of a TLS proxy whose X-Forwarded-For is believed");
-    app.add_option("--threads", threads, "threads that run saves and fetches")
+void addOptions(CLI::App& app, ServerOptions& o)
+{
+    app.add_option("--listen", o.listenText, "HOST:PORT to listen on")->capture_default_str();
+    app.add_option("--db", o.database, "sqlite:FILE or postgresql://USER@HOST:PORT/DB")->capture_default_str();
+    app.add_option("--outbox", o.outboxFolder,
+                   "folder for outgoing mail (.eml files); default: beside the SQLite file");
+    app.add_option("--tls-cert", o.tlsCert, "PEM certificate chain: serve HTTPS")->check(CLI::ExistingFile);
+    app.add_option("--tls-key", o.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
+    app.add_option("--public-url", o.publicUrl, "the address players reach, for links in mails");
+    app.add_option("--mail-from", o.settings.mailFrom, "sender of outgoing mail")->capture_default_str();
+    app.add_option("--trusted-proxy", o.trustedProxy, "address of a TLS proxy whose X-Forwarded-For is believed");
+    app.add_option("--threads", o.threads, "threads that run saves and fetches")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
-    app.add_option("--max-connections", limits.maxConnections, "open connections in all; past them: 503")
+    app.add_option("--max-connections", o.limits.maxConnections, "open connections in all; past them: 503")
         ->capture_default_str()
         ->check(CLI::Range(16, 1000000));
-    app.add_option("--max-per-client", limits.maxPerClient,
+    app.add_option("--max-per-client", o.limits.maxPerClient,
                    "open connections per client address (an IPv6 /64); past them: 503")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--db-connections", connections, "database connections")
+    app.add_option("--db-connections", o.connections, "database connections")
         ->capture_default_str()
         ->check(CLI::Range(1, 256));
-    app.add_option("--login-limit", settings.loginAttemptsPerName,
+    app.add_option("--login-limit", o.settings.loginAttemptsPerName,
                    "login attempts a minute per user name and per address (0: off)")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
-    app.add_option("--hash-memory", hashMemoryMiB, "Argon2id memory in MiB (at least 19; default: tuned to 100 ms)");
-    app.add_option("--hash-iterations", hashIterations, "Argon2id iterations (at least 2; default: tuned)");
-    bool fastSaves = false;
-    app.add_flag("--fast-saves", fastSaves,
+    app.add_option("--hash-memory", o.hashMemoryMiB, "Argon2id memory in MiB (at least 19; default: tuned to 100 ms)");
+    app.add_option("--hash-iterations", o.hashIterations, "Argon2id iterations (at least 2; default: tuned)");
+    app.add_flag("--fast-saves", o.fastSaves,
                  "answer saves before they reach the disk: faster, but a crash of the machine may lose the last second "
                  "of saves");
-    app.add_option("--games", settings.hostedGames, "game ids whose progress is kept")
+    app.add_option("--games", o.settings.hostedGames, "game ids whose progress is kept")
         ->capture_default_str()
         ->delimiter(',');
-    app.add_option("--max-keys-per-account", settings.maxKeysPerAccount, "saved keys of one account over all games")
+    app.add_option("--max-keys-per-account", o.settings.maxKeysPerAccount, "saved keys of one account over all games")
         ->capture_default_str()
         ->check(CLI::Range(1, 100000000));
-    app.add_option("--max-bytes-per-account", settings.maxBytesPerAccount, "bytes of keys and values of one account")
+    app.add_option("--max-bytes-per-account", o.settings.maxBytesPerAccount, "bytes of keys and values of one account")
         ->capture_default_str()
         ->check(CLI::Range(std::int64_t {1024}, std::int64_t {1} << 40));
-    double headerSeconds = 10;
-    double bodySeconds = 15;
-    app.add_option("--header-timeout", headerSeconds, "seconds a client has for a whole request header")
+    app.add_option("--header-timeout", o.headerSeconds, "seconds a client has for a whole request header")
         ->capture_default_str()
         ->check(CLI::Range(0.1, 3600.0));
-    app.add_option("--body-timeout", bodySeconds, "seconds a client has for a whole request body")
+    app.add_option("--body-timeout", o.bodySeconds, "seconds a client has for a whole request body")
         ->capture_default_str()
         ->check(CLI::Range(0.1, 3600.0));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : kBadUsage;
+}
+
+// What the options imply beyond their own values.
+void completeOptions(ServerOptions& o)
+{
+    o.limits.headerTimeout = std::chrono::milliseconds(static_cast<long long>(o.headerSeconds * 1000));
+    o.limits.bodyTimeout = std::chrono::milliseconds(static_cast<long long>(o.bodySeconds * 1000));
+    o.settings.attemptsPerAddress = o.settings.loginAttemptsPerName;
+    if (o.outboxFolder.empty()) {
+        std::filesystem::path folder = "outbox";
+        if (o.database.starts_with("sqlite:"))
+            folder = std::filesystem::path(o.database.substr(7)).parent_path() / "outbox";
+        o.outboxFolder = folder.string();
     }
-    limits.headerTimeout = std::chrono::milliseconds(static_cast<long long>(headerSeconds * 1000));
-    limits.bodyTimeout = std::chrono::milliseconds(static_cast<long long>(bodySeconds * 1000));
-    settings.attemptsPerAddress = settings.loginAttemptsPerName;
+    o.limits.uncappedAddress = o.trustedProxy;
+}
 
-    auto listen = parseListenAddress(listenText);
-    if (!listen)
-        return fail("--listen wants HOST:PORT, not \"" + listenText + "\"", kBadUsage);
-    if (tlsCert.empty() != tlsKey.empty())
-        return fail("--tls-cert and --tls-key go together", kBadUsage);
-
-    // Signals are taken by one thread that stops the server; every other thread has
-    // them blocked.
+// Signals are taken by one thread that stops the server; every other thread has them
+// blocked.
+sigset_t blockStopSignals()
+{
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    return stopSignals;
+}
 
-    if (sodium_init() < 0)
-        return fail("libsodium could not start");
-
-    if (outboxFolder.empty()) {
-        std::filesystem::path folder = "outbox";
-        if (database.starts_with("sqlite:"))
-            folder = std::filesystem::path(database.substr(7)).parent_path() / "outbox";
-        outboxFolder = folder.string();
-    }
-
-    std::unique_ptr<Store> store;
-    try {
-        store = openStore(database, connections, !fastSaves);
-    } catch (const StoreError& error) {
-        return fail(error.what());
-    }
-    MailOutbox outbox(outboxFolder);
-
+HashCost hashCostFor(const ServerOptions& o)
+{
+    if (o.hashMemoryMiB == 0 && o.hashIterations == 0)
+        return PasswordHasher::calibrate(std::chrono::milliseconds(100));
     HashCost cost = HashCost::minimum();
-    if (hashMemoryMiB == 0 && hashIterations == 0) {
-        cost = PasswordHasher::calibrate(std::chrono::milliseconds(100));
-    } else {
-        if (hashMemoryMiB)
-            cost.memoryBytes = std::size_t {hashMemoryMiB} * 1024 * 1024;
-        if (hashIterations)
-            cost.iterations = hashIterations;
-    }
-    PasswordHasher hasher(cost, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    if (o.hashMemoryMiB)
+        cost.memoryBytes = std::size_t {o.hashMemoryMiB} * 1024 * 1024;
+    if (o.hashIterations)
+        cost.iterations = o.hashIterations;
+    return cost;
+}
 
+HttpOptions httpOptionsFor(const ServerOptions& o, const ListenAddress& listen)
+{
     HttpOptions http;
-    http.listen = *listen;
-    http.tlsCertFile = tlsCert;
-    http.tlsKeyFile = tlsKey;
-    http.threads = threads;
-    http.trustedProxy = trustedProxy;
-    limits.uncappedAddress = trustedProxy;
-    http.limits = limits;
-    allowOpenFiles(static_cast<rlim_t>(limits.maxConnections) + 256);
-    std::string scheme = tlsCert.empty() ? "http://" : "https://";
-    std::string host = listen->host.find(':') != std::string::npos ? "[" + listen->host + "]" : listen->host;
-    settings.publicUrl = publicUrl.empty() ? scheme + host + ":" + std::to_string(listen->port) : publicUrl;
-    while (settings.publicUrl.ends_with('/'))
-        settings.publicUrl.pop_back();
+    http.listen = listen;
+    http.tlsCertFile = o.tlsCert;
+    http.tlsKeyFile = o.tlsKey;
+    http.threads = o.threads;
+    http.trustedProxy = o.trustedProxy;
+    http.limits = o.limits;
+    return http;
+}
 
-    AccountService service(*store, hasher, outbox, settings, logLine);
-    HttpServer server(service, http, logLine);
-    if (auto failure = server.bind())
-        return fail(*failure);
-    if (listen->port == 0 && publicUrl.empty())
-        service.setPublicUrl(scheme + host + ":" + std::to_string(server.port()));
+// "scheme://host" of the listening address, an IPv6 host in brackets.
+std::string listenOrigin(const ServerOptions& o, const ListenAddress& listen)
+{
+    std::string scheme = o.tlsCert.empty() ? "http://" : "https://";
+    std::string host = listen.host.find(':') != std::string::npos ? "[" + listen.host + "]" : listen.host;
+    return scheme + host;
+}
 
+// Serves until SIGTERM or SIGINT.
+void serveUntilStopped(HttpServer& server, const sigset_t& stopSignals)
+{
     std::atomic<bool> finished {false};
     std::thread stopper([&] {
         timespec tick {0, 200 * 1000 * 1000};
@@ -218,14 +204,66 @@ int main(int argc, char** argv)
         logLine("novel-server: stopping");
         server.stop();
     });
-
-    logLine("novel-server: listening on " + scheme + host + ":" + std::to_string(server.port()) + ", database " +
-            (database.starts_with("sqlite:") ? database : std::string("postgresql")) + ", outbox " + outboxFolder +
-            ", password hash " + std::to_string(hasher.cost().memoryBytes / (1024 * 1024)) + " MiB x " +
-            std::to_string(hasher.cost().iterations));
     server.run();
     finished = true;
     stopper.join();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever the caller's umask, nothing the service writes is for other users' eyes.
+    ::umask(0077);
+    ServerOptions o;
+    CLI::App app {"novel-server: accounts and cloud saves for the game\n"
+                  "Exit status: 0 after a clean stop, 1 the service cannot run, 2 bad usage."};
+    app.set_version_flag("--version", std::string("novel-server ") + NOVEL_VERSION);
+    addOptions(app, o);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : kBadUsage;
+    }
+    completeOptions(o);
+
+    auto listen = parseListenAddress(o.listenText);
+    if (!listen)
+        return fail("--listen wants HOST:PORT, not \"" + o.listenText + "\"", kBadUsage);
+    if (o.tlsCert.empty() != o.tlsKey.empty())
+        return fail("--tls-cert and --tls-key go together", kBadUsage);
+
+    const sigset_t stopSignals = blockStopSignals();
+    if (sodium_init() < 0)
+        return fail("libsodium could not start");
+
+    std::unique_ptr<Store> store;
+    try {
+        store = openStore(o.database, o.connections, !o.fastSaves);
+    } catch (const StoreError& error) {
+        return fail(error.what());
+    }
+    MailOutbox outbox(o.outboxFolder);
+    PasswordHasher hasher(hashCostFor(o), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+
+    allowOpenFiles(static_cast<rlim_t>(o.limits.maxConnections) + 256);
+    const std::string origin = listenOrigin(o, *listen);
+    o.settings.publicUrl = o.publicUrl.empty() ? origin + ":" + std::to_string(listen->port) : o.publicUrl;
+    while (o.settings.publicUrl.ends_with('/'))
+        o.settings.publicUrl.pop_back();
+
+    AccountService service(*store, hasher, outbox, o.settings, logLine);
+    HttpServer server(service, httpOptionsFor(o, *listen), logLine);
+    if (auto failure = server.bind())
+        return fail(*failure);
+    if (listen->port == 0 && o.publicUrl.empty())
+        service.setPublicUrl(origin + ":" + std::to_string(server.port()));
+
+    logLine("novel-server: listening on " + origin + ":" + std::to_string(server.port()) + ", database " +
+            (o.database.starts_with("sqlite:") ? o.database : std::string("postgresql")) + ", outbox " +
+            o.outboxFolder + ", password hash " + std::to_string(hasher.cost().memoryBytes / (1024 * 1024)) +
+            " MiB x " + std::to_string(hasher.cost().iterations));
+    serveUntilStopped(server, stopSignals);
     logLine("novel-server: stopped");
     return 0;
 }

@@ -16,10 +16,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace novel {
@@ -101,6 +103,224 @@ engine::Result<HostOptions, engine::Error> hostOptions(const CommonOptions& o)
     return h;
 }
 
+// Every command's options, as the parser fills them.
+struct PlayCommand {
+    CLI::App* command = nullptr;
+    CommonOptions common;
+    bool fullscreen = false, inTerminal = false, noTyping = false, sound = false;
+    PlayStart start;
+};
+
+struct RunCommand {
+    CLI::App* command = nullptr;
+    CommonOptions common;
+    bool headless = false, render = false, keepGoing = false;
+    std::string scriptPath, coverageOut;
+    PlayStart start;
+    double dt = 1.0 / 60.0;
+    std::uint64_t seed = 1;
+};
+
+struct LintCommand {
+    CLI::App* command = nullptr;
+    std::string content;
+    LintOptions options;
+};
+
+struct GraphCommand {
+    CLI::App* command = nullptr;
+    std::string content, out, filter, coverage;
+};
+
+struct TestCommand {
+    CLI::App* command = nullptr;
+    StoryTestOptions options;
+    std::string content;
+    std::vector<std::string> paths;
+};
+
+struct HelpCommand {
+    CLI::App* command = nullptr;
+    std::string topic;
+};
+
+struct Commands {
+    PlayCommand play;
+    RunCommand run;
+    LintCommand lint;
+    GraphCommand graph;
+    TestCommand test;
+    HelpCommand help;
+
+    std::vector<CLI::App*> all() const
+    {
+        return {play.command, run.command, lint.command, graph.command, test.command, help.command};
+    }
+};
+
+void addPlayCommand(CLI::App& app, PlayCommand& o)
+{
+    o.command = app.add_subcommand("play", "play in a window (the default)");
+    addCommon(*o.command, o.common);
+    o.command->add_flag("--fullscreen", o.fullscreen, "fill the screen");
+    addStart(*o.command, o.start, "open the window at this scene (default: the first of the scene list)");
+    o.command->add_flag("--text", o.inTerminal, "play in the terminal, as text (also when no display can be opened)");
+    o.command->add_flag("--no-typing", o.noTyping, "in the terminal, show each line at once");
+    o.command->add_flag("--sound", o.sound, "in the terminal, play the music and sounds too");
+}
+
+void addRunCommand(CLI::App& app, RunCommand& o)
+{
+    o.command = app.add_subcommand("run", "play a script headless and print JSON-line events");
+    addCommon(*o.command, o.common);
+    o.command->add_flag("--headless", o.headless, "run without a window (required)")->required();
+    o.command
+        ->add_option("--script", o.scriptPath, "script file, or - for standard input (each line runs as it arrives)")
+        ->required();
+    o.command->add_option("--dt", o.dt, "seconds of game time per frame")
+        ->capture_default_str()
+        ->check(CLI::Range(1e-4, 1.0));
+    o.command->add_option("--seed", o.seed, "seed of the random numbers")->capture_default_str();
+    o.command->add_option("--os", o.common.os, "the operating-system description the game sees");
+    addStart(*o.command, o.start, "first scene (default: the first of the scene list)");
+    o.command->add_flag("--render", o.render, "draw offscreen so that screenshot works");
+    o.command->add_flag("--keep-going", o.keepGoing, "go on after a command fails (the run still exits 1)");
+    o.command->add_option("--coverage-out", o.coverageOut, "write the scenes and options the run reached (JSON)");
+}
+
+void addLintCommand(CLI::App& app, LintCommand& o)
+{
+    o.command = app.add_subcommand("lint", "check the story content and report every problem");
+    o.command->add_option("--content", o.content, "content folder")->required();
+    o.command->add_flag("--partial", o.options.partial,
+                        "a story in progress: absent catalogue chapters are one summary warning "
+                        "(on by itself when the index lists under a quarter of them)");
+}
+
+void addGraphCommand(CLI::App& app, GraphCommand& o)
+{
+    o.command = app.add_subcommand("graph", "draw the story's flow as Graphviz DOT or SVG");
+    o.command->add_option("--content", o.content, "content folder")->required();
+    o.command->add_option("-o,--output", o.out, "FILE.dot or FILE.svg (default: DOT on standard output)");
+    o.command->add_option("--only", o.filter, "one chapter (chapter:ID) or route (route:ID or route:NAME)");
+    o.command->add_option("--coverage", o.coverage,
+                          "colour by what story tests reached (novel test --coverage FILE.json)");
+}
+
+void addTestCommand(CLI::App& app, TestCommand& o)
+{
+    o.command = app.add_subcommand("test", "run the story's test scripts (*.novel-test), several at once");
+    o.command->add_option("--content", o.content, "content folder")->required();
+    o.command->add_option("PATHS", o.paths, "test scripts or folders of them (default: CONTENT/tests)");
+    o.command->add_option("--jobs", o.options.jobs, "tests run at once (default: one per processor)")
+        ->check(CLI::Range(1, 256));
+    o.command->add_option("--coverage", o.options.coverageFile, "write story coverage: FILE.json or FILE.html");
+    o.command->add_option("--junit", o.options.junitFile, "write a JUnit XML report: FILE.xml");
+    o.command
+        ->add_option("--timeout", o.options.timeoutSeconds, "seconds a test may run before it fails (default: 300)")
+        ->check(CLI::PositiveNumber);
+}
+
+void addHelpCommand(CLI::App& app, HelpCommand& o)
+{
+    o.command = app.add_subcommand("help", "show the options of every command, or of one");
+    o.command->add_option("COMMAND", o.topic, "play, run, lint, graph, test or help");
+}
+
+// Parses the command line; a status when the parse alone ends the run (help, version,
+// bad usage).
+std::optional<int> parse(CLI::App& app, const Commands& commands, int argc, char** argv)
+{
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help shows every command with its options, not only their names.
+        const auto commandGiven = [&app](CLI::App* command) { return app.got_subcommand(command); };
+        const auto all = commands.all();
+        if (e.get_exit_code() == int(CLI::ExitCodes::Success) && dynamic_cast<const CLI::CallForHelp*>(&e) &&
+            std::none_of(all.begin(), all.end(), commandGiven)) {
+            std::cout << app.help("", CLI::AppFormatMode::All);
+            return 0;
+        }
+        int status = app.exit(e);
+        return status == 0 ? 0 : 2;
+    }
+    return std::nullopt;
+}
+
+int showHelp(CLI::App& app, const Commands& commands)
+{
+    const std::string& topic = commands.help.topic;
+    if (topic.empty()) {
+        app.clear(); // the whole program's help, not the help command's own
+        std::cout << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    }
+    for (auto* command : commands.all())
+        if (command->get_name() == topic) {
+            std::cout << command->help();
+            return 0;
+        }
+    return fail("no command named '" + topic + "' (play, run, lint, graph, test, help)");
+}
+
+int runScript(const RunCommand& o)
+{
+    auto options = hostOptions(o.common);
+    if (!options.ok())
+        return fail(options.error().what);
+    options->seed = o.seed;
+    const bool fromStdin = o.scriptPath == "-";
+    std::vector<ScriptCommand> commands;
+    if (!fromStdin) {
+        auto text = engine::readWholeFile(o.scriptPath);
+        if (!text)
+            return fail("cannot read script " + o.scriptPath);
+        auto parsed = parseScript(*text);
+        if (auto* bad = std::get_if<ScriptError>(&parsed))
+            return fail(o.scriptPath + ":" + std::to_string(bad->line) + ": " + bad->message);
+        commands = std::move(std::get<std::vector<ScriptCommand>>(parsed));
+    }
+    GameHost host(*options);
+    auto backend = makeHeadlessBackend(host.engine(), o.render);
+    if (backend)
+        backend->setPictureNamesShown(options->showPictureIds);
+    host.engine().setBackend(backend.get());
+    HeadlessRunner runner(host, std::cout, {o.dt, o.start, o.keepGoing, o.coverageOut});
+    if (auto locked = host.openStore()) {
+        std::cerr << "novel: " << *locked << '\n';
+        host.engine().setBackend(nullptr);
+        return 1;
+    }
+    int status = fromStdin ? runner.runLines(std::cin, std::cerr, "<stdin>") : runner.run(commands);
+    host.shutDown();
+    host.engine().setBackend(nullptr);
+    return status;
+}
+
+int runTests(TestCommand& o)
+{
+    o.options.content = o.content;
+    for (const auto& path : o.paths)
+        o.options.paths.emplace_back(path);
+    std::error_code error;
+    o.options.program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return fail("cannot find the novel program to run the tests with");
+    return runStoryTests(o.options, std::cout, std::cerr);
+}
+
+int playGame(const PlayCommand& o)
+{
+    auto options = hostOptions(o.common);
+    if (!options.ok())
+        return fail(options.error().what);
+    const TerminalChoice terminal {!o.noTyping, o.sound};
+    if (o.inTerminal)
+        return playInTerminal(*options, o.start, terminal);
+    return playInWindow(*options, o.fullscreen, o.start, terminal);
+}
+
 } // namespace
 
 int runCommandLine(int argc, char** argv)
@@ -109,161 +329,29 @@ int runCommandLine(int argc, char** argv)
                   "Exit status: 0 success, 1 the work failed, 2 bad usage."};
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("novel ") + NOVEL_VERSION);
+    Commands commands;
+    addPlayCommand(app, commands.play);
+    addRunCommand(app, commands.run);
+    addLintCommand(app, commands.lint);
+    addGraphCommand(app, commands.graph);
+    addTestCommand(app, commands.test);
+    addHelpCommand(app, commands.help);
+    if (auto status = parse(app, commands, argc, argv))
+        return *status;
 
-    CommonOptions play;
-    bool fullscreen = false;
-    PlayStart playStart;
-    auto* playCommand = app.add_subcommand("play", "play in a window (the default)");
-    addCommon(*playCommand, play);
-    playCommand->add_flag("--fullscreen", fullscreen, "fill the screen");
-    addStart(*playCommand, playStart, "open the window at this scene (default: the first of the scene list)");
-    bool inTerminal = false, noTyping = false, sound = false;
-    playCommand->add_flag("--text", inTerminal, "play in the terminal, as text (also when no display can be opened)");
-    playCommand->add_flag("--no-typing", noTyping, "in the terminal, show each line at once");
-    playCommand->add_flag("--sound", sound, "in the terminal, play the music and sounds too");
-
-    CommonOptions run;
-    bool headless = false, render = false, keepGoing = false;
-    std::string scriptPath;
-    PlayStart runStart;
-    double dt = 1.0 / 60.0;
-    std::uint64_t seed = 1;
-    auto* runCommand = app.add_subcommand("run", "play a script headless and print JSON-line events");
-    addCommon(*runCommand, run);
-    runCommand->add_flag("--headless", headless, "run without a window (required)")->required();
-    runCommand
-        ->add_option("--script", scriptPath, "script file, or - for standard input (each line runs as it arrives)")
-        ->required();
-    runCommand->add_option("--dt", dt, "seconds of game time per frame")
-        ->capture_default_str()
-        ->check(CLI::Range(1e-4, 1.0));
-    runCommand->add_option("--seed", seed, "seed of the random numbers")->capture_default_str();
-    runCommand->add_option("--os", run.os, "the operating-system description the game sees");
-    addStart(*runCommand, runStart, "first scene (default: the first of the scene list)");
-    runCommand->add_flag("--render", render, "draw offscreen so that screenshot works");
-    runCommand->add_flag("--keep-going", keepGoing, "go on after a command fails (the run still exits 1)");
-    std::string coverageOut;
-    runCommand->add_option("--coverage-out", coverageOut, "write the scenes and options the run reached (JSON)");
-
-    std::string lintContent;
-    LintOptions lintOptions;
-    auto* lintCommand = app.add_subcommand("lint", "check the story content and report every problem");
-    lintCommand->add_option("--content", lintContent, "content folder")->required();
-    lintCommand->add_flag("--partial", lintOptions.partial,
-                          "a story in progress: absent catalogue chapters are one summary warning "
-                          "(on by itself when the index lists under a quarter of them)");
-
-    std::string graphContent, graphOut, graphFilter;
-    auto* graphCommand = app.add_subcommand("graph", "draw the story's flow as Graphviz DOT or SVG");
-    graphCommand->add_option("--content", graphContent, "content folder")->required();
-    graphCommand->add_option("-o,--output", graphOut, "FILE.dot or FILE.svg (default: DOT on standard output)");
-    graphCommand->add_option("--only", graphFilter, "one chapter (chapter:ID) or route (route:ID or route:NAME)");
-    std::string graphCoverage;
-    graphCommand->add_option("--coverage", graphCoverage,
-                             "colour by what story tests reached (novel test --coverage FILE.json)");
-
-    StoryTestOptions testOptions;
-    std::string testContent;
-    std::vector<std::string> testPaths;
-    auto* testCommand = app.add_subcommand("test", "run the story's test scripts (*.novel-test), several at once");
-    testCommand->add_option("--content", testContent, "content folder")->required();
-    testCommand->add_option("PATHS", testPaths, "test scripts or folders of them (default: CONTENT/tests)");
-    testCommand->add_option("--jobs", testOptions.jobs, "tests run at once (default: one per processor)")
-        ->check(CLI::Range(1, 256));
-    testCommand->add_option("--coverage", testOptions.coverageFile, "write story coverage: FILE.json or FILE.html");
-    testCommand->add_option("--junit", testOptions.junitFile, "write a JUnit XML report: FILE.xml");
-    testCommand
-        ->add_option("--timeout", testOptions.timeoutSeconds, "seconds a test may run before it fails (default: 300)")
-        ->check(CLI::PositiveNumber);
-
-    std::string helpTopic;
-    auto* helpCommand = app.add_subcommand("help", "show the options of every command, or of one");
-    helpCommand->add_option("COMMAND", helpTopic, "play, run, lint, graph, test or help");
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // --help shows every command with its options, not only their names.
-        if (e.get_exit_code() == int(CLI::ExitCodes::Success) && dynamic_cast<const CLI::CallForHelp*>(&e) &&
-            !app.got_subcommand(playCommand) && !app.got_subcommand(runCommand) && !app.got_subcommand(lintCommand) &&
-            !app.got_subcommand(graphCommand) && !app.got_subcommand(testCommand) && !app.got_subcommand(helpCommand)) {
-            std::cout << app.help("", CLI::AppFormatMode::All);
-            return 0;
-        }
-        int status = app.exit(e);
-        return status == 0 ? 0 : 2;
+    if (*commands.help.command)
+        return showHelp(app, commands);
+    if (*commands.run.command)
+        return runScript(commands.run);
+    if (*commands.test.command)
+        return runTests(commands.test);
+    if (*commands.lint.command)
+        return runLint(commands.lint.content, std::cout, LintTables::game(), commands.lint.options);
+    if (*commands.graph.command) {
+        const GraphCommand& g = commands.graph;
+        return runGraph(g.content, g.out, g.filter, std::cout, std::cerr, g.coverage);
     }
-
-    if (*helpCommand) {
-        if (helpTopic.empty()) {
-            app.clear(); // the whole program's help, not the help command's own
-            std::cout << app.help("", CLI::AppFormatMode::All);
-            return 0;
-        }
-        for (auto* command : {playCommand, runCommand, lintCommand, graphCommand, testCommand, helpCommand})
-            if (command->get_name() == helpTopic) {
-                std::cout << command->help();
-                return 0;
-            }
-        return fail("no command named '" + helpTopic + "' (play, run, lint, graph, test, help)");
-    }
-
-    if (*runCommand) {
-        auto options = hostOptions(run);
-        if (!options.ok())
-            return fail(options.error().what);
-        options->seed = seed;
-        std::string source;
-        if (scriptPath != "-") {
-            auto text = engine::readWholeFile(scriptPath);
-            if (!text)
-                return fail("cannot read script " + scriptPath);
-            source = std::move(*text);
-        }
-        std::vector<ScriptCommand> commands;
-        if (scriptPath != "-") {
-            auto parsed = parseScript(source);
-            if (auto* bad = std::get_if<ScriptError>(&parsed))
-                return fail(scriptPath + ":" + std::to_string(bad->line) + ": " + bad->message);
-            commands = std::move(std::get<std::vector<ScriptCommand>>(parsed));
-        }
-        GameHost host(*options);
-        auto backend = makeHeadlessBackend(host.engine(), render);
-        if (backend)
-            backend->setPictureNamesShown(options->showPictureIds);
-        host.engine().setBackend(backend.get());
-        HeadlessRunner runner(host, std::cout, {dt, runStart, keepGoing, coverageOut});
-        if (auto locked = host.openStore()) {
-            std::cerr << "novel: " << *locked << '\n';
-            host.engine().setBackend(nullptr);
-            return 1;
-        }
-        int status = scriptPath == "-" ? runner.runLines(std::cin, std::cerr, "<stdin>") : runner.run(commands);
-        host.shutDown();
-        host.engine().setBackend(nullptr);
-        return status;
-    }
-    if (*testCommand) {
-        testOptions.content = testContent;
-        for (const auto& path : testPaths)
-            testOptions.paths.emplace_back(path);
-        std::error_code error;
-        testOptions.program = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (error)
-            return fail("cannot find the novel program to run the tests with");
-        return runStoryTests(testOptions, std::cout, std::cerr);
-    }
-    if (*lintCommand)
-        return runLint(lintContent, std::cout, LintTables::game(), lintOptions);
-    if (*graphCommand)
-        return runGraph(graphContent, graphOut, graphFilter, std::cout, std::cerr, graphCoverage);
-
-    auto options = hostOptions(play);
-    if (!options.ok())
-        return fail(options.error().what);
-    if (inTerminal)
-        return playInTerminal(*options, playStart, TerminalChoice {!noTyping, sound});
-    return playInWindow(*options, fullscreen, playStart, TerminalChoice {!noTyping, sound});
+    return playGame(commands.play);
 }
 
 } // namespace novel

@@ -375,9 +375,86 @@ void HeadlessRunner::click(const ScriptCommand& c)
     stepFrames(1);
 }
 
-bool HeadlessRunner::execute(const ScriptCommand& c)
+void HeadlessRunner::key(const ScriptCommand& c)
 {
     auto& input = m_engine.input();
+    if (c.keyAction != KeyAction::Up)
+        input.reportKey(c.key, true);
+    if (c.keyAction == KeyAction::Press) {
+        stepFrames(1);
+        input.reportKey(c.key, false);
+    }
+    if (c.keyAction == KeyAction::Up)
+        input.reportKey(c.key, false);
+    stepFrames(1);
+}
+
+void HeadlessRunner::type(const ScriptCommand& c)
+{
+    bool hidden = false;
+    auto* field = findControl<engine::InputField>(m_engine, c.name, hidden);
+    if (!field) {
+        refused(c.name, hidden ? "hidden" : "no such input field");
+        return;
+    }
+    if (!field->isInteractable()) {
+        refused(c.name, "not interactable");
+        return;
+    }
+    field->focus();
+    field->setTextWithoutNotify("");
+    field->appendText(c.text);
+    field->endEdit();
+    stepFrames(1);
+}
+
+void HeadlessRunner::slide(const ScriptCommand& c)
+{
+    bool hidden = false;
+    auto* slider = findControl<engine::Slider>(m_engine, c.name, hidden);
+    if (!slider || !slider->isInteractable()) {
+        refused(c.name, hidden ? "hidden" : slider ? "not interactable" : "no such slider");
+        return;
+    }
+    slider->setValue(float(c.number));
+    stepFrames(1);
+}
+
+void HeadlessRunner::toggle(const ScriptCommand& c)
+{
+    bool hidden = false;
+    auto* toggle = findControl<engine::Toggle>(m_engine, c.name, hidden);
+    if (!toggle || !toggle->isInteractable()) {
+        refused(c.name, hidden ? "hidden" : toggle ? "not interactable" : "no such toggle");
+        return;
+    }
+    toggle->setIsOn(c.on);
+    stepFrames(1);
+}
+
+void HeadlessRunner::play(const ScriptCommand& c)
+{
+    StartScene start = applyPlayStart({"", int(c.count), c.intValue, int(c.number)}, m_host.firstScene(),
+                                      "write play CHAPTER SERIES SCENE");
+    if (!start.error.empty()) {
+        commandFailed(c, start.error);
+        return;
+    }
+    // The switch happens at the end of the first frame, the play screen starts in the second.
+    m_engine.loadScene(start.scene);
+    stepFrames(2);
+}
+
+void HeadlessRunner::prefs()
+{
+    json values = json::object();
+    for (auto& [key, value] : engine::Prefs::all())
+        values[key] = prefValueJson(value);
+    emit(dumpLine({{"event", "prefs"}, {"values", values}}));
+}
+
+bool HeadlessRunner::execute(const ScriptCommand& c)
+{
     switch (c.verb) {
     case ScriptVerb::Frames:
         stepFrames(c.count);
@@ -389,56 +466,17 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
         click(c);
         break;
     case ScriptVerb::Key:
-        if (c.keyAction != KeyAction::Up)
-            input.reportKey(c.key, true);
-        if (c.keyAction == KeyAction::Press) {
-            stepFrames(1);
-            input.reportKey(c.key, false);
-        }
-        if (c.keyAction == KeyAction::Up)
-            input.reportKey(c.key, false);
-        stepFrames(1);
+        key(c);
         break;
-    case ScriptVerb::Type: {
-        bool hidden = false;
-        auto* field = findControl<engine::InputField>(m_engine, c.name, hidden);
-        if (!field) {
-            refused(c.name, hidden ? "hidden" : "no such input field");
-            break;
-        }
-        if (!field->isInteractable()) {
-            refused(c.name, "not interactable");
-            break;
-        }
-        field->focus();
-        field->setTextWithoutNotify("");
-        field->appendText(c.text);
-        field->endEdit();
-        stepFrames(1);
+    case ScriptVerb::Type:
+        type(c);
         break;
-    }
-    case ScriptVerb::Slide: {
-        bool hidden = false;
-        auto* slider = findControl<engine::Slider>(m_engine, c.name, hidden);
-        if (!slider || !slider->isInteractable()) {
-            refused(c.name, hidden ? "hidden" : slider ? "not interactable" : "no such slider");
-            break;
-        }
-        slider->setValue(float(c.number));
-        stepFrames(1);
+    case ScriptVerb::Slide:
+        slide(c);
         break;
-    }
-    case ScriptVerb::Toggle: {
-        bool hidden = false;
-        auto* toggle = findControl<engine::Toggle>(m_engine, c.name, hidden);
-        if (!toggle || !toggle->isInteractable()) {
-            refused(c.name, hidden ? "hidden" : toggle ? "not interactable" : "no such toggle");
-            break;
-        }
-        toggle->setIsOn(c.on);
-        stepFrames(1);
+    case ScriptVerb::Toggle:
+        toggle(c);
         break;
-    }
     case ScriptVerb::Set:
         applySet(c);
         break;
@@ -463,28 +501,15 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
         if (!m_engine.backend() || !m_engine.backend()->screenshot(c.name))
             commandFailed(c, "screenshot " + c.name + " was not written (it needs --render and a folder that exists)");
         break;
-    case ScriptVerb::Prefs: {
-        json values = json::object();
-        for (auto& [key, value] : engine::Prefs::all())
-            values[key] = prefValueJson(value);
-        emit(dumpLine({{"event", "prefs"}, {"values", values}}));
+    case ScriptVerb::Prefs:
+        prefs();
         break;
-    }
     case ScriptVerb::Reload:
         reload();
         break;
-    case ScriptVerb::Play: {
-        StartScene start = applyPlayStart({"", int(c.count), c.intValue, int(c.number)}, m_host.firstScene(),
-                                          "write play CHAPTER SERIES SCENE");
-        if (!start.error.empty()) {
-            commandFailed(c, start.error);
-            break;
-        }
-        // The switch happens at the end of the first frame, the play screen starts in the second.
-        m_engine.loadScene(start.scene);
-        stepFrames(2);
+    case ScriptVerb::Play:
+        play(c);
         break;
-    }
     case ScriptVerb::Expect:
         expect(c);
         break;

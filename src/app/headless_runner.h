@@ -98,6 +98,13 @@ private:
     nlohmann::ordered_json describeObject(const std::string& name);
     void applySet(const ScriptCommand& command);
     void click(const ScriptCommand& command);
+    // The other verbs that act as a player would.
+    void key(const ScriptCommand& command);
+    void type(const ScriptCommand& command);
+    void slide(const ScriptCommand& command);
+    void toggle(const ScriptCommand& command);
+    void play(const ScriptCommand& command);
+    void prefs();
     void inspect(const std::string& name);
     void refused(const std::string& name, const std::string& reason);
 

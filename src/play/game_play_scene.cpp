@@ -26,6 +26,8 @@
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
 
+#include <span>
+
 namespace novel {
 
 namespace {
@@ -121,9 +123,9 @@ engine::Object& addMenuPanel(engine::Object& canvas, const std::string& name, Ve
     return panel;
 }
 
-void buildMenus(engine::Object& canvas, Game_PlayController& c)
+// The in-play menu: log, settings, change of name, quit.
+void buildMenuPanel(engine::Object& canvas, Game_PlayController& c)
 {
-    // The in-play menu.
     engine::Object& menu = addMenuPanel(canvas, "MenuOptions", {680, 620}, "Menu");
     engine::Object& menuCard = *menu.findChild("Card");
     const Vec2 entry = look::menuButtonSize;
@@ -149,8 +151,11 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     // The in-play menus follow the menus' text size; the dialogue keeps its own.
     menu.addComponent<MenuTextScale>();
     c.MenuOptions = &menu;
+}
 
-    // The log panel: the lines read so far in a scroll view.
+// The log panel: the lines read so far in a scroll view.
+void buildLogPanel(engine::Object& canvas, Game_PlayController& c)
+{
     engine::Object& log = addMenuPanel(canvas, "MenuLog", {1160, 880}, "Log");
     engine::Object& logCard = *log.findChild("Card");
     engine::Object& scroller = logCard.createChild("dialogHistoryTextScroller");
@@ -176,8 +181,48 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
                [&c] { c.ClickCloseMenuLog(); });
     log.addComponent<MenuTextScale>();
     c.MenuLog = &log;
+}
 
-    // The settings panel.
+// One button of a settings row: the handler it is named after and what it sets.
+struct SettingChoice {
+    const char* handler;
+    const char* caption;
+    void (Game_PlayController::*action)();
+    float value;
+};
+
+struct ChoiceRowLook {
+    const char* markName; // the row's ChoiceHighlight
+    float top;
+    Vec2 buttonSize;
+    float step;      // from one button's left edge to the next
+    int minFontSize; // 0: the button's own
+};
+
+// A row of buttons with the same words as the main settings screen; the present choice
+// is marked.
+void addChoiceRow(engine::Object& card, Game_PlayController& c, const ChoiceRowLook& row,
+                  std::span<const SettingChoice> choices, std::function<float()> present)
+{
+    auto& mark = card.createChild(row.markName).addComponent<ChoiceHighlight>();
+    mark.present = std::move(present);
+    mark.normal = look::button;
+    mark.marked = look::choiceMarked;
+    float x = 400;
+    for (const SettingChoice& choice : choices) {
+        auto& b = ui::button(card, choice.handler, choice.caption, {0, 0}, {x, row.top}, row.buttonSize,
+                             play::kButtonLook, [&c, a = choice.action] { (c.*a)(); });
+        if (row.minFontSize > 0)
+            b.object().findChild("Text")->getComponent<engine::Label>()->minFontSize = row.minFontSize;
+        mark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
+        x += row.step;
+    }
+}
+
+// The settings panel: music volume, text backdrop, text speed and size, the reader's
+// settings.
+void buildSettingsPanel(engine::Object& canvas, Game_PlayController& c)
+{
     engine::Object& settings = addMenuPanel(canvas, "MenuSettings", {1160, 860}, "Settings");
     engine::Object& card = *settings.findChild("Card");
     auto rowLabel = [&card](const std::string& name, const std::string& text, float top) {
@@ -190,46 +235,18 @@ void buildMenus(engine::Object& canvas, Game_PlayController& c)
     rowLabel("TextAlphaCaption", "Text backdrop", 240);
     c.TextAlphaSlider = &ui::slider(card, "TextAlphaSlider", {0, 0}, {400, 262}, {680, 26}, play::look::sliderTrack,
                                     play::look::accent, [&c] { c.OnTextBackgroundChange(); });
-    // The same words as the main settings screen; the present choice is marked.
-    auto markRow = [&card](const char* name, std::function<float()> present) -> ChoiceHighlight& {
-        auto& highlight = card.createChild(name).addComponent<ChoiceHighlight>();
-        highlight.present = std::move(present);
-        highlight.normal = look::button;
-        highlight.marked = look::choiceMarked;
-        return highlight;
-    };
     rowLabel("TextSpeedCaption", "Text speed", 350);
-    struct Choice {
-        const char* handler;
-        const char* caption;
-        void (Game_PlayController::*action)();
-        float value; // what the handler sets
-    };
-    static constexpr Choice speeds[] = {{"ClickTextSpeed1", "Slow", &Game_PlayController::ClickTextSpeed1, 30},
-                                        {"ClickTextSpeed2", "Normal", &Game_PlayController::ClickTextSpeed2, 35},
-                                        {"ClickTextSpeed3", "Fast", &Game_PlayController::ClickTextSpeed3, 60}};
-    ChoiceHighlight& speedMark = markRow("TextSpeedChoice", [&c] { return c.dialogSpeed; });
-    float x = 400;
-    for (const Choice& choice : speeds) {
-        auto& b = ui::button(card, choice.handler, choice.caption, {0, 0}, {x, 345}, {220, 80}, play::kButtonLook,
-                             [&c, a = choice.action] { (c.*a)(); });
-        speedMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
-        x += 230;
-    }
+    static constexpr SettingChoice speeds[] = {{"ClickTextSpeed1", "Slow", &Game_PlayController::ClickTextSpeed1, 30},
+                                               {"ClickTextSpeed2", "Normal", &Game_PlayController::ClickTextSpeed2, 35},
+                                               {"ClickTextSpeed3", "Fast", &Game_PlayController::ClickTextSpeed3, 60}};
+    addChoiceRow(card, c, {"TextSpeedChoice", 345, {220, 80}, 230, 0}, speeds, [&c] { return c.dialogSpeed; });
     rowLabel("FontSizeCaption", "Text size", 470);
-    static constexpr Choice sizes[] = {{"ClickFontSize1", "Small", &Game_PlayController::ClickFontSize1, 40},
-                                       {"ClickFontSize2", "Medium", &Game_PlayController::ClickFontSize2, 44},
-                                       {"ClickFontSize3", "Large", &Game_PlayController::ClickFontSize3, 48},
-                                       {"ClickFontSize4", "Largest", &Game_PlayController::ClickFontSize4, 52}};
-    ChoiceHighlight& sizeMark = markRow("FontSizeChoice", [&c] { return float(c.currentFontSize); });
-    x = 400;
-    for (const Choice& choice : sizes) {
-        auto& b = ui::button(card, choice.handler, choice.caption, {0, 0}, {x, 465}, {164, 80}, play::kButtonLook,
-                             [&c, a = choice.action] { (c.*a)(); });
-        b.object().findChild("Text")->getComponent<engine::Label>()->minFontSize = 26;
-        sizeMark.choices.push_back({b.getComponent<engine::Image>(), choice.value});
-        x += 172;
-    }
+    static constexpr SettingChoice sizes[] = {{"ClickFontSize1", "Small", &Game_PlayController::ClickFontSize1, 40},
+                                              {"ClickFontSize2", "Medium", &Game_PlayController::ClickFontSize2, 44},
+                                              {"ClickFontSize3", "Large", &Game_PlayController::ClickFontSize3, 48},
+                                              {"ClickFontSize4", "Largest", &Game_PlayController::ClickFontSize4, 52}};
+    addChoiceRow(card, c, {"FontSizeChoice", 465, {164, 80}, 172, 26}, sizes,
+                 [&c] { return float(c.currentFontSize); });
     rowLabel("AutoForwardDelayCaption", "Auto pause", 575);
     c.reading.AutoForwardDelaySlider =
         &ui::slider(card, "AutoForwardDelaySlider", {0, 0}, {400, 597}, {680, 26}, play::look::sliderTrack,
@@ -345,7 +362,9 @@ void buildGamePlayScene(engine::Engine& e)
     c.fadeCoverImage = &cover;
 
     buildChoicePanel(canvas, c);
-    buildMenus(canvas, c);
+    buildMenuPanel(canvas, c);
+    buildLogPanel(canvas, c);
+    buildSettingsPanel(canvas, c);
     buildHud(canvas, c);
     // Under the row of play buttons, which an upright view brings to the middle.
     addSavingNotice(canvas, 30 + look::hudButtonSize.y + 16);

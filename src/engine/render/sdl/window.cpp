@@ -294,34 +294,7 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
         out.closeRequested = true;
         break;
     case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            out.closeRequested = true;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            // A window shrunk to nothing keeps the layout it had.
-            Vec2 s = size();
-            if (s.x >= 1 && s.y >= 1)
-                engine.setScreenSize(int(s.x), int(s.y));
-            m_backend->invalidate();
-            break;
-        }
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            m_shown = false;
-            m_backend->setShown(false);
-            break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_EXPOSED:
-            m_shown = true;
-            m_backend->setShown(true);
-            m_backend->invalidate();
-            break;
-        default:
-            break;
-        }
+        handleWindowChange(e.window, engine, out);
         break;
     case SDL_RENDER_TARGETS_RESET:
         m_backend->invalidate();
@@ -329,6 +302,70 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
     case SDL_RENDER_DEVICE_RESET:
         m_backend->invalidate(true);
         break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+        handleMouse(e, input);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        handleFinger(e.tfinger, input);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+            // F3 shows or hides the name of every picture on screen.
+            m_backend->setPictureNamesShown(!m_backend->pictureNamesShown());
+            break;
+        }
+        handleKey(e.key, engine, out);
+        break;
+    case SDL_TEXTINPUT:
+        input.reportText(e.text.text);
+        break;
+    default:
+        out.any = e.type != SDL_POLLSENTINEL;
+        break;
+    }
+}
+
+void Window::handleWindowChange(const SDL_WindowEvent& e, Engine& engine, WindowEvents& out)
+{
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        out.closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // A window shrunk to nothing keeps the layout it had.
+        Vec2 s = size();
+        if (s.x >= 1 && s.y >= 1)
+            engine.setScreenSize(int(s.x), int(s.y));
+        m_backend->invalidate();
+        break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_shown = false;
+        m_backend->setShown(false);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_EXPOSED:
+        m_shown = true;
+        m_backend->setShown(true);
+        m_backend->invalidate();
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::handleMouse(const SDL_Event& e, Input& input)
+{
+    switch (e.type) {
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID)
             break; // touches are reported as themselves
@@ -353,65 +390,55 @@ void Window::handle(const SDL_Event& e, Engine& engine, WindowEvents& out)
             input.reportPointer({PointerEvent::Type::Wheel, m_pointer, lines});
         break;
     }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Only the first finger down acts as the pointer until it lifts.
-        if (e.type == SDL_FINGERDOWN && !m_finger)
-            m_finger = e.tfinger.fingerId;
-        if (!m_finger || *m_finger != e.tfinger.fingerId)
-            break;
-        Vec2 s = size();
-        m_pointer = {e.tfinger.x * s.x, e.tfinger.y * s.y};
-        if (e.type == SDL_FINGERDOWN) {
-            input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
-            input.reportPointer({PointerEvent::Type::Down, m_pointer, 0});
-        } else if (e.type == SDL_FINGERMOTION) {
-            m_pendingMove = m_pointer;
-        } else {
-            input.reportPointer({PointerEvent::Type::Up, m_pointer, 0});
-            m_finger.reset();
-        }
-        break;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        bool down = e.type == SDL_KEYDOWN;
-        if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F3) {
-            // F3 shows or hides the name of every picture on screen.
-            m_backend->setPictureNamesShown(!m_backend->pictureNamesShown());
-            out.any = true;
-            break;
-        }
-        if (down && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && engine.ui().focus()) {
-            if (char* clip = sdl().SDL_GetClipboardText()) {
-                input.reportText(clip);
-                sdl().SDL_free(clip);
-            }
-        }
-        auto key = keyFor(e.key.keysym.sym);
-        if (!key)
-            break;
-        if (e.key.repeat) {
-            // Held Backspace keeps erasing; other keys count once.
-            if (*key == Key::Backspace && engine.ui().focus()) {
-                input.reportKey(Key::Backspace, false);
-                input.reportKey(Key::Backspace, true);
-            }
-            break;
-        }
-        input.reportKey(*key, down);
-        if (down && *key == Key::F12)
-            out.screenshotRequested = true;
-        break;
-    }
-    case SDL_TEXTINPUT:
-        input.reportText(e.text.text);
-        break;
     default:
-        out.any = e.type != SDL_POLLSENTINEL;
         break;
     }
+}
+
+void Window::handleFinger(const SDL_TouchFingerEvent& e, Input& input)
+{
+    // Only the first finger down acts as the pointer until it lifts.
+    if (e.type == SDL_FINGERDOWN && !m_finger)
+        m_finger = e.fingerId;
+    if (!m_finger || *m_finger != e.fingerId)
+        return;
+    Vec2 s = size();
+    m_pointer = {e.x * s.x, e.y * s.y};
+    if (e.type == SDL_FINGERDOWN) {
+        input.reportPointer({PointerEvent::Type::Move, m_pointer, 0});
+        input.reportPointer({PointerEvent::Type::Down, m_pointer, 0});
+    } else if (e.type == SDL_FINGERMOTION) {
+        m_pendingMove = m_pointer;
+    } else {
+        input.reportPointer({PointerEvent::Type::Up, m_pointer, 0});
+        m_finger.reset();
+    }
+}
+
+void Window::handleKey(const SDL_KeyboardEvent& e, Engine& engine, WindowEvents& out)
+{
+    Input& input = engine.input();
+    bool down = e.type == SDL_KEYDOWN;
+    if (down && e.keysym.sym == SDLK_v && (e.keysym.mod & KMOD_CTRL) && engine.ui().focus()) {
+        if (char* clip = sdl().SDL_GetClipboardText()) {
+            input.reportText(clip);
+            sdl().SDL_free(clip);
+        }
+    }
+    auto key = keyFor(e.keysym.sym);
+    if (!key)
+        return;
+    if (e.repeat) {
+        // Held Backspace keeps erasing; other keys count once.
+        if (*key == Key::Backspace && engine.ui().focus()) {
+            input.reportKey(Key::Backspace, false);
+            input.reportKey(Key::Backspace, true);
+        }
+        return;
+    }
+    input.reportKey(*key, down);
+    if (down && *key == Key::F12)
+        out.screenshotRequested = true;
 }
 
 } // namespace engine

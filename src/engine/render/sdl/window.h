@@ -16,10 +16,14 @@
 struct SDL_Renderer;
 struct SDL_Window;
 union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
 
 namespace engine {
 
 class Engine;
+class Input;
 
 struct WindowOptions {
     std::string title;
@@ -68,6 +72,11 @@ public:
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);
     void handle(const SDL_Event& event, Engine& engine, WindowEvents& out);
+    // The steps of handle, one kind of event each.
+    void handleWindowChange(const SDL_WindowEvent& event, Engine& engine, WindowEvents& out);
+    void handleMouse(const SDL_Event& event, Input& input);
+    void handleFinger(const SDL_TouchFingerEvent& event, Input& input);
+    void handleKey(const SDL_KeyboardEvent& event, Engine& engine, WindowEvents& out);
     Vec2 toPixels(float windowX, float windowY) const;
     void flushMove(Engine& engine);
 
