@@ -434,16 +434,22 @@ private:
                 }
                 for (const Shape& shape : kShapes) {
                     engine::Vec2 box = play::look::dialogTextArea(play::look::canvasWidth(shape.aspect));
-                    // Most lines are proved to fit without measuring; only the others are laid out.
+                    // Most lines are proved to fit at the largest size without measuring. The
+                    // others are laid out as the dialogue label draws them: at the largest
+                    // size that fits the box, down to its smallest; only a line that does
+                    // not fit even then runs off the box.
                     if (engine::TextMeasure::fitsHeight(text, size, box.x, box.y))
                         continue;
-                    float height = engine::TextMeasure::preferredHeight(text, size, box.x);
-                    if (height > box.y) {
-                        int lines = int(height / engine::TextMeasure::lineHeight(size) + 0.5f);
-                        int room = int(box.y / engine::TextMeasure::lineHeight(size));
+                    const int shownSize =
+                        engine::TextMeasure::fittedSize(text, size, play::look::dialogMinFontSize, box.x, box.y);
+                    const engine::TextLayout drawn = engine::TextMeasure::layout(text, shownSize, box.x);
+                    if (drawn.height > box.y || drawn.width > box.x) {
+                        int lines = int(drawn.lines.size());
+                        int room = int(box.y / drawn.lineHeight);
                         report(Severity::Warning, chapter.file, lineOf(scene.get()),
-                               "scene " + std::to_string(scene->sceneID) + ": the line needs " + std::to_string(lines) +
-                                   " lines at the largest text size, the dialogue box at " + shape.name + " shows " +
+                               "scene " + std::to_string(scene->sceneID) + ": the line runs off the dialogue box: at " +
+                                   shape.name + ", even drawn at the smallest text size (" + std::to_string(shownSize) +
+                                   ") it needs " + std::to_string(lines) + " lines, the box shows " +
                                    std::to_string(room));
                         break;
                     }

@@ -104,7 +104,7 @@ void buildDialogBox(engine::Object& canvas, Game_PlayController& c)
     sayRect.anchoredPosition = {0, 14};
     auto& sayLabel = say.addComponent<engine::Label>();
     sayLabel.fontSize = play::defaultFontSize;
-    sayLabel.minFontSize = 24; // a line too long for the box at the chosen size is drawn smaller
+    sayLabel.minFontSize = look::dialogMinFontSize;
     sayLabel.color = look::text;
     c.dialogSay = &sayLabel;
 }

@@ -83,6 +83,7 @@ inline constexpr float dialogScrimAlpha = 0.65f; // under the backdrop setting: 
 inline constexpr float dialogMargin = 60;        // left, right and bottom of the box
 inline constexpr float dialogHeight = 340;       // three lines at the largest text size
 inline constexpr float dialogTextInset = 44;
+inline constexpr int dialogMinFontSize = 24; // a line too long for the box at the chosen size is drawn smaller
 inline constexpr engine::Vec2 namePlateSize {440, 72};
 inline constexpr int namePlateFontSize = 40;
 inline constexpr int buttonFontSize = 38;

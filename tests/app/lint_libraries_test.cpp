@@ -69,7 +69,7 @@ TEST(LintLibraries, MeasuringALineIsWhatOpensTheFontLibraries)
 {
     const std::string fits = "The lanterns along the river came on one by one, and [MC_FirstName] counted them.";
     std::string overflows;
-    while (overflows.size() < 600)
+    while (overflows.size() < 2000)
         overflows += "The lanterns sway above the harbour road. ";
     struct Case {
         const char* what;
@@ -103,7 +103,7 @@ TEST(LintLibraries, MeasuringALineIsWhatOpensTheFontLibraries)
         // Nothing here plays or sends anything.
         EXPECT_FALSE(openedPlugin("novel-media.so")) << c.what;
         EXPECT_FALSE(openedPlugin("novel-network.so")) << c.what;
-        EXPECT_EQ(run.out.find("the line needs") != std::string::npos, c.lines.size() > 1 && c.measured) << c.what;
+        EXPECT_EQ(run.out.find("the line runs off") != std::string::npos, c.lines.size() > 1 && c.measured) << c.what;
     }
 }
 

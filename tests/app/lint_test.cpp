@@ -4,6 +4,11 @@
 
 #include "content_fixture.h"
 
+#include "engine/render/text_layout.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "support/test_world.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -45,6 +50,84 @@ TEST(StoryLint, DialogueThatFitsTheBoxIsNoFinding)
                         "</dialogText>");
     auto findings = fixture.lint(folder);
     EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+// The check against the line as the play screen draws it: every line lint warns of runs
+// off the dialogue box when drawn at the largest text size, and every line just under
+// the bound stays inside it, at 4:3 (the narrowest box lint checks) and 16:9.
+TEST(StoryLint, DialogueWarningsAgreeWithTheDrawnLine)
+{
+    const std::string c1 = "Resources/XML/chapter_1.xml";
+    auto warnsOf = [&](const std::vector<std::string>& lines) {
+        TempFolder folder;
+        Fixture fixture;
+        std::string scenes;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            scenes += "<scene><sceneID>" + std::to_string(1100 + i) + "</sceneID><dialogText>" + lines[i] +
+                "</dialogText></scene>\n";
+        fixture.replace(c1, "</scenes></s>\n<s><sceneSeriesId>101", scenes + "</scenes></s>\n<s><sceneSeriesId>101");
+        std::vector<bool> warned(lines.size());
+        for (const auto& f : fixture.lint(folder))
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (f.message.starts_with("scene " + std::to_string(1100 + i) + ": the line runs off"))
+                    warned[i] = true;
+        return std::pair {std::move(fixture), warned};
+    };
+    // The shortest run of sentences that lint warns of, found by halving.
+    std::size_t fits = 100, overflows = 4000;
+    ASSERT_FALSE(warnsOf({sentences(fits)}).second[0]);
+    ASSERT_TRUE(warnsOf({sentences(overflows)}).second[0]);
+    while (overflows - fits > 1) {
+        std::size_t middle = (fits + overflows) / 2;
+        (warnsOf({sentences(middle)}).second[0] ? overflows : fits) = middle;
+    }
+    // A line the old count took for four lines at 4:3 that the box draws in three, and
+    // the lines on either side of the bound.
+    const std::vector<std::string> lines = {
+        "\"Tomorrow the twins want the lamp oil accounts. Come to the tea house, if you're free. Rin is "
+        "terrifying with a ledger.\"",
+        sentences(fits), sentences(overflows)};
+    const std::vector<bool> warned = warnsOf(lines).second;
+    EXPECT_EQ(warned, (std::vector<bool> {false, false, true}));
+
+    // Played in chapter 43, which the game's own catalogue opens (at 301/65514).
+    TempFolder folder;
+    std::string scenes = "<scene><sceneID>65514</sceneID></scene>\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        scenes += "<scene><sceneID>" + std::to_string(1100 + i) + "</sceneID><dialogText>" + lines[i] +
+            "</dialogText></scene>\n";
+    folder.write("Resources/XML/main.xml",
+                 "<game><routes><route><routeId>1</routeId><stories><story><chapters>"
+                 "<chapter><chapterId>43</chapterId></chapter></chapters></story>"
+                 "</stories></route></routes></game>\n");
+    folder.write("Resources/XML/chapter_43.xml",
+                 "<chapter><sceneSerieses><s><sceneSeriesId>301</sceneSeriesId><scenes>\n" + scenes +
+                     "</scenes></s></sceneSerieses></chapter>\n");
+    for (auto [width, height] : {std::pair {1440, 1080}, std::pair {1920, 1080}}) {
+        novel::testing::TestWorld world({.content = folder.path(), .width = width, .height = height});
+        world.script("set firstName text Ada");
+        world.script("set lastName text Lee");
+        world.script("set FontSize int 60");
+        ASSERT_TRUE(world.start("Main_Menu"));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", line " + std::to_string(i));
+            world.script("play 43 301 " + std::to_string(1100 + i));
+            world.frames(30);
+            world.click("ScreenTapTrigger"); // shows the line being typed whole
+            world.frames(2);
+            auto* say = world.find("dialogSay");
+            ASSERT_NE(say, nullptr) << world.scene() << "\n" << world.events();
+            auto* label = say->getComponent<engine::Label>();
+            ASSERT_EQ(label->text, lines[i]);
+            const engine::Rect box = say->getComponent<engine::RectTransform>()->rect();
+            const engine::TextLayout drawn =
+                engine::TextMeasure::layout(label->text, label->shownFontSize(), box.width);
+            const bool runsOff = drawn.height > box.height || drawn.width > box.width;
+            // Lint warns at the narrower shape, so the wider one may hold what it warns of.
+            if (width == 1440 || !warned[i])
+                EXPECT_EQ(runsOff, bool(warned[i])) << drawn.lines.size() << " lines at " << label->shownFontSize();
+        }
+    }
 }
 
 TEST(StoryLint, CleanContentHasNoFindings)
@@ -124,9 +207,10 @@ TEST(StoryLint, FindsEachKindOfFault)
         {"line too long for the dialogue box",
          [&](Fixture& f) {
              f.replace(c1, "<sceneID>1002</sceneID>",
-                       "<sceneID>1002</sceneID><dialogText>" + sentences(404) + "</dialogText>");
+                       "<sceneID>1002</sceneID><dialogText>" + sentences(2000) + "</dialogText>");
          },
-         c1, 4, "scene 1002: the line needs", ContentFinding::Severity::Warning},
+         c1, 4, "scene 1002: the line runs off the dialogue box: at 16:9, even drawn at the smallest text size (24)",
+         ContentFinding::Severity::Warning},
         {"character no font has",
          [&](Fixture& f) {
              f.replace(c1, "<sceneID>1002</sceneID>",

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -590,6 +591,17 @@ bool TextMeasure::fitsHeight(std::string_view utf8, int fontSize, float wrapWidt
 }
 
 float TextMeasure::lineHeight(int fontSize) { return lineSkip(FontCache::font(fontSize), fontSize); }
+
+int TextMeasure::fittedSize(std::string_view utf8, int fontSize, int minFontSize, float width, float height, bool wrap)
+{
+    const float wrapWidth = wrap ? width : std::numeric_limits<float>::infinity();
+    for (int size = fontSize; size > minFontSize; --size) {
+        TextLayout fitted = layout(utf8, size, wrapWidth);
+        if (fitted.height <= height && fitted.width <= width)
+            return size;
+    }
+    return std::min(minFontSize, fontSize);
+}
 
 std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8)
 {

@@ -39,6 +39,12 @@ public:
     // library; anything else is measured.
     static bool fitsHeight(std::string_view utf8, int fontSize, float wrapWidth, float maxHeight);
     static float lineHeight(int fontSize);
+    // The size a label draws `utf8` at in a `width` x `height` box (its lines wrapped to
+    // the width, or on one line each when `wrap` is false): `fontSize`, or the largest
+    // smaller size down to `minFontSize` whose layout fits (`minFontSize` when none
+    // does; then the text runs out of the box).
+    static int fittedSize(std::string_view utf8, int fontSize, int minFontSize, float width, float height,
+                          bool wrap = true);
     static float width(std::string_view utf8, int fontSize);
     // The characters of `utf8` that no installed font has a glyph for (drawn as boxes).
     static std::vector<char32_t> missingGlyphs(std::string_view utf8);

@@ -40,13 +40,7 @@ int Label::shownFontSize() const
     if (minFontSize <= 0 || minFontSize >= fontSize || !rt || sized.empty())
         return fontSize;
     Rect box = rt->rect();
-    float width = wrap ? box.width : std::numeric_limits<float>::infinity();
-    for (int size = fontSize; size > minFontSize; --size) {
-        TextLayout layout = TextMeasure::layout(sized, size, width);
-        if (layout.height <= box.height && layout.width <= box.width)
-            return size;
-    }
-    return minFontSize;
+    return TextMeasure::fittedSize(sized, fontSize, minFontSize, box.width, box.height, wrap);
 }
 
 void Label::describe(nlohmann::ordered_json& out) const
