@@ -107,7 +107,7 @@ engine::Result<HostOptions, engine::Error> hostOptions(const CommonOptions& o)
 struct PlayCommand {
     CLI::App* command = nullptr;
     CommonOptions common;
-    bool fullscreen = false, inTerminal = false, noTyping = false, sound = false;
+    bool fullscreen = false, inTerminal = false, noTyping = false, sound = false, log = false;
     PlayStart start;
 };
 
@@ -167,6 +167,7 @@ void addPlayCommand(CLI::App& app, PlayCommand& o)
     o.command->add_flag("--text", o.inTerminal, "play in the terminal, as text (also when no display can be opened)");
     o.command->add_flag("--no-typing", o.noTyping, "in the terminal, show each line at once");
     o.command->add_flag("--sound", o.sound, "in the terminal, play the music and sounds too");
+    o.command->add_flag("--log", o.log, "in the terminal, write the game's debug log to standard error");
 }
 
 void addRunCommand(CLI::App& app, RunCommand& o)
@@ -315,7 +316,7 @@ int playGame(const PlayCommand& o)
     auto options = hostOptions(o.common);
     if (!options.ok())
         return fail(options.error().what);
-    const TerminalChoice terminal {!o.noTyping, o.sound};
+    const TerminalChoice terminal {!o.noTyping, o.sound, o.log};
     if (o.inTerminal)
         return playInTerminal(*options, o.start, terminal);
     return playInWindow(*options, o.fullscreen, o.start, terminal);

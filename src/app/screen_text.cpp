@@ -5,17 +5,21 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "kit/choice_highlight.h"
+#include "kit/ui_builder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace novel {
 
@@ -78,6 +82,7 @@ struct Walk {
     std::vector<std::pair<Placed, std::string>> texts;
     std::vector<std::pair<Placed, ControlText>> controls;
     engine::Selectable* tapArea = nullptr;
+    std::vector<const ChoiceHighlight*> choiceRows;
     float viewArea = 1;
     std::size_t order = 0;
 
@@ -85,6 +90,8 @@ struct Walk {
     {
         if (!object.activeInHierarchy())
             return;
+        if (auto* row = object.getComponent<ChoiceHighlight>(); row && row->enabled())
+            choiceRows.push_back(row);
         if (auto* control = object.getComponent<engine::Selectable>(); control && control->enabled()) {
             addControl(object, *control);
             return; // its labels are its caption
@@ -144,6 +151,44 @@ struct Walk {
     static float CanvasGroupAlpha(const engine::Object& object) { return engine::CanvasGroup::effectiveAlpha(object); }
 };
 
+// The open panel drawn last (the one on top), if any.
+engine::Object* topmostPanel(engine::Engine& engine)
+{
+    engine::Object* top = nullptr;
+    std::function<void(engine::Object&)> find = [&](engine::Object& o) {
+        if (!o.activeInHierarchy())
+            return;
+        if (o.tag() == ui::kPanelTag && engine::CanvasGroup::effectiveAlpha(o) > kVisibleAlpha)
+            top = &o;
+        for (auto& child : o.children())
+            find(*child);
+    };
+    for (auto* canvas : engine.ui().canvases())
+        find(canvas->object());
+    return top;
+}
+
+// The text a reader takes as a control's name: on its row to the left, or just above.
+const std::string* nameBeside(const engine::Rect& r, const std::vector<std::pair<Placed, std::string>>& texts)
+{
+    const std::string* best = nullptr;
+    float bestDistance = 0;
+    for (auto& [textPlaced, text] : texts) {
+        const engine::Rect& t = textPlaced.screen;
+        bool sameRow = t.y < r.y + r.height && r.y < t.y + t.height && t.x + t.width <= r.x + r.height;
+        bool above = t.y + t.height <= r.y + 4 && r.y - (t.y + t.height) < 1.5f * r.height + 20 &&
+            t.x < r.x + r.width && r.x < t.x + t.width;
+        if (!sameRow && !above)
+            continue;
+        float distance = sameRow ? r.x - (t.x + t.width) : r.y - (t.y + t.height);
+        if (!best || distance < bestDistance) {
+            best = &text;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 std::string captionFromName(const std::string& name)
@@ -193,38 +238,46 @@ ScreenText readScreen(engine::Engine& engine)
     Walk walk {engine, {}, {}};
     engine::Vec2 view = engine.screenSize();
     walk.viewArea = std::max(1.0f, view.x * view.y);
-    for (auto* canvas : engine.ui().canvases())
-        walk.visit(canvas->object());
+    engine::Object* panel = topmostPanel(engine);
+    if (panel)
+        walk.visit(*panel);
+    else
+        for (auto* canvas : engine.ui().canvases())
+            walk.visit(canvas->object());
     std::stable_sort(walk.texts.begin(), walk.texts.end(),
                      [](auto& a, auto& b) { return readingOrder(a.first, b.first); });
     std::stable_sort(walk.controls.begin(), walk.controls.end(),
                      [](auto& a, auto& b) { return readingOrder(a.first, b.first); });
     // A slider or field without words of its own is named by the label beside it (on its
     // row, to the left) or just above it, as a reader would take it.
-    for (auto& [placed, control] : walk.controls) {
-        if (!control.unnamed)
-            continue;
-        const engine::Rect& r = placed.screen;
-        const std::string* best = nullptr;
-        float bestDistance = 0;
-        for (auto& [textPlaced, text] : walk.texts) {
-            const engine::Rect& t = textPlaced.screen;
-            bool sameRow = t.y < r.y + r.height && r.y < t.y + t.height && t.x + t.width <= r.x + r.height;
-            bool above = t.y + t.height <= r.y + 4 && r.y - (t.y + t.height) < 1.5f * r.height + 20 &&
-                t.x < r.x + r.width && r.x < t.x + t.width;
-            if (!sameRow && !above)
-                continue;
-            float distance = sameRow ? r.x - (t.x + t.width) : r.y - (t.y + t.height);
-            if (!best || distance < bestDistance) {
-                best = &text;
-                bestDistance = distance;
+    for (auto& [placed, control] : walk.controls)
+        if (control.unnamed)
+            if (const std::string* name = nameBeside(placed.screen, walk.texts))
+                control.caption = *name;
+    // A row of choices is named by its caption (the label that marks the row, or the
+    // text beside its first button), and its present choice is marked.
+    for (const ChoiceHighlight* row : walk.choiceRows) {
+        const int marked = row->markedIndex();
+        std::string rowName;
+        if (auto* label = row->object().getComponent<engine::Label>(); label && visibleLabel(*label))
+            rowName = trimmed(label->text);
+        for (int i = 0; i < int(row->choices.size()); ++i) {
+            const engine::Image* button = row->choices[std::size_t(i)].button;
+            for (auto& [placed, control] : walk.controls) {
+                if (!button || &control.control->object() != &button->object())
+                    continue;
+                if (rowName.empty())
+                    if (const std::string* name = nameBeside(placed.screen, walk.texts))
+                        rowName = *name;
+                control.row = rowName;
+                control.chosen = i == marked;
+                control.state = control.chosen ? "chosen" : "";
             }
         }
-        if (best)
-            control.caption = *best;
     }
     ScreenText out;
     out.tapArea = walk.tapArea;
+    out.panel = panel != nullptr;
     for (auto& [placed, text] : walk.texts)
         if (out.texts.empty() || out.texts.back() != text)
             out.texts.push_back(std::move(text));

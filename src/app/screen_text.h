@@ -23,6 +23,10 @@ struct ControlText {
     std::string state;   // a toggle's "on"/"off", a slider's value, a field's text
     float minValue = 0, maxValue = 1;
     bool unnamed = false; // the caption came from the object's name
+    // One of a row of choices (text speed: slow, normal, fast): the row's name, and
+    // whether it is the present choice (then its state is "chosen").
+    std::string row;
+    bool chosen = false;
 };
 
 struct ScreenText {
@@ -31,6 +35,9 @@ struct ScreenText {
     // A control with no words that covers most of the view: the story's tap area. Enter
     // taps it; it is not listed.
     engine::Selectable* tapArea = nullptr;
+    // An open panel (a menu, a form, a message) is read alone: its texts and controls,
+    // nothing of the screen under it.
+    bool panel = false;
 
     // Equal when a reader would see the same screen.
     std::string signature() const;

@@ -22,11 +22,13 @@
 #include "engine/ui/toggle.h"
 #include "play/game_play_controller.h"
 #include "state/reader_settings.h"
+#include "state/state_trigger_tables.h"
 
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -56,6 +58,31 @@ struct Style {
     std::string message() const { return on ? "\x1b[1;35m" : ""; }
     std::string reset() const { return on ? "\x1b[0m" : ""; }
 };
+
+// What the ending screen closes, in words: a route's ending when play left from the
+// scene that records one ("SoreiHappyEndStarted": Sorei's happy ending; the fourth
+// route's keys use the short "Nagi"), else the story or chapter read to its end.
+std::string endingReached(int lastSceneId)
+{
+    const StoryEndRow* row = findStoryEnd(lastSceneId);
+    if (!row)
+        return "The end of this chapter.";
+    std::string_view flag = row->endFlag;
+    constexpr std::string_view suffix = "EndStarted";
+    if (!flag.ends_with(suffix))
+        return "The end of this story.";
+    flag.remove_suffix(suffix.size());
+    for (std::string_view kind : {"Happy", "Normal", "Bad"})
+        if (flag.ends_with(kind)) {
+            std::string route(flag.substr(0, flag.size() - kind.size()));
+            if (route == "Nagi")
+                route = "Nagimori";
+            std::string lower(kind);
+            lower[0] = char(std::tolower((unsigned char)lower[0]));
+            return "You reached " + route + "'s " + lower + " ending.";
+        }
+    return "The end of this story.";
+}
 
 std::string sceneTitle(const std::string& sceneName)
 {
@@ -93,6 +120,10 @@ public:
         m_engine.addSceneListener([this](const std::string& name) {
             finishLine();
             m_out << "\n" << m_style.title() << "== " << sceneTitle(name) << " ==" << m_style.reset() << "\n";
+            // The ending screen's artwork carries no words: it is named here.
+            if (name == "Game_Play_Ending")
+                m_out << endingReached(m_lastSceneId) << "\n";
+            m_panelShown = false;
             m_shownTexts.clear();
             m_shownSignature.clear();
             m_shownControls.clear();
@@ -126,6 +157,8 @@ public:
             step(dt);
             if (m_quit)
                 break;
+            if (auto* play = playScreen(); play && play->CurrentScene)
+                m_lastSceneId = play->CurrentScene->sceneID;
             ScreenText screen = readScreen(m_engine);
             std::string signature = screen.signature();
             if (signature != m_lastSignature) {
@@ -325,6 +358,15 @@ private:
 
     void showScreen(const ScreenText& screen, bool force = false)
     {
+        // Back from a panel over the story (the in-play menu, its log or settings): the
+        // line it covered, again, as a reader who looked away would want it.
+        if (m_panelShown && !screen.panel && playScreen() && !m_lineText.empty() && !m_typing) {
+            m_out << "\n";
+            if (!m_lineTitle.empty())
+                m_out << m_style.speaker() << m_lineTitle << ":" << m_style.reset() << " ";
+            m_out << m_lineText << "\n";
+        }
+        m_panelShown = screen.panel;
         std::set<std::string> now, captions;
         for (auto& c : screen.controls)
             captions.insert(c.caption);
@@ -371,7 +413,32 @@ private:
         case ControlKind::Button:
             break;
         }
+        if (!c.row.empty())
+            return c.row + ": " + c.caption + (c.chosen ? " (chosen)" : "");
         return c.caption;
+    }
+
+    // What a press changed on the screen it was made on: a row's choice, a toggle, a
+    // slider, a field; said once, so a reader need not compare two lists.
+    bool sayChanges(const ScreenText& before, const ScreenText& after)
+    {
+        bool said = false;
+        for (const ControlText& now : after.controls)
+            for (const ControlText& was : before.controls) {
+                if (was.control != now.control || was.state == now.state)
+                    continue;
+                if (!now.row.empty()) {
+                    if (!now.chosen)
+                        continue;
+                    m_out << "(" << now.row << " is now " << now.caption << ")\n";
+                } else if (now.kind == ControlKind::Toggle || now.kind == ControlKind::Slider) {
+                    m_out << "(" << now.caption << " is now " << now.state << ")\n";
+                } else {
+                    continue;
+                }
+                said = true;
+            }
+        return said;
     }
 
     void tap(engine::Selectable& control)
@@ -482,14 +549,11 @@ private:
                 m_out << "(choose one of the options by its number)\n";
                 return;
             }
+            // Enter goes on with the story; on a menu it presses nothing of itself.
             if (screen.tapArea)
                 tap(*screen.tapArea);
             else
-                for (auto& c : screen.controls)
-                    if (c.kind == ControlKind::Button) {
-                        tap(*c.control);
-                        break;
-                    }
+                m_out << "(type the number of a control, b to go back, q to quit)\n";
             return;
         }
         if (line == "b" || line == "B" || line.find('\x1b') != std::string::npos) {
@@ -501,7 +565,7 @@ private:
             return;
         }
         if (line == "?" || line == "h" || line == "help") {
-            m_out << "A number uses that control; Enter goes on with the story (or uses the first button);\n"
+            m_out << "A number uses that control; Enter goes on with the story;\n"
                      "b or Escape goes back; q quits; r shows the screen again.\n";
             return;
         }
@@ -515,7 +579,12 @@ private:
         auto order = numbered(screen);
         if (end && !*end && n >= 1 && std::size_t(n) <= order.size()) {
             finishLine();
-            activate(*order[std::size_t(n) - 1]);
+            const ControlText& pressed = *order[std::size_t(n) - 1];
+            const std::string row = pressed.row, caption = pressed.caption;
+            const bool wasChosen = pressed.chosen;
+            activate(pressed);
+            if (!m_quit && !sayChanges(screen, readScreen(m_engine)) && !row.empty() && wasChosen)
+                m_out << "(" << row << " is " << caption << " already)\n";
             return;
         }
         m_out << "(type a number from the list, Enter to go on, b to go back, q to quit)\n";
@@ -538,6 +607,8 @@ private:
     std::string m_messageTitle, m_messageText;
     std::size_t m_typed = 0;
     bool m_typing = false;
+    bool m_panelShown = false;
+    int m_lastSceneId = 0; // the play screen's scene when it was last looked at
 };
 
 } // namespace
@@ -566,10 +637,10 @@ int playInTerminal(const HostOptions& options, const PlayStart& start, TerminalC
     const char* noColor = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     terminal.color = ::isatty(STDOUT_FILENO) && !(noColor && *noColor) && !(term && std::string_view(term) == "dumb");
-    // The game's log would break into the text; it goes to standard error only when that
-    // is not the same terminal.
+    // The game's log is for whoever looks into the game, not for its reader: it is
+    // written only when asked for, and then to standard error.
     int sink = -1;
-    if (!::isatty(STDERR_FILENO))
+    if (choice.log)
         sink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
     if (sound)
         engine::AudioDevice::open();

@@ -31,6 +31,7 @@ struct TerminalOptions {
 struct TerminalChoice {
     bool typing = true;
     bool sound = false;
+    bool log = false; // the game's debug log on standard error
 };
 
 // Plays from `firstScene` until the game quits or the input ends; the exit status.
@@ -38,7 +39,8 @@ int playInTerminal(engine::Engine& engine, const std::string& firstScene, LineSo
                    const TerminalOptions& options);
 
 // Plays the game of `options` in the terminal on standard input and output: colours
-// when standard output is a terminal and NO_COLOR is not set; sound with `sound`.
+// when standard output is a terminal and NO_COLOR is not set; sound with `sound`; the
+// game's debug log only with `log`, on standard error.
 int playInTerminal(const HostOptions& options, const PlayStart& start, TerminalChoice choice);
 
 } // namespace novel

@@ -203,6 +203,7 @@ MessageBoxParts messageBox(engine::Object& canvas, std::function<void()> onClose
     while (root->parent() && !root->getComponent<engine::Canvas>())
         root = root->parent();
     auto& box = root->createChild("MessageBox");
+    box.setTag(std::string(ui::kPanelTag));
     box.addComponent<engine::RectTransform>().fill();
     box.addComponent<engine::Image>().color = engine::Color::rgb(0, 0, 0, 0.55f);
     auto& card = panel(box, "MessagePanel", {0.5f, 0.5f}, {0, 0}, {1000, 420}, engine::Color::rgb(20, 22, 44));

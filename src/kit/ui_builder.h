@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Button;
@@ -19,6 +20,10 @@ class Toggle;
 } // namespace engine
 
 namespace novel::ui {
+
+// The tag of a panel opened over a screen (a menu, a form, a message): a reader of the
+// screen as text takes the open panel alone, without the controls under it.
+inline constexpr std::string_view kPanelTag = "Panel";
 
 struct ButtonLook {
     engine::Color color; // the button's face

@@ -18,6 +18,7 @@
 #include "kit/account_panel_host.h"
 #include "kit/menu_builder.h"
 #include "kit/tall_layout.h"
+#include "kit/ui_builder.h"
 #include "online/account_components.h"
 #include "online/account_panel_controller.h"
 #include "online/vellix_l_save_state.h"
@@ -106,6 +107,7 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
     menu.LoginButtonText = c.LoginButtonText;
 
     auto& frame = menu::panel(container, "LoginPanel", {0.5f, 0.f}, {0, 112}, {720, 648});
+    frame.setTag(std::string(ui::kPanelTag));
     c.LoginPanel = &frame;
 
     auto& loginForm = display(frame, "LoginDisplay");

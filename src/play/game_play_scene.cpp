@@ -114,6 +114,7 @@ engine::Object& addMenuPanel(engine::Object& canvas, const std::string& name, Ve
 {
     engine::Image& backdrop = ui::cover(canvas, name, look::dim);
     engine::Object& panel = backdrop.object();
+    panel.setTag(std::string(ui::kPanelTag));
     ui::box(panel, "Card", {0.5f, 0.5f}, {0, 20}, cardSize, look::panel);
     engine::Object& card = *panel.findChild("Card");
     ui::label(card, "Title", title, {0.5f, 0}, {0, 24}, {cardSize.x - 80, 64}, look::titleFontSize, TextAlign::Center,

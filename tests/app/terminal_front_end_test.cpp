@@ -6,6 +6,7 @@
 #include "app/terminal_front_end.h"
 #include "engine/prefs/prefs.h"
 #include "menus/menu_world.h"
+#include "novel_process.h"
 #include "play/play_fixture.h"
 #include "state/prefs_x.h"
 
@@ -222,4 +223,116 @@ TEST(TerminalFrontEnd, NoTypingShowsEachLineWholeInTheGame)
     options.fixedStep = 1.0 / 60.0;
     EXPECT_EQ(novel::playInTerminal(w.world->engine(), "Game_Play", input, out, options), 0);
     EXPECT_NE(out.str().find("Third."), std::string::npos) << out.str();
+}
+
+// The terminal read as a reader and a screen reader would: Enter on a menu presses
+// nothing; an open panel is its own list; settings rows are named, show their present
+// choice and say what a press changed; closing the in-play menu shows the line again;
+// the ending screen names the ending reached.
+TEST(TerminalFrontEnd, MenusPanelsAndSettingsReadAsAReaderWouldTakeThem)
+{
+    auto world = freshWorld();
+    novel::testing::storeName("Aki", "Mori");
+    engine::Prefs::setInt("movieHasPlayed", 1);
+    // Main menu: Enter, then 1 opens the account panel, 1 closes it; 4 is Settings, where
+    // 3 is the text speed "Normal"; back, and the same press again from the start.
+    const std::string transcript = playLines(*world, {"", "1", "1", "4", "3", "3", "b", "q"});
+    auto menu = transcript.find("== Main Menu ==");
+    ASSERT_NE(menu, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("> \n(type the number of a control", menu), std::string::npos) << transcript;
+    // The account panel alone: its Close first, none of the menu's buttons.
+    auto panel = transcript.find("> 1\n", menu);
+    ASSERT_NE(panel, std::string::npos) << transcript;
+    const std::string panelList = transcript.substr(panel, transcript.find("> 1\n", panel + 1) - panel);
+    EXPECT_NE(panelList.find("  1. Close\n"), std::string::npos) << panelList;
+    EXPECT_NE(panelList.find("User name: []"), std::string::npos) << panelList;
+    EXPECT_EQ(panelList.find("Start"), std::string::npos) << panelList;
+    // No debug line reaches the reader.
+    EXPECT_EQ(transcript.find("[OnClickLogin]"), std::string::npos) << transcript;
+    // Settings rows.
+    for (const char* expected : {"  2. Text speed: Slow", "  3. Text speed: Normal (chosen)",
+                                 "Dialogue size: Medium (chosen)", "(Text speed is Normal already)"})
+        EXPECT_NE(transcript.find(expected), std::string::npos) << expected << "\n" << transcript;
+}
+
+TEST(TerminalFrontEnd, SettingsPressSaysWhatChangedAndClosingTheMenuShowsTheLine)
+{
+    using namespace novel::testing;
+    PlayWorld w({{43, {{301, {{65514, "The line under the menu."}, {65515, "Next."}}}}}});
+    engine::Prefs::setInt("SavedChapterId", 43);
+    engine::Prefs::setInt("SavedSceneSeriesId", 301);
+    engine::Prefs::setInt("SavedSceneId", 65514);
+    // b opens the in-play menu, 2 its settings; there 5 is the text speed "Fast"; its
+    // Close is the last control.
+    novel::ListLineSource input({"b", "2", "5", "13", "q"});
+    std::ostringstream out;
+    novel::TerminalOptions options;
+    options.typing = false;
+    options.fixedStep = 1.0 / 60.0;
+    EXPECT_EQ(novel::playInTerminal(w.world->engine(), "Game_Play", input, out, options), 0);
+    const std::string transcript = out.str();
+    EXPECT_NE(transcript.find("(Text speed is now Fast)"), std::string::npos) << transcript;
+    auto closed = transcript.find("> 13\n");
+    ASSERT_NE(closed, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("The line under the menu.", closed), std::string::npos) << transcript;
+}
+
+// The game's debug log stays out of both streams unless asked for.
+TEST(TerminalFrontEnd, NoDebugLineReachesTheReaderUnlessAsked)
+{
+    novel::testing::TempFolder data;
+    const std::string content = NOVEL_TEST_CONTENT_DIR;
+    const std::string input = "2\nAki\n3\nMori\n4\n1\n1\nq\n";
+    novel::testing::NovelProcess quiet(std::vector<std::string> {"play", "--text", "--no-typing", "--start",
+                                                                 "Main_PlayerName", "--content", content, "--data",
+                                                                 (data.path() / "quiet").string()},
+                                       input);
+    auto run = quiet.finish();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("== Main Menu =="), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[OnClickLogin]"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("[OnClickLogin]"), std::string::npos) << run.err;
+    novel::testing::NovelProcess logged(std::vector<std::string> {"play", "--text", "--no-typing", "--log", "--start",
+                                                                  "Main_PlayerName", "--content", content, "--data",
+                                                                  (data.path() / "logged").string()},
+                                        input);
+    run = logged.finish();
+    EXPECT_NE(run.err.find("[OnClickLogin]"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("[OnClickLogin]"), std::string::npos) << run.out;
+}
+
+TEST(TerminalFrontEnd, EndingScreenNamesTheEndingReached)
+{
+    using namespace novel::testing;
+    // 67594 is the scene where Sorei's happy ending is recorded.
+    PlayWorld w({{43, {{301, {{65514, "Before the end."}, {67594, "The happy end."}}}}}});
+    engine::Prefs::setInt("SavedChapterId", 43);
+    engine::Prefs::setInt("SavedSceneSeriesId", 301);
+    engine::Prefs::setInt("SavedSceneId", 65514);
+    novel::ListLineSource input({"", "", "q"});
+    std::ostringstream out;
+    novel::TerminalOptions options;
+    options.typing = false;
+    options.fixedStep = 1.0 / 60.0;
+    EXPECT_EQ(novel::playInTerminal(w.world->engine(), "Game_Play", input, out, options), 0);
+    EXPECT_NE(out.str().find("== Game Play Ending ==\nYou reached Sorei's happy ending."), std::string::npos)
+        << out.str();
+}
+
+TEST(TerminalFrontEnd, NoticeThatProgressIsNotBeingSavedShows)
+{
+    novel::testing::TempFolder data;
+    // A folder where the store file belongs: nothing can be saved.
+    std::filesystem::create_directories(data.path() / "prefs.sqlite3");
+    novel::testing::TestWorld world({.data = data.path()});
+    world.script("set firstName text Kim");
+    world.script("set lastName text Lee");
+    world.script("set movieHasPlayed int 1");
+    novel::ListLineSource input({"q"});
+    std::ostringstream out;
+    novel::TerminalOptions options;
+    options.fixedStep = 1.0 / 60.0;
+    EXPECT_EQ(novel::playInTerminal(world.engine(), "Main_Menu", input, out, options), 0);
+    EXPECT_NE(out.str().find("Progress is not being saved: the preference store cannot be written"), std::string::npos)
+        << out.str();
 }
