@@ -234,9 +234,9 @@ TEST(TerminalFrontEnd, MenusPanelsAndSettingsReadAsAReaderWouldTakeThem)
     auto world = freshWorld();
     novel::testing::storeName("Aki", "Mori");
     engine::Prefs::setInt("movieHasPlayed", 1);
-    // Main menu: Enter, then 1 opens the account panel, 1 closes it; 4 is Settings, where
-    // 3 is the text speed "Normal"; back, and the same press again from the start.
-    const std::string transcript = playLines(*world, {"", "1", "1", "4", "3", "3", "b", "q"});
+    // Main menu: Enter, then 1 opens the account panel, 1 closes it; 5 is Settings, where
+    // 3 is the text speed "Normal".
+    const std::string transcript = playLines(*world, {"", "1", "1", "5", "3", "b", "q"});
     auto menu = transcript.find("== Main Menu ==");
     ASSERT_NE(menu, std::string::npos) << transcript;
     EXPECT_NE(transcript.find("> \n(type the number of a control", menu), std::string::npos) << transcript;
