@@ -182,7 +182,7 @@ std::vector<novel::ScriptCommand> parseLines(const std::vector<std::string>& lin
 
 class Recorder {
 public:
-    explicit Recorder(double dt) : m_dt(dt), m_session(dt, m_out, std::nullopt, false, true) {}
+    explicit Recorder(double dt) : m_session(dt, m_out, std::nullopt, false, true) {}
 
     std::vector<std::string> record();
 
@@ -208,7 +208,6 @@ private:
     void playUntilMenu();
     void startAndPlay(const std::vector<Hop>& path, const std::string& button, int chapterId);
 
-    double m_dt;
     std::ostringstream m_out;
     Session m_session;
     std::vector<std::string> m_lines;

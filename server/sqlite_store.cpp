@@ -2,6 +2,8 @@
 // operations (accounts, sessions, reset tokens, key/value pairs).
 #include "sqlite_store.h"
 
+#include "store_schema.h"
+
 #include "account_columns.h"
 #include "private_files.h"
 
@@ -69,41 +71,6 @@ constexpr std::array<const char*, static_cast<std::size_t>(Sql::Count)> kSql = {
 };
 static_assert(kSql.size() == static_cast<std::size_t>(Sql::Count));
 
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS accounts (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    username TEXT NOT NULL,
-    username_key TEXT NOT NULL UNIQUE,
-    email TEXT NOT NULL,
-    email_key TEXT NOT NULL UNIQUE,
-    password_hash TEXT NOT NULL,
-    first_name TEXT NOT NULL,
-    last_name TEXT NOT NULL,
-    newsletter INTEGER NOT NULL,
-    user_group_id INTEGER NOT NULL,
-    created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS sessions (
-    token_digest TEXT PRIMARY KEY,
-    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
-    expires_at INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id);
-CREATE TABLE IF NOT EXISTS reset_tokens (
-    token_digest TEXT PRIMARY KEY,
-    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
-    expires_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS key_values (
-    account_id INTEGER NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
-    game_id INTEGER NOT NULL,
-    key TEXT NOT NULL,
-    value TEXT NOT NULL,
-    int_value INTEGER,
-    PRIMARY KEY (account_id, game_id, key)
-);
-)sql";
-
 } // namespace
 
 // One open database with its prepared statements.
@@ -128,7 +95,7 @@ public:
             exec("PRAGMA journal_size_limit = 4194304");
             exec("PRAGMA foreign_keys = ON");
             if (createSchema)
-                exec(kSchema);
+                exec(accountTables(kSqliteTypes).c_str());
             for (std::size_t i = 0; i < kSql.size(); ++i) {
                 if (sqlite3_prepare_v3(m_db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr) !=
                     SQLITE_OK)

@@ -53,15 +53,6 @@ static_assert(routesFollowEnum(), "kRoutes rows must follow the order of Route")
 
 constexpr const RouteRow& routeRow(Route route) { return kRoutes[static_cast<std::size_t>(route)]; }
 
-// nullptr when no route has that name.
-constexpr const RouteRow* findRoute(std::string_view name)
-{
-    for (const auto& row : kRoutes)
-        if (row.name == name)
-            return &row;
-    return nullptr;
-}
-
 // The prefixes of the routes with stored progress, in table order.
 inline constexpr std::array<std::string_view, 4> kRouteKeyPrefixes = [] {
     std::array<std::string_view, 4> prefixes {};

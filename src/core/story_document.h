@@ -55,12 +55,9 @@ public:
     // cannot be made into text.
     static int lineInFile(const std::string& fileName, std::string bytes, long offset);
 
-    // Whether `length` bytes from `text` lie in the parsed buffer (as names and values
-    // of an in-place parse do), so a reader may load them a word at a time past the
-    // text's terminator.
-    bool holdsBytes(const char* text, std::size_t length) const { return buffer().holds(text, length); }
-
-    // The parsed buffer's extent, to be taken once for a run of such questions.
+    // The parsed buffer's extent: whether bytes lie in it (as names and values of an
+    // in-place parse do), so a reader may load them a word at a time past the text's
+    // terminator.
     struct Buffer {
         const char* begin = nullptr;
         const char* end = nullptr; // its terminator

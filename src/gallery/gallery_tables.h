@@ -80,13 +80,4 @@ inline constexpr std::array<std::string_view, 2> kComingGalleryScenes = [] {
 
 inline constexpr std::string_view kGalleryChooserScene = "Main_ImageChoose";
 
-// nullptr for a route without a playable grid.
-constexpr const GalleryGridRow* findGalleryGrid(std::string_view route)
-{
-    for (const auto& row : kGalleryGrids)
-        if (row.route == route)
-            return &row;
-    return nullptr;
-}
-
 } // namespace novel

@@ -10,7 +10,7 @@ class Object;
 
 namespace novel {
 
-class SceneModel;
+struct SceneModel;
 
 struct PortraitSlot {
     StageSlot kind = StageSlot::Left;

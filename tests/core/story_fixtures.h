@@ -36,25 +36,26 @@ private:
     std::map<std::string, int> m_reads;
 };
 
-struct SceneSpec {
+// One scene and one series of a fixture chapter, as chapterXml writes them.
+struct FixtureScene {
     int id;
     int order;
 };
 
-struct SeriesSpec {
+struct FixtureSeries {
     int id;
-    std::vector<SceneSpec> scenes;
+    std::vector<FixtureScene> scenes;
     int nextSeries = 0;
     int nextChapter = 0;
 };
 
-inline std::string sceneXml(int seriesId, SceneSpec scene)
+inline std::string sceneXml(int seriesId, FixtureScene scene)
 {
     return "<scene><sceneID>" + std::to_string(scene.id) + "</sceneID><sceneSeriesID>" + std::to_string(seriesId) +
         "</sceneSeriesID><sceneDisplayOrder>" + std::to_string(scene.order) + "</sceneDisplayOrder></scene>";
 }
 
-inline std::string chapterXml(const std::vector<SeriesSpec>& series)
+inline std::string chapterXml(const std::vector<FixtureSeries>& series)
 {
     std::string out = "<chapter><sceneSerieses>";
     for (const auto& s : series) {

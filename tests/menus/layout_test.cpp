@@ -118,7 +118,8 @@ TEST(MenuTallView, EveryTextReadsAtPhoneSize)
         options.height = height;
         auto world = novel::testing::freshWorld(options);
         novel::testing::storeName("Zoë秋", "Takahashi-Nakamura");
-        auto check = [&](const std::string& what) {
+        // Copied by name: clang 14 cannot capture a structured binding.
+        auto check = [&, width = width, height = height](const std::string& what) {
             auto smallest = novel::testing::smallestText(world->engine());
             EXPECT_GE(smallest.pixels, kFloor) << what << " at " << width << "x" << height << ": " << smallest.what
                                                << " is drawn at " << smallest.pixels << " px";
