@@ -124,6 +124,7 @@ public:
             if (name == "Game_Play_Ending")
                 m_out << endingReached(m_lastSceneId) << "\n";
             m_panelShown = false;
+            ++m_scenesStarted;
             m_shownTexts.clear();
             m_shownSignature.clear();
             m_shownControls.clear();
@@ -425,7 +426,7 @@ private:
         bool said = false;
         for (const ControlText& now : after.controls)
             for (const ControlText& was : before.controls) {
-                if (was.control != now.control || was.state == now.state)
+                if (was.control != now.control || was.name != now.name || was.state == now.state)
                     continue;
                 if (!now.row.empty()) {
                     if (!now.chosen)
@@ -582,8 +583,12 @@ private:
             const ControlText& pressed = *order[std::size_t(n) - 1];
             const std::string row = pressed.row, caption = pressed.caption;
             const bool wasChosen = pressed.chosen;
+            const int scenesBefore = m_scenesStarted;
             activate(pressed);
-            if (!m_quit && !sayChanges(screen, readScreen(m_engine)) && !row.empty() && wasChosen)
+            // A press that opened another screen changed nothing on this one.
+            if (m_quit || m_scenesStarted != scenesBefore)
+                return;
+            if (!sayChanges(screen, readScreen(m_engine)) && !row.empty() && wasChosen)
                 m_out << "(" << row << " is " << caption << " already)\n";
             return;
         }
@@ -608,6 +613,7 @@ private:
     std::size_t m_typed = 0;
     bool m_typing = false;
     bool m_panelShown = false;
+    int m_scenesStarted = 0;
     int m_lastSceneId = 0; // the play screen's scene when it was last looked at
 };
 

@@ -235,8 +235,8 @@ TEST(TerminalFrontEnd, MenusPanelsAndSettingsReadAsAReaderWouldTakeThem)
     novel::testing::storeName("Aki", "Mori");
     engine::Prefs::setInt("movieHasPlayed", 1);
     // Main menu: Enter, then 1 opens the account panel, 1 closes it; 5 is Settings, where
-    // 3 is the text speed "Normal".
-    const std::string transcript = playLines(*world, {"", "1", "1", "5", "3", "b", "q"});
+    // 2 is the text speed "Slow", the present one, and 4 "Fast".
+    const std::string transcript = playLines(*world, {"", "1", "1", "5", "2", "4", "b", "q"});
     auto menu = transcript.find("== Main Menu ==");
     ASSERT_NE(menu, std::string::npos) << transcript;
     EXPECT_NE(transcript.find("> \n(type the number of a control", menu), std::string::npos) << transcript;
@@ -249,9 +249,12 @@ TEST(TerminalFrontEnd, MenusPanelsAndSettingsReadAsAReaderWouldTakeThem)
     EXPECT_EQ(panelList.find("Start"), std::string::npos) << panelList;
     // No debug line reaches the reader.
     EXPECT_EQ(transcript.find("[OnClickLogin]"), std::string::npos) << transcript;
-    // Settings rows.
-    for (const char* expected : {"  2. Text speed: Slow", "  3. Text speed: Normal (chosen)",
-                                 "Dialogue size: Medium (chosen)", "(Text speed is Normal already)"})
+    // Settings rows; opening the screen said nothing of a change.
+    EXPECT_EQ(transcript.find("is now", transcript.find("== Main Settings ==")), transcript.find("is now Fast"))
+        << transcript;
+    for (const char* expected :
+         {"  2. Text speed: Slow (chosen)", "  3. Text speed: Normal\n", "Dialogue size: Medium (chosen)",
+          "> 2\n(Text speed is Slow already)", "> 4\n(Text speed is now Fast)"})
         EXPECT_NE(transcript.find(expected), std::string::npos) << expected << "\n" << transcript;
 }
 
