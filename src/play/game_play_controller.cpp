@@ -27,7 +27,11 @@ namespace novel {
 Game_PlayController::Game_PlayController() = default;
 Game_PlayController::~Game_PlayController() = default;
 
-void Game_PlayController::onDestroy() { reading.flushReadScenes(); }
+void Game_PlayController::onDestroy()
+{
+    reading.flushReadScenes();
+    saves.end();
+}
 
 void Game_PlayController::onApplicationQuit() { reading.flushReadScenes(); }
 
@@ -104,10 +108,12 @@ void Game_PlayController::start()
     engine::Speech::setEnabled(pref::get<PrefKey::SelfVoicing>() != 0);
     music.setVolume(pref::getOr<PrefKey::VolumeLevel>(0.4f));
     int resumeMusic = pref::get<PrefKey::GameMusicPlaying>();
+    saves.begin();
     m_playing = true;
     if (resumeMusic > 0)
         music.playBackgroundMusic(resumeMusic);
     updateScene();
+    saves.afterFirstScene();
 }
 
 // Where play starts: the saved position, else what the loader handed out last in this
@@ -168,7 +174,8 @@ void Game_PlayController::update()
         return;
     if (!bDialogIsFinished)
         dialogue.typewriterStep();
-    if (engine().input().getKeyUp(engine::Key::Escape))
+    // Escape closes an open slot screen (or its question) before it reaches the menu.
+    if (engine().input().getKeyUp(engine::Key::Escape) && !saves.back())
         ClickMenu();
     // Releasing Space does what a tap on the scene does (an open panel keeps it off, as
     // it keeps taps). On release, so a held key does not also pass the end screen, which
@@ -181,6 +188,8 @@ void Game_PlayController::update()
         reading.keys();
     if (m_playing)
         reading.update();
+    if (m_playing)
+        saves.update();
 }
 
 void Game_PlayController::lateUpdate()
@@ -255,6 +264,7 @@ void Game_PlayController::updateScene()
     music.playSound();
     stage.setActors();
     rollback.record();
+    saves.sceneShown();
 }
 
 void Game_PlayController::moveSceneForward()
@@ -334,7 +344,7 @@ bool Game_PlayController::isPanelsOpen() const
     for (engine::Object* panel : {MenuOptions, MenuLog, MenuSettings, GameOptionsPanel})
         if (panel && panel->activeSelf())
             return true;
-    return false;
+    return saves.isOpen();
 }
 
 void Game_PlayController::resetForcedRedirect()

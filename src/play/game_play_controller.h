@@ -15,6 +15,7 @@
 //   menus       PlayMenus         the in-play menu, log and settings panels
 //   reading     ReadingControls   auto forward, read text, Ctrl skip, the reader's keys
 //   rollback    Rollback          the lines shown, stepped back and forward, log rows
+//   saves       PlaySaves         what a save holds, a slot taken back, the slot screens, quick keys
 // Field names are the screen's own vocabulary (its scene builder fills them); the
 // handlers bound to its controls stay here and hand the work to the component.
 #include "core/chapter_model.h"
@@ -28,6 +29,7 @@
 #include "play/play_dialogue.h"
 #include "play/play_menus.h"
 #include "play/play_music.h"
+#include "play/play_saves.h"
 #include "play/play_stage.h"
 #include "play/portrait_slot.h"
 #include "play/reading_controls.h"
@@ -183,6 +185,8 @@ public:
     void OnTextBackgroundChange() { menus.textBackgroundChanged(); }
     void ClickChangeName() { menus.changePlayerName(); }
     void ClickQuitGame() { menus.quitGame(); }
+    void ClickSave() { saves.openSave(); }
+    void ClickLoad() { saves.openLoad(); }
     void clickAutoForward() { reading.toggleAutoForward(); }
     void OnAutoForwardDelayChange() { reading.autoForwardDelayChanged(); }
     void OnSkipUnreadChange(bool on) { reading.skipUnreadChanged(on); }
@@ -197,6 +201,7 @@ public:
     PlayMenus menus {*this};
     ReadingControls reading {*this};
     Rollback rollback {*this};
+    PlaySaves saves {*this};
 
 private:
     void resolveStartPosition();

@@ -25,6 +25,7 @@
 #include "kit/ui_builder.h"
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
+#include "saves/slot_screen.h"
 
 #include <span>
 
@@ -124,13 +125,15 @@ engine::Object& addMenuPanel(engine::Object& canvas, const std::string& name, Ve
     return panel;
 }
 
-// The in-play menu: log, settings, change of name, quit.
+// The in-play menu: save, load, log, settings, change of name, quit.
 void buildMenuPanel(engine::Object& canvas, Game_PlayController& c)
 {
-    engine::Object& menu = addMenuPanel(canvas, "MenuOptions", {680, 620}, "Menu");
+    engine::Object& menu = addMenuPanel(canvas, "MenuOptions", {680, 860}, "Menu");
     engine::Object& menuCard = *menu.findChild("Card");
     const Vec2 entry = look::menuButtonSize;
-    const std::pair<const char*, const char*> entries[] = {{"ClickLog", "Log"},
+    const std::pair<const char*, const char*> entries[] = {{"ClickSave", "Save"},
+                                                           {"ClickLoad", "Load"},
+                                                           {"ClickLog", "Log"},
                                                            {"ClickSettings", "Settings"},
                                                            {"ClickChangeName", "Change name"},
                                                            {"ClickQuitGame", "Quit to menu"}};
@@ -138,7 +141,11 @@ void buildMenuPanel(engine::Object& canvas, Game_PlayController& c)
     for (const auto& [name, caption] : entries) {
         std::string handler = name;
         ui::button(menuCard, handler, caption, {0.5f, 0}, {0, y}, entry, play::kButtonLook, [&c, handler] {
-            if (handler == "ClickLog")
+            if (handler == "ClickSave")
+                c.ClickSave();
+            else if (handler == "ClickLoad")
+                c.ClickLoad();
+            else if (handler == "ClickLog")
                 c.ClickLog();
             else if (handler == "ClickSettings")
                 c.ClickSettings();
@@ -301,6 +308,26 @@ void buildHud(engine::Object& canvas, Game_PlayController& c)
     c.fastForwardStep3->setActive(false);
 }
 
+// The Save and Load screens, over everything else (the HUD included) while open.
+void buildSlotScreens(engine::Object& canvas, Game_PlayController& c)
+{
+    const SlotScreenLook slotLook {
+        look::dim,       look::panel,  look::text,
+        look::mutedText, look::accent, ui::ButtonLook {look::button, look::text, 30, std::nullopt, std::nullopt}};
+    for (SlotScreenMode mode : {SlotScreenMode::Save, SlotScreenMode::Load}) {
+        SlotScreen* screen = nullptr;
+        screen = &buildSlotScreen(
+            canvas, mode, slotLook, "ClickCloseSlots",
+            [&screen = mode == SlotScreenMode::Save ? c.saves.saveScreen : c.saves.loadScreen] {
+                if (screen && screen->panel)
+                    screen->panel->setActive(false);
+            },
+            true);
+        screen->panel->addComponent<MenuTextScale>();
+        (mode == SlotScreenMode::Save ? c.saves.saveScreen : c.saves.loadScreen) = screen;
+    }
+}
+
 void buildChoicePanel(engine::Object& canvas, Game_PlayController& c)
 {
     engine::Image& panel = ui::cover(canvas, "GameOptionsPanel", look::dim);
@@ -367,6 +394,7 @@ void buildGamePlayScene(engine::Engine& e)
     buildLogPanel(canvas, c);
     buildSettingsPanel(canvas, c);
     buildHud(canvas, c);
+    buildSlotScreens(canvas, c);
     // Under the row of play buttons, which an upright view brings to the middle.
     addSavingNotice(canvas, 30 + look::hudButtonSize.y + 16);
 }

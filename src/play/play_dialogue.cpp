@@ -102,6 +102,15 @@ void PlayDialogue::setDialog(bool fresh)
                                                     : m_play.sDialogTitle + ": " + m_play.sDialogSayTextFull);
 }
 
+std::string PlayDialogue::currentLine() const
+{
+    const std::string text = m_play.CurrentScene ? m_play.CurrentScene->dialogText.value_or("") : std::string();
+    if (text == kNoDialogue)
+        return {};
+    return replaceAll(replaceAll(text, "[MC_FirstName]", m_play.playerFirstName), "[MC_LastName]",
+                      m_play.playerLastName);
+}
+
 void PlayDialogue::typewriterStep()
 {
     m_play.dialogTimeElapsed += m_play.engine().clock().deltaTime();

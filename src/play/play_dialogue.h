@@ -21,6 +21,9 @@ public:
     // The part of `sayText` visible after `textCount` letters' worth of time.
     std::string getDialogString(const std::string& sayText, float textCount);
     void fillLogEntry();
+    // The current scene's line with the player's name filled in, as the box shows it;
+    // empty for a scene without a line.
+    std::string currentLine() const;
 
 private:
     Game_PlayController& m_play;

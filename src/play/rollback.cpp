@@ -15,6 +15,7 @@
 #include "state/pref_access.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace novel {
 
@@ -160,6 +161,85 @@ void Rollback::beforeChoice(GamePointManager& points)
         line.pointChaptersBefore = points.gamePointsChapterIDs;
         line.pointStoryBefore = points.storyId;
     }
+}
+
+// --- saved with a slot -----------------------------------------------------------------
+
+nlohmann::json Rollback::savedState(std::size_t logSize) const
+{
+    using Json = nlohmann::json;
+    const long onScreen = long(m_shownLines.size()) - 1 - m_depth;
+    // Entry k of the log now holds serial base + k.
+    const long base = m_logEntriesWritten - long(logSize);
+    long logBefore = long(logSize);
+    if (onScreen >= 0 && m_shownLines[std::size_t(onScreen)].logSerial >= base)
+        logBefore = m_shownLines[std::size_t(onScreen)].logSerial - base;
+    Json lines = Json::array();
+    for (long i = 0; i < onScreen; ++i) {
+        const ShownLine& l = m_shownLines[std::size_t(i)];
+        lines.push_back({{"chapter", l.chapterId},
+                         {"series", l.seriesId},
+                         {"scene", l.sceneId},
+                         {"background", l.backgroundId},
+                         {"left", l.actorLeft},
+                         {"right", l.actorRight},
+                         {"center", l.actorCenter},
+                         {"music", l.musicId},
+                         {"log", l.logSerial >= base && l.logSerial - base < logBefore ? l.logSerial - base : -1},
+                         {"choice", l.choiceFollowed},
+                         {"pointsBefore", l.pointsBefore},
+                         {"pointChaptersBefore", l.pointChaptersBefore},
+                         {"pointStoryBefore", l.pointStoryBefore}});
+    }
+    return {{"lines", std::move(lines)}, {"logBefore", logBefore}};
+}
+
+void Rollback::restoreState(const nlohmann::json& saved, std::size_t logSize)
+{
+    clear();
+    m_logEntriesWritten = long(logSize);
+    m_lastLogSerial = -1;
+    m_lastLogSceneId = 0;
+    auto lines = saved.find("lines");
+    if (lines == saved.end() || !lines->is_array())
+        return;
+    auto number = [](const nlohmann::json& o, const char* name) {
+        auto it = o.find(name);
+        return it != o.end() && it->is_number_integer() ? it->get<long>() : 0L;
+    };
+    auto numbers = [](const nlohmann::json& o, const char* name) {
+        std::vector<int> out;
+        auto it = o.find(name);
+        if (it != o.end() && it->is_array())
+            for (const auto& v : *it)
+                if (v.is_number_integer() && out.size() < 50)
+                    out.push_back(v.get<int>());
+        return out;
+    };
+    const int chapter = m_play.CurrentChapter ? m_play.CurrentChapter->chapterId : 0;
+    for (const auto& l : *lines) {
+        if (!l.is_object() || number(l, "chapter") != chapter || number(l, "scene") <= 0)
+            continue;
+        ShownLine line;
+        line.chapterId = chapter;
+        line.seriesId = int(number(l, "series"));
+        line.sceneId = int(number(l, "scene"));
+        line.backgroundId = int(number(l, "background"));
+        line.actorLeft = int(number(l, "left"));
+        line.actorRight = int(number(l, "right"));
+        line.actorCenter = int(number(l, "center"));
+        line.musicId = int(number(l, "music"));
+        const long log = number(l, "log");
+        line.logSerial = log >= 0 && log < long(logSize) && l.contains("log") ? log : -1;
+        auto choice = l.find("choice");
+        line.choiceFollowed = choice != l.end() && choice->is_boolean() && choice->get<bool>();
+        line.pointsBefore = numbers(l, "pointsBefore");
+        line.pointChaptersBefore = numbers(l, "pointChaptersBefore");
+        line.pointStoryBefore = int(number(l, "pointStoryBefore"));
+        m_shownLines.push_back(std::move(line));
+    }
+    if (int(m_shownLines.size()) >= kShownLineLimit)
+        m_shownLines.erase(m_shownLines.begin(), m_shownLines.end() - (kShownLineLimit - 1));
 }
 
 // --- the log's rows --------------------------------------------------------------------

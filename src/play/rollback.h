@@ -3,6 +3,9 @@
 // stepped back to is staged as it was (pictures and music included); a choice stepped
 // back to is offered again with its points undone. The log's rows (one over each entry
 // of a remembered line) roll back to their line when tapped.
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -35,6 +38,13 @@ public:
     // points as they are now are kept for stepping back to it later.
     void beforeChoice(GamePointManager& points);
     void fillLogRows();
+
+    // What a save keeps: the lines shown before the one on screen ("lines"), and how
+    // many of the log's entries came before it ("logBefore"), given the log's size now.
+    nlohmann::json savedState(std::size_t logSize) const;
+    // Takes back what savedState gave, for a log that now holds `logSize` entries (the
+    // line on screen is recorded again when it is shown). Fields out of place are dropped.
+    void restoreState(const nlohmann::json& saved, std::size_t logSize);
 
 private:
     // One line as it was on screen, for stepping back to it.

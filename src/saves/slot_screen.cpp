@@ -276,6 +276,8 @@ SlotScreen& buildSlotScreen(engine::Object& canvas, SlotScreenMode mode, const S
                                look.accent);
         c.words =
             &ui::label(face, "SlotWords", "", {0, 0}, {textLeft, 90}, {textWidth, 90}, 24, TextAlign::Left, look.text);
+        c.caption->minFontSize = 18; // a long title shrinks into its box
+        c.words->minFontSize = 18;
         placeTall(c.caption->object(), {0, 0}, {textLeft, 10}, {tallTextWidth, 50});
         placeTall(c.words->object(), {0, 0}, {textLeft, 62}, {tallTextWidth, 120});
         placeTall(c.date->object(), {0, 0}, {textLeft, 186}, {tallTextWidth, 50});

@@ -48,7 +48,9 @@ constexpr std::array<std::string_view, keyCount> keyNames {"Escape",
                                                            "PadLeft",
                                                            "PadRight",
                                                            "PadLeftShoulder",
-                                                           "PadRightShoulder"};
+                                                           "PadRightShoulder",
+                                                           "F6",
+                                                           "F9"};
 static_assert(keyNames.size() == keyCount, "every key has a name");
 } // namespace
 

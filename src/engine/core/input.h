@@ -62,6 +62,8 @@ enum class Key {
     PadRight,
     PadLeftShoulder,
     PadRightShoulder,
+    F6, // quick save
+    F9, // quick load
     Count
 };
 constexpr std::size_t keyCount = std::size_t(Key::Count);

@@ -62,6 +62,10 @@ std::optional<Key> keyFor(SDL_Keycode code)
         return Key::PageDown;
     case SDLK_F11:
         return Key::F11;
+    case SDLK_F6:
+        return Key::F6;
+    case SDLK_F9:
+        return Key::F9;
     case SDLK_LSHIFT:
         return Key::LeftShift;
     case SDLK_RSHIFT:
