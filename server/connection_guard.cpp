@@ -35,10 +35,10 @@ ConnectionGuard::ConnectionGuard(ConnectionLimits limits) : m_limits(std::move(l
 
 ConnectionGuard::~ConnectionGuard() { stopWatchdog(); }
 
-bool ConnectionGuard::mayAccept(const std::string& address) const
+bool ConnectionGuard::mayAccept(const std::string& address, bool fromProxy) const
 {
     std::lock_guard lock(m_mutex);
-    bool uncapped = address == m_limits.uncappedAddress;
+    bool uncapped = fromProxy;
     int own = 0;
     if (!uncapped) {
         auto it = m_perClient.find(addressBucket(address));
@@ -108,13 +108,13 @@ bool ConnectionGuard::makeRoomFor(const std::string& client)
     return true;
 }
 
-ConnectionGuard::Connection* ConnectionGuard::opened(int socket, const std::string& address)
+ConnectionGuard::Connection* ConnectionGuard::opened(int socket, const std::string& address, bool fromProxy)
 {
     auto connection = new Connection;
     connection->socket = socket;
     connection->opened = Clock::now();
     std::lock_guard lock(m_mutex);
-    bool uncapped = address == m_limits.uncappedAddress;
+    bool uncapped = fromProxy;
     if (!uncapped)
         connection->client = addressBucket(address);
     if (m_live >= m_limits.maxConnections && (uncapped || !makeRoomFor(connection->client)))

@@ -28,8 +28,6 @@ struct ConnectionLimits {
     std::chrono::milliseconds headerTimeout {10000}; // from opening, or from the last answer
     std::chrono::milliseconds bodyTimeout {15000};   // from the end of the header
     std::chrono::milliseconds answerTimeout {10000}; // for the client to take the answer
-    // A proxy in front carries many clients on its connections; it is not capped per client.
-    std::string uncappedAddress;
 };
 
 class ConnectionGuard {
@@ -45,9 +43,11 @@ public:
     const ConnectionLimits& limits() const { return m_limits; }
     // A connection is not even taken when its client or the whole front is far past the
     // caps: answering 503 needs room too, and that room is not the attacker's.
-    bool mayAccept(const std::string& address) const;
+    // A connection `fromProxy` (on the socket reserved for a proxy in front) carries many
+    // clients; it counts toward the total only, not per client.
+    bool mayAccept(const std::string& address, bool fromProxy = false) const;
     // Counts a new connection; it waits for its header from now on.
-    Connection* opened(int socket, const std::string& address);
+    Connection* opened(int socket, const std::string& address, bool fromProxy = false);
     void closed(Connection* connection);
     // Whether the connection came in past a cap and is to be answered 503.
     bool overLimit(const Connection* connection) const;

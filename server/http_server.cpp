@@ -84,22 +84,6 @@ std::string headerOf(MHD_Connection* connection, const char* name)
     return value ? value : "";
 }
 
-std::string clientOf(MHD_Connection* connection, const std::string& peer, const std::string& trustedProxy)
-{
-    if (!trustedProxy.empty() && peer == trustedProxy) {
-        std::string chain = headerOf(connection, "X-Forwarded-For");
-        auto comma = chain.rfind(',');
-        std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
-        while (!last.empty() && last.front() == ' ')
-            last.erase(last.begin());
-        while (!last.empty() && last.back() == ' ')
-            last.pop_back();
-        if (!last.empty())
-            return last;
-    }
-    return peer;
-}
-
 std::optional<std::string> readWholeFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -119,6 +103,29 @@ bool needsHashing(std::string_view method, std::string_view target)
 }
 
 } // namespace
+
+std::optional<std::string> forwardedClient(std::string_view header)
+{
+    auto comma = header.rfind(',');
+    std::string_view last = comma == std::string_view::npos ? header : header.substr(comma + 1);
+    while (!last.empty() && (last.front() == ' ' || last.front() == '\t'))
+        last.remove_prefix(1);
+    while (!last.empty() && (last.back() == ' ' || last.back() == '\t'))
+        last.remove_suffix(1);
+    if (last.empty() || last.size() >= INET6_ADDRSTRLEN)
+        return std::nullopt;
+    std::string text(last);
+    char canonical[INET6_ADDRSTRLEN] = "";
+    in6_addr v6 {};
+    in_addr v4 {};
+    if (inet_pton(AF_INET, text.c_str(), &v4) == 1)
+        inet_ntop(AF_INET, &v4, canonical, sizeof canonical);
+    else if (inet_pton(AF_INET6, text.c_str(), &v6) == 1)
+        inet_ntop(AF_INET6, &v6, canonical, sizeof canonical);
+    else
+        return std::nullopt;
+    return std::string(canonical);
+}
 
 std::optional<ListenAddress> parseListenAddress(std::string_view text)
 {
@@ -214,8 +221,9 @@ HttpServer::~HttpServer()
 {
     stop();
     shutDown();
-    if (m_listenSocket >= 0)
-        ::close(m_listenSocket);
+    for (int socket : {m_listenSocket, m_proxySocket})
+        if (socket >= 0)
+            ::close(socket);
 }
 
 bool HttpServer::usesTls() const { return !m_options.tlsCertFile.empty() && !m_options.tlsKeyFile.empty(); }
@@ -265,17 +273,29 @@ Reply HttpServer::dispatch(const std::string& method, const std::string& target,
 
 // The library's callbacks, with the server as their argument.
 struct HttpCallbacks {
-    static MHD_Result accept(void* self, const sockaddr* address, socklen_t)
+    static HttpServer& serverOf(void* front) { return *static_cast<HttpServer::Front*>(front)->server; }
+    static bool viaProxy(void* front) { return static_cast<HttpServer::Front*>(front)->proxy; }
+
+    static MHD_Result accept(void* front, const sockaddr* address, socklen_t)
     {
-        return static_cast<HttpServer*>(self)->m_guard.mayAccept(addressText(address)) ? MHD_YES : MHD_NO;
+        return serverOf(front).m_guard.mayAccept(addressText(address), viaProxy(front)) ? MHD_YES : MHD_NO;
     }
 
-    static void connection(void* self, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code)
+    // The client of a request: the peer, or on the proxy's socket the client it names.
+    static std::string clientOf(void* front, MHD_Connection* connection)
     {
-        auto& guard = static_cast<HttpServer*>(self)->m_guard;
+        std::string peer = peerOf(connection);
+        if (!viaProxy(front))
+            return peer;
+        return forwardedClient(headerOf(connection, "X-Forwarded-For")).value_or(peer);
+    }
+
+    static void connection(void* front, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code)
+    {
+        auto& guard = serverOf(front).m_guard;
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            *context = guard.opened(info ? info->connect_fd : -1, peerOf(connection));
+            *context = guard.opened(info ? info->connect_fd : -1, peerOf(connection), viaProxy(front));
         } else {
             guard.closed(static_cast<ConnectionGuard::Connection*>(*context));
             *context = nullptr;
@@ -289,14 +309,13 @@ struct HttpCallbacks {
         return request;
     }
 
-    static void completed(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
+    static void completed(void* front, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
     {
         delete static_cast<HttpServer::Request*>(*context);
         *context = nullptr;
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         if (info)
-            static_cast<HttpServer*>(self)->m_guard.awaitHeader(
-                static_cast<ConnectionGuard::Connection*>(info->socket_context));
+            serverOf(front).m_guard.awaitHeader(static_cast<ConnectionGuard::Connection*>(info->socket_context));
     }
 
     static MHD_Result queue(HttpServer& server, HttpServer::Request& request, const Reply& reply, bool close)
@@ -321,10 +340,10 @@ struct HttpCallbacks {
         return queued;
     }
 
-    static MHD_Result handle(void* self, MHD_Connection* connection, const char*, const char* method, const char*,
+    static MHD_Result handle(void* front, MHD_Connection* connection, const char*, const char* method, const char*,
                              const char* upload, size_t* uploadSize, void** context)
     {
-        auto& server = *static_cast<HttpServer*>(self);
+        auto& server = serverOf(front);
         auto* request = static_cast<HttpServer::Request*>(*context);
         if (!request) {
             request = new HttpServer::Request;
@@ -337,7 +356,7 @@ struct HttpCallbacks {
             request->guarded = info ? static_cast<ConnectionGuard::Connection*>(info->socket_context) : nullptr;
             request->method = method ? method : "";
             request->authorization = headerOf(connection, "Authorization");
-            request->client = clientOf(connection, peerOf(connection), server.m_options.trustedProxy);
+            request->client = clientOf(front, connection);
             if (server.m_guard.overLimit(request->guarded))
                 return queue(server, *request, Reply {503, "server-busy"}, true);
             std::string length = headerOf(connection, "Content-Length");
@@ -374,9 +393,9 @@ struct HttpCallbacks {
 
     // The library's own messages (mostly connections that ended badly) are capped, so
     // that a client making bad connections cannot flood the log.
-    static void log(void* self, const char* format, va_list arguments)
+    static void log(void* front, const char* format, va_list arguments)
     {
-        auto& server = *static_cast<HttpServer*>(self);
+        auto& server = serverOf(front);
         if (!server.m_log || !server.m_libraryMessages.allow("http"))
             return;
         char text[512];
@@ -463,6 +482,104 @@ void HttpServer::finish(Request* request, Reply reply)
     MHD_resume_connection(request->connection);
 }
 
+namespace {
+
+struct Listening {
+    int socket = -1;
+    int family = AF_INET;
+    int port = 0;
+    std::string error;
+};
+
+Listening listenOn(const ListenAddress& address)
+{
+    Listening result;
+    const std::string where = address.host + ":" + std::to_string(address.port);
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    std::string port = std::to_string(address.port);
+    if (getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+        result.error = "cannot listen on " + where + " (unknown address)";
+        return result;
+    }
+    result.family = found->ai_family;
+    int listening = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
+    int yes = 1;
+    bool bound = listening >= 0 && setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+        ::bind(listening, found->ai_addr, found->ai_addrlen) == 0 && ::listen(listening, 1024) == 0;
+    freeaddrinfo(found);
+    if (!bound) {
+        std::string reason = std::strerror(errno);
+        if (listening >= 0)
+            ::close(listening);
+        result.error = "cannot listen on " + where + " (" + reason + ")";
+        return result;
+    }
+    sockaddr_storage local {};
+    socklen_t localSize = sizeof local;
+    getsockname(listening, reinterpret_cast<sockaddr*>(&local), &localSize);
+    result.port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
+                                                    : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+    result.socket = listening;
+    return result;
+}
+
+} // namespace
+
+std::optional<std::string> HttpServer::startDaemon(int listening, int family, Front& front, bool tls,
+                                                   MHD_Daemon*& daemon)
+{
+    unsigned networkThreads = m_options.networkThreads > 0 ? static_cast<unsigned>(m_options.networkThreads)
+                                                           : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+    if (family == AF_INET6)
+        flags |= MHD_USE_IPv6;
+    if (tls)
+        flags |= MHD_USE_TLS;
+    const ConnectionLimits& limits = m_guard.limits();
+    // The library's own cap is the last line: the guard answers 503 well before it.
+    unsigned hardCap = static_cast<unsigned>(limits.maxConnections) + 128;
+    // Idle sockets are let go after this even between the guard's deadlines.
+    unsigned idleSeconds = static_cast<unsigned>(
+        std::max<long long>(1, std::chrono::duration_cast<std::chrono::seconds>(limits.headerTimeout).count()));
+
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&HttpCallbacks::log), &front},
+        {MHD_OPTION_LISTEN_SOCKET, listening, nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, networkThreads > 1 ? networkThreads : 0, nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, hardCap, nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds, nullptr},
+        // Bounds a request header; past it the library answers 431 by itself.
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 32 * 1024, nullptr},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&HttpCallbacks::connection), &front},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpCallbacks::completed), &front},
+        {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&HttpCallbacks::uri), &front},
+    };
+    if (tls) {
+        options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, m_tlsKey.data()});
+        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, m_tlsCert.data()});
+    }
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+    if (networkThreads <= 1)
+        options.erase(options.begin() + 2);
+
+    daemon = MHD_start_daemon(flags, 0, &HttpCallbacks::accept, &front, &HttpCallbacks::handle, &front,
+                              MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    if (!daemon) {
+        if (tls)
+            return "cannot load the TLS certificate " + m_options.tlsCertFile + " or key " + m_options.tlsKeyFile;
+        return std::string("cannot serve on the socket it listens on");
+    }
+    // Headers and body leave in separate writes; without this each answer would wait
+    // for the client's delayed acknowledgement.
+    int noDelay = 1;
+    setsockopt(listening, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    return std::nullopt;
+}
+
 std::optional<std::string> HttpServer::bind()
 {
     if (m_daemon)
@@ -478,79 +595,26 @@ std::optional<std::string> HttpServer::bind()
         return std::string("--tls-cert and --tls-key go together");
     }
 
-    const std::string where = m_options.listen.host + ":" + std::to_string(m_options.listen.port);
-    addrinfo hints {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    std::string port = std::to_string(m_options.listen.port);
-    if (getaddrinfo(m_options.listen.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        return "cannot listen on " + where + " (unknown address)";
-    int family = found->ai_family;
-    int listening = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
-    int yes = 1;
-    bool bound = listening >= 0 && setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
-        ::bind(listening, found->ai_addr, found->ai_addrlen) == 0 && ::listen(listening, 1024) == 0;
-    freeaddrinfo(found);
-    if (!bound) {
-        std::string reason = std::strerror(errno);
-        if (listening >= 0)
-            ::close(listening);
-        return "cannot listen on " + where + " (" + reason + ")";
+    Listening direct = listenOn(m_options.listen);
+    if (direct.socket < 0)
+        return direct.error;
+    m_listenSocket = direct.socket;
+    m_port = direct.port;
+    Listening proxy;
+    if (m_options.proxyListen) {
+        proxy = listenOn(*m_options.proxyListen);
+        if (proxy.socket < 0)
+            return proxy.error;
+        m_proxySocket = proxy.socket;
+        m_proxyPort = proxy.port;
     }
-    sockaddr_storage local {};
-    socklen_t localSize = sizeof local;
-    getsockname(listening, reinterpret_cast<sockaddr*>(&local), &localSize);
-    m_port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
-                                               : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
-    m_listenSocket = listening;
-
-    unsigned networkThreads = m_options.networkThreads > 0 ? static_cast<unsigned>(m_options.networkThreads)
-                                                           : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
-    if (family == AF_INET6)
-        flags |= MHD_USE_IPv6;
-    if (usesTls())
-        flags |= MHD_USE_TLS;
-    const ConnectionLimits& limits = m_guard.limits();
-    // The library's own cap is the last line: the guard answers 503 well before it.
-    unsigned hardCap = static_cast<unsigned>(limits.maxConnections) + 128;
-    // Idle sockets are let go after this even between the guard's deadlines.
-    unsigned idleSeconds = static_cast<unsigned>(
-        std::max<long long>(1, std::chrono::duration_cast<std::chrono::seconds>(limits.headerTimeout).count()));
-
-    std::vector<MHD_OptionItem> options = {
-        {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&HttpCallbacks::log), this},
-        {MHD_OPTION_LISTEN_SOCKET, m_listenSocket, nullptr},
-        {MHD_OPTION_THREAD_POOL_SIZE, networkThreads > 1 ? networkThreads : 0, nullptr},
-        {MHD_OPTION_CONNECTION_LIMIT, hardCap, nullptr},
-        {MHD_OPTION_CONNECTION_TIMEOUT, idleSeconds, nullptr},
-        // Bounds a request header; past it the library answers 431 by itself.
-        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 32 * 1024, nullptr},
-        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&HttpCallbacks::connection), this},
-        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpCallbacks::completed), this},
-        {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&HttpCallbacks::uri), this},
-    };
-    if (usesTls()) {
-        options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, m_tlsKey.data()});
-        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, m_tlsCert.data()});
+    if (auto failure = startDaemon(m_listenSocket, direct.family, m_directFront, usesTls(), m_daemon))
+        return failure;
+    // The proxy terminates TLS; it speaks plain HTTP to the service on its own host.
+    if (m_proxySocket >= 0) {
+        if (auto failure = startDaemon(m_proxySocket, proxy.family, m_proxyFront, false, m_proxyDaemon))
+            return failure;
     }
-    options.push_back({MHD_OPTION_END, 0, nullptr});
-    if (networkThreads <= 1)
-        options.erase(options.begin() + 2);
-
-    m_daemon = MHD_start_daemon(flags, 0, &HttpCallbacks::accept, this, &HttpCallbacks::handle, this, MHD_OPTION_ARRAY,
-                                options.data(), MHD_OPTION_END);
-    if (!m_daemon) {
-        if (usesTls())
-            return "cannot load the TLS certificate " + m_options.tlsCertFile + " or key " + m_options.tlsKeyFile;
-        return "cannot serve on " + where;
-    }
-    // Headers and body leave in separate writes; without this each answer would wait
-    // for the client's delayed acknowledgement.
-    int noDelay = 1;
-    setsockopt(m_listenSocket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     m_guard.startWatchdog();
     return std::nullopt;
 }
@@ -597,10 +661,17 @@ void HttpServer::shutDown()
     if (!m_daemon)
         return;
     m_draining = true;
-    MHD_socket listening = MHD_quiesce_daemon(m_daemon);
-    if (listening != MHD_INVALID_SOCKET && listening == m_listenSocket) {
-        ::close(m_listenSocket);
-        m_listenSocket = -1;
+    // Both sockets stop listening first, so a proxy in front sends new requests to
+    // another instance (a refused connection is retried for any request) while this
+    // one drains.
+    for (auto [daemon, socket] : {std::pair {m_daemon, &m_listenSocket}, std::pair {m_proxyDaemon, &m_proxySocket}}) {
+        if (!daemon)
+            continue;
+        MHD_socket listening = MHD_quiesce_daemon(daemon);
+        if (listening != MHD_INVALID_SOCKET && listening == *socket) {
+            ::close(*socket);
+            *socket = -1;
+        }
     }
     m_guard.cutIdle();
     auto deadline = std::chrono::steady_clock::now() + m_options.drainTimeout;
@@ -626,6 +697,9 @@ void HttpServer::shutDown()
     m_guard.stopWatchdog();
     MHD_stop_daemon(m_daemon);
     m_daemon = nullptr;
+    if (m_proxyDaemon)
+        MHD_stop_daemon(m_proxyDaemon);
+    m_proxyDaemon = nullptr;
 }
 
 } // namespace novel::server

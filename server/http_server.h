@@ -58,8 +58,11 @@ struct HttpOptions {
     std::size_t maxAccountQueued = 0; // 0: two per account thread, so a login waits at most two hashes
     // In-flight answers may finish within this on stop; then every connection closes.
     std::chrono::milliseconds drainTimeout {5000};
-    // Requests from this address (a TLS proxy) name the real client in X-Forwarded-For.
-    std::string trustedProxy;
+    // A second listening socket, plain HTTP, reserved for a TLS proxy in front: only
+    // requests that arrive on it name their client in X-Forwarded-For (anyone may
+    // connect to the main socket and send that header). Its connections are not capped
+    // per client, since each carries many.
+    std::optional<ListenAddress> proxyListen;
 };
 
 class HttpServer {
@@ -75,6 +78,7 @@ public:
     // run(). nullopt on success, else what went wrong.
     std::optional<std::string> bind();
     int port() const { return m_port; }
+    int proxyPort() const { return m_proxyPort; }
     bool usesTls() const;
     // Serves until stop(); call after a successful bind().
     void run();
@@ -84,9 +88,15 @@ public:
     void stop();
 
     struct Request;
+    // What the library's callbacks are given: the server and which socket they serve.
+    struct Front {
+        HttpServer* server = nullptr;
+        bool proxy = false;
+    };
 
 private:
     friend struct HttpCallbacks;
+    std::optional<std::string> startDaemon(int listening, int family, Front& front, bool tls, MHD_Daemon*& daemon);
     Reply dispatch(const std::string& method, const std::string& target, const std::string& body,
                    const std::string& authorization, const std::string& client);
     void process(Request* request);
@@ -101,9 +111,14 @@ private:
     ConnectionGuard m_guard;
     WorkLane m_work;
     WorkLane m_accounts;
+    Front m_directFront {this, false};
+    Front m_proxyFront {this, true};
     MHD_Daemon* m_daemon = nullptr;
+    MHD_Daemon* m_proxyDaemon = nullptr;
     int m_listenSocket = -1;
+    int m_proxySocket = -1;
     int m_port = 0;
+    int m_proxyPort = 0;
     std::string m_tlsCert;
     std::string m_tlsKey;
     std::mutex m_suspendedMutex;
@@ -115,6 +130,11 @@ private:
     std::atomic<bool> m_draining {false};
     RateLimiter m_libraryMessages {20, std::chrono::seconds(60)};
 };
+
+// The client a proxy names in X-Forwarded-For (its last entry, the address the proxy
+// itself saw), in the canonical text of an IPv4 or IPv6 address; nullopt when it is
+// missing or not an address, so that nothing else reaches the limits or the log.
+std::optional<std::string> forwardedClient(std::string_view header);
 
 // The route of a request target as it may be logged: a reset link's token is cut off
 // and anything unprintable or overlong is masked.

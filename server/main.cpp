@@ -70,6 +70,7 @@ struct ServerOptions {
     std::string tlsKey;
     std::string publicUrl;
     std::string trustedProxy;
+    std::string proxyListenText;
     ServiceSettings settings;
     int threads = 16;
     ConnectionLimits limits;
@@ -91,7 +92,10 @@ void addOptions(CLI::App& app, ServerOptions& o)
     app.add_option("--tls-key", o.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
     app.add_option("--public-url", o.publicUrl, "the address players reach, for links in mails");
     app.add_option("--mail-from", o.settings.mailFrom, "sender of outgoing mail")->capture_default_str();
-    app.add_option("--trusted-proxy", o.trustedProxy, "address of a TLS proxy whose X-Forwarded-For is believed");
+    app.add_option("--proxy-listen", o.proxyListenText,
+                   "HOST:PORT of a plain-HTTP socket reserved for a TLS proxy in front: only requests on it name "
+                   "their client in X-Forwarded-For (needs --public-url)");
+    app.add_option("--trusted-proxy", o.trustedProxy, "replaced by --proxy-listen")->group("");
     app.add_option("--threads", o.threads, "threads that run saves and fetches")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
@@ -143,7 +147,6 @@ void completeOptions(ServerOptions& o)
             folder = std::filesystem::path(o.database.substr(7)).parent_path() / "outbox";
         o.outboxFolder = folder.string();
     }
-    o.limits.uncappedAddress = o.trustedProxy;
 }
 
 // Signals are taken by one thread that stops the server; every other thread has them
@@ -171,14 +174,15 @@ HashCost hashCostFor(const ServerOptions& o)
     return cost;
 }
 
-HttpOptions httpOptionsFor(const ServerOptions& o, const ListenAddress& listen)
+HttpOptions httpOptionsFor(const ServerOptions& o, const ListenAddress& listen,
+                           const std::optional<ListenAddress>& proxyListen)
 {
     HttpOptions http;
     http.listen = listen;
     http.tlsCertFile = o.tlsCert;
     http.tlsKeyFile = o.tlsKey;
     http.threads = o.threads;
-    http.trustedProxy = o.trustedProxy;
+    http.proxyListen = proxyListen;
     http.limits = o.limits;
     return http;
 }
@@ -232,6 +236,24 @@ int main(int argc, char** argv)
         return fail("--listen wants HOST:PORT, not \"" + o.listenText + "\"", kBadUsage);
     if (o.tlsCert.empty() != o.tlsKey.empty())
         return fail("--tls-cert and --tls-key go together", kBadUsage);
+    // Any local process could connect to a socket trusted by its peer's address and name
+    // whatever client it likes; the proxy gets a socket of its own instead.
+    if (!o.trustedProxy.empty())
+        return fail("--trusted-proxy is replaced by --proxy-listen HOST:PORT: X-Forwarded-For is believed only on "
+                    "the socket reserved for the proxy; point the proxy at that address",
+                    kBadUsage);
+    std::optional<ListenAddress> proxyListen;
+    if (!o.proxyListenText.empty()) {
+        proxyListen = parseListenAddress(o.proxyListenText);
+        if (!proxyListen)
+            return fail("--proxy-listen wants HOST:PORT, not \"" + o.proxyListenText + "\"", kBadUsage);
+        // Behind a proxy the address this service listens on is not the one players reach;
+        // a reset mail must never link to it.
+        if (o.publicUrl.empty())
+            return fail("--proxy-listen needs --public-url, the address players reach through the proxy (e.g. "
+                        "https://accounts.example.org), for the links in reset mails",
+                        kBadUsage);
+    }
 
     const sigset_t stopSignals = blockStopSignals();
     if (sodium_init() < 0)
@@ -253,13 +275,19 @@ int main(int argc, char** argv)
         o.settings.publicUrl.pop_back();
 
     AccountService service(*store, hasher, outbox, o.settings, logLine);
-    HttpServer server(service, httpOptionsFor(o, *listen), logLine);
+    HttpServer server(service, httpOptionsFor(o, *listen, proxyListen), logLine);
     if (auto failure = server.bind())
         return fail(*failure);
     if (listen->port == 0 && o.publicUrl.empty())
         service.setPublicUrl(origin + ":" + std::to_string(server.port()));
 
-    logLine("novel-server: listening on " + origin + ":" + std::to_string(server.port()) + ", database " +
+    std::string proxyNote;
+    if (proxyListen)
+        proxyNote = ", proxy socket http://" +
+            (proxyListen->host.find(':') != std::string::npos ? "[" + proxyListen->host + "]" : proxyListen->host) +
+            ":" + std::to_string(server.proxyPort());
+    logLine("novel-server: listening on " + origin + ":" + std::to_string(server.port()) + proxyNote +
+            ", public address " + service.settings().publicUrl + ", database " +
             (o.database.starts_with("sqlite:") ? o.database : std::string("postgresql")) + ", outbox " +
             o.outboxFolder + ", password hash " + std::to_string(hasher.cost().memoryBytes / (1024 * 1024)) +
             " MiB x " + std::to_string(hasher.cost().iterations));

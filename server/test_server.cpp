@@ -59,9 +59,8 @@ bool TestServer::start()
     // login is hashed as soon as a thread takes it.
     http.accountThreads = kHashLanes;
     http.limits = m_options.limits;
-    http.trustedProxy = m_options.trustedProxy;
-    if (!m_options.trustedProxy.empty())
-        http.limits.uncappedAddress = m_options.trustedProxy;
+    if (m_options.proxySocket)
+        http.proxyListen = ListenAddress {"127.0.0.1", 0};
     m_http = std::make_unique<HttpServer>(*m_service, http, logLine);
     if (auto failure = m_http->bind()) {
         m_error = *failure;
@@ -89,6 +88,8 @@ void TestServer::stop()
 }
 
 int TestServer::port() const { return m_http ? m_http->port() : 0; }
+
+int TestServer::proxyPort() const { return m_http ? m_http->proxyPort() : 0; }
 
 std::string TestServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port()); }
 

@@ -28,7 +28,9 @@ struct TestServerOptions {
     bool keepLog = true;      // keep the lines for logLines() (off for long load runs)
     int threads = 16;
     ConnectionLimits limits;
-    std::string trustedProxy; // e.g. "127.0.0.1": clients are named by X-Forwarded-For
+    // Also listen on a socket reserved for a proxy (proxyPort()), where clients are
+    // named by X-Forwarded-For.
+    bool proxySocket = false;
     bool durableSaves = true;
 };
 
@@ -44,6 +46,7 @@ public:
     void stop();
 
     int port() const;
+    int proxyPort() const;
     std::string baseUrl() const;
     const std::string& error() const { return m_error; }
     const std::filesystem::path& outbox() const { return m_outboxFolder; }

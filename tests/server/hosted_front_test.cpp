@@ -16,6 +16,7 @@
 #include <atomic>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace novel::server::testing {
@@ -94,11 +95,24 @@ protected:
         if (std::system(command.c_str()) != 0)
             GTEST_SKIP() << "openssl could not make a test certificate";
 
+        // Each instance runs as the shipped unit runs it, on a port of its own, with the
+        // test database, and the cheapest password hash.
+        std::vector<std::string> unitArguments = shippedArguments();
+        ASSERT_FALSE(unitArguments.empty()) << "no ExecStart in the unit";
         for (int i = 0; i < 3; ++i) {
-            auto instance = std::make_unique<ServerProcess>(std::vector<std::string> {
-                "--listen", "127.0.0.1:0", "--db", m_database, "--trusted-proxy", "127.0.0.1", "--hash-memory", "19",
-                "--hash-iterations", "2", "--outbox", (m_folder.path() / "outbox").string()});
-            auto listening = instance->waitForLine(std::regex(R"(listening on http://127\.0\.0\.1:(\d+))"));
+            std::vector<std::string> arguments = unitArguments;
+            for (std::size_t a = 0; a + 1 < arguments.size(); ++a) {
+                if (arguments[a] == "--listen" || arguments[a] == "--proxy-listen")
+                    arguments[a + 1] = "127.0.0.1:0";
+                else if (arguments[a] == "--db")
+                    arguments[a + 1] = m_database;
+                else if (arguments[a] == "--outbox")
+                    arguments[a + 1] = (m_folder.path() / "outbox").string();
+            }
+            arguments.insert(arguments.end(), {"--hash-memory", "19", "--hash-iterations", "2"});
+            auto instance = std::make_unique<ServerProcess>(arguments);
+            auto listening = instance->waitForLine(
+                std::regex(R"(listening on http://127\.0\.0\.1:\d+, proxy socket http://127\.0\.0\.1:(\d+))"));
             ASSERT_TRUE(listening) << instance->allOutput();
             m_instancePorts.push_back(std::stoi((*listening)[1]));
             instance->drainInBackground("POST /ApiUsers/saveKeyValue 200");
@@ -107,11 +121,13 @@ protected:
 
         // The shipped site file, pointed at these instances, this port and this certificate.
         std::string site = readText(kDeploy / "novel-server.nginx");
-        ASSERT_NE(site.find("server 127.0.0.1:8517"), std::string::npos) << "the site file's upstream changed";
+        ASSERT_NE(site.find("server 127.0.0.1:8518;"), std::string::npos) << "the site file's upstream changed";
         std::string upstream;
         for (int port : m_instancePorts)
             upstream += "server 127.0.0.1:" + std::to_string(port) + " max_fails=1 fail_timeout=10s;\n    ";
-        replaceAll(site, "server 127.0.0.1:8517;", upstream);
+        replaceAll(site, "server 127.0.0.1:8518;", upstream);
+        m_accessLog = m_folder.path() / "nginx" / "logs" / "novel-server.access.log";
+        replaceAll(site, "/var/log/nginx/novel-server.access.log", m_accessLog.string());
         m_port = freePort();
         replaceAll(site, "listen 443 ssl;", "listen 127.0.0.1:" + std::to_string(m_port) + " ssl;");
         replaceAll(site, "listen [::]:443 ssl;", "");
@@ -137,6 +153,24 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         FAIL() << "nginx did not answer: " << readText(prefix / "logs" / "error.log");
+    }
+
+    // The unit's ExecStart, its ${PUBLIC_URL} filled in from the unit's Environment line.
+    static std::vector<std::string> shippedArguments()
+    {
+        std::string unit = readText(kDeploy / "novel-server.service");
+        std::smatch exec;
+        std::smatch url;
+        if (!std::regex_search(unit, exec, std::regex(R"(\nExecStart=/usr/bin/novel-server ([^\n]*))")))
+            return {};
+        std::string line = exec[1];
+        if (std::regex_search(unit, url, std::regex(R"(\nEnvironment=PUBLIC_URL=([^\n]*))")))
+            replaceAll(line, "${PUBLIC_URL}", url[1]);
+        std::vector<std::string> arguments;
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            arguments.push_back(word);
+        return arguments;
     }
 
     std::unique_ptr<httplib::SSLClient> client()
@@ -183,6 +217,7 @@ protected:
     std::string m_database;
     std::vector<std::unique_ptr<ServerProcess>> m_instances;
     std::vector<int> m_instancePorts;
+    std::filesystem::path m_accessLog;
     std::unique_ptr<NginxProcess> m_nginx;
     int m_port = 0;
 };
@@ -238,6 +273,95 @@ TEST_F(HostedFront, EveryInstanceServesAndAKilledOneLosesNoAcknowledgedSave)
     }
     EXPECT_GT(checked, 100) << "too few saves went through to say anything";
     EXPECT_LT(refused.load(), checked) << "nginx moves new requests to the instances still running";
+}
+
+// An instance stopped as systemd stops it (SIGTERM) while players fetch and save through
+// nginx: it stops taking connections first, so new requests go to the others, and a
+// fetch it cannot finish is passed on; no request nginx could send elsewhere fails.
+TEST_F(HostedFront, StoppingOneInstanceFailsNoRequestThatAnotherCouldServe)
+{
+    constexpr int kPlayers = 12;
+    std::vector<Player> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.push_back(enrol("stop" + std::to_string(i)));
+        ASSERT_FALSE(players.back().token.empty());
+    }
+    std::atomic<bool> stop {false};
+    std::atomic<int> fetches {0};
+    std::atomic<int> saves {0};
+    std::atomic<int> failedFetches {0};
+    std::atomic<int> failedSaves {0};
+    std::mutex failuresMutex;
+    std::string failures;
+    std::vector<std::thread> players_;
+    for (int p = 0; p < kPlayers; ++p) {
+        players_.emplace_back([&, p] {
+            auto mine = client();
+            const Player& player = players[static_cast<std::size_t>(p)];
+            httplib::Headers headers {{"Authorization", "Bearer " + player.token}};
+            for (std::int64_t n = 1; !stop; ++n) {
+                if (n % 2) {
+                    auto answer = mine->Get(
+                        ("/?/ApiUsers/getGameDataByGame/" + std::to_string(player.id) + "/13").c_str(), headers);
+                    ++fetches;
+                    failedFetches += !(answer && answer->status == 200);
+                } else {
+                    ++saves;
+                    httplib::Headers saveHeaders {{"Authorization", "Bearer " + player.token}};
+                    auto answer = mine->Post("/?/ApiUsers/saveKeyValue", saveHeaders,
+                                             "user_id=" + std::to_string(player.id) + "&game_id=13&key=k" +
+                                                 std::to_string(n % 50) + "&value=" + std::to_string(n),
+                                             "application/x-www-form-urlencoded");
+                    if (!(answer && answer->status == 200)) {
+                        ++failedSaves;
+                        std::lock_guard lock(failuresMutex);
+                        failures += (answer ? std::to_string(answer->status) + " " + answer->body
+                                            : httplib::to_string(answer.error())) +
+                            "; ";
+                    }
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    kill(m_instances[0]->pid(), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    stop = true;
+    for (auto& thread : players_)
+        thread.join();
+    EXPECT_EQ(m_instances[0]->exitStatus(), 0);
+    EXPECT_GT(fetches.load(), 100);
+    EXPECT_EQ(failedFetches.load(), 0) << "of " << fetches << " fetches";
+    EXPECT_EQ(failedSaves.load(), 0) << "of " << saves << " saves: " << failures;
+}
+
+// The hosting steps end to end: a reset mail sent through nginx links to the public
+// address the unit sets, never to an instance's loopback socket, and the link's token
+// stays out of nginx's access log when the player opens it.
+TEST_F(HostedFront, AResetMailLinksToThePublicAddressAndItsTokenStaysOutOfTheAccessLog)
+{
+    ASSERT_FALSE(enrol("kim").token.empty());
+    auto c = client();
+    auto asked = c->Post("/?/ApiUsers/forgotPassword", "email=kim%40example.com", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(asked && asked->body == "true");
+    std::string mail;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.path() / "outbox"))
+        mail = readText(entry.path());
+    std::smatch link;
+    ASSERT_TRUE(std::regex_search(mail, link, std::regex(R"((\S+)/\?/ApiUsers/resetPassword/([0-9a-f]{64}))"))) << mail;
+    EXPECT_EQ(link[1].str(), "https://accounts.example.invalid") << "the unit's PUBLIC_URL";
+    std::string token = link[2];
+
+    auto page = c->Get(("/?/ApiUsers/resetPassword/" + token).c_str());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    std::string access;
+    for (int i = 0; i < 50 && access.find("resetPassword/(token)") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        access = readText(m_accessLog);
+    }
+    EXPECT_NE(access.find("GET /?/ApiUsers/resetPassword/(token)"), std::string::npos) << access;
+    EXPECT_EQ(access.find(token), std::string::npos) << access;
 }
 
 TEST(HostingFiles, TheSystemdUnitIsValidAndConfinesTheService)

@@ -134,6 +134,9 @@ TEST_F(ServerProgram, WrongCommandLinesAreClearErrors)
         {{"--listen", "127.0.0.1:0", "--db", "mysql://x"}, "unknown database location"},
         {{"--listen", "127.0.0.1:0", "--tls-cert", "/etc/hostname"}, "go together"},
         {{"--no-such-option"}, "no-such-option"},
+        // Behind a proxy, reset mails must link to the address players reach.
+        {{"--listen", "127.0.0.1:0", "--proxy-listen", "127.0.0.1:0"}, "--proxy-listen needs --public-url"},
+        {{"--listen", "127.0.0.1:0", "--trusted-proxy", "127.0.0.1"}, "replaced by --proxy-listen"},
     };
     for (const Case& c : cases) {
         ServerProcess server(c.arguments);

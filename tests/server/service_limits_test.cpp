@@ -1,5 +1,6 @@
 // What one account and one client may take of the service: storage over all games, the
 // games it hosts, login attempts, and password hashing under a flood.
+#include "http_server.h"
 #include "loopback_client.h"
 #include "service_client.h"
 #include "store_fixture.h"
@@ -64,8 +65,8 @@ TEST(ServiceStorage, AccountLimitsHoldOverAllHostedGames)
     EXPECT_EQ(server.store().values(kim.userId, 15).size(), 0u);
 }
 
-// Clients behind a trusted proxy, named by X-Forwarded-For, so that one test can speak
-// from many addresses.
+// Clients behind a proxy, named by X-Forwarded-For on the socket reserved for it, so
+// that one test can speak from many addresses.
 class LoginThrottling : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,14 +74,14 @@ protected:
         TestServerOptions options;
         options.settings.loginAttemptsPerName = 5;
         options.settings.attemptsPerAddress = 20;
-        options.trustedProxy = "127.0.0.1";
+        options.proxySocket = true;
         m_server = std::make_unique<TestServer>(options);
         ASSERT_TRUE(m_server->start()) << m_server->error();
         ServiceClient(m_server->port()).registerUser("kim", "kim@example.com");
     }
     Answer loginFrom(const std::string& address, const std::string& password)
     {
-        ServiceClient client(m_server->port());
+        ServiceClient client(m_server->proxyPort());
         client.setForwardedFor(address);
         return client.login("kim", password);
     }
@@ -108,6 +109,36 @@ TEST_F(LoginThrottling, OneIpv6PrefixCountsAsOneClient)
         loginFrom("2001:db8:1:2::" + std::to_string(100 + i), "wrong1");
     EXPECT_EQ(loginFrom("2001:db8:1:2:ffff::1", "secret1").status, 429) << "the same /64";
     EXPECT_EQ(loginFrom("2001:db8:1:3::1", "secret1").status, 200) << "another /64";
+}
+
+// X-Forwarded-For is believed only on the proxy's socket, and only as an address: a
+// local process that connects directly cannot guess under other names, nor write its
+// own text into the log.
+TEST_F(LoginThrottling, TheForwardedClientIsBelievedOnlyFromTheProxySocketAndOnlyAsAnAddress)
+{
+    ServiceClient direct(m_server->port());
+    for (int i = 0; i < 3; ++i) {
+        direct.setForwardedFor("203.0.113." + std::to_string(i + 1));
+        EXPECT_EQ(direct.login("kim", "wrong1").body, R"({"userid":0})");
+    }
+    direct.setForwardedFor("203.0.113.99");
+    EXPECT_EQ(direct.login("kim").status, 429) << "every direct guess counted against the real peer";
+    EXPECT_EQ(loginFrom("203.0.113.99", "secret1").status, 200) << "through the proxy the named client is believed";
+
+    ServiceClient proxied(m_server->proxyPort());
+    proxied.setForwardedFor("203.0.113.7 forged-entry");
+    proxied.login("lee", "wrong1");
+    proxied.setForwardedFor("10.0.0.1, 2001:DB8:0:0::5");
+    proxied.login("lee", "wrong1");
+    bool sawCanonical = false;
+    for (const std::string& line : m_server->logLines()) {
+        EXPECT_EQ(line.find("forged"), std::string::npos) << line;
+        sawCanonical |= line.find(" 2001:db8::5 POST ") != std::string::npos;
+    }
+    EXPECT_TRUE(sawCanonical) << "the last entry, in its canonical form";
+    EXPECT_EQ(forwardedClient("198.51.100.4"), "198.51.100.4");
+    for (const char* refused : {"", "unknown", "1.2.3.4.5", "::1 x", "1.2.3.4:80"})
+        EXPECT_EQ(forwardedClient(refused), std::nullopt) << refused;
 }
 
 TEST(LoginThrottle, WaitsDoubleAfterTheFreeFailures)
@@ -141,14 +172,14 @@ TEST(SharedLoginLimits, InstancesOnOneDatabaseCountFailuresTogether)
     NOVEL_SKIP_WITHOUT_STORE(database, "postgresql");
     TestServerOptions options;
     options.database = database;
-    options.trustedProxy = "127.0.0.1";
+    options.proxySocket = true;
     TestServer first(options);
     TestServer second(options);
     ASSERT_TRUE(first.start()) << first.error();
     ASSERT_TRUE(second.start()) << second.error();
     ServiceClient(first.port()).registerUser("kim", "kim@example.com");
     auto loginAt = [](TestServer& server, const std::string& address, const std::string& password) {
-        ServiceClient client(server.port());
+        ServiceClient client(server.proxyPort());
         client.setForwardedFor(address);
         return client.login("kim", password);
     };
