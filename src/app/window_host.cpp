@@ -11,13 +11,19 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
 #include "engine/platform/speech.h"
+#include "engine/platform/window_library.h"
 #include "engine/render/headless/headless_backend.h"
+#include "engine/render/picture.h"
 #include "engine/render/sdl/window.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 namespace novel {
 
@@ -34,6 +40,26 @@ constexpr int kIdleStepMs = 60;
 constexpr double kSettleSeconds = 0.5;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Starts decoding every picture an active image of the scene shows (see
+// Picture::decodeAhead).
+void decodeShownPicturesAhead(engine::Engine& e)
+{
+    const std::vector<engine::Object*> roots = e.roots();
+    std::vector<const engine::Object*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        const engine::Object* object = open.back();
+        open.pop_back();
+        if (!object->activeInHierarchy())
+            continue;
+        if (auto* image = object->getComponent<engine::Image>(); image && image->picture)
+            image->picture->decodeAhead();
+        if (auto* sprite = object->getComponent<engine::SpriteRenderer>(); sprite && sprite->picture())
+            sprite->picture()->decodeAhead();
+        for (const auto& child : object->children())
+            open.push_back(child.get());
+    }
+}
 
 std::filesystem::path screenshotPath(const HostOptions& options)
 {
@@ -64,19 +90,44 @@ WindowHost::WindowHost(HostOptions options, bool fullscreen, PlayStart start, st
 int WindowHost::run()
 {
     Clock::time_point launched = Clock::now();
+    // The game is made and its first scene built before the window opens, while the
+    // window library loads on another core; the pictures that scene shows then decode on
+    // other cores while the window opens. Each of the three took a good part of the wait
+    // for the first frame.
+    std::thread windowLibrary([] { engine::windowLibraryLoaded(); });
+    // Lines logged before the window is up are shown once it is: should it not open,
+    // the terminal makes the game again and logs them itself.
+    std::vector<std::string> earlyLines;
+    int earlySink = engine::DebugLog::addSink([&](std::string_view line) { earlyLines.emplace_back(line); });
+    auto game = std::make_unique<GameHost>(m_options);
+    std::optional<std::string> locked = game->openStore();
+    PlayStart start = m_start;
+    if (m_measure && !m_measure->startScene.empty())
+        start.scene = m_measure->startScene;
+    StartScene first;
+    bool started = false;
+    if (!locked) {
+        first = applyPlayStart(start, game->firstScene());
+        started = first.error.empty() && game->start(first.scene);
+        if (started)
+            decodeShownPicturesAhead(game->engine());
+    }
+    windowLibrary.join();
+    engine::DebugLog::removeSink(earlySink);
+
     auto opened = engine::Window::open({"Novel", m_options.width, m_options.height, m_fullscreen});
     if (!opened.ok()) {
+        game.reset(); // the terminal opens the data folder itself
         if (opened.error().where == engine::Window::kWindowLibraryMissing)
             std::cerr << "novel: " << opened.error().describe() << "; playing in the terminal\n";
         else
             std::cerr << "novel: no display to open a window on (" << opened.error().what
                       << "); playing in the terminal\n";
-        PlayStart start = m_start;
-        if (m_measure && !m_measure->startScene.empty())
-            start.scene = m_measure->startScene;
         return playInTerminal(m_options, start, m_terminal);
     }
     std::unique_ptr<engine::Window> window = std::move(opened).value();
+    for (const std::string& line : earlyLines)
+        std::cerr << line << '\n';
     int logSink = engine::DebugLog::addSink([](std::string_view line) { std::cerr << line << '\n'; });
     // The sound output opens once the first frame is shown: finding out that a machine
     // has no sound card can take a tenth of a second, which the player would otherwise
@@ -84,17 +135,17 @@ int WindowHost::run()
     bool audioOpened = false;
     int status = 0;
     {
-        GameHost game(m_options);
-        if (auto locked = game.openStore()) {
+        if (locked) {
             std::cerr << "novel: " << *locked << '\n';
             // A measuring run has nobody to close the box.
             if (!m_measure)
                 window->showError("The game is already running", *locked);
+            game.reset();
             engine::AudioDevice::close();
             engine::DebugLog::removeSink(logSink);
             return 1;
         }
-        engine::Engine& e = game.engine();
+        engine::Engine& e = game->engine();
         engine::Vec2 size = window->size();
         e.setScreenSize(int(size.x), int(size.y));
         window->backend().setPictureNamesShown(m_options.showPictureIds);
@@ -102,14 +153,10 @@ int WindowHost::run()
         e.setFullscreen(m_fullscreen);
         engine::Speech::useSystemVoice();
 
-        PlayStart start = m_start;
-        if (m_measure && !m_measure->startScene.empty())
-            start.scene = m_measure->startScene;
-        StartScene first = applyPlayStart(start, game.firstScene());
         if (!first.error.empty()) {
             std::cerr << "novel: " << first.error << '\n';
             status = 2;
-        } else if (!game.start(first.scene)) {
+        } else if (!started) {
             std::cerr << "novel: no scene named '" << first.scene << "'\n";
             status = 2;
         }
@@ -160,6 +207,7 @@ int WindowHost::run()
         meter.report(window->rendererName(), window->backend().presentedFrames());
         e.setBackend(nullptr);
         engine::Speech::shutdown();
+        game.reset();
     }
     engine::AudioDevice::close();
     engine::DebugLog::removeSink(logSink);

@@ -69,6 +69,20 @@ TEST(Picture, ReadPictureKnowsItsSizeAtOnceAndDecodesThePixelsWhenAsked)
     EXPECT_FALSE(read->holdsPixels());
     EXPECT_EQ(std::vector<std::uint8_t>(read->pixels(), read->pixels() + 16),
               std::vector<std::uint8_t>(original.pixels(), original.pixels() + 16));
+
+    // Decoded ahead on another thread, whether from kept bytes or bytes read again, the
+    // same pixels; and a bad file is still reported once, when first used.
+    read->dropPixels();
+    read->decodeAhead();
+    read->decodeAhead();
+    EXPECT_EQ(std::vector<std::uint8_t>(read->pixels(), read->pixels() + 16),
+              std::vector<std::uint8_t>(original.pixels(), original.pixels() + 16));
+    auto reread = engine::readPng("Sprite9", png, "sprite_assets/Sprite9.png",
+                                  [png] { return std::optional<std::vector<std::byte>>(png); });
+    ASSERT_TRUE(reread);
+    reread->decodeAhead();
+    EXPECT_EQ(std::vector<std::uint8_t>(reread->pixels(), reread->pixels() + 16),
+              std::vector<std::uint8_t>(original.pixels(), original.pixels() + 16));
 }
 
 TEST(Picture, ReadPictureWhoseImageDataIsBadIsReportedOnceWhenDecodedAndIsTransparent)
@@ -83,6 +97,7 @@ TEST(Picture, ReadPictureWhoseImageDataIsBadIsReportedOnceWhenDecodedAndIsTransp
     engine::LogCapture log;
     auto read = engine::readPng("Sprite8", png, "sprite_assets/Sprite8.png");
     ASSERT_TRUE(read);
+    read->decodeAhead();
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(read->pixel(1, 1)[3], 0);
     EXPECT_EQ(read->pixel(0, 0)[3], 0);

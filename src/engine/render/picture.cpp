@@ -70,12 +70,6 @@ void logUndecodable(std::string_view file, std::string_view why)
     DebugLog::log("Picture could not be decoded: " + std::string(file) + " (" + std::string(why) + ")");
 }
 
-struct DecodedPixels {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;
-    std::string error; // empty when decoded
-};
-
 // Straight into the picture's own buffer, RGBA whatever the file's colour type: a
 // decoded screen is megabytes, and a surface and its converted copy on the way would
 // be two more.
@@ -156,12 +150,30 @@ Result<PngSize, Error> pngSize(std::span<const std::byte> bytes)
 
 } // namespace
 
+void Picture::decodeAhead() const
+{
+    if (!m_fromPng || !m_pixels.empty() || m_ahead.valid())
+        return;
+    // The bytes are fetched here, on the caller's thread (a source may not be safe to
+    // read from another); only the decoding moves.
+    std::optional<std::vector<std::byte>> bytes;
+    if (!m_png.empty())
+        bytes = m_png;
+    else if (m_reread)
+        bytes = m_reread();
+    if (!bytes)
+        return;
+    m_ahead = std::async(std::launch::async, [bytes = std::move(*bytes)] { return decodePixels(bytes); });
+}
+
 const std::vector<std::uint8_t>& Picture::decoded() const
 {
     if (!m_fromPng || !m_pixels.empty())
         return m_pixels;
     DecodedPixels d;
-    if (!m_png.empty()) {
+    if (m_ahead.valid()) {
+        d = m_ahead.get();
+    } else if (!m_png.empty()) {
         d = decodePixels(m_png);
     } else if (auto reread = m_reread ? m_reread() : std::nullopt) {
         d = decodePixels(*reread);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,13 @@ inline constexpr std::uint32_t kMaxPictureSide = 8192;
 
 // Reads a picture's PNG bytes again; nothing when they can no longer be read.
 using PngSource = std::function<std::optional<std::vector<std::byte>>()>;
+
+// A PNG's pixels as decoded, or why they could not be.
+struct DecodedPixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::string error; // empty when decoded
+};
 
 class Picture {
 public:
@@ -56,6 +64,10 @@ public:
     // before it closes, for a picture still in use.
     void keepPng() const;
     bool holdsPng() const { return !m_png.empty(); }
+    // Starts decoding the PNG on another thread, for a picture about to be shown while
+    // this one is busy (the window opening): its first use then takes the pixels, waiting
+    // for them if they are not ready. Nothing for a picture that is decoded already.
+    void decodeAhead() const;
 
 private:
     const std::vector<std::uint8_t>& decoded() const;
@@ -69,7 +81,8 @@ private:
     mutable std::vector<std::byte> m_png;
     mutable PngSource m_reread; // when set, the PNG is read again rather than kept
     bool m_fromPng = false;
-    mutable bool m_broken = false; // its image data did not decode (logged once)
+    mutable bool m_broken = false;              // its image data did not decode (logged once)
+    mutable std::future<DecodedPixels> m_ahead; // decodeAhead()'s, until first used
 };
 
 // The picture named `name` from a PNG file's bytes; null and one log line naming the
