@@ -88,8 +88,11 @@ void GameController::start()
 bool GameController::buildLoader()
 {
     auto loader = GameDataLoader::create(textSource);
-    if (!loader)
-        return false; // the loader has logged where the index failed
+    if (!loader) {
+        // The loader has logged where the index failed; a screen that cannot go on tells the player.
+        m_storyProblem = loader.error().describe();
+        return false;
+    }
     gameDataLoader = std::move(loader.value());
     return true;
 }

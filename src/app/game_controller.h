@@ -63,6 +63,7 @@ public:
     void describe(nlohmann::ordered_json& out) const override;
 
     GameDataLoader* loader() override { return gameDataLoader.get(); }
+    std::string storyProblem() const override { return gameDataLoader ? std::string() : m_storyProblem; }
     std::shared_ptr<ChapterModel> getChapterById(int id) override;
     const StoryError* chapterReadError(int id) const override;
     std::shared_ptr<ChapterModel> findChapter(int id) override;
@@ -86,6 +87,7 @@ public:
 
 private:
     bool buildLoader();
+    std::string m_storyProblem; // the last failed read of the story index
 
     struct ChapterReadError {
         int chapterId = 0;

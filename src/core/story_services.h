@@ -28,6 +28,8 @@ public:
 
     // The story loader, or null while the story index cannot be read.
     virtual GameDataLoader* loader() = 0;
+    // Why the story index could not be read ("file:line: what"); empty once it was.
+    virtual std::string storyProblem() const = 0;
     // The chapter made current and loaded; null only when no loader can be built. A
     // chapter file that fails to read still yields its record (with what was read).
     virtual std::shared_ptr<ChapterModel> getChapterById(int id) = 0;

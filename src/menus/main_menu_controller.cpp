@@ -1,11 +1,13 @@
 #include "menus/main_menu_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "kit/menu_notice.h"
 #include "kit/saving_notice.h"
 #include "kit/tall_layout.h"
 #include "menus/menu_scene_names.h"
@@ -33,6 +35,11 @@ void MainMenuController::start()
         engine().loadScene(std::string(scene_names::kPlayerName));
         return;
     }
+    if (auto aside = engine::Prefs::takeMovedAside())
+        MenuNotice::post("Saved progress",
+                         "Saved progress could not be read and was kept aside as " + aside->filename().string());
+    if (auto notice = MenuNotice::take())
+        showMessage(notice->title, notice->text);
     std::string username = pref::get<PrefKey::username>();
     if (pref::get<PrefKey::id>() > 0) {
         if (LoginButtonText)

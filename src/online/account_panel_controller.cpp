@@ -3,6 +3,7 @@
 #include "core/utf16_text.h"
 #include "engine/core/debug_log.h"
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/toggle.h"
@@ -160,8 +161,21 @@ void AccountPanelController::ShowProfilePanel()
 
 void AccountPanelController::OnClickSubmitLogin()
 {
-    if (auto* a = auth())
-        a->Login(Vellix_Login {textOf(AuthUsername), textOf(AuthPassword)});
+    auto* a = auth();
+    if (!a || m_loggingIn)
+        return;
+    showLoggingIn(true);
+    a->Login(Vellix_Login {textOf(AuthUsername), textOf(AuthPassword)});
+}
+
+void AccountPanelController::showLoggingIn(bool loggingIn)
+{
+    m_loggingIn = loggingIn;
+    if (!SubmitLoginButton)
+        return;
+    SubmitLoginButton->interactable = !loggingIn;
+    if (engine::Object* text = SubmitLoginButton->object().findChild("Text"))
+        setLabel(text->getComponent<engine::Label>(), std::string(loggingIn ? kLoggingInText : kLogInText));
 }
 
 void AccountPanelController::OnClickRegisterLogin()
@@ -246,6 +260,7 @@ void AccountPanelController::LoadPlayerStateOnline()
 void AccountPanelController::HandleOnAuthenticated(const Vellix_Profile&, const Vellix_Login& credential,
                                                    AuthState authState, bool is_steam)
 {
+    showLoggingIn(false);
     switch (authState) {
     case AuthState::NotAuthenticated:
         if (!is_steam)

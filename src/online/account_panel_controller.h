@@ -18,6 +18,7 @@
 #include <string_view>
 
 namespace engine {
+class Button;
 class InputField;
 class Label;
 class Object;
@@ -33,6 +34,7 @@ class Vellix_L_SaveState;
 class AccountPanelController : public engine::Component {
 public:
     static constexpr std::string_view kLogInText = "Log In";
+    static constexpr std::string_view kLoggingInText = "Logging in...";
     static constexpr std::string_view kTooManyAttemptsText = "Too many attempts, please wait a minute and try again.";
     static constexpr std::string_view kServiceBusyText = "The service is busy, please try again shortly.";
 
@@ -48,6 +50,9 @@ public:
     engine::InputField* ForgotPassword = nullptr;
     engine::Label* DisplayUsername = nullptr;
     engine::Label* LoginButtonText = nullptr;
+    // The form's own "Log In": it reads kLoggingInText and takes no taps while a login
+    // is on its way, so that a slow service does not look like a dead button.
+    engine::Button* SubmitLoginButton = nullptr;
     engine::InputField* RegisterFirstName = nullptr;
     engine::InputField* RegisterLastName = nullptr;
     engine::InputField* RegisterUserName = nullptr;
@@ -88,7 +93,9 @@ private:
     Vellix_L_SaveState* saveState() const;
     void show(const std::string& title, const std::string& message);
     void clearRegistrationForm();
+    void showLoggingIn(bool loggingIn);
 
+    bool m_loggingIn = false;
     Vellix_L_Authenticate* m_subscribedTo = nullptr;
     int m_onAuthenticated = 0;
     int m_onRegistration = 0;

@@ -65,11 +65,11 @@ engine::InputField& field(engine::Object& parent, std::string name, const char* 
     return f;
 }
 
-void action(engine::Object& parent, std::string handler, std::string text, float y, std::function<void()> onClick,
-            engine::Color color = menu_style::kButton)
+engine::Button& action(engine::Object& parent, std::string handler, std::string text, float y,
+                       std::function<void()> onClick, engine::Color color = menu_style::kButton)
 {
-    menu::button(parent, std::move(handler), std::move(text), {0.5f, 0.f}, {0, y}, std::move(onClick), kActionSize,
-                 kFieldTextSize + 4, color);
+    return menu::button(parent, std::move(handler), std::move(text), {0.5f, 0.f}, {0, y}, std::move(onClick),
+                        kActionSize, kFieldTextSize + 4, color);
 }
 
 engine::Toggle& checkbox(engine::Object& parent, std::string name, std::string caption, float y)
@@ -115,7 +115,7 @@ AccountPanelController& buildAccountPanel(engine::Object& container, AccountPane
     heading(loginForm, "LoginTitle", "Log In");
     c.AuthUsername = &field(loginForm, "AuthUsername", "User name", 110);
     c.AuthPassword = &field(loginForm, "AuthPassword", "Password", 190, engine::ContentType::Password, 128);
-    action(
+    c.SubmitLoginButton = &action(
         loginForm, "OnClickSubmitLogin", "Log In", 290, [&c] { c.OnClickSubmitLogin(); }, menu_style::kButtonAccent);
     action(loginForm, "OnClickRegisterLogin", "Create an account", 400, [&c] { c.OnClickRegisterLogin(); });
     action(loginForm, "OnClickForgotPassword", "Forgot password?", 496, [&c] { c.OnClickForgotPassword(); });

@@ -14,6 +14,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "kit/menu_notice.h"
 #include "play/game_state_triggers.h"
 #include "play/music_controller.h"
 #include "state/name.h"
@@ -69,7 +70,9 @@ void Game_PlayController::start()
     }
     resolveStartPosition();
     if (!CurrentChapter) {
-        // No story could be read at all; the loader has logged where.
+        // No story could be read at all; the loader has logged where, and the menu says it.
+        if (std::string problem = gameController ? gameController->storyProblem() : ""; !problem.empty())
+            MenuNotice::post("Story", "The story could not be read: " + problem);
         engine().loadScene("Main_Menu");
         return;
     }

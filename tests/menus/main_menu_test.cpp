@@ -236,3 +236,44 @@ TEST(MainMenu, ALoggedInPlayerUploadsAtOnceAndDownloadsTwoSecondsLater)
     EXPECT_EQ(uploads + downloads, 0);
     novel::MainMenuController::accountHooks() = {};
 }
+
+TEST(MainMenu, SavedProgressKeptAsideAsCorruptIsToldOnce)
+{
+    novel::testing::TempFolder data;
+    data.write("prefs.sqlite3", std::string(4096, 'x'));
+    novel::testing::WorldOptions options;
+    options.data = data.path();
+    auto world = freshWorld(options);
+    storeName("Aki", "Mori");
+    ASSERT_TRUE(world->start("Main_Menu"));
+    world->frames(1);
+    EXPECT_EQ(count(world->events(), "\"event\":\"message\""), 1) << world->events();
+    EXPECT_NE(world->events().find("\"title\":\"Saved progress\",\"text\":\"Saved progress could not be read and was "
+                                   "kept aside as prefs.sqlite3."),
+              std::string::npos)
+        << world->events();
+    world->seconds(4);
+    ASSERT_TRUE(world->start("Main_Menu"));
+    world->frames(1);
+    EXPECT_EQ(count(world->events(), "\"event\":\"message\""), 1) << "told once";
+}
+
+TEST(MainMenu, PlayThatCannotReadTheStoryIndexSaysWhereOnTheMenu)
+{
+    novel::testing::TempFolder content;
+    content.write("Resources/XML/main.xml", "<game><gameID>1</gameID>\n<routes>\n<route><routeId>abc</routeId>\n");
+    novel::testing::WorldOptions options;
+    options.content = content.path();
+    auto world = freshWorld(options);
+    storeName("Aki", "Mori");
+    Prefs::setInt("SavedChapterId", 41);
+    Prefs::setInt("SavedSceneSeriesId", 294);
+    Prefs::setInt("SavedSceneId", 64684);
+    ASSERT_TRUE(world->start("Game_Play"));
+    world->frames(3);
+    EXPECT_EQ(world->scene(), "Main_Menu");
+    EXPECT_NE(world->events().find(
+                  "\"title\":\"Story\",\"text\":\"The story could not be read: XML/main:3: <routeId> holds "),
+              std::string::npos)
+        << world->events();
+}

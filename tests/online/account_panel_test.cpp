@@ -1,12 +1,16 @@
 #include "online/account_panel_controller.h"
 
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "net/loopback_server.h"
 #include "online/panel_world.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -323,6 +327,39 @@ TEST(AccountPanel, LoginLostOnTheNetworkClosesThePanel)
               (std::vector<Message> {{"Login", "Network error, please check you are connected to the internet"}}));
     EXPECT_EQ(p.displays(), Displays {});
     EXPECT_EQ(p.text("AuthUsername"), "");
+}
+
+TEST(AccountPanel, ALoginOnItsWayShowsSoAndTakesNoSecondTap)
+{
+    std::atomic<bool> answer {false};
+    FakeService service;
+    testnet::LoopbackServer slow([&](const Recorded& r) {
+        while (isRoute(r, "?/ApiUsers/authenticate") && !answer)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return service.answer(r);
+    });
+    PanelWorld p(slow.url());
+    p.openMenu();
+    p.click("OnClickLogin");
+    p.type("AuthUsername", "kim");
+    p.type("AuthPassword", kPassword);
+    // Frames stepped on the engine itself: the runner's own frames wait for the answer.
+    engine::Object* submit = p.world->find("OnClickSubmitLogin");
+    ASSERT_TRUE(submit);
+    novel::AccountPanelController* panel = p.panel;
+    panel->OnClickSubmitLogin();
+    for (int i = 0; i < 5; ++i)
+        p.world->engine().step(1.0 / 60);
+    auto caption = [&] { return submit->findChild("Text")->getComponent<engine::Label>()->text; };
+    EXPECT_EQ(caption(), "Logging in...");
+    EXPECT_FALSE(submit->getComponent<engine::Button>()->interactable);
+    panel->OnClickSubmitLogin(); // as Return in the password field would
+    answer = true;
+    ASSERT_TRUE(p.runUntilMessage());
+    EXPECT_EQ(countRoute(slow, "?/ApiUsers/authenticate"), 1) << "a second login was sent while one was on its way";
+    EXPECT_EQ(caption(), "Log In");
+    EXPECT_TRUE(submit->getComponent<engine::Button>()->interactable);
+    p.settle();
 }
 
 TEST(AccountPanel, PasswordFieldShowsDots)

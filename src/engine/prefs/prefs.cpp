@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct PrefsState {
     bool mayReopen = false;
     std::string notSaving; // the player's words for why; empty while writes reach the file
     std::filesystem::path file;
+    std::optional<std::filesystem::path> movedAside; // not told to the player yet
     std::vector<std::pair<int, Prefs::WriteListener>> listeners;
     int nextListener = 1;
 };
@@ -291,6 +293,7 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
     close();
     auto& s = state();
     s.file = dataFolder / kStoreFileName;
+    s.movedAside.reset();
 
     if (std::string error = ensureFolder(dataFolder); !error.empty()) {
         logNotSaving(error);
@@ -309,6 +312,7 @@ bool Prefs::open(const std::filesystem::path& dataFolder)
         }
         DebugLog::log("Preference store " + s.file.string() + " is unreadable (" + reason + "); moved it to " +
                       aside->string() + " and started a fresh store");
+        s.movedAside = *aside;
         opened = SqlitePrefsStore::open(s.file);
     }
     if (!opened.ok()) {
@@ -423,6 +427,8 @@ void Prefs::removeWriteListener(int handle)
 }
 
 bool Prefs::isPersistent() { return state().onFile; }
+
+std::optional<std::filesystem::path> Prefs::takeMovedAside() { return std::exchange(state().movedAside, std::nullopt); }
 
 const std::string& Prefs::notSavingReason() { return state().notSaving; }
 

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,6 +79,9 @@ public:
     // Why progress is not being saved ("the disk is full"); empty while writes reach
     // the file, and for a store in memory by choice.
     static const std::string& notSavingReason();
+    // Where the last open moved an unreadable store file aside, the first time it is
+    // asked after that open (so that the player is told once); nothing otherwise.
+    static std::optional<std::filesystem::path> takeMovedAside();
     // The store file last opened (empty for a store in memory).
     static const std::filesystem::path& storeFile();
 };
