@@ -121,7 +121,8 @@ TEST(Generator, NamesTheFileAndLineOfAMistakeInAStoryFile)
         {"@place lighthouse", "@place pier", "sorei.txt:13: unknown place 'pier'"},
         {"Sorei (smile): You came.", "Soray (smile): You came.", "sorei.txt:16: unknown speaker 'Soray'"},
         {"Sorei (smile): You came.", "Sorei (grumpy): You came.", "sorei.txt:16: unknown expression 'grumpy'"},
-        {"== main 2: Names of the Wind", "== main two: Names of the Wind", "sorei.txt: no chapter '== main 2: ...'"},
+        {"== main 2: Names of the Wind", "== main two: Names of the Wind",
+         "'== main 3' comes after 'main 2', which is not written yet"},
         {"Sorei (smile): You came.", "  Sorei (smile): You came.",
          "sorei.txt:16: an indented line that follows no answer"},
     };

@@ -606,15 +606,26 @@ public:
     StorySet read()
     {
         m_names = speakerNames();
-        m_prologue = readStoryFile(m_dir / "prologue.txt", m_names);
+        // A story in the making has the files of the routes written so far: every file is
+        // optional, and a route without one is left out of the story.
+        std::error_code error;
+        if (std::filesystem::exists(m_dir / "prologue.txt", error))
+            m_prologue = readStoryFile(m_dir / "prologue.txt", m_names);
         for (std::string_view route : kRoutes) {
             std::string file(route);
             std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
-            m_files.emplace(std::string(route), readStoryFile(m_dir / (file + ".txt"), m_names));
+            if (std::filesystem::exists(m_dir / (file + ".txt"), error))
+                m_files.emplace(std::string(route), readStoryFile(m_dir / (file + ".txt"), m_names));
         }
+        if (m_files.empty())
+            throw StoryTextError(m_dir.string() +
+                                 ": no route's story file (sorei.txt, tomaru.txt, yorito.txt, nagimori.txt, "
+                                 "hirune.txt or mizuha.txt)");
         StorySet set;
         set.gameId = 7;
         for (std::string_view route : kRoutes) {
+            if (!m_files.count(std::string(route)))
+                continue;
             const StoryMenuRow* menu = findStoryMenu(route);
             if (!menu)
                 throw std::logic_error("no story menu for " + std::string(route));
@@ -634,6 +645,31 @@ private:
                                  (which.empty() ? "" : " " + std::string(which)) + ": ...'");
         m_used.insert(text);
         return *text;
+    }
+
+    // The chapter if the author has written it yet; null otherwise.
+    const StoryChapterText* writtenText(const StoryFileText& file, std::string_view kind, std::string_view which) const
+    {
+        const StoryChapterText* text = file.find(kind, which);
+        if (text)
+            m_used.insert(text);
+        return text;
+    }
+
+    // How many of the numbered chapters `kind` 1..`count` are written: the run from 1.
+    // One written past a gap has no place yet, and says so.
+    std::size_t writtenRun(const StoryFileText& file, std::string_view kind, std::size_t count) const
+    {
+        std::size_t written = 0;
+        while (written < count && file.find(kind, std::to_string(written + 1)))
+            ++written;
+        for (const auto& chapter : file.chapters)
+            if (chapter.kind == kind && std::atoi(chapter.which.c_str()) > int(written + 1) &&
+                std::size_t(std::atoi(chapter.which.c_str())) <= count)
+                file.fail(chapter.line,
+                          "'== " + chapter.kind + " " + chapter.which + "' comes after '" + chapter.kind + " " +
+                              std::to_string(written + 1) + "', which is not written yet");
+        return written;
     }
 
     // Where "-> [Route:] kind which" leads: the first series of that chapter.
@@ -681,10 +717,11 @@ private:
     void addLocked(StorySet& set, StoryPlan& story, RouteContext& context, std::string_view route)
     {
         const auto locked = lockedChapters(route);
-        for (std::size_t i = 0; i < locked.size(); ++i) {
+        const std::size_t written = writtenRun(*context.file, "coming soon", locked.size());
+        for (std::size_t i = 0; i < written; ++i) {
             const auto& text = chapterText(*context.file, "coming soon", std::to_string(i + 1));
             ChapterShape plan = makePlan(locked[i], story.storyId, false, false,
-                                         i + 1 < locked.size() ? continueInto(locked[i + 1]) : Continuation {});
+                                         i + 1 < written ? continueInto(locked[i + 1]) : Continuation {});
             set.chapters.push_back(writeChapter(context, text, plan));
             story.chapterIds.push_back(locked[i]);
         }
@@ -698,7 +735,7 @@ private:
         RoutePlan route {routeId, std::string(name), {}};
         RouteContext context = contextFor(file, name, routeId);
 
-        if (routeId == 1) {
+        if (routeId == 1 && writtenText(m_prologue, "prologue", "")) {
             // The prologue every route's chapter list offers sits in a story of its own.
             StoryPlan prologue {routeId * 10 + kPrologueStory, routeId, "Prologue", kPrologueStory, 0,
                                 {kGameStartChapterId}};
@@ -721,15 +758,19 @@ private:
             ChapterShape plan =
                 makePlan(menu.firstChapterId, story.storyId, true, false, {}, storyEndOf(menu.firstChapterId));
             addLocked(set, story, context, name);
-            set.chapters.push_back(writeChapter(context, chapterText(file, "teaser", ""), plan));
-            story.chapterIds.insert(story.chapterIds.begin(), menu.firstChapterId);
+            if (const StoryChapterText* teaser = writtenText(file, "teaser", "")) {
+                set.chapters.push_back(writeChapter(context, *teaser, plan));
+                story.chapterIds.insert(story.chapterIds.begin(), menu.firstChapterId);
+            }
             route.stories.push_back(std::move(story));
         } else {
             StoryPlan story {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 1, {}};
             addLocked(set, story, context, name);
             route.stories.push_back(std::move(story));
         }
-        if (context.picturesShown != context.pictures.size())
+        // A route in the making may show fewer pictures than its gallery holds (the cells
+        // not shown stay locked), never more.
+        if (context.picturesShown > context.pictures.size())
             throw StoryTextError(file.name + ": " + std::to_string(context.picturesShown) +
                                  " @picture directions for " + std::to_string(context.pictures.size()) +
                                  " gallery pictures");
@@ -748,11 +789,15 @@ private:
         StoryPlan main {routeId * 10 + kMainStory, routeId, std::string(name) + ": Main Story", kMainStory, 0, {}};
         const std::vector<int> days = mainChapters(mainList);
         const auto locked = lockedChapters(name);
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            const bool last = i + 1 == days.size();
+        // The chapters written so far, each continuing into the next; only the festival
+        // night, the last of all, decides the ending, so the endings come with it.
+        const std::size_t writtenDays = writtenRun(file, "main", days.size());
+        const bool wholeMainStory = writtenDays == days.size();
+        for (std::size_t i = 0; i < writtenDays; ++i) {
+            const bool last = i + 1 == writtenDays;
             ChapterShape plan =
                 makePlan(days[i], main.storyId, true, true, last ? Continuation {} : continueInto(days[i + 1]));
-            if (last) {
+            if (last && wholeMainStory) {
                 plan.lastSceneId = end.triggerSceneId;
                 plan.lastSeriesType = "route-end";
             }
@@ -760,15 +805,18 @@ private:
             main.chapterIds.push_back(days[i]);
             if (i == 0 && name == kInterludeRoute) {
                 // An interlude not out yet sits between the first two chapters.
-                const auto& text = chapterText(file, "coming soon", "1");
-                set.chapters.push_back(
-                    writeChapter(context, text, makePlan(locked[0], main.storyId, false, false, {})));
-                main.chapterIds.push_back(locked[0]);
+                if (const StoryChapterText* text = writtenText(file, "coming soon", "1")) {
+                    set.chapters.push_back(
+                        writeChapter(context, *text, makePlan(locked[0], main.storyId, false, false, {})));
+                    main.chapterIds.push_back(locked[0]);
+                }
             }
         }
         const std::pair<EndingTarget, std::string_view> endings[] = {
             {end.happy, "happy"}, {end.normal, "normal"}, {end.bad, "bad"}};
         for (const auto& [target, which] : endings) {
+            if (!wholeMainStory)
+                break;
             ChapterShape plan =
                 makePlan(target.chapterId, main.storyId, true, false, {}, storyEndOf(target.chapterId), "ending");
             set.chapters.push_back(writeChapter(context, chapterText(file, "ending", which), plan));
@@ -779,7 +827,8 @@ private:
         // His point of view: chapters that end on their own; the last one ends the story.
         StoryPlan pov {routeId * 10 + kPovStory, routeId, std::string(name) + ": His Point of View", kPovStory, 0, {}};
         const std::vector<int> povChapters = listChapters(listOf(name, ChapterListKind::Pov));
-        for (std::size_t i = 0; i < povChapters.size(); ++i) {
+        const std::size_t writtenPov = writtenRun(file, "pov", povChapters.size());
+        for (std::size_t i = 0; i < writtenPov; ++i) {
             const bool last = i + 1 == povChapters.size();
             ChapterShape plan =
                 makePlan(povChapters[i], pov.storyId, true, false, {}, last ? storyEndOf(povChapters[i]) : 0);
@@ -789,30 +838,36 @@ private:
         if (povChapters.empty()) {
             // His own view is announced but not out yet.
             pov.storyIsComingSoon = 1;
-            const auto& text = chapterText(file, "coming soon", "1");
-            set.chapters.push_back(writeChapter(context, text, makePlan(locked[0], pov.storyId, false, false, {})));
-            pov.chapterIds.push_back(locked[0]);
+            if (const StoryChapterText* text = writtenText(file, "coming soon", "1")) {
+                set.chapters.push_back(
+                    writeChapter(context, *text, makePlan(locked[0], pov.storyId, false, false, {})));
+                pov.chapterIds.push_back(locked[0]);
+            }
         }
         route.stories.push_back(std::move(pov));
 
         // Epilogue: chained, the last chapter ends the story.
         StoryPlan epi {routeId * 10 + kEpilogueStory, routeId, std::string(name) + ": Epilogue", kEpilogueStory, 0, {}};
         const std::vector<int> epiChapters = listChapters(listOf(name, ChapterListKind::Epilogue));
-        for (std::size_t i = 0; i < epiChapters.size(); ++i) {
+        const std::size_t writtenEpilogue = writtenRun(file, "epilogue", epiChapters.size());
+        for (std::size_t i = 0; i < writtenEpilogue; ++i) {
             const bool last = i + 1 == epiChapters.size();
             ChapterShape plan = makePlan(epiChapters[i], epi.storyId, true, false,
-                                         last ? Continuation {} : continueInto(epiChapters[i + 1]),
+                                         i + 1 < writtenEpilogue ? continueInto(epiChapters[i + 1]) : Continuation {},
                                          last ? storyEndOf(epiChapters[i]) : 0);
             set.chapters.push_back(writeChapter(context, chapterText(file, "epilogue", std::to_string(i + 1)), plan));
             epi.chapterIds.push_back(epiChapters[i]);
         }
         route.stories.push_back(std::move(epi));
 
-        StoryPlan secret {routeId * 10 + kSecretStory, routeId, std::string(name) + ": Secret Ending", kSecretStory, 0,
-                          {menu.secretChapterId}};
-        ChapterShape plan =
-            makePlan(menu.secretChapterId, secret.storyId, true, false, {}, storyEndOf(menu.secretChapterId));
-        set.chapters.push_back(writeChapter(context, chapterText(file, "secret", ""), plan));
+        StoryPlan secret {
+            routeId * 10 + kSecretStory, routeId, std::string(name) + ": Secret Ending", kSecretStory, 0, {}};
+        if (const StoryChapterText* text = writtenText(file, "secret", "")) {
+            ChapterShape plan =
+                makePlan(menu.secretChapterId, secret.storyId, true, false, {}, storyEndOf(menu.secretChapterId));
+            set.chapters.push_back(writeChapter(context, *text, plan));
+            secret.chapterIds.push_back(menu.secretChapterId);
+        }
         route.stories.push_back(std::move(secret));
     }
 
