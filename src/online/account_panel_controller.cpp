@@ -10,6 +10,7 @@
 #include "kit/account_panel_host.h"
 #include "online/account_components.h"
 #include "online/email_pattern.h"
+#include "online/online_settings.h"
 #include "online/session_token.h"
 #include "online/vellix_l_authenticate.h"
 #include "online/vellix_l_save_state.h"
@@ -159,8 +160,18 @@ void AccountPanelController::ShowProfilePanel()
     setLabel(DisplayUsername, pref::get<PrefKey::username>());
 }
 
+bool AccountPanelController::serviceSetUp(const std::string& title)
+{
+    if (!OnlineSettings::serviceUrl().empty())
+        return true;
+    show(title, std::string(kNoServiceText));
+    return false;
+}
+
 void AccountPanelController::OnClickSubmitLogin()
 {
+    if (!serviceSetUp("Login"))
+        return;
     auto* a = auth();
     if (!a || m_loggingIn)
         return;
@@ -209,6 +220,8 @@ void AccountPanelController::OnClickRegister()
         show("Registration", "Please enter a valid email address");
         return;
     }
+    if (!serviceSetUp("Registration"))
+        return;
     int newsletter = RegisterNotifications && RegisterNotifications->isOn() ? 1 : 0;
     if (auto* a = auth())
         a->Register(firstName, lastName, email, userName, password, newsletter);
@@ -224,6 +237,8 @@ void AccountPanelController::OnClickForgotPassword()
 
 void AccountPanelController::OnSubmitResetRequest()
 {
+    if (!serviceSetUp("Reset Password"))
+        return;
     if (auto* a = auth())
         a->ForgotPassword(textOf(ForgotPassword));
 }

@@ -37,6 +37,10 @@ public:
     static constexpr std::string_view kLoggingInText = "Logging in...";
     static constexpr std::string_view kTooManyAttemptsText = "Too many attempts, please wait a minute and try again.";
     static constexpr std::string_view kServiceBusyText = "The service is busy, please try again shortly.";
+    // This copy of the game names no account service (the installed demo names none).
+    static constexpr std::string_view kNoServiceText =
+        "Online accounts are not set up for this copy of the game. Start it with --service URL, or set "
+        "\"serviceUrl\" in its game_settings.json.";
 
     AccountPanelHost* menu = nullptr; // its message box shows every outcome
 
@@ -89,6 +93,8 @@ public:
     void HandleSessionEnded();
 
 private:
+    // False, and the player told so under `title`, when this copy names no service.
+    bool serviceSetUp(const std::string& title);
     Vellix_L_Authenticate* auth() const;
     Vellix_L_SaveState* saveState() const;
     void show(const std::string& title, const std::string& message);

@@ -112,13 +112,13 @@ TEST(TerminalOnAPty, OpensAScreenGoesBackWithEscapeAndQuits)
         PtyGame game(data.path(), noColor);
         ASSERT_TRUE(game.waitFor("Welcome, Aki Mori")) << game.seen();
         ASSERT_TRUE(game.waitFor("Settings")) << game.seen();
-        ASSERT_TRUE(game.waitFor("Community")) << game.seen();
+        ASSERT_TRUE(game.waitFor("Quit")) << game.seen();
         game.send("5\r");
         ASSERT_TRUE(game.waitFor("Main Settings ==")) << game.seen();
         ASSERT_TRUE(game.waitFor("Music volume: ")) << game.seen();
         game.send("\x1b\r");
         ASSERT_TRUE(game.waitFor("Main Menu ==")) << game.seen();
-        ASSERT_TRUE(game.waitFor("Community")) << game.seen();
+        ASSERT_TRUE(game.waitFor("Quit")) << game.seen();
         game.send("q\r");
         EXPECT_EQ(game.exitStatus(), 0) << game.seen();
         EXPECT_EQ(game.seen().find("\x1b[") != std::string::npos, !noColor) << game.seen();

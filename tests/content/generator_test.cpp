@@ -50,16 +50,19 @@ TEST(Generator, WritesEveryPartOfTheContentFolder)
     EXPECT_EQ(movie.substr(0, 4), std::string("\x1a\x45\xdf\xa3", 4)) << "the intro movie is not a WebM file";
 }
 
-TEST(Generator, SettingsNameTheServiceTheMailDomainAndTheFourLinks)
+// The demo names no account service and no outside pages: none of them exists. Every
+// key is there for an author to fill in.
+TEST(Generator, SettingsHoldEveryKeyAndNameNoServiceOrPageThatDoesNotExist)
 {
     const auto settings = nlohmann::json::parse(readFile(generatedContent().first / "Resources/game_settings.json"));
-    for (const char* key : {"gameName", "serviceUrl", "autoLoginMailDomain"}) {
+    for (const char* key : {"gameName", "serviceUrl", "autoLoginMailDomain"})
         ASSERT_TRUE(settings.contains(key)) << key;
-        EXPECT_FALSE(settings[key].get<std::string>().empty()) << key;
+    EXPECT_FALSE(settings["gameName"].get<std::string>().empty());
+    EXPECT_EQ(settings["serviceUrl"], "");
+    for (const char* link : {"facebookLink", "youtubeLink", "twitterLink", "infoLink"}) {
+        ASSERT_TRUE(settings["links"].contains(link)) << link;
+        EXPECT_EQ(settings["links"][link], "") << link;
     }
-    EXPECT_TRUE(settings["serviceUrl"].get<std::string>().starts_with("https://"));
-    for (const char* link : {"facebookLink", "youtubeLink", "twitterLink", "infoLink"})
-        EXPECT_TRUE(settings["links"].contains(link)) << link;
 }
 
 TEST(Generator, OnlyWritesTheRequestedParts)

@@ -83,7 +83,13 @@ TEST(MainMenu, ButtonsPushTheMenuAndOpenTheirScreens)
 
 TEST(MainMenu, LinksOpenTheirAddressesAndQuitEndsTheRun)
 {
-    auto world = freshWorld();
+    novel::testing::TempFolder content;
+    content.write("Resources/game_settings.json",
+                  R"({"links": {"facebookLink": "https://example.org/c", "youtubeLink": "https://example.org/v",
+                                "twitterLink": "https://example.org/n", "infoLink": "https://example.org/"}})");
+    novel::testing::WorldOptions options;
+    options.content = content.path();
+    auto world = freshWorld(options);
     storeName("Aki", "Mori");
     ASSERT_TRUE(world->start("Main_Menu"));
     world->frames(1);

@@ -319,7 +319,8 @@ TEST(AccountPanel, DesktopFailedLoginShowsNoLoginMessage)
 
 TEST(AccountPanel, LoginLostOnTheNetworkClosesThePanel)
 {
-    PanelWorld p("");
+    testnet::HangUpServer down;
+    PanelWorld p(down.url());
     p.openMenu();
     logIn(p, "kim", kPassword);
     ASSERT_TRUE(p.runUntilMessage());
@@ -360,6 +361,35 @@ TEST(AccountPanel, ALoginOnItsWayShowsSoAndTakesNoSecondTap)
     EXPECT_EQ(caption(), "Log In");
     EXPECT_TRUE(submit->getComponent<engine::Button>()->interactable);
     p.settle();
+}
+
+// A copy with no account service (the installed demo game): every form says so and
+// how to set one, sends nothing, and keeps what was typed.
+TEST(AccountPanel, WithoutAServiceEachFormSaysAccountsAreNotSetUp)
+{
+    PanelWorld p("");
+    p.openMenu();
+    const std::string notSetUp(novel::AccountPanelController::kNoServiceText);
+    logIn(p, "kim", kPassword);
+    p.world->frames(2);
+    EXPECT_EQ(engine::Http::inFlight(), 0);
+    EXPECT_EQ(p.text("AuthUsername"), "kim");
+    p.waitOutMessage();
+    p.click("OnClickRegisterLogin");
+    fillRegistration(p, "Kim", "Lee", "kim", kPassword, "kim@example.com");
+    p.click("OnClickRegister");
+    p.world->frames(2);
+    EXPECT_EQ(p.text("RegisterEmail"), "kim@example.com");
+    p.waitOutMessage();
+    p.click("OnClickLogin");
+    p.click("OnClickForgotPassword");
+    p.type("ForgotPassword", "kim@example.com");
+    p.click("OnSubmitResetRequest");
+    p.world->frames(2);
+    EXPECT_EQ(engine::Http::inFlight(), 0);
+    EXPECT_EQ(p.messages(),
+              (std::vector<Message> {{"Login", notSetUp}, {"Registration", notSetUp}, {"Reset Password", notSetUp}}));
+    EXPECT_NE(notSetUp.find("--service URL"), std::string::npos);
 }
 
 TEST(AccountPanel, PasswordFieldShowsDots)

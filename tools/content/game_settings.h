@@ -9,12 +9,15 @@ namespace novel::content {
 
 struct GameSettings {
     std::string gameName = "Lanterns of Umikaze";
-    std::string serviceUrl = "https://accounts.example.invalid/";
+    // The demo game has no account service of its own and no pages outside it: the
+    // account panel then says accounts are not set up (--service names one), and the
+    // main menu hides the four link buttons. A real release fills these in.
+    std::string serviceUrl;
     std::string autoLoginMailDomain = "players.example.invalid";
-    std::string facebookLink = "https://example.invalid/lanterns/community";
-    std::string youtubeLink = "https://example.invalid/lanterns/videos";
-    std::string twitterLink = "https://example.invalid/lanterns/news";
-    std::string infoLink = "https://example.invalid/lanterns/";
+    std::string facebookLink;
+    std::string youtubeLink;
+    std::string twitterLink;
+    std::string infoLink;
 };
 
 // Pretty-printed JSON with keys in a fixed order.

@@ -137,7 +137,9 @@ void UiEventSystem::dispatchKeys()
 
 void UiEventSystem::placeFocusRing()
 {
-    if (!m_keyFocus) {
+    // A focused control under a message or a panel keeps the focus, but its ring (drawn
+    // above every screen) must not show through what covers it.
+    if (!m_keyFocus || !tapPointFor(*m_keyFocus).screen) {
         if (m_ring && m_ring->activeSelf())
             m_ring->setActive(false);
         return;
