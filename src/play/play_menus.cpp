@@ -24,7 +24,7 @@ bool shown(const engine::Object* object) { return object && object->activeSelf()
 
 void PlayMenus::toggleMenu()
 {
-    if (shown(m_play.MenuLog) || shown(m_play.MenuSettings))
+    if (shown(m_play.MenuLog) || shown(m_play.MenuSettings) || m_play.saves.isOpen())
         return;
     show(m_play.MenuOptions, !shown(m_play.MenuOptions));
     if (shown(m_play.MenuOptions))

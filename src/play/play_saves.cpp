@@ -76,12 +76,13 @@ std::optional<SaveRecord> PlaySaves::saveRecord()
         std::min<std::size_t>(p.dialogHistory.size(), state.value("logBefore", p.dialogHistory.size()));
     r.play = {{"log", std::vector<std::string>(p.dialogHistory.begin(), p.dialogHistory.begin() + long(logBefore))},
               {"lines", std::move(state["lines"])},
-              {"stage",
-               {{"background", p.previousBackgroundId},
-                {"left", std::max(p.actorLeft.previousId, 0)},
-                {"right", std::max(p.actorRight.previousId, 0)},
-                {"center", std::max(p.actorCenter.previousId, 0)}}},
               {"endOfStory", p.sceneIsEndOfGame}};
+    // The stage as it stands, unless a fade is still on its way to the scene's own.
+    if (!shown(p.fadeCoverPanel))
+        r.play["stage"] = {{"background", p.previousBackgroundId},
+                           {"left", std::max(p.actorLeft.previousId, 0)},
+                           {"right", std::max(p.actorRight.previousId, 0)},
+                           {"center", std::max(p.actorCenter.previousId, 0)}};
     return r;
 }
 

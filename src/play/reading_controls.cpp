@@ -189,12 +189,16 @@ void ReadingControls::keys()
                 return true;
         return false;
     };
-    const bool menuPanelOpen = shown(m_play.MenuOptions) || shown(m_play.MenuLog) || shown(m_play.MenuSettings);
+    const bool menuPanelOpen =
+        shown(m_play.MenuOptions) || shown(m_play.MenuLog) || shown(m_play.MenuSettings) || m_play.saves.isOpen();
     const bool focusTaken = m_play.engine().ui().keyFocus() != nullptr;
 
     if (pressed({Key::PadStart}))
         m_play.ClickMenu();
     if (pressed({Key::PadB})) {
+        // A slot screen (or its question) closes first.
+        if (m_play.saves.back())
+            return;
         if (shown(m_play.MenuLog))
             m_play.ClickCloseMenuLog();
         else if (shown(m_play.MenuSettings))

@@ -267,8 +267,6 @@ SlotScreen& buildSlotScreen(engine::Object& canvas, SlotScreenMode mode, const S
         c.thumbnail = &ui::box(face, "SlotThumbnail", {0, 0}, {14, 14}, kThumbnailSize, engine::Color::white());
         c.thumbnail->preserveAspect = true;
         c.thumbnail->raycastTarget = false;
-        c.date = &ui::label(face, "SlotDate", "", {0, 0}, {14, 14 + kThumbnailSize.y + 8}, {kThumbnailSize.x, 60}, 22,
-                            TextAlign::Left, look.mutedText);
         const float textLeft = 14 + kThumbnailSize.x + 14;
         const float textWidth = kCardSize.x - textLeft - 14;
         const float tallTextWidth = kTallCardSize.x - textLeft - 14 - kDeleteSize.x;
@@ -276,6 +274,9 @@ SlotScreen& buildSlotScreen(engine::Object& canvas, SlotScreenMode mode, const S
                                look.accent);
         c.words =
             &ui::label(face, "SlotWords", "", {0, 0}, {textLeft, 90}, {textWidth, 90}, 24, TextAlign::Left, look.text);
+        // The labels in reading order: the terminal reads a card's words in the order made.
+        c.date = &ui::label(face, "SlotDate", "", {0, 0}, {14, 14 + kThumbnailSize.y + 8}, {kThumbnailSize.x, 60}, 22,
+                            TextAlign::Left, look.mutedText);
         c.caption->minFontSize = 18; // a long title shrinks into its box
         c.words->minFontSize = 18;
         placeTall(c.caption->object(), {0, 0}, {textLeft, 10}, {tallTextWidth, 50});

@@ -1,5 +1,5 @@
 // A game killed at any moment of play leaves a saved position that play really
-// reached: the chapter, series and scene of one scene, never a mix of two. The game
+// reached, and every save slot as it was or as saved: the chapter, series and scene of one scene, never a mix of two. The game
 // runs as a child process tapping through a story whose every scene is a series of its
 // own, alternately in two chapters (so every save changes all three ids), and is killed
 // at random points, many times over the same data folder; each round resumes where the
@@ -7,9 +7,11 @@
 #include "core/game_data_loader.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/picture.h"
 #include "novel_process.h"
 #include "play/play_fixture.h"
 #include "prefs/temp_folder.h"
+#include "saves/slot_store.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -144,6 +146,79 @@ TEST(SavedPositionKill, EveryStoredPositionIsOneScenePlayReached)
     RecordProperty("kills", kills);
     RecordProperty("positions", int(heard.size()));
     RecordProperty("killedBetweenReports", killedBetweenReports);
+}
+
+// Saving into four slots in turn (each save with its thumbnail, painted offscreen) while
+// the game is killed at random: every slot reads afterwards, empty or whole, its record
+// one position of one scene and its thumbnail a whole picture.
+TEST(SaveSlotKill, EverySlotIsAsItWasOrAsSaved)
+{
+    testing_support::TempFolder data;
+    novel::testing::TempFolder contentFolder;
+    auto chapters = alternatingChapters();
+    contentFolder.write("Resources/XML/main.xml", novel::testing::indexFile(chapters));
+    for (const auto& c : chapters)
+        contentFolder.write("Resources/XML/chapter_" + std::to_string(c.id) + ".xml", novel::testing::chapterFile(c));
+    std::filesystem::path content = contentFolder.path();
+    auto loader = novel::GameDataLoader::create([&](std::string_view path) {
+        return engine::readWholeFile(content / "Resources" / (std::string(path) + ".xml"));
+    });
+    ASSERT_TRUE(loader.ok());
+
+    std::string script = "set firstName text Kim\nset lastName text Lee\n"
+                         "set SavedChapterId int 43\nset SavedSceneSeriesId int 5000\nset SavedSceneId int 70000\n";
+    for (int i = 0; i < 4000; ++i)
+        script += "click ScreenTapTrigger\nsave " + std::to_string(1 + i % 4) + "\n";
+
+    unsigned seed = std::random_device {}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kSlower = 10;
+#else
+    constexpr int kSlower = 1;
+#endif
+    std::uniform_int_distribution<int> killAfterMicros(20000 * kSlower, 250000 * kSlower);
+    int rounds = 0, kills = 0, savesHeard = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSlower > 1 ? 40 : 8);
+    while (rounds < 25 && std::chrono::steady_clock::now() < deadline) {
+        ++rounds;
+        novel::testing::NovelProcess game({"run", "--headless", "--render", "--content", content.string(), "--data",
+                                           data.path().string(), "--start", "Game_Play", "--script", "-"},
+                                          script);
+        auto run = game.finish(std::chrono::microseconds(killAfterMicros(random)));
+        if (run.killed)
+            ++kills;
+        else
+            ASSERT_EQ(run.status, 0) << "round " << rounds << ": " << run.err;
+        for (std::size_t at = run.out.find("\"event\":\"saved\""); at != std::string::npos;
+             at = run.out.find("\"event\":\"saved\"", at + 1))
+            ++savesHeard;
+
+        novel::SlotStore::open(data.path(), content);
+        for (int slot = 1; slot <= 4; ++slot) {
+            SCOPED_TRACE("round " + std::to_string(rounds) + ", slot " + std::to_string(slot));
+            novel::SlotState state = novel::SlotStore::read(slot);
+            ASSERT_NE(state.status, novel::SlotStatus::Damaged) << state.problem;
+            if (state.status == novel::SlotStatus::Empty)
+                continue;
+            const novel::SaveRecord& r = state.record;
+            ASSERT_TRUE(loader.value()->GetChapter(r.chapterId).ok()) << "chapter " << r.chapterId;
+            auto scene = loader.value()->GetScene(r.sceneId);
+            ASSERT_TRUE(scene) << "scene " << r.sceneId;
+            EXPECT_EQ(scene->sceneSeriesID, r.seriesId);
+            EXPECT_EQ(r.chapterId, (r.seriesId - 5000) % 2 ? 44 : 43);
+            auto png = novel::SlotStore::thumbnail(slot);
+            ASSERT_FALSE(png.empty());
+            EXPECT_TRUE(engine::decodePng("thumbnail", png)) << "a thumbnail cut short";
+        }
+        novel::SlotStore::close();
+    }
+    EXPECT_GE(kills, 5);
+    EXPECT_GE(savesHeard, 20) << "too few saves to mean anything";
+    RecordProperty("rounds", rounds);
+    RecordProperty("kills", kills);
+    RecordProperty("saves", savesHeard);
 }
 
 } // namespace

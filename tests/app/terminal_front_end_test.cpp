@@ -8,6 +8,7 @@
 #include "menus/menu_world.h"
 #include "novel_process.h"
 #include "play/play_fixture.h"
+#include "saves/slot_store.h"
 #include "state/prefs_x.h"
 
 #include <gtest/gtest.h>
@@ -338,4 +339,27 @@ TEST(TerminalFrontEnd, NoticeThatProgressIsNotBeingSavedShows)
     EXPECT_EQ(novel::playInTerminal(world.engine(), "Main_Menu", input, out, options), 0);
     EXPECT_NE(out.str().find("Progress is not being saved: the preference store cannot be written"), std::string::npos)
         << out.str();
+}
+
+TEST(TerminalFrontEnd, TheLoadScreenNumbersItsSlots)
+{
+    auto world = freshWorld();
+    novel::testing::storeName("Aki", "Mori");
+    engine::Prefs::setInt("movieHasPlayed", 1);
+    novel::SaveRecord saved;
+    saved.chapterId = 41;
+    saved.seriesId = 294;
+    saved.sceneId = 64684;
+    saved.route = "Sorei";
+    saved.chapterTitle = "The Lantern Town";
+    saved.words = "The little train stops";
+    ASSERT_TRUE(novel::SlotStore::write(1, saved, {}).ok());
+    // Main menu: 4 is Load; there 2 is the first slot (after Close); the empty ones take no number.
+    std::string transcript = playLines(*world, {"4", "2", "q"});
+    auto load = transcript.find("== Main Load ==");
+    ASSERT_NE(load, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("  2. Sorei - The Lantern Town The little train stops Slot 1, ", load), std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("  3. Delete", load), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("== Game Play ==", load), std::string::npos) << "2 loaded the slot";
 }

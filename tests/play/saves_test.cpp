@@ -52,12 +52,12 @@ TEST(PlaySaves, WhatASaveHoldsComesBackOnLoad)
     };
     const std::string logBefore = std::to_string(logAtSave.size() - 1); // the line on screen logs itself again
     for (const Field& f : std::initializer_list<Field> {{"chapter", "41"},
-                                                       {"series", "200"},
-                                                       {"scene", "2002"},
-                                                       {"words", "Left road two."},
-                                                       {"points", "2"},
-                                                       {"forced", "41"},
-                                                       {"log", logBefore}}) {
+                                                        {"series", "200"},
+                                                        {"scene", "2002"},
+                                                        {"words", "Left road two."},
+                                                        {"points", "2"},
+                                                        {"forced", "41"},
+                                                        {"log", logBefore}}) {
         SCOPED_TRACE(f.name);
         w.world->script("expect slot 5 " + f.name + " " + f.value);
         EXPECT_EQ(w.world->events().find("expect_failed"), std::string::npos) << w.world->events();
@@ -106,7 +106,8 @@ TEST(PlaySaves, ASaveOfAnOlderStoryStartsItsChapter)
     EXPECT_NE(w.world->events().find("Saved scene 9999 is not in chapter 41"), std::string::npos);
     auto* note = w.world->find("SkipCaption");
     ASSERT_TRUE(note && note->activeSelf());
-    EXPECT_EQ(note->getComponent<engine::Label>()->text, "This save was made with an older story: its chapter starts again");
+    EXPECT_EQ(note->getComponent<engine::Label>()->text,
+              "This save was made with an older story: its chapter starts again");
     EXPECT_EQ(w.play().rollback.depth(), 0);
 }
 
