@@ -2,6 +2,8 @@
 
 #include "engine/prefs/prefs.h"
 #include "online/int_text.h"
+#include "saves/slot_cloud.h"
+#include "saves/slot_store.h"
 #include "state/tags_prefs.h"
 
 #include <algorithm>
@@ -18,6 +20,19 @@ std::optional<engine::PrefValue> acceptFlag(std::string_view value)
     if (!number || *number < 0 || *number > 1)
         return std::nullopt;
     return engine::PrefValue::ofInt(*number);
+}
+
+// A save slot's record: a text the service can hold; what it says is checked by the merge.
+std::optional<engine::PrefValue> acceptSlot(std::string_view value)
+{
+    if (value.empty() || value.size() > slot_cloud::kMaxValueBytes)
+        return std::nullopt;
+    return engine::PrefValue::ofText(value);
+}
+
+bool mergeSlot(std::string_view key, const engine::PrefValue& value, std::string& why)
+{
+    return slot_cloud::merge(slot_cloud::slotOfKey(key), value.text, why) == slot_cloud::Merge::Written;
 }
 
 // A key as it may stand in a log line: an answer's key is anything the service holds.
@@ -56,6 +71,8 @@ std::vector<CloudPair> CloudPairs::collectUpload()
             continue;
         pairs.emplace_back(std::string(key), std::to_string(engine::Prefs::getInt(key, 0)));
     }
+    for (auto& slot : slot_cloud::uploadPairs())
+        pairs.push_back(std::move(slot));
     return pairs;
 }
 
@@ -65,6 +82,14 @@ const std::vector<CloudDownloadKey>& CloudPairs::downloadKeys()
         std::vector<CloudDownloadKey> out;
         for (std::string_view key : TagsPrefs::all)
             out.push_back({key, acceptFlag});
+        static const std::vector<std::string> slotKeys = [] {
+            std::vector<std::string> names;
+            for (int slot = 1; slot <= slots::kLast; ++slot)
+                names.push_back(std::string(slot_cloud::kKeyPrefix) + std::to_string(slot));
+            return names;
+        }();
+        for (const std::string& key : slotKeys)
+            out.push_back({key, acceptSlot, mergeSlot});
         return out;
     }();
     return keys;
@@ -90,7 +115,15 @@ CloudDownloadResult CloudPairs::applyDownload(const std::vector<Vellix_KeyValue>
             result.ignored.push_back(shownKey(pair.key) + ": not a value it can hold");
             continue;
         }
-        store(pair.key, *value);
+        if (entry->second->apply) {
+            std::string why;
+            if (!entry->second->apply(pair.key, *value, why)) {
+                result.ignored.push_back(shownKey(pair.key) + ": " + why);
+                continue;
+            }
+        } else {
+            store(pair.key, *value);
+        }
         ++result.written;
     }
     return result;

@@ -20,6 +20,9 @@ using CloudPair = std::pair<std::string, std::string>;
 struct CloudDownloadKey {
     std::string_view key;
     std::optional<engine::PrefValue> (*accept)(std::string_view value);
+    // Where an accepted value goes when not simply into the store (a save slot): false,
+    // with why, when it was left out after all.
+    bool (*apply)(std::string_view key, const engine::PrefValue& value, std::string& why) = nullptr;
 };
 
 struct CloudDownloadResult {
@@ -30,7 +33,8 @@ struct CloudDownloadResult {
 
 struct CloudPairs {
     // The uploaded keys the store holds, in upload order, each read as an integer and
-    // written in decimal. Absent keys are left out; no other key ever goes up.
+    // written in decimal, then the used save slots (slot_cloud.h). Absent keys are left
+    // out; no other key ever goes up.
     static std::vector<CloudPair> collectUpload();
 
     // Every key a download writes. A key the game does not upload (the saved position,

@@ -5,6 +5,7 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -28,6 +29,13 @@ State& state()
 
 std::string recordKey(int slot) { return state().contentId + "/" + std::to_string(slot); }
 std::string thumbnailKey(int slot) { return recordKey(slot) + "/thumbnail"; }
+std::string removedKey(int slot) { return recordKey(slot) + "/removed"; }
+
+std::int64_t now()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string reasonFor(engine::StoreProblem problem)
 {
@@ -142,6 +150,7 @@ engine::Result<void, engine::Error> SlotStore::write(int slot, const SaveRecord&
         thumbnail.empty()
             ? engine::PrefValue::deleted()
             : engine::PrefValue::ofText({reinterpret_cast<const char*>(thumbnail.data()), thumbnail.size()}));
+    changes.writes.emplace_back(removedKey(slot), engine::PrefValue::deleted());
     // Which folder the slots came from, for whoever opens the file by hand.
     changes.writes.emplace_back(s.contentId, engine::PrefValue::ofText(s.contentFolder));
     if (auto applied = s.store->apply(changes); !applied.ok())
@@ -157,6 +166,7 @@ engine::Result<void, engine::Error> SlotStore::remove(int slot)
     engine::PrefChanges changes;
     changes.writes.emplace_back(recordKey(slot), engine::PrefValue::deleted());
     changes.writes.emplace_back(thumbnailKey(slot), engine::PrefValue::deleted());
+    changes.writes.emplace_back(removedKey(slot), engine::PrefValue::ofText(std::to_string(now())));
     if (auto applied = s.store->apply(changes); !applied.ok())
         return notSaved(reasonFor(applied.error().problem) + " (" + applied.error().what + ")");
     return {};
@@ -168,6 +178,28 @@ std::string SlotStore::recordText(int slot)
         return {};
     auto value = state().store->get(recordKey(slot));
     return value && value->kind == engine::PrefKind::Text ? value->text : std::string();
+}
+
+std::int64_t SlotStore::removedAt(int slot)
+{
+    if (!slots::valid(slot))
+        return 0;
+    auto value = state().store->get(removedKey(slot));
+    if (!value || value->kind != engine::PrefKind::Text)
+        return 0;
+    try {
+        return std::stoll(value->text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+engine::Result<void, engine::Error> SlotStore::writeFromCloud(int slot, std::string_view recordText)
+{
+    auto record = readSaveRecord(recordText);
+    if (!record.ok())
+        return notSaved(record.error().what);
+    return write(slot, record.value(), {});
 }
 
 const std::string& SlotStore::contentId() { return state().contentId; }

@@ -15,6 +15,7 @@
 #include "saves/save_record.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -68,6 +69,11 @@ public:
     static engine::Result<void, engine::Error> remove(int slot);
     // The slot's record as stored, empty when there is none (for the cloud copy).
     static std::string recordText(int slot);
+    // When the slot's save was deleted here (seconds since 1970), 0 when it was not: a
+    // cloud copy of an older save does not bring it back.
+    static std::int64_t removedAt(int slot);
+    // Writes a record from the cloud copy, which comes without a thumbnail.
+    static engine::Result<void, engine::Error> writeFromCloud(int slot, std::string_view recordText);
 
     // The name the slots of this content folder go under.
     static const std::string& contentId();

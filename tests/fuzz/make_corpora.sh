@@ -27,6 +27,11 @@ ls "$xml"/chapter_*.xml | awk 'NR % 8 == 1' | head -n 12 | xargs -I{} cp {} "$ou
 bytes story_readers_fuzz bom-utf16 '\xff\xfe<\x00a\x00/\x00>\x00'
 seed story_readers_fuzz broken '<Game><gameID>x</gameID><Route><routeID>1'
 
+# Save records: a whole one, and shapes a damaged file or a hostile cloud copy may hold.
+seed save_record_fuzz whole '{"format":1,"savedAt":1767225600,"chapter":41,"series":294,"scene":64684,"route":"Sorei","chapterTitle":"The Lantern Town","words":"The little train","points":{"values":[2,1],"chapters":[41,41],"story":5},"forced":{"chapter":0,"series":0,"scene":0},"music":101,"play":{"log":["a"],"lines":[]}}'
+seed save_record_fuzz newer '{"format":99}'
+seed save_record_fuzz huge-id '{"format":1,"savedAt":0,"chapter":99999999999,"series":1,"scene":1}'
+
 # The game settings file: the demo's own, and the shapes its readers must survive.
 mkdir -p "$out/settings_file_fuzz"
 cp "$content/Resources/game_settings.json" "$out/settings_file_fuzz/demo.json"
