@@ -266,9 +266,9 @@ TEST(TerminalFrontEnd, SettingsPressSaysWhatChangedAndClosingTheMenuShowsTheLine
     engine::Prefs::setInt("SavedChapterId", 43);
     engine::Prefs::setInt("SavedSceneSeriesId", 301);
     engine::Prefs::setInt("SavedSceneId", 65514);
-    // b opens the in-play menu, 2 its settings; there 5 is the text speed "Fast"; its
-    // Close is the last control.
-    novel::ListLineSource input({"b", "2", "5", "13", "q"});
+    // b opens the in-play menu, 4 its settings (after Save, Load and Log); there 5 is the
+    // text speed "Fast"; its Close is the last control.
+    novel::ListLineSource input({"b", "4", "5", "13", "q"});
     std::ostringstream out;
     novel::TerminalOptions options;
     options.typing = false;
