@@ -168,8 +168,9 @@ engine::Button& characterCard(engine::Object& parent, std::string handler, std::
     label(b.object(), "Name", std::string(name), {0.5f, 1.f}, {0, -40}, {width, 60}, 40, engine::TextAlign::Center,
           menu_style::kGold);
     if (!note.empty()) {
-        // A ribbon across the top of the card; a narrow card takes it on two lines.
-        auto& ribbon = panel(b.object(), "NoteRibbon", {0.5f, 0.f}, {0, 16}, {width, 96});
+        // A ribbon across the card just above its name plate, clear of the face; a narrow
+        // card takes it on two lines.
+        auto& ribbon = panel(b.object(), "NoteRibbon", {0.5f, 1.f}, {0, -124}, {width, 96});
         label(ribbon, "Note", std::string(note), {0.5f, 0.5f}, {0, 0}, {width - 12, 90}, 36, engine::TextAlign::Center,
               menu_style::kText);
     }

@@ -97,7 +97,7 @@ void ChapterListController::onBackClick() { goBack(engine()); }
 void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
 {
     using engine::Vec2;
-    auto& canvas = menu::buildScreen(e, {"chapters_background", 16});
+    auto& canvas = menu::buildScreen(e, {"chapters_background"});
     std::string scene(list.scene);
     auto& c = menu::controllerObject(e, scene + "Controller").addComponent<ChapterListController>(list);
     menu::title(canvas, std::string(list.route) + " - " + listName(list.kind));

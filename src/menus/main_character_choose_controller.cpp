@@ -24,7 +24,7 @@ void MainCharacterChooseController::onBackClick() { goBack(engine()); }
 
 void buildCharacterChooseScene(engine::Engine& e)
 {
-    auto& canvas = menu::buildScreen(e, {"character_background", 20});
+    auto& canvas = menu::buildScreen(e, {"character_background"});
     auto& c = menu::controllerObject(e, "MainCharacterChooseController").addComponent<MainCharacterChooseController>();
     c.goBackSceneName = std::string(scene_names::kCharacterChoose);
     menu::title(canvas, "Choose a character");

@@ -71,7 +71,7 @@ constexpr const char* kStory = "Start with the prologue from the season screen, 
 
 void buildHelpScene(engine::Engine& e)
 {
-    auto& canvas = menu::buildScreen(e, {"help_background", 16});
+    auto& canvas = menu::buildScreen(e, {"help_background"});
     auto& c = menu::controllerObject(e, "MainHelpController").addComponent<MainHelpController>();
     page(canvas, "How to play", kControls);
     menu::button(canvas, "onStoryHelpClick", "About the story", {1.f, 1.f}, {-80, -50}, [&c] { c.onStoryHelpClick(); },
@@ -81,7 +81,7 @@ void buildHelpScene(engine::Engine& e)
 
 void buildStoryHelpScene(engine::Engine& e)
 {
-    auto& canvas = menu::buildScreen(e, {"help_background", 16});
+    auto& canvas = menu::buildScreen(e, {"help_background"});
     auto& c = menu::controllerObject(e, "Main_HelpController").addComponent<Main_HelpController>();
     page(canvas, "About the story", kStory);
     menu::backButton(canvas, [&c] { c.onBackClick(); });

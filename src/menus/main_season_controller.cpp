@@ -41,7 +41,7 @@ void MainSeasonController::onBackClick() { goBack(engine()); }
 
 void buildSeasonScene(engine::Engine& e)
 {
-    auto& canvas = menu::buildScreen(e, {"season_background", 28, true});
+    auto& canvas = menu::buildScreen(e, {"season_background", 0, true});
     auto& c = menu::controllerObject(e, "MainSeasonController").addComponent<MainSeasonController>();
     c.selectCharacterScene = std::string(scene_names::kCharacterChoose);
     c.imageGalleryScene = std::string(scene_names::kImageChoose);

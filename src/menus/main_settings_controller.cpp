@@ -214,7 +214,7 @@ engine::Toggle& toggleRow(engine::Object& parent, const char* name, const char* 
 
 void buildSettingsScene(engine::Engine& e)
 {
-    auto& canvas = menu::buildScreen(e, {"settings_background", 16});
+    auto& canvas = menu::buildScreen(e, {"settings_background"});
     auto& c = menu::controllerObject(e, "MainSettingsController").addComponent<MainSettingsController>();
     c.goBackSceneName = std::string(scene_names::kSettings);
 

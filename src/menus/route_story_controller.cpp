@@ -63,7 +63,7 @@ void RouteStoryController::onBackClick() { goBack(engine()); }
 
 void buildRouteStoryScene(engine::Engine& e, const StoryMenuRow& route)
 {
-    auto& canvas = menu::buildScreen(e, {"story_background", 20});
+    auto& canvas = menu::buildScreen(e, {"story_background"});
     std::string controllerName = "Main_" + std::string(route.route) + "_StoryController";
     auto& c = menu::controllerObject(e, controllerName).addComponent<RouteStoryController>(route);
     c.goBackSceneName = std::string(route.storyScene);

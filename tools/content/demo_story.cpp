@@ -424,7 +424,8 @@ private:
         } else if (step.speaker == "Me") {
             scene = step.thought ? &m_b.playerThought(step.text) : &m_b.player(step.text);
         } else if (const CastMember* who = castMember(step.speaker)) {
-            if (who->speaker.portraitBase || who->onlyPortrait)
+            // A picture meant for the gallery is seen whole: nobody steps in front of it.
+            if (!m_inPicture && (who->speaker.portraitBase || who->onlyPortrait))
                 bringOn(*who, portraitOf(*who, step.mood, step.line));
             scene = step.thought ? &m_b.thinkAs(who->speaker, step.text) : &m_b.say(who->speaker, step.text);
         } else {

@@ -416,76 +416,297 @@ void hairFront(Canvas& c, const Look& l)
     }
 }
 
+// What makes a face its own beyond hair and clothes: the shape of the head and jaw,
+// the eyes and brows, and the marks a face carries.
+enum class Eyes { Almond, Round, Sharp, Sleepy, Bright };
+enum class Brows { Straight, Bushy, Arched, Angled, Soft };
+
+struct FaceStyle {
+    float halfWidth = 100, halfHeight = 120;
+    float chin = 0; // 0 a round jaw, 1 a pointed one
+    Eyes eyes = Eyes::Almond;
+    Brows brows = Brows::Straight;
+    float eyeGap = 40, eyeSize = 1.0f;
+    Colour iris {70, 45, 30};
+    float mouthWidth = 1.0f;
+    bool freckles = false, mole = false;
+    bool laughsWithEyesShut = false;
+};
+
+FaceStyle faceStyle(const Look& l)
+{
+    FaceStyle f;
+    switch (l.base) {
+    case 2001: // Sorei: long face, downcast almond eyes, level brows, a mole under one eye
+        f = {90, 128, 0.35f, Eyes::Almond, Brows::Straight, 42, 0.95f, {40, 50, 70}, 0.9f, false, true, false};
+        break;
+    case 2101:
+    case 2541: // Tomaru: broad round face, big round eyes, bushy brows, freckles
+        f = {112, 112, 0.0f, Eyes::Round, Brows::Bushy, 48, 1.15f, {110, 65, 30}, 1.25f, true, false, true};
+        break;
+    case 2201: // Yorito: small oval face, small gentle eyes behind glasses, thin arched brows
+        f = {96, 118, 0.2f, Eyes::Round, Brows::Arched, 42, 0.8f, {90, 70, 50}, 0.8f, false, false, false};
+        break;
+    case 2301:
+    case 2521: // Nagimori: sharp jaw, narrow upturned eyes, angled brows
+        f = {94, 126, 0.7f, Eyes::Sharp, Brows::Angled, 43, 0.95f, {30, 25, 35}, 0.85f, false, false, false};
+        break;
+    case 2401: // Hirune: soft round face, heavy-lidded eyes, soft brows
+        f = {104, 116, 0.1f, Eyes::Sleepy, Brows::Soft, 45, 1.0f, {120, 100, 60}, 1.0f, false, false, true};
+        break;
+    case 2501: // Mizuha: heart-shaped face, wide bright eyes, short brows, sun freckles
+        f = {100, 118, 0.5f, Eyes::Bright, Brows::Soft, 48, 1.1f, {40, 110, 120}, 1.1f, true, false, false};
+        break;
+    case 3956:
+    case 4106: // Suzu: round face, bright eyes; her sister's face, softer
+        f = {100, 114, 0.15f, Eyes::Bright, Brows::Arched, 45, 1.05f, {80, 50, 40}, 1.0f, false, false, true};
+        break;
+    case 3962:
+    case 4169: // Rin: the same face as her sister, with sharper eyes and brows
+        f = {100, 114, 0.15f, Eyes::Sharp, Brows::Angled, 45, 1.0f, {80, 50, 40}, 0.9f, false, false, false};
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
+// A stroke along part of an ellipse, from angle a0 to a1 (radians, 0 to the right,
+// growing clockwise on screen).
+void arc(Canvas& c, float cx, float cy, float rx, float ry, float a0, float a1, float width, Colour col)
+{
+    constexpr int kSteps = 12;
+    float px = cx + std::cos(a0) * rx, py = cy + std::sin(a0) * ry;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float a = a0 + (a1 - a0) * static_cast<float>(i) / kSteps;
+        const float x = cx + std::cos(a) * rx, y = cy + std::sin(a) * ry;
+        c.line(px, py, x, y, width, col);
+        px = x, py = y;
+    }
+}
+
+constexpr float kPi = 3.14159265f;
+
+// How the mood moves each feature: how open the eyes are and where they look, how far
+// the brows lift and which way they tilt (positive: the inner ends rise).
+struct MoodShape {
+    float open, lookX, lookY, browLift, browTilt;
+};
+
+MoodShape moodShape(Mood mood)
+{
+    switch (mood) {
+    case Mood::Calm:
+        return {1.0f, 0, 0, 0, 0};
+    case Mood::Smile:
+        return {0.72f, 0, 1, -4, 0};
+    case Mood::Laugh:
+        return {0.4f, 0, 1, -8, -2};
+    case Mood::Thoughtful:
+        return {0.8f, 6, -4, 0, 0};
+    case Mood::Surprised:
+        return {1.35f, 0, 0, -18, 3};
+    case Mood::Shy:
+        return {0.75f, -4, 5, -3, 8};
+    }
+    return {1.0f, 0, 0, 0, 0};
+}
+
+void eye(Canvas& c, const FaceStyle& f, const Look& l, Mood mood, float ex, float ey, int side)
+{
+    const Colour ink {45, 32, 30}, white {250, 248, 245};
+    const MoodShape m = moodShape(mood);
+    const float s = f.eyeSize * 1.3f, w = 14 * s;
+    if (l.aged) {
+        arc(c, ex, ey + 2, 12, 6, kPi * 1.1f, kPi * 1.9f, 4, ink); // kind, creased
+        c.line(ex + static_cast<float>(side) * 16, ey - 2, ex + static_cast<float>(side) * 24, ey - 6, 2,
+               darker(l.skin, 0.85f));
+        return;
+    }
+    if (mood == Mood::Laugh && f.laughsWithEyesShut) {
+        arc(c, ex, ey + 4, 14 * s, 9 * s, kPi * 1.05f, kPi * 1.95f, 6, ink);
+        return;
+    }
+    float h = 12 * s * m.open;
+    if (f.eyes == Eyes::Sleepy)
+        h *= 0.6f;
+    if (f.eyes == Eyes::Sharp)
+        h *= 0.75f;
+    // The white, then the iris where the mood looks, then the lids that shape the eye.
+    c.ellipse(ex, ey, w, std::max(h, 2.0f), white);
+    const float irisR =
+        (f.eyes == Eyes::Round || f.eyes == Eyes::Bright ? 9.5f : 8.0f) * s * (mood == Mood::Surprised ? 0.72f : 1.0f);
+    const float ix = ex + m.lookX * s, iy = ey + m.lookY * s;
+    c.ellipse(ix, iy, irisR, std::min(irisR, h + 1), f.iris);
+    c.ellipse(ix, iy, irisR * 0.5f, std::min(irisR * 0.5f, h), {20, 15, 15});
+    if (f.eyes == Eyes::Bright || f.eyes == Eyes::Round) {
+        c.ellipse(ix + 3 * s, iy - 3 * s, 3 * s, 3 * s, {255, 255, 255});
+        c.ellipse(ix - 3 * s, iy + 3 * s, 1.5f * s, 1.5f * s, {255, 255, 255, 200});
+    } else {
+        c.ellipse(ix + 2.5f * s, iy - 2.5f * s, 2 * s, 2 * s, {255, 255, 255});
+    }
+    // Skin above and below the opening trims the round white into this eye's shape.
+    const float outer = static_cast<float>(side);
+    float tiltOuter = 0; // how far the outer corner sits above the inner one
+    if (f.eyes == Eyes::Sharp)
+        tiltOuter = 6;
+    else if (f.eyes == Eyes::Almond || f.eyes == Eyes::Sleepy)
+        tiltOuter = -3;
+    c.polygon({{ex - w - 4, ey - h - 14},
+               {ex + w + 4, ey - h - 14},
+               {ex + outer * (w + 4), ey - h + (outer > 0 ? -tiltOuter : 0) + 1},
+               {ex, ey - h - 1},
+               {ex - outer * (w + 4), ey - h + (outer < 0 ? -tiltOuter : 0) + 1}},
+              l.skin);
+    // The upper lid line: heavier for sleepy eyes, flicked up at the corner for sharp ones.
+    const float lidWidth = f.eyes == Eyes::Sleepy ? 6.5f : f.eyes == Eyes::Bright ? 4.5f : 4.0f;
+    arc(c, ex, ey, w, std::max(h, 3.0f), kPi * 1.0f, kPi * 2.0f, lidWidth, ink);
+    if (f.eyes == Eyes::Sharp)
+        c.line(ex + outer * w, ey - 1, ex + outer * (w + 7), ey - 7, 3.5f, ink);
+    if (f.eyes == Eyes::Bright)
+        c.line(ex + outer * w, ey - 2, ex + outer * (w + 6), ey - 6, 3, ink);
+    if (mood == Mood::Smile || mood == Mood::Laugh) // cheeks lift the lower lid
+        arc(c, ex, ey + h + 6, w, 7, kPi * 1.15f, kPi * 1.85f, 2.5f, darker(l.skin, 0.8f));
+    else if (f.eyes == Eyes::Almond || f.eyes == Eyes::Round)
+        arc(c, ex, ey, w * 0.9f, std::max(h, 3.0f), kPi * 0.2f, kPi * 0.8f, 1.5f, darker(l.skin, 0.82f));
+}
+
+void brow(Canvas& c, const FaceStyle& f, const Look& l, Mood mood, float ex, float ey, int side)
+{
+    const MoodShape m = moodShape(mood);
+    const Colour col = l.aged ? Colour {180, 180, 185} : darker(l.hair, 0.8f);
+    const float outer = static_cast<float>(side), y = ey - 32 * f.eyeSize + m.browLift;
+    // Thoughtful knits one brow and lifts the other.
+    const float own = mood == Mood::Thoughtful ? (side > 0 ? -7.0f : 3.0f) : 0.0f;
+    const float inner = y + own - m.browTilt, outerY = y + own + m.browTilt * 0.4f;
+    const float x0 = ex - outer * 18, x1 = ex + outer * 22;
+    switch (l.aged ? Brows::Soft : f.brows) {
+    case Brows::Straight:
+        c.line(x0, inner, x1, outerY, 5, col);
+        break;
+    case Brows::Bushy:
+        c.line(x0, inner, x1, outerY - 2, 10, col);
+        c.line(x0 + outer * 4, inner - 3, x1 - outer * 4, outerY - 5, 5, col);
+        break;
+    case Brows::Arched: {
+        const float mx = (x0 + x1) / 2, my = std::min(inner, outerY) - 6;
+        c.line(x0, inner, mx, my, 3.5f, col);
+        c.line(mx, my, x1, outerY + 2, 3.5f, col);
+        break;
+    }
+    case Brows::Angled:
+        c.line(x0, inner + 3, x1, outerY - 7, 6, col);
+        break;
+    case Brows::Soft:
+        c.line(x0 + outer * 3, inner, x1 - outer * 4, outerY, 3.5f, {col.r, col.g, col.b, 200});
+        break;
+    }
+}
+
+void mouth(Canvas& c, const FaceStyle& f, const Look& l, Mood mood, float cx, float my)
+{
+    const Colour lip {180, 85, 80}, dark {120, 40, 45};
+    const float w = 22 * f.mouthWidth;
+    switch (mood) {
+    case Mood::Calm:
+        arc(c, cx, my - 10, w * 0.8f, 10, kPi * 0.3f, kPi * 0.7f, 4, lip);
+        break;
+    case Mood::Smile:
+        arc(c, cx, my - 14, w * 1.1f, 16, kPi * 0.18f, kPi * 0.82f, 4.5f, lip);
+        break;
+    case Mood::Laugh:
+        c.polygon({{cx - w * 1.3f, my - 8},
+                   {cx + w * 1.3f, my - 8},
+                   {cx + w * 0.7f, my + 16},
+                   {cx, my + 22},
+                   {cx - w * 0.7f, my + 16}},
+                  dark);
+        c.rect(static_cast<int>(cx - w * 1.05f), static_cast<int>(my - 8), static_cast<int>(w * 2.1f), 7,
+               {250, 250, 250});
+        c.ellipse(cx, my + 14, w * 0.55f, 6, {220, 110, 110});
+        break;
+    case Mood::Thoughtful:
+        c.line(cx - w * 0.2f, my + 3, cx + w * 0.8f, my - 2, 4, lip); // pushed to one side
+        break;
+    case Mood::Surprised:
+        c.ellipse(cx, my + 4, 10, 14, dark);
+        c.ellipse(cx, my + 8, 6, 6, {200, 100, 100});
+        break;
+    case Mood::Shy: {
+        const float x = cx - w * 0.5f;
+        c.line(x, my, x + w * 0.33f, my - 3, 3, lip);
+        c.line(x + w * 0.33f, my - 3, x + w * 0.66f, my, 3, lip);
+        c.line(x + w * 0.66f, my, x + w, my - 3, 3, lip);
+        break;
+    }
+    }
+    (void)l;
+}
+
+// The brows go over the fringe, so that hair never hides what they say.
+void brows(Canvas& c, const Look& l, Mood mood)
+{
+    const FaceStyle f = faceStyle(l);
+    const float cx = static_cast<float>(c.width()) * 0.5f, eyeY = l.headY + 10;
+    for (int side = -1; side <= 1; side += 2)
+        brow(c, f, l, mood, cx + static_cast<float>(side) * f.eyeGap, eyeY, side);
+}
+
 void face(Canvas& c, const Look& l, Mood mood)
 {
+    const FaceStyle f = faceStyle(l);
     const float cx = static_cast<float>(c.width()) * 0.5f, y = l.headY;
-    const Colour ink {45, 32, 30}, lip {185, 90, 85};
-    c.ellipse(cx - 103, y + 12, 14, 22, darker(l.skin, 0.95f)); // ears
-    c.ellipse(cx + 103, y + 12, 14, 22, darker(l.skin, 0.95f));
-    c.ellipse(cx, y, 102, 122, l.skin);
-    c.ellipse(cx, y + 95, 60, 25, darker(l.skin, 0.97f)); // jaw shadow
-    const bool closed = mood == Mood::Smile || mood == Mood::Laugh;
+    c.ellipse(cx - f.halfWidth - 1, y + 12, 14, 22, darker(l.skin, 0.95f)); // ears
+    c.ellipse(cx + f.halfWidth + 1, y + 12, 14, 22, darker(l.skin, 0.95f));
+    c.ellipse(cx, y, f.halfWidth, f.halfHeight, l.skin);
+    if (f.chin > 0) // the jaw narrowing to the chin
+        c.polygon({{cx - f.halfWidth * 0.92f, y + f.halfHeight * 0.25f},
+                   {cx + f.halfWidth * 0.92f, y + f.halfHeight * 0.25f},
+                   {cx + f.halfWidth * 0.35f, y + f.halfHeight * (0.92f + 0.1f * f.chin)},
+                   {cx, y + f.halfHeight * (1.0f + 0.08f * f.chin)},
+                   {cx - f.halfWidth * 0.35f, y + f.halfHeight * (0.92f + 0.1f * f.chin)}},
+                  l.skin);
     const float eyeY = y + 10;
     for (int side = -1; side <= 1; side += 2) {
-        const float ex = cx + static_cast<float>(side) * 40;
-        // Brows say most of it: level, lifted, knitted or soft.
-        const float lift = mood == Mood::Surprised ? -18 : mood == Mood::Thoughtful ? 4 : mood == Mood::Shy ? -4 : 0;
-        const float tilt = mood == Mood::Thoughtful ? static_cast<float>(side) * -8
-            : mood == Mood::Shy                     ? static_cast<float>(side) * 6
-                                                    : 0;
-        c.line(ex - 22, eyeY - 28 + lift - tilt, ex + 22, eyeY - 28 + lift + tilt, 6, darker(l.hair, 0.8f));
-        if (closed) {
-            c.polygon({{ex - 18, eyeY + 2}, {ex, eyeY - 8}, {ex + 18, eyeY + 2}, {ex, eyeY - 3}}, ink);
-        } else if (l.aged) {
-            c.line(ex - 12, eyeY, ex + 12, eyeY, 4, ink);
-        } else {
-            const float open = mood == Mood::Surprised ? 17 : mood == Mood::Shy ? 9 : 13;
-            const float sleepy = l.hairStyle == Hair::Sleepy ? 0.6f : 1.0f;
-            c.ellipse(ex, eyeY, 12, open * sleepy, {255, 255, 255});
-            const float look = mood == Mood::Thoughtful ? 5 : mood == Mood::Shy ? -4 : 0;
-            c.ellipse(ex + look, eyeY + (mood == Mood::Shy ? 3 : 1), 8, 9 * sleepy, ink);
-            c.ellipse(ex + look + 3, eyeY - 3, 2.5f, 2.5f, {255, 255, 255});
-            if (l.hairStyle == Hair::Sleepy)
-                c.rect(static_cast<int>(ex - 14), static_cast<int>(eyeY - 14), 28, 8, l.skin);
-        }
+        const float ex = cx + static_cast<float>(side) * f.eyeGap;
+        eye(c, f, l, mood, ex, eyeY, side);
     }
     if (l.glasses)
         for (int side = -1; side <= 1; side += 2) {
-            const float ex = cx + static_cast<float>(side) * 40;
-            for (int ring = 0; ring < 2; ++ring)
-                c.ellipse(ex, eyeY, 27.0f - static_cast<float>(ring) * 4, 24.0f - static_cast<float>(ring) * 4,
-                          ring ? l.skin : Colour {70, 60, 55, 230});
-            if (closed)
-                c.polygon({{ex - 18, eyeY + 2}, {ex, eyeY - 8}, {ex + 18, eyeY + 2}, {ex, eyeY - 3}}, ink);
-            else
-                c.ellipse(ex, eyeY + 1, 7, 9, ink);
+            const float ex = cx + static_cast<float>(side) * f.eyeGap;
+            arc(c, ex, eyeY, 25, 22, 0, 2 * kPi, 3.5f, {70, 60, 55, 230});
+            c.ellipse(ex, eyeY, 23, 20, {220, 235, 255, 40}); // the glass
         }
-    c.line(cx, y + 30, cx - 6, y + 50, 3, darker(l.skin, 0.85f)); // nose
-    const float my = y + 72;
-    switch (mood) {
-    case Mood::Calm:
-        c.line(cx - 20, my, cx + 20, my, 4, lip);
-        break;
-    case Mood::Smile:
-    case Mood::Shy:
-        c.ellipse(cx, my - 2, mood == Mood::Shy ? 16 : 26, 12, lip);
-        c.ellipse(cx, my - 8, mood == Mood::Shy ? 19 : 30, 11, l.skin);
-        break;
-    case Mood::Laugh:
-        c.polygon({{cx - 30, my - 8}, {cx + 30, my - 8}, {cx, my + 22}}, {150, 50, 55});
-        c.rect(static_cast<int>(cx - 24), static_cast<int>(my - 8), 48, 6, {255, 255, 255});
-        break;
-    case Mood::Thoughtful:
-        c.line(cx - 16, my + 2, cx + 18, my - 3, 4, lip);
-        break;
-    case Mood::Surprised:
-        c.ellipse(cx, my + 2, 11, 14, {150, 50, 55});
-        break;
+    if (l.glasses)
+        c.line(cx - f.eyeGap + 25, eyeY - 2, cx + f.eyeGap - 25, eyeY - 2, 3, {70, 60, 55, 230});
+    const Colour noseShade = darker(l.skin, 0.82f);
+    if (f.chin >= 0.5f)
+        c.line(cx + 2, y + 22, cx - 5, y + 50, 3, noseShade); // a straight nose
+    else
+        arc(c, cx, y + 44, 7, 5, kPi * 0.1f, kPi * 0.9f, 3, noseShade); // a small round one
+    if (f.freckles) {
+        static constexpr float kDots[][2] = {{-52, 40}, {-44, 48}, {-60, 50}, {-36, 42},
+                                             {52, 40},  {44, 48},  {60, 50},  {36, 42}};
+        for (const auto& d : kDots)
+            c.ellipse(cx + d[0], y + d[1], 2.6f, 2.6f, darker(l.skin, 0.75f));
     }
-    if (mood == Mood::Shy || mood == Mood::Laugh) {
-        c.ellipse(cx - 62, y + 42, 24, 11, {240, 140, 140, 150});
-        c.ellipse(cx + 62, y + 42, 24, 11, {240, 140, 140, 150});
+    if (f.mole)
+        c.ellipse(cx + f.eyeGap + 8, eyeY + 26, 2.6f, 2.6f, {60, 40, 35});
+    const float my = y + 76;
+    mouth(c, f, l, mood, cx, my);
+    if (mood == Mood::Shy || mood == Mood::Laugh || mood == Mood::Smile) {
+        const std::uint8_t a = mood == Mood::Shy ? 170 : mood == Mood::Laugh ? 120 : 70;
+        c.ellipse(cx - f.eyeGap - 22, y + 44, 26, 12, {240, 130, 130, a});
+        c.ellipse(cx + f.eyeGap + 22, y + 44, 26, 12, {240, 130, 130, a});
     }
+    if (mood == Mood::Shy) // the hatching of a blush
+        for (int side = -1; side <= 1; side += 2)
+            for (int k = 0; k < 3; ++k) {
+                const float x = cx + static_cast<float>(side) * (f.eyeGap + 12) + static_cast<float>(k) * 9;
+                c.line(x, y + 40, x - 6, y + 50, 2, {210, 90, 90, 200});
+            }
+    if (mood == Mood::Surprised) // a start of sweat at the temple
+        c.ellipse(cx + f.halfWidth - 14, y - 30, 6, 10, {200, 230, 255, 200});
     if (l.aged) {
         c.line(cx - 70, y + 40, cx - 55, y + 60, 2, darker(l.skin, 0.85f));
         c.line(cx + 70, y + 40, cx + 55, y + 60, 2, darker(l.skin, 0.85f));
@@ -523,6 +744,18 @@ std::optional<std::string> portraitName(int id)
     return who + ", " + kMood[static_cast<int>(mood)];
 }
 
+std::vector<int> portraitIds()
+{
+    std::vector<int> ids;
+    for (const auto& look : looks()) {
+        if (look.base == 0)
+            continue;
+        for (int k = 0; k < (look.single ? 1 : 6); ++k)
+            ids.push_back(look.base + k);
+    }
+    return ids;
+}
+
 bool paintPortrait(Canvas& c, int id)
 {
     const auto found = lookFor(id);
@@ -533,6 +766,7 @@ bool paintPortrait(Canvas& c, int id)
     body(c, look);
     face(c, look, mood);
     hairFront(c, look);
+    brows(c, look, mood);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace novel::content {
 
@@ -18,5 +19,7 @@ constexpr int kPortraitHeight = 960;
 bool paintPortrait(Canvas& c, int id);
 // Who portrait `id` shows, with the expression ("Sorei, smiling"); nothing for an unknown id.
 std::optional<std::string> portraitName(int id);
+// Every portrait id there is, one person's expressions together, in the order of the cast.
+std::vector<int> portraitIds();
 
 } // namespace novel::content

@@ -6,6 +6,7 @@
 //   --story: the folder of story files (default: the source tree's tools/content/story)
 //   parts: xml, pictures, audio, movie, settings
 //   novel-content --icons DIR   the desktop icon in DIR/hicolor/<n>x<n>/apps/
+//   novel-content --portrait-sheet FILE.png   every portrait and expression on one sheet
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -24,6 +25,7 @@ extern "C" {
 #include "icon_art.h"
 #include "movie_writer.h"
 #include "picture_set.h"
+#include "portrait_sheet.h"
 #include "story_xml_writer.h"
 
 namespace {
@@ -36,6 +38,7 @@ void usage(std::FILE* to = stderr)
     std::fprintf(to,
                  "usage: novel-content --out DIR [--only xml,pictures,audio,movie,settings] [--story DIR]\n"
                  "       novel-content --icons DIR\n"
+                 "       novel-content --portrait-sheet FILE.png\n"
                  "       novel-content --help | --version\n"
                  "Exit status: 0 success, 1 the content could not be written, 2 bad usage.\n");
 }
@@ -74,6 +77,7 @@ int main(int argc, char** argv)
     std::string outDir;
     std::string storyDir = NOVEL_CONTENT_STORY_DIR;
     std::string iconDir;
+    std::string sheetFile;
     std::set<std::string> parts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -81,6 +85,8 @@ int main(int argc, char** argv)
             outDir = argv[++i];
         } else if (arg == "--icons" && i + 1 < argc) {
             iconDir = argv[++i];
+        } else if (arg == "--portrait-sheet" && i + 1 < argc) {
+            sheetFile = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             if (!parseParts(argv[++i], parts))
                 return 2;
@@ -98,9 +104,12 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (!iconDir.empty()) {
+    if (!iconDir.empty() || !sheetFile.empty()) {
         try {
-            novel::content::writeIcons(iconDir);
+            if (!iconDir.empty())
+                novel::content::writeIcons(iconDir);
+            if (!sheetFile.empty())
+                novel::content::writePortraitSheet(sheetFile);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "novel-content: %s\n", error.what());
             return 1;

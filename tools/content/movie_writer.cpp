@@ -19,8 +19,8 @@ extern "C" {
 namespace novel::content {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
 constexpr int kFps = 24;
 constexpr int kFrames = 4 * kFps;
 
@@ -30,21 +30,24 @@ struct ScaleDeleter {
 
 Canvas paintFrame(FontSet& fonts, int index)
 {
+    // Drawn on a 640 by 360 plan and scaled, so the shapes stay where they were meant.
+    constexpr float k = static_cast<float>(kWidth) / 640.0f;
     const float t = static_cast<float>(index) / kFps;
     Canvas c(kWidth, kHeight, {0, 0, 0, 255});
     c.verticalGradient({12, 14, 45}, {70, 45, 90});
-    c.rect(0, 250, kWidth, 110, {25, 35, 70});
+    c.rect(0, static_cast<int>(250 * k), kWidth, static_cast<int>(110 * k), {25, 35, 70});
     for (int i = 0; i < 18; ++i) {
         // Each lantern rises at its own pace from the water line and sways a little.
         const float speed = 25.0f + static_cast<float>((i * 37) % 30);
         const float x = 20.0f + static_cast<float>((i * 71) % 600) + 8.0f * std::sin(t * 1.5f + static_cast<float>(i));
         const float y = 270.0f - speed * t - static_cast<float>((i * 13) % 40);
-        c.ellipse(x, y, 18, 18, {255, 170, 60, 45});
-        c.ellipse(x, y, 7, 9, {255, 190, 90, 240});
-        c.ellipse(x, 300.0f + static_cast<float>((i * 7) % 40), 6, 2, {255, 190, 90, 90}); // reflection
+        c.glow(x * k, y * k, 30 * k, {255, 170, 60, 70});
+        c.ellipse(x * k, y * k, 7 * k, 9 * k, {255, 190, 90, 240});
+        c.ellipse(x * k, (300.0f + static_cast<float>((i * 7) % 40)) * k, 6 * k, 2 * k,
+                  {255, 190, 90, 90}); // reflection
     }
     const float titleAlpha = std::clamp((t - 1.0f) / 1.5f, 0.0f, 1.0f);
-    c.text(fonts, "Lanterns of Umikaze", 44, kWidth / 2, 120,
+    c.text(fonts, "Lanterns of Umikaze", static_cast<int>(44 * k), kWidth / 2, static_cast<int>(120 * k),
            {255, 240, 210, static_cast<std::uint8_t>(titleAlpha * 255)}, Align::Centre);
     return c;
 }
@@ -64,7 +67,7 @@ void writeIntroMovie(const ContentWriter& out)
     codec->time_base = AVRational {1, kFps};
     codec->framerate = AVRational {kFps, 1};
     codec->gop_size = kFps * 2;
-    codec->bit_rate = 700000;
+    codec->bit_rate = 2500000;
     av_opt_set(codec->priv_data, "deadline", "good", 0);
     av_opt_set(codec->priv_data, "cpu-used", "4", 0);
     const int sound = file.addStream("libvorbis", "libvorbis");

@@ -17,6 +17,7 @@
 #include "canvas.h"
 #include "demo_story.h"
 #include "figures.h"
+#include "gallery_art.h"
 #include "png_writer.h"
 #include "scenery.h"
 #include "state/state_trigger_tables.h"
@@ -42,9 +43,7 @@ std::string paintBackground(int id)
     Canvas c(kBackgroundWidth, kBackgroundHeight, {0, 0, 0, 255});
     if (id == -1)
         paintStarfall(c);
-    else if (const GalleryUnlockRow* row = findGalleryUnlock(id))
-        paintGallery(c, id, row->firstKey);
-    else
+    else if (!paintGallery(c, id))
         paintPlace(c, id);
     return encodeOpaque(c);
 }
@@ -180,7 +179,7 @@ std::string paintMenuArt(FontSet& fonts, std::string_view name)
         paintPlace(c, 1011);
         title(c, fonts, "Coming soon", 120, h * 0.38f);
     } else {
-        paintPlace(c, name == "help_background" ? 1003 : name == "settings_background" ? 1012 : 1005);
+        paintPlace(c, name == "help_background" ? 1003 : name == "settings_background" ? 1012 : 1010);
     }
     // Menu art carries no name tag: buttons sit in its corners.
     return encodeOpaque(c);
@@ -210,8 +209,8 @@ std::string pictureNamesJson(const PictureIds& ids)
     for (int id : ids.backgrounds) {
         if (id == -1)
             add(id, "Stars falling over the bay");
-        else if (const GalleryUnlockRow* row = findGalleryUnlock(id))
-            add(id, galleryName(row->firstKey));
+        else if (std::string name = galleryName(id); !name.empty())
+            add(id, name);
         else
             add(id, placeName(id));
     }

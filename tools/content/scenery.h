@@ -14,11 +14,6 @@ namespace novel::content {
 void paintPlace(Canvas& c, int id);
 // What a reader would call the place paintPlace(id) shows ("The harbour in the morning").
 std::string placeName(int id);
-// A gallery picture: two people seen from behind in a route's own scene (`key` is the
-// gallery key the picture unlocks, e.g. "SoreiRow1Col2"), varied by `id`.
-void paintGallery(Canvas& c, int id, std::string_view key);
-// What a reader would call the gallery picture paintGallery paints for `key`.
-std::string galleryName(std::string_view key);
 // The night the sky fell: a meteor shower over the hill.
 void paintStarfall(Canvas& c);
 
