@@ -138,8 +138,8 @@ void BM_ReadLongChapter(benchmark::State& state)
         runnerOptions.printEvents = false;
         runnerOptions.start = {"", kChapterId, kFirstSeries, kFirstScene};
         auto runner = std::make_unique<novel::HeadlessRunner>(*host, out, runnerOptions);
-        if (auto locked = host->openStore())
-            return state.SkipWithError(locked->c_str());
+        if (auto opened = host->openStore(); !opened)
+            return state.SkipWithError(opened.error().describe().c_str());
         engine::Prefs::setString("firstName", "Aki");
         engine::Prefs::setString("lastName", "Mori");
         if (!runner->begin())

@@ -124,8 +124,8 @@ struct Session {
         runnerOptions.dt = dt;
         runnerOptions.printEvents = printEvents;
         runner = std::make_unique<novel::HeadlessRunner>(*host, out, runnerOptions);
-        if (auto locked = host->openStore())
-            throw std::runtime_error(*locked);
+        if (auto opened = host->openStore(); !opened)
+            throw std::runtime_error(opened.error().describe());
     }
     ~Session()
     {

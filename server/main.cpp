@@ -213,9 +213,7 @@ void serveUntilStopped(HttpServer& server, const sigset_t& stopSignals)
     stopper.join();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     // Whatever the caller's umask, nothing the service writes is for other users' eyes.
     ::umask(0077);
@@ -294,4 +292,19 @@ int main(int argc, char** argv)
     serveUntilStopped(server, stopSignals);
     logLine("novel-server: stopped");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // An exception that escaped every handler ends the service with its message, not an
+    // abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        return fail(std::string("stopped by an unexpected error: ") + error.what());
+    } catch (...) {
+        return fail("stopped by an unexpected error");
+    }
 }

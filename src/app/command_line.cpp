@@ -288,8 +288,8 @@ int runScript(const RunCommand& o)
         backend->setPictureNamesShown(options->showPictureIds);
     host.engine().setBackend(backend.get());
     HeadlessRunner runner(host, std::cout, {o.dt, o.start, o.keepGoing, o.coverageOut});
-    if (auto locked = host.openStore()) {
-        std::cerr << "novel: " << *locked << '\n';
+    if (auto opened = host.openStore(); !opened) {
+        std::cerr << "novel: " << opened.error().describe() << '\n';
         host.engine().setBackend(nullptr);
         return 1;
     }

@@ -144,17 +144,15 @@ namespace {
 // where the game itself would read what comes before the fault.
 engine::Result<void, StoryError> requireWhole(const GameDataLoader& loader, std::string_view fileName)
 {
-    auto doc = loader.loadXml(fileName);
-    if (!doc)
-        return engine::fail(doc.error());
-    if (!(*doc)->wellFormed()) {
+    std::unique_ptr<StoryDocument> doc = NOVEL_TRY(loader.loadXml(fileName));
+    if (!doc->wellFormed()) {
         StoryError error;
         error.file = std::string(fileName);
-        error.offset = (*doc)->faultOffset();
+        error.offset = doc->faultOffset();
         // The loader parses without a line index; the line is counted from the file again.
         if (auto bytes = loader.loadBytes(fileName))
             error.line = StoryDocument::lineInFile(error.file, std::move(*bytes), error.offset);
-        error.message = "the XML is broken here (" + (*doc)->faultDescription() + ")";
+        error.message = "the XML is broken here (" + doc->faultDescription() + ")";
         return engine::fail(std::move(error));
     }
     return {};
@@ -164,10 +162,7 @@ engine::Result<void, StoryError> requireWhole(const GameDataLoader& loader, std:
 
 engine::Result<void, StoryError> GameController::reloadStory()
 {
-    auto created = GameDataLoader::create(textSource);
-    if (!created)
-        return engine::fail(created.error());
-    std::unique_ptr<GameDataLoader> fresh = std::move(created.value());
+    std::unique_ptr<GameDataLoader> fresh = NOVEL_TRY(GameDataLoader::create(textSource));
     NOVEL_TRY(requireWhole(*fresh, GameDataLoader::kIndexFileName));
     int chapterId =
         gameDataLoader && gameDataLoader->GetCurrentChapter() ? gameDataLoader->GetCurrentChapter()->chapterId : 0;

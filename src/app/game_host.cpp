@@ -56,19 +56,16 @@ void GameHost::shutDown()
     (void)save_slots::takePendingLoad();
 }
 
-std::optional<std::string> GameHost::openStore()
+engine::Result<void, engine::Error> GameHost::openStore()
 {
     if (!m_data) {
         engine::Prefs::openInMemory();
-        return std::nullopt;
+        return {};
     }
-    std::string error;
-    m_lock = engine::DataFolderLock::acquire(*m_data, error);
-    if (!m_lock)
-        return error;
+    m_lock = NOVEL_TRY(engine::DataFolderLock::acquire(*m_data));
     engine::Prefs::open(*m_data);
     SlotStore::open(*m_data, m_content);
-    return std::nullopt;
+    return {};
 }
 
 std::string GameHost::firstScene() const

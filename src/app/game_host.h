@@ -37,8 +37,8 @@ public:
 
     engine::Engine& engine() { return m_engine; }
     // Locks the data folder and opens the store in it (or a store in memory without
-    // one). The error when another game holds the folder; the game must not start.
-    std::optional<std::string> openStore();
+    // one). Fails when another game holds the folder; the game must not start.
+    engine::Result<void, engine::Error> openStore();
     // Lets the last transfers finish and closes the store; done by the destructor too,
     // but called while the log is still being shown, so that what closing says is seen.
     void shutDown();

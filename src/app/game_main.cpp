@@ -1,11 +1,14 @@
 // `novel-game`: the game and its tools in one program (the window, the headless
 // runner, lint and graph); `novel` runs it.
 #include "app/command_line.h"
+#include "engine/core/guarded_main.h"
 
 #include <string_view>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     // `novel` with no subcommand plays.
     if (argc < 2 || argv[1][0] == '-') {
@@ -19,4 +22,11 @@ int main(int argc, char** argv)
         }
     }
     return novel::runCommandLine(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return engine::guardedMain("novel", [&] { return run(argc, argv); });
 }

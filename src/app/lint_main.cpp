@@ -3,11 +3,14 @@
 // it needs) opens only when the overflow check meets a line that the UI font file's own
 // widths do not prove to fit.
 #include "app/lint.h"
+#include "engine/core/guarded_main.h"
 
 #include <iostream>
 #include <string_view>
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     std::string_view usage =
         "Usage: novel lint --content DIR [--partial]\n"
@@ -38,4 +41,11 @@ int main(int argc, char** argv)
         return 2;
     }
     return novel::runLint(content, std::cout, novel::LintTables::game(), options);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return engine::guardedMain("novel-lint", [&] { return run(argc, argv); });
 }

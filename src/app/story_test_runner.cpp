@@ -9,6 +9,8 @@
 
 #include "app/story_content.h"
 #include "app/story_coverage.h"
+#include "engine/core/error.h"
+#include "engine/core/result.h"
 #include "engine/render/text_layout.h"
 
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -57,15 +60,30 @@ std::string xmlEscaped(std::string_view text)
     return markupEscaped(utf8, true);
 }
 
+// Where the tests' scratch folders go: $TMPDIR, else /tmp, which must exist.
+engine::Result<fs::path, engine::Error> temporaryFolder()
+{
+    std::error_code error;
+    fs::path folder = fs::temp_directory_path(error);
+    if (error)
+        return engine::fail(
+            engine::Error {"no folder for temporary files (" + error.message() + "); name one that exists", "TMPDIR"});
+    return folder;
+}
+
 class TestProcess {
 public:
-    TestProcess(const StoryTestOptions& options, fs::path script) : m_script(std::move(script))
+    // Runs `script` in a scratch folder of `scratchParent`; pid() is -1 when it could not
+    // start (startError() says why).
+    TestProcess(const StoryTestOptions& options, const fs::path& scratchParent, fs::path script)
+        : m_script(std::move(script)), m_started(std::chrono::steady_clock::now())
     {
-        std::string pattern = (fs::temp_directory_path() / "novel-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder in " + fs::temp_directory_path().string());
+        std::string pattern = (scratchParent / "novel-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            m_startError = "cannot make a temporary folder in " + scratchParent.string() + ": " + std::strerror(errno);
+            return;
+        }
         m_folder = pattern;
-        m_started = std::chrono::steady_clock::now();
         std::vector<std::string> args = {options.program.string(),
                                          "run",
                                          "--headless",
@@ -87,19 +105,23 @@ public:
         const std::string events = (m_folder / "events.jsonl").string(), errors = (m_folder / "stderr").string();
         posix_spawn_file_actions_addopen(&files, 1, events.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&m_pid, argv[0], &files, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&m_pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
             m_pid = -1;
+            m_startError = options.program.string() + " could not be started";
+        }
         posix_spawn_file_actions_destroy(&files);
     }
     ~TestProcess()
     {
         std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
+        if (!m_folder.empty())
+            fs::remove_all(m_folder, ignored);
     }
     TestProcess(const TestProcess&) = delete;
     TestProcess& operator=(const TestProcess&) = delete;
 
     pid_t pid() const { return m_pid; }
+    const std::string& startError() const { return m_startError; }
     double secondsRunning() const
     {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
@@ -187,6 +209,7 @@ private:
     fs::path m_script;
     fs::path m_folder;
     pid_t m_pid = -1;
+    std::string m_startError;
     std::chrono::steady_clock::time_point m_started;
 };
 
@@ -305,6 +328,11 @@ int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostre
         return 2;
     }
     const std::size_t jobs = std::max(1, options.jobs > 0 ? options.jobs : int(std::thread::hardware_concurrency()));
+    const auto scratchParent = temporaryFolder();
+    if (!scratchParent.ok()) {
+        err << "novel: " << scratchParent.error().describe() << '\n';
+        return 1;
+    }
 
     StopSignals stopSignals;
     std::vector<StoryTestResult> results(scripts.size());
@@ -314,11 +342,10 @@ int runStoryTests(const StoryTestOptions& options, std::ostream& out, std::ostre
     std::size_t next = 0, printed = 0;
     while (printed < scripts.size()) {
         while (running.size() < jobs && next < scripts.size()) {
-            auto process = std::make_unique<TestProcess>(options, scripts[next]);
+            auto process = std::make_unique<TestProcess>(options, *scratchParent, scripts[next]);
             if (process->pid() < 0) {
                 results[next] = process->finish(127 << 8, coverage);
-                results[next].failure =
-                    scripts[next].string() + ": " + options.program.string() + " could not be started";
+                results[next].failure = scripts[next].string() + ": " + process->startError();
                 done[next] = true;
             } else {
                 pid_t pid = process->pid();

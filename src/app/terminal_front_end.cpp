@@ -653,8 +653,8 @@ int playInTerminal(const HostOptions& options, const PlayStart& start, TerminalC
     int status = 0;
     {
         GameHost host(options);
-        if (auto locked = host.openStore()) {
-            std::cerr << "novel: " << *locked << '\n';
+        if (auto opened = host.openStore(); !opened) {
+            std::cerr << "novel: " << opened.error().describe() << '\n';
             status = 1;
         } else {
             engine::HeadlessBackend backend;

@@ -100,7 +100,10 @@ int WindowHost::run()
     std::vector<std::string> earlyLines;
     int earlySink = engine::DebugLog::addSink([&](std::string_view line) { earlyLines.emplace_back(line); });
     auto game = std::make_unique<GameHost>(m_options);
-    std::optional<std::string> locked = game->openStore();
+    // The reason when the store cannot be had (another game holds the folder).
+    std::optional<std::string> locked;
+    if (auto store = game->openStore(); !store)
+        locked = store.error().describe();
     PlayStart start = m_start;
     if (m_measure && !m_measure->startScene.empty())
         start.scene = m_measure->startScene;

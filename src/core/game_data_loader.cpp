@@ -60,10 +60,8 @@ engine::Result<std::string, StoryError> GameDataLoader::loadBytes(std::string_vi
 
 engine::Result<std::unique_ptr<StoryDocument>, StoryError> GameDataLoader::loadXml(std::string_view fileName) const
 {
-    auto bytes = loadBytes(fileName);
-    if (!bytes)
-        return engine::fail(bytes.error());
-    return StoryDocument::parse(std::string(fileName), std::move(*bytes), StoryDocument::Lines::Skip);
+    std::string bytes = NOVEL_TRY(loadBytes(fileName));
+    return StoryDocument::parse(std::string(fileName), std::move(bytes), StoryDocument::Lines::Skip);
 }
 
 StoryError GameDataLoader::placed(StoryError error) const

@@ -124,8 +124,9 @@ TEST(StoryLint, DialogueWarningsAgreeWithTheDrawnLine)
                 engine::TextMeasure::layout(label->text, label->shownFontSize(), box.width);
             const bool runsOff = drawn.height > box.height || drawn.width > box.width;
             // Lint warns at the narrower shape, so the wider one may hold what it warns of.
-            if (width == 1440 || !warned[i])
+            if (width == 1440 || !warned[i]) {
                 EXPECT_EQ(runsOff, bool(warned[i])) << drawn.lines.size() << " lines at " << label->shownFontSize();
+            }
         }
     }
 }

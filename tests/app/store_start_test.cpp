@@ -26,10 +26,12 @@ std::vector<std::string> runArgs(const std::filesystem::path& data)
 TEST(StoreStart, ASecondGameOnTheSameDataFolderSaysSoAndExits)
 {
     TempFolder temp;
-    std::string error;
-    auto held = engine::DataFolderLock::acquire(temp.path(), error);
-    ASSERT_TRUE(held) << error;
-    EXPECT_FALSE(engine::DataFolderLock::acquire(temp.path(), error));
+    auto acquired = engine::DataFolderLock::acquire(temp.path());
+    ASSERT_TRUE(acquired) << acquired.error().describe();
+    std::optional<engine::DataFolderLock> held = std::move(acquired).value();
+    auto again = engine::DataFolderLock::acquire(temp.path());
+    ASSERT_FALSE(again);
+    const std::string error = again.error().describe();
     EXPECT_NE(error.find("another game is already running with the data folder " + temp.path().string()),
               std::string::npos)
         << error;

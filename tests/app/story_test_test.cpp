@@ -523,3 +523,17 @@ TEST(StoryTest, ARunEndedBySignalEndsItsChildrenAndRemovesTheirFolders)
 }
 
 } // namespace
+
+// With no folder for temporary files the run says which and fails; it does not abort.
+TEST(StoryTest, AMissingTemporaryFolderIsNamedAndFailsTheRun)
+{
+    TempFolder folder;
+    writeStory(folder);
+    writeHangingTest(folder);
+    auto run = runShell("TMPDIR=" + (folder.path() / "missing").string() + " " + novel::testing::kProgramFolder +
+                            "novel test --content " + (folder.path() / "content").string(),
+                        folder);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("novel: TMPDIR: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;
+}

@@ -56,8 +56,8 @@ TestWorld::TestWorld(WorldOptions options)
     RunnerOptions runner;
     runner.dt = options.dt;
     m_runner = std::make_unique<HeadlessRunner>(*m_host, m_events, runner);
-    if (auto locked = m_host->openStore())
-        throw std::runtime_error(*locked);
+    if (auto opened = m_host->openStore(); !opened)
+        throw std::runtime_error(opened.error().describe());
 }
 
 TestWorld::~TestWorld()

@@ -100,15 +100,36 @@ private:
 
 } // namespace engine
 
-// Returns the error of `expr` from the enclosing function, which must return a Result
-// (or Failure-convertible type) with the same error type. Each use names its own
+namespace engine::detail {
+
+// What NOVEL_TRY hands back from a success: the value, or nothing for Result<void, E>.
+template<typename T, typename E>
+T takeValue(Result<T, E>&& result)
+{
+    return std::move(result).value();
+}
+
+template<typename E>
+void takeValue(Result<void, E>&&)
+{
+}
+
+} // namespace engine::detail
+
+// NOVEL_TRY(expr): the value of the Result `expr` (nothing for Result<void, E>), or
+// else its error returned from the enclosing function, which must return a Result (or a
+// Failure-convertible type) with the same error type:
+//     StoryDocument doc = NOVEL_TRY(StoryDocument::read(path));
+//     NOVEL_TRY(loader.loadMain());
+// A GNU statement expression, which gcc and clang both take. Each use names its own
 // variable, so a NOVEL_TRY inside a lambda inside another one shadows nothing.
 #define NOVEL_TRY(expr) NOVEL_TRY_NAMED_(expr, NOVEL_TRY_JOIN_(novelTryResult_, __COUNTER__))
 #define NOVEL_TRY_JOIN_(a, b) NOVEL_TRY_JOIN2_(a, b)
 #define NOVEL_TRY_JOIN2_(a, b) a##b
 #define NOVEL_TRY_NAMED_(expr, name)                                                                                   \
-    do {                                                                                                               \
+    __extension__({                                                                                                    \
         auto&& name = (expr);                                                                                          \
         if (!name.ok())                                                                                                \
             return ::engine::fail(std::move(name).error());                                                            \
-    } while (false)
+        ::engine::detail::takeValue(std::move(name));                                                                  \
+    })

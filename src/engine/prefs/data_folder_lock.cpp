@@ -10,7 +10,7 @@
 
 namespace engine {
 
-std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& dataFolder, std::string& error)
+Result<DataFolderLock, Error> DataFolderLock::acquire(const std::filesystem::path& dataFolder)
 {
     std::error_code ec;
     if (!std::filesystem::exists(dataFolder, ec)) {
@@ -31,9 +31,9 @@ std::optional<DataFolderLock> DataFolderLock::acquire(const std::filesystem::pat
         ::close(fd);
         if (cause != EWOULDBLOCK)
             return DataFolderLock(-1);
-        error = "another game is already running with the data folder " + dataFolder.string() +
-            "; close it first, or pass another --data folder";
-        return std::nullopt;
+        return fail(Error {"another game is already running with the data folder " + dataFolder.string() +
+                               "; close it first, or pass another --data folder",
+                           ""});
     }
     return DataFolderLock(fd);
 }

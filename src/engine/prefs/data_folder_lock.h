@@ -2,9 +2,10 @@
 // One game per data folder: two games writing one store would steer each other's
 // play. The lock is an exclusive flock on "prefs.lock" beside the store, held while
 // this object lives; the system drops it when the process ends, however it ends.
+#include "engine/core/error.h"
+#include "engine/core/result.h"
+
 #include <filesystem>
-#include <optional>
-#include <string>
 
 namespace engine {
 
@@ -12,9 +13,9 @@ class DataFolderLock {
 public:
     static constexpr const char* kLockFileName = "prefs.lock";
 
-    // Takes the lock, creating the folder (0700) and the lock file when needed.
-    // Nothing, with `error` set, when another process holds it.
-    static std::optional<DataFolderLock> acquire(const std::filesystem::path& dataFolder, std::string& error);
+    // Takes the lock, creating the folder (0700) and the lock file when needed; fails
+    // when another process holds it.
+    static Result<DataFolderLock, Error> acquire(const std::filesystem::path& dataFolder);
 
     DataFolderLock(DataFolderLock&& other) noexcept;
     DataFolderLock& operator=(DataFolderLock&& other) noexcept;
