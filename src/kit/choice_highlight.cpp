@@ -2,7 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace novel {
@@ -19,8 +22,39 @@ int ChoiceHighlight::markedIndex() const
     return best;
 }
 
+void ChoiceHighlight::evenCaptions()
+{
+    std::vector<engine::Label*> captions;
+    for (const Choice& choice : choices)
+        if (choice.button)
+            if (engine::Object* text = choice.button->object().findChild("Text"))
+                if (auto* label = text->getComponent<engine::Label>())
+                    captions.push_back(label);
+    auto seen = [&captions] {
+        std::vector<int> out;
+        for (const engine::Label* label : captions) {
+            const auto* rect = label->getComponent<engine::RectTransform>();
+            out.push_back(label->fontSize);
+            out.push_back(rect ? int(rect->rect().width) : 0);
+        }
+        return out;
+    };
+    if (captions.empty() || seen() == m_captionsSeen)
+        return;
+    int smallest = captions.front()->shownFontSize();
+    for (const engine::Label* label : captions)
+        smallest = std::min(smallest, label->shownFontSize());
+    for (engine::Label* label : captions)
+        if (label->fontSize != smallest) {
+            label->fontSize = smallest;
+            engine().markDirty();
+        }
+    m_captionsSeen = seen();
+}
+
 void ChoiceHighlight::refresh()
 {
+    evenCaptions();
     int chosen = markedIndex();
     for (int i = 0; i < int(choices.size()); ++i) {
         engine::Image* button = choices[std::size_t(i)].button;

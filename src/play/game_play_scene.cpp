@@ -248,7 +248,7 @@ void buildSettingsPanel(engine::Object& canvas, Game_PlayController& c)
                                                {"ClickTextSpeed2", "Normal", &Game_PlayController::ClickTextSpeed2, 35},
                                                {"ClickTextSpeed3", "Fast", &Game_PlayController::ClickTextSpeed3, 60}};
     addChoiceRow(card, c, {"TextSpeedChoice", 345, {220, 80}, 230, 0}, speeds, [&c] { return c.dialogSpeed; });
-    rowLabel("FontSizeCaption", "Text size", 470);
+    rowLabel("FontSizeCaption", "Dialogue size", 470);
     static constexpr SettingChoice sizes[] = {{"ClickFontSize1", "Small", &Game_PlayController::ClickFontSize1, 40},
                                               {"ClickFontSize2", "Medium", &Game_PlayController::ClickFontSize2, 44},
                                               {"ClickFontSize3", "Large", &Game_PlayController::ClickFontSize3, 48},

@@ -37,9 +37,9 @@ TEST(StoryFormat, TheGuidesSmallStoryLintsCleanAndItsTestsPass)
     const std::string guide = novel::testing::readFile(kGuide);
     ASSERT_FALSE(guide.empty()) << kGuide;
     const auto files = guideFiles(guide);
-    for (const char* expected : {"Resources/XML/main.xml", "Resources/XML/chapter_44.xml",
-                                 "Resources/XML/chapter_351.xml", "tests/sorei_stays.novel-test",
-                                 "tests/sorei_goes_home.novel-test", "tests/tomaru.novel-test"})
+    for (const char* expected :
+         {"Resources/XML/main.xml", "Resources/XML/chapter_44.xml", "Resources/XML/chapter_351.xml",
+          "tests/sorei_stays.novel-test", "tests/sorei_goes_home.novel-test", "tests/tomaru.novel-test"})
         ASSERT_TRUE(files.count(expected)) << expected << " is not shown in the guide";
 
     TempFolder folder;
@@ -75,7 +75,8 @@ TEST(StoryFormat, TheGuidesTablesAreTheGamesOwn)
             << "chapter " << row.chapterId;
     }
     auto target = [](const novel::EndingTarget& t) {
-        return std::to_string(t.sceneId) + " / " + std::to_string(t.sceneSeriesId) + " / " + std::to_string(t.chapterId);
+        return std::to_string(t.sceneId) + " / " + std::to_string(t.sceneSeriesId) + " / " +
+            std::to_string(t.chapterId);
     };
     for (const auto& row : novel::kRouteEnds)
         EXPECT_TRUE(has("| " + std::to_string(row.triggerSceneId) + " | " + target(row.bad) + " | " +
@@ -92,17 +93,18 @@ TEST(StoryFormat, TheGuidesTablesAreTheGamesOwn)
 TEST(StoryFormat, OneRouteOfTwoChaptersInPlainTextLintsAndPlays)
 {
     TempFolder folder;
-    folder.write("story/sorei.txt", "== main 1: The Lamp\n"
-                                    "@place harbour\n"
-                                    "Sorei: The lamp is lit early tonight.\n"
-                                    "* [3] It looks lonely up there.\n"
-                                    "  Sorei (smile): Lamps are never lonely. Keepers are.\n"
-                                    "* [5] Shall we climb up to it?\n"
-                                    "  Sorei (laugh): Tomorrow, when the fog lifts.\n"
-                                    "The boats come home one by one.\n"
-                                    "== main 2: The Fog\n"
-                                    "@place lighthouse\n"
-                                    "Sorei: You came back.\n");
+    folder.write("story/sorei.txt",
+                 "== main 1: The Lamp\n"
+                 "@place harbour\n"
+                 "Sorei: The lamp is lit early tonight.\n"
+                 "* [3] It looks lonely up there.\n"
+                 "  Sorei (smile): Lamps are never lonely. Keepers are.\n"
+                 "* [5] Shall we climb up to it?\n"
+                 "  Sorei (laugh): Tomorrow, when the fog lifts.\n"
+                 "The boats come home one by one.\n"
+                 "== main 2: The Fog\n"
+                 "@place lighthouse\n"
+                 "Sorei: You came back.\n");
     const std::string content = (folder.path() / "content").string();
     auto made = runShell(kProgramFolder + "novel-content --out " + content +
                              " --only xml,pictures,audio,settings --story " + (folder.path() / "story").string(),
@@ -113,18 +115,19 @@ TEST(StoryFormat, OneRouteOfTwoChaptersInPlainTextLintsAndPlays)
     EXPECT_EQ(lint.status, 0) << lint.out;
     EXPECT_NE(lint.out.find("lint: 0 error(s), 1 warning(s) in 2 chapter(s)"), std::string::npos) << lint.out;
 
-    folder.write("first.script", "set firstName text Ada\nset lastName text Lee\nplay 43\n"
-                                 "expect line Sorei \"The lamp is lit early tonight.\"\n"
-                                 "expect options It looks lonely up there.|Shall we climb up to it?\n"
-                                 "click Option2\n"
-                                 "expect line Sorei \"Tomorrow, when the fog lifts.\"\n"
-                                 "expect line * The boats come home one by one.\n"
-                                 "until line \"You came back.\"\n"
-                                 "until scene Main_Sorei_Story\n");
-    auto played = runShell(kProgramFolder + "novel run --headless --content " + content + " --data " +
-                               (folder.path() / "data").string() + " --script " +
-                               (folder.path() / "first.script").string(),
-                           folder);
+    folder.write("first.script",
+                 "set firstName text Ada\nset lastName text Lee\nplay 43\n"
+                 "expect line Sorei \"The lamp is lit early tonight.\"\n"
+                 "expect options It looks lonely up there.|Shall we climb up to it?\n"
+                 "click Option2\n"
+                 "expect line Sorei \"Tomorrow, when the fog lifts.\"\n"
+                 "expect line * The boats come home one by one.\n"
+                 "until line \"You came back.\"\n"
+                 "until scene Main_Sorei_Story\n");
+    auto played =
+        runShell(kProgramFolder + "novel run --headless --content " + content + " --data " +
+                     (folder.path() / "data").string() + " --script " + (folder.path() / "first.script").string(),
+                 folder);
     EXPECT_EQ(played.status, 0) << played.out << played.err;
 }
 

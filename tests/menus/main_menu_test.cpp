@@ -5,11 +5,16 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "kit/choice_highlight.h"
 #include "kit/menu_style.h"
 #include "menus/main_menu_controller.h"
 #include "online/session_token.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 using engine::Prefs;
 using novel::MenuBackButton;
@@ -282,4 +287,50 @@ TEST(MainMenu, PlayThatCannotReadTheStoryIndexSaysWhereOnTheMenu)
                   "\"title\":\"Story\",\"text\":\"The story could not be read: XML/main:3: <routeId> holds "),
               std::string::npos)
         << world->events();
+}
+
+namespace {
+
+// The caption sizes of each row of choices on the screen, one set a row.
+std::vector<std::set<int>> rowCaptionSizes(novel::testing::TestWorld& world)
+{
+    std::vector<std::set<int>> rows;
+    std::function<void(engine::Object&)> visit = [&](engine::Object& o) {
+        if (auto* row = o.getComponent<novel::ChoiceHighlight>()) {
+            std::set<int> sizes;
+            for (auto& choice : row->choices)
+                if (auto* text = choice.button->object().findChild("Text"))
+                    sizes.insert(text->getComponent<engine::Label>()->shownFontSize());
+            rows.push_back(sizes);
+        }
+        for (auto& child : o.children())
+            visit(*child);
+    };
+    for (auto* root : world.engine().roots())
+        visit(*root);
+    return rows;
+}
+
+} // namespace
+
+// A row's buttons read as one row: their captions keep one size at every text size and
+// on every shape, even where the longest caption has to give way.
+TEST(Settings, ARowsCaptionsKeepOneSizeAtEveryTextSize)
+{
+    for (auto [width, height] : {std::pair {1280, 720}, std::pair {720, 1280}, std::pair {960, 720}})
+        for (int step = 0; step < 3; ++step) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " step " + std::to_string(step));
+            novel::testing::WorldOptions options;
+            options.width = width;
+            options.height = height;
+            auto world = freshWorld(options);
+            storeName("Aki", "Mori");
+            engine::Prefs::setInt("MenuTextSize", step);
+            ASSERT_TRUE(world->start("Main_Settings"));
+            world->frames(2);
+            auto rows = rowCaptionSizes(*world);
+            EXPECT_EQ(rows.size(), 3u);
+            for (auto& sizes : rows)
+                EXPECT_EQ(sizes.size(), 1u) << *sizes.begin() << ".." << *sizes.rbegin();
+        }
 }

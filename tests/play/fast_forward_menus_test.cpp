@@ -6,6 +6,7 @@
 #include "play/play_settings.h"
 
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -200,4 +201,30 @@ TEST(FastForward, TapThatEndsItAdvancesTwice)
 }
 
 } // namespace
+} // namespace novel::testing
+
+namespace novel::testing {
+
+// The in-play settings name the dialogue's size as the main settings do, and a row's
+// captions keep one size at every menu text size.
+TEST(Menus, SettingsRowsAreNamedAsInTheMainSettingsAndKeepOneCaptionSize)
+{
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE("text size step " + std::to_string(step));
+        PlayWorld w({{43, {{301, {{65514}}}}}});
+        engine::Prefs::setInt("MenuTextSize", step);
+        w.startAt(43, 301, 65514);
+        w.play().ClickSettings();
+        w.world->frames(3);
+        EXPECT_EQ(w.world->find("FontSizeCaption", true)->getComponent<engine::Label>()->text, "Dialogue size");
+        for (const char* row : {"ClickTextSpeed", "ClickFontSize"}) {
+            std::set<int> sizes;
+            for (int n = 1; n <= 4; ++n)
+                if (auto* button = w.world->find(std::string(row) + std::to_string(n), true))
+                    sizes.insert(button->findChild("Text")->getComponent<engine::Label>()->shownFontSize());
+            EXPECT_EQ(sizes.size(), 1u) << row << ": " << *sizes.begin() << ".." << *sizes.rbegin();
+        }
+    }
+}
+
 } // namespace novel::testing
