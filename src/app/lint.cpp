@@ -427,6 +427,15 @@ private:
                 const std::string_view line = scene->dialogText ? std::string_view(*scene->dialogText) : "";
                 if (line.empty() || line == "[NoDialogue]") // a scene shown without a line
                     continue;
+                if (line.size() > play::look::longestDialogueLine) {
+                    // Past what play keeps: measuring it would cost what showing it once did.
+                    error(chapter.file, lineOf(scene.get()),
+                          "scene " + std::to_string(scene->sceneID) + ": the line of dialogue is " +
+                              std::to_string(line.size()) + " bytes long, more than the " +
+                              std::to_string(play::look::longestDialogueLine) +
+                              " a line may hold; the game shows only what its box holds of its start");
+                    continue;
+                }
                 std::string_view text = line;
                 if (scene->dialogType && *scene->dialogType == "speech") {
                     quoted.assign(1, '"').append(line).push_back('"');
@@ -450,7 +459,7 @@ private:
                                "scene " + std::to_string(scene->sceneID) + ": the line runs off the dialogue box: at " +
                                    shape.name + ", even drawn at the smallest text size (" + std::to_string(shownSize) +
                                    ") it needs " + std::to_string(lines) + " lines, the box shows " +
-                                   std::to_string(room));
+                                   std::to_string(room) + "; play shows the start that fits");
                         break;
                     }
                 }

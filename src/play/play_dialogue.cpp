@@ -2,12 +2,14 @@
 #include "play/play_dialogue.h"
 
 #include "play/game_play_controller.h"
+#include "play/play_settings.h"
 #include "state/reader_settings.h"
 
 #include "core/utf16_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
 #include "engine/platform/speech.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -29,6 +31,27 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+// What of a line the box can show: a line past the longest any author writes is cut to
+// that first, and one that does not fit the box even at its smallest text size is cut to
+// what fits, so that only what can be seen is laid out, logged and spoken.
+std::string shownPart(std::string text, const engine::Label* box)
+{
+    if (text.size() > play::look::longestDialogueLine) {
+        std::size_t cut = play::look::longestDialogueLine;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    auto* rt = box ? box->getComponent<engine::RectTransform>() : nullptr;
+    if (!rt)
+        return text;
+    const engine::Rect area = rt->rect();
+    const int smallest = box->minFontSize > 0 ? std::min(box->minFontSize, box->fontSize) : box->fontSize;
+    if (area.width <= 0 || area.height <= 0 || engine::TextMeasure::fitsHeight(text, smallest, area.width, area.height))
+        return text;
+    return engine::TextMeasure::fittingStart(text, smallest, area.width, area.height);
 }
 
 } // namespace
@@ -73,6 +96,7 @@ void PlayDialogue::setDialog(bool fresh)
         replaceAll(replaceAll(text, "[MC_FirstName]", m_play.playerFirstName), "[MC_LastName]", m_play.playerLastName);
     if (m_play.CurrentScene->dialogType.value_or("") == "speech")
         m_play.sDialogSayTextFull = "\"" + m_play.sDialogSayTextFull + "\"";
+    m_play.sDialogSayTextFull = shownPart(std::move(m_play.sDialogSayTextFull), m_play.dialogSay);
     // The box lays the whole line out from the first letter, so no word moves to the
     // next line halfway through printing.
     if (m_play.dialogSay)

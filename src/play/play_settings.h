@@ -84,6 +84,9 @@ inline constexpr float dialogMargin = 60;        // left, right and bottom of th
 inline constexpr float dialogHeight = 340;       // three lines at the largest text size
 inline constexpr float dialogTextInset = 44;
 inline constexpr int dialogMinFontSize = 24; // a line too long for the box at the chosen size is drawn smaller
+// Longer than any line of dialogue an author writes (the box shows about 600 bytes at
+// the smallest size): play keeps only this much of a line, and lint calls it an error.
+inline constexpr std::size_t longestDialogueLine = 16384;
 inline constexpr engine::Vec2 namePlateSize {440, 72};
 inline constexpr int namePlateFontSize = 40;
 inline constexpr int buttonFontSize = 38;

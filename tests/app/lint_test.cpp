@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -118,17 +119,40 @@ TEST(StoryLint, DialogueWarningsAgreeWithTheDrawnLine)
             auto* say = world.find("dialogSay");
             ASSERT_NE(say, nullptr) << world.scene() << "\n" << world.events();
             auto* label = say->getComponent<engine::Label>();
-            ASSERT_EQ(label->text, lines[i]);
             const engine::Rect box = say->getComponent<engine::RectTransform>()->rect();
             const engine::TextLayout drawn =
                 engine::TextMeasure::layout(label->text, label->shownFontSize(), box.width);
-            const bool runsOff = drawn.height > box.height || drawn.width > box.width;
+            EXPECT_LE(drawn.height, box.height) << "what the box shows stays inside it";
+            // A line that does not fit is cut to the start that does.
+            const bool cut = label->text != lines[i];
+            if (cut) {
+                EXPECT_TRUE(label->text.ends_with("\u2026")) << label->text;
+                EXPECT_TRUE(lines[i].starts_with(label->text.substr(0, label->text.size() - 3).substr(0, 40)));
+            }
             // Lint warns at the narrower shape, so the wider one may hold what it warns of.
             if (width == 1440 || !warned[i]) {
-                EXPECT_EQ(runsOff, bool(warned[i])) << drawn.lines.size() << " lines at " << label->shownFontSize();
+                EXPECT_EQ(cut, bool(warned[i])) << drawn.lines.size() << " lines at " << label->shownFontSize();
             }
         }
     }
+}
+
+// A line past what play keeps is an error at its place, found without measuring it.
+TEST(StoryLint, ALineLongerThanPlayKeepsIsAnErrorAtItsLine)
+{
+    TempFolder folder;
+    Fixture fixture;
+    fixture.replace("Resources/XML/chapter_1.xml", "<sceneID>1002</sceneID>",
+                    "<sceneID>1002</sceneID><dialogText>" + sentences(8 << 20) + "</dialogText>");
+    auto started = std::chrono::steady_clock::now();
+    auto findings = fixture.lint(folder);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    const std::string all = describe(findings);
+    EXPECT_NE(all.find("Resources/XML/chapter_1.xml:4: scene 1002: the line of dialogue is 8388608 bytes long, more "
+                       "than the 16384 a line may hold"),
+              std::string::npos)
+        << all.substr(0, 2000);
+    EXPECT_EQ(all.find("the line runs off"), std::string::npos);
 }
 
 TEST(StoryLint, CleanContentHasNoFindings)

@@ -2,12 +2,15 @@
 // quotes, the log and its limit, "[NoDialogue]".
 #include "core/utf16_text.h"
 #include "engine/render/sdl/draw_list_builder.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "play/play_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace novel::testing {
 namespace {
@@ -126,6 +129,34 @@ TEST(Typewriter, ALineTooLongForTheBoxPrintsSmallerAtOneSize)
     }
     EXPECT_LT(first, c.dialogSay->fontSize);
     EXPECT_LE(c.dialogSay->preferredHeight(), rt->rect().height) << "the whole line fits the box";
+}
+
+// A line far longer than the box holds even at its smallest text size (a broken story
+// file, within its size cap) is cut to the start that fits, with an ellipsis: shown,
+// logged and spoken at once, not laid out whole.
+TEST(Typewriter, ALineFarPastTheBoxShowsTheStartThatFits)
+{
+    std::string line;
+    while (line.size() < (4u << 20))
+        line += "The lanterns sway above the harbour road. ";
+    PlayWorld w({{43, {{301, {{65514, line}, {65515, "Next."}}}}}});
+    auto started = std::chrono::steady_clock::now();
+    w.startAt(43, 301, 65514);
+    w.world->frames(10);
+    w.tap(); // the line is shown whole
+    w.world->frames(2);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    Game_PlayController& c = w.play();
+    const std::string& shown = c.dialogSay->text;
+    ASSERT_TRUE(shown.ends_with("\u2026")) << shown.size();
+    EXPECT_LT(shown.size(), 4096u);
+    EXPECT_TRUE(line.starts_with(shown.substr(0, shown.size() - 3)));
+    auto* rt = c.dialogSay->getComponent<engine::RectTransform>();
+    EXPECT_LE(engine::TextMeasure::preferredHeight(shown, c.dialogSay->minFontSize, rt->rect().width),
+              rt->rect().height);
+    EXPECT_EQ(c.sDialogSayTextFull, shown);
+    w.advance();
+    EXPECT_EQ(w.sceneId(), 65515);
 }
 
 TEST(Typewriter, EmptyLineFinishesOnItsFirstStep)

@@ -592,6 +592,51 @@ bool TextMeasure::fitsHeight(std::string_view utf8, int fontSize, float wrapWidt
 
 float TextMeasure::lineHeight(int fontSize) { return lineSkip(FontCache::font(fontSize), fontSize); }
 
+std::string TextMeasure::fittingStart(std::string_view utf8, int fontSize, float wrapWidth, float maxHeight,
+                                      std::string_view ellipsis)
+{
+    auto fits = [&](std::size_t length) {
+        std::string candidate(utf8.substr(0, length));
+        candidate += ellipsis;
+        return preferredHeight(candidate, fontSize, wrapWidth) <= maxHeight;
+    };
+    auto boundaryAtOrBefore = [&](std::size_t at) {
+        while (at > 0 && at < utf8.size() && isContinuation((unsigned char)utf8[at]))
+            --at;
+        return at;
+    };
+    // No character is narrower than a sixth of the size (nor a line shorter), so the box
+    // holds at most this many bytes of any text: the search lays out no more than that.
+    const float lines = std::max(1.f, std::floor(maxHeight / std::max(1.f, lineHeight(fontSize))));
+    const double perLine = std::isfinite(wrapWidth) ? wrapWidth / std::max(1.0, fontSize / 6.0) + 1 : 1e9;
+    const std::size_t room = std::size_t(std::min<double>(double(utf8.size()), lines * perLine * 4 + 4));
+    if (room >= utf8.size() && fitsHeight(utf8, fontSize, wrapWidth, maxHeight))
+        return std::string(utf8);
+    std::size_t low = 0, high = boundaryAtOrBefore(room);
+    while (low < high) {
+        std::size_t middle = boundaryAtOrBefore(low + (high - low + 1) / 2);
+        if (middle <= low) {
+            // Between low and high there is no other boundary: try high itself.
+            if (fits(high))
+                low = high;
+            break;
+        }
+        if (fits(middle))
+            low = middle;
+        else
+            high = boundaryAtOrBefore(middle - 1);
+    }
+    // Cut at the last space within the part that fits, when there is one near its end.
+    std::size_t cut = low;
+    if (std::size_t space = utf8.substr(0, low).find_last_of(' '); space != std::string_view::npos && space + 24 >= low)
+        cut = space;
+    std::string out(utf8.substr(0, cut));
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    out += ellipsis;
+    return out;
+}
+
 int TextMeasure::fittedSize(std::string_view utf8, int fontSize, int minFontSize, float width, float height, bool wrap)
 {
     const float wrapWidth = wrap ? width : std::numeric_limits<float>::infinity();

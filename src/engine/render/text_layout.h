@@ -39,6 +39,12 @@ public:
     // library; anything else is measured.
     static bool fitsHeight(std::string_view utf8, int fontSize, float wrapWidth, float maxHeight);
     static float lineHeight(int fontSize);
+    // `utf8` as much of it as the box shows at `fontSize` (wrapped at `wrapWidth`, at
+    // most `maxHeight` tall): the whole when it fits, else its longest start that fits
+    // with `ellipsis` after it, cut between characters. Lays out only about what the box
+    // holds, however long the text.
+    static std::string fittingStart(std::string_view utf8, int fontSize, float wrapWidth, float maxHeight,
+                                    std::string_view ellipsis = "\u2026");
     // The size a label draws `utf8` at in a `width` x `height` box (its lines wrapped to
     // the width, or on one line each when `wrap` is false): `fontSize`, or the largest
     // smaller size down to `minFontSize` whose layout fits (`minFontSize` when none
