@@ -289,7 +289,10 @@ std::optional<StoryError> expandEntities(const std::string& fileName, std::strin
     const std::size_t growthLimit = std::min(kMaxEntityGrowthBytes, kMaxEntityGrowthFactor * text.size());
     const std::size_t sizeLimit = text.size() + growthLimit;
     std::string out;
-    out.reserve(text.size());
+    // Room for the most the bound lets through (one value past it before it is seen),
+    // so that the text is never copied into a buffer twice its size on the way: pages
+    // not written to cost nothing.
+    out.reserve(sizeLimit + text.size());
     std::size_t at = 0;
     auto copyUpTo = [&](std::size_t end) {
         out.append(text, at, end - at);

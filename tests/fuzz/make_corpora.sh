@@ -26,6 +26,15 @@ cp "$xml/main.xml" "$out/story_readers_fuzz/"
 ls "$xml"/chapter_*.xml | awk 'NR % 8 == 1' | head -n 12 | xargs -I{} cp {} "$out/story_readers_fuzz/"
 bytes story_readers_fuzz bom-utf16 '\xff\xfe<\x00a\x00/\x00>\x00'
 seed story_readers_fuzz broken '<Game><gameID>x</gameID><Route><routeID>1'
+seed story_readers_fuzz entities '<!DOCTYPE g [<!ENTITY a "[x] &b;"><!ENTITY b "y">] ><g>&a; &amp &b;</g>tail<g/>'
+bytes story_readers_fuzz cr-lines '<g>\r<a>1</a>\r<b>2</b>\r</g>\r'
+
+# Lint's encoding check: the story files, and files in the other encodings it reads.
+mkdir -p "$out/text_encoding_fuzz"
+cp "$xml/main.xml" "$out/text_encoding_fuzz/"
+bytes text_encoding_fuzz utf16-no-mark '<\x00a\x00/\x00>\x00'
+bytes text_encoding_fuzz utf32-mark '\xff\xfe\x00\x00<\x00\x00\x00a\x00\x00\x00>\x00\x00\x00'
+seed text_encoding_fuzz latin1 '<?xml version="1.0" encoding="ISO-8859-1"?><a>café</a>'
 
 # Save records: a whole one, and shapes a damaged file or a hostile cloud copy may hold.
 seed save_record_fuzz whole '{"format":1,"savedAt":1767225600,"chapter":41,"series":294,"scene":64684,"route":"Sorei","chapterTitle":"The Lantern Town","words":"The little train","points":{"values":[2,1],"chapters":[41,41],"story":5},"forced":{"chapter":0,"series":0,"scene":0},"music":101,"play":{"log":["a"],"lines":[]}}'
