@@ -1,10 +1,13 @@
 // A bounded load run against an in-process novel-server on loopback:
 //   bench_server_load [--clients N] [--seconds S] [--db sqlite|postgresql://...] [--fast-saves on]
 // Phases: N clients saving pairs for S seconds, the same while 300 connections trickle
-// a request header a byte a second, N clients fetching for S seconds, then
-// one player's full 58-key upload (all requests at once, as the game sends them, and
-// one after another on one connection), then failed-login timings. Prints requests a
-// second, latency percentiles and errors; stops by itself.
+// a request header a byte a second, N clients fetching for S seconds, the savers again
+// while one account fetches its 1 MiB on 64 connections, one client saving while 2,200
+// slow connections from 22 addresses fill the front, the owner's logins while 2,000
+// addresses flood logins, registrations and resets, then one player's full 58-key
+// upload (all requests at once, as the game sends them, and one after another on one
+// connection), then failed-login timings. Prints requests a second, latency
+// percentiles and errors; stops by itself.
 #include "test_server.h"
 
 #include <httplib.h>
@@ -158,13 +161,13 @@ std::vector<std::string> uploadKeys()
 
 // Connections that send a request header one byte a second from a few loopback
 // addresses of their own, reopened whenever the service cuts them, until `stop`.
-void slowClients(int port, int connections, const std::atomic<bool>& stop)
+void slowClients(int port, int connections, const std::atomic<bool>& stop, const std::string& from = "")
 {
-    auto open = [port](int index) {
+    auto open = [port, &from](int index) {
         int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in local {};
         local.sin_family = AF_INET;
-        std::string source = "127.0.0." + std::to_string(10 + index % 3);
+        std::string source = from.empty() ? "127.0.0." + std::to_string(10 + index % 3) : from;
         inet_pton(AF_INET, source.c_str(), &local.sin_addr);
         sockaddr_in remote {};
         remote.sin_family = AF_INET;
@@ -195,6 +198,41 @@ void slowClients(int port, int connections, const std::atomic<bool>& stop)
     for (int socket : sockets)
         if (socket >= 0)
             ::close(socket);
+}
+
+// One request from a loopback source address of its own, on a new connection as the
+// game opens them; the answer's status (0 when there is none).
+int requestFrom(const std::string& source, int port, const std::string& request)
+{
+    int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+    sockaddr_in remote {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    timeval limit {10, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(socket, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 ||
+        ::send(socket, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+        ::close(socket);
+        return 0;
+    }
+    std::string answer;
+    char chunk[4096];
+    for (ssize_t got; (got = ::recv(socket, chunk, sizeof chunk, 0)) > 0;)
+        answer.append(chunk, static_cast<std::size_t>(got));
+    ::close(socket);
+    return answer.starts_with("HTTP/1.") && answer.size() > 12 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+std::string post(const std::string& route, const std::string& body, const std::string& headers = "")
+{
+    return "POST /?/ApiUsers/" + route + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + headers +
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
 }
 
 double median(std::vector<double> values)
@@ -325,6 +363,110 @@ int main(int argc, char** argv)
             return answer && answer->status == 200 && answer->body.size() > 2;
         });
     report("fetch (58)", fetches);
+
+    // One account holding 1 MiB fetches it on 64 connections while the others save.
+    {
+        Player hoarder = enrol(port, clients);
+        httplib::Client filler("127.0.0.1", port);
+        filler.set_keep_alive(true);
+        for (int k = 0; k < 250; ++k)
+            filler.Post("/?/ApiUsers/saveKeyValue", bearer(hoarder),
+                        saveBody(hoarder, "hoard" + std::to_string(k), 0) + std::string(3990, '7'),
+                        "application/x-www-form-urlencoded");
+        std::atomic<bool> stop {false};
+        std::atomic<std::uint64_t> hoardFetches {0};
+        std::vector<std::thread> fetchers;
+        for (int f = 0; f < 64; ++f) {
+            fetchers.emplace_back([&] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(true);
+                while (!stop) {
+                    auto answer =
+                        client.Get(("/?/ApiUsers/getGameDataByGame/" + std::to_string(hoarder.id) + "/13").c_str(),
+                                   bearer(hoarder));
+                    hoardFetches += answer && answer->status == 200;
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PhaseResult flooded = runPhase(port, players, seconds, save);
+        stop = true;
+        for (auto& fetcher : fetchers)
+            fetcher.join();
+        report("saveKeyValue, one account fetching 1 MiB on 64 connections", flooded);
+        std::printf("                (%.0f fetches of 1 MiB a second)\n",
+                    static_cast<double>(hoardFetches.load()) / flooded.seconds);
+    }
+
+    // 2,200 slow connections from 22 addresses, each under its own cap, fill the front's
+    // 2,000; one player from another address saves on a new connection each time.
+    {
+        std::atomic<bool> stop {false};
+        std::vector<std::thread> attackers;
+        for (int a = 0; a < 22; ++a)
+            attackers.emplace_back([&, a] { slowClients(port, 100, stop, "127.5.0." + std::to_string(a + 1)); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const Player& player = players.front();
+        PhaseResult capped;
+        auto start = Clock::now();
+        auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        while (Clock::now() < deadline) {
+            auto begin = Clock::now();
+            int status = requestFrom("127.6.0.1", port,
+                                     post("saveKeyValue", saveBody(player, "capped", newerValue()),
+                                          "Authorization: Bearer " + player.token + "\r\n"));
+            capped.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            capped.errors += status != 200;
+        }
+        capped.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        stop = true;
+        for (auto& attacker : attackers)
+            attacker.join();
+        report("saveKeyValue, 2,200 slow connections from 22 addresses (one client)", capped);
+    }
+
+    // 2,000 addresses flood logins, registrations and resets from 64 threads; the owner
+    // logs in from an address of its own, 20 times.
+    {
+        std::atomic<bool> stop {false};
+        std::vector<std::thread> flood;
+        for (int t = 0; t < 64; ++t) {
+            flood.emplace_back([&, t] {
+                for (int n = 0; !stop; ++n) {
+                    int address = (t + n * 64) % 2000;
+                    std::string source =
+                        "127.7." + std::to_string(address / 250) + "." + std::to_string(address % 250 + 1);
+                    std::string name = "f" + std::to_string(t) + "n" + std::to_string(n);
+                    if (n % 4 == 0)
+                        requestFrom(source, port,
+                                    post("register",
+                                         "first_name=A&last_name=B&email=" + name + "%40example.com&username=" + name +
+                                             "&password=secret1&newsletter=0&user_group_id=0"));
+                    else if (n % 4 == 1)
+                        requestFrom(source, port,
+                                    post("resetPassword", "token=" + std::string(64, 'a') + "&password=secret1"));
+                    else
+                        requestFrom(source, port, post("authenticate", "username=" + name + "&password=wrong1"));
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::vector<double> ownerMs;
+        int inTime = 0;
+        for (int i = 0; i < 20; ++i) {
+            auto begin = Clock::now();
+            int status = requestFrom("127.8.0.1", port, post("authenticate", "username=player0&password=secret1"));
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+            ownerMs.push_back(ms);
+            inTime += status == 200 && ms < 1000;
+        }
+        stop = true;
+        for (auto& thread : flood)
+            thread.join();
+        std::printf("login flood     the owner's logins from 2,000 flooding addresses: %d of 20 within 1 s; median "
+                    "%.0f ms, worst %.0f ms\n",
+                    inTime, median(ownerMs), *std::max_element(ownerMs.begin(), ownerMs.end()));
+    }
 
     // One player's full upload: 58 requests at once on fresh connections, as the game
     // starts them, and 58 in a row on one kept-alive connection.

@@ -119,6 +119,7 @@ AccountService::AccountService(Store& store, PasswordHasher& hasher, MailOutbox&
     , m_loginsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
     , m_registrationsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
     , m_resetsPerAddress(m_settings.attemptsPerAddress, m_settings.attemptWindow)
+    , m_fetchBudget(m_settings.fetchBytesPerMinute)
 {
 }
 
@@ -420,7 +421,10 @@ Reply AccountService::saveKeyValue(std::string_view body, std::string_view autho
         if (value->size() > m_settings.maxValueBytes || !isValidUtf8(*value) || hasControlCharacter(*value, true))
             return text(400, "bad-value");
         SaveLimits limits {m_settings.maxKeysPerGame, m_settings.maxKeysPerAccount, m_settings.maxBytesPerAccount};
-        switch (m_store.saveValue(*accountId, *gameId, *key, *value, integerValue(*value), limits)) {
+        SaveResult saved = m_store.saveValue(*accountId, *gameId, *key, *value, integerValue(*value), limits);
+        if (saved == SaveResult::Stored)
+            m_fetches.drop(*accountId, *gameId);
+        switch (saved) {
         case SaveResult::Stored:
         case SaveResult::KeptLarger:
             return text(200, "true");
@@ -446,10 +450,26 @@ Reply AccountService::gameData(std::string_view userId, std::string_view gameId,
             return text(400, "bad-route");
         if (*user != *session.accountId)
             return unauthorized("wrong-user");
+        // An unchanged set is answered from memory; another instance's saves would go
+        // unseen, so a shared store is always asked.
+        if (!m_fetchBudget.mayTake(*user))
+            return text(429, "too-many-fetches");
+        bool cached = !m_store.sharedByInstances();
+        if (cached) {
+            if (auto answer = m_fetches.find(*user, *game)) {
+                m_fetchBudget.take(*user, answer->size());
+                return {200, *answer, "application/json"};
+            }
+        }
+        std::uint64_t generation = cached ? m_fetches.generation(*user, *game) : 0;
         nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
         for (const StoredPair& pair : m_store.values(*user, *game))
             pairs.push_back({{"user_id", *user}, {"game_id", *game}, {"key", pair.key}, {"value", pair.value}});
-        return json(pairs);
+        Reply reply = json(pairs);
+        m_fetchBudget.take(*user, reply.body.size());
+        if (cached)
+            m_fetches.keep(*user, *game, generation, reply.body);
+        return reply;
     });
 }
 

@@ -15,6 +15,8 @@
 // A refused token is answered 401 with the reason as its text: "missing-token" (none or
 // not a bearer token), "session-ended" (unknown, expired, revoked by a logout or a
 // password reset) or "wrong-user" (the token belongs to another account).
+#include "byte_budget.h"
+#include "fetch_cache.h"
 #include "login_throttle.h"
 #include "mail_outbox.h"
 #include "password_hasher.h"
@@ -49,6 +51,10 @@ struct ServiceSettings {
     // Over all games of one account.
     int maxKeysPerAccount = 2000;
     std::int64_t maxBytesPerAccount = 1024 * 1024;
+    // Bytes of fetch answers one account may take a minute (0: no bound): 64 times its
+    // whole 1 MiB, far past what the game asks (a fetch at each login and menu visit),
+    // while a client fetching in a loop cannot take the service's time from others.
+    double fetchBytesPerMinute = 64.0 * 1024 * 1024;
     // The game ids whose progress is kept here: the game's own by default.
     std::vector<std::int64_t> hostedGames {13};
     // Failed logins of one name in one window, from all clients (0: no limit); clients
@@ -114,6 +120,8 @@ private:
     RateLimiter m_registrationsPerAddress;
     RateLimiter m_resetsPerAddress;
     WorkCharges m_hashingCharges;
+    FetchCache m_fetches;
+    ByteBudget m_fetchBudget;
     std::atomic<std::int64_t> m_lastPurge {0};
 };
 

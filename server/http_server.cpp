@@ -212,7 +212,7 @@ HttpServer::HttpServer(AccountService& service, HttpOptions options, Log log)
     , m_options(std::move(options))
     , m_log(std::move(log))
     , m_guard(m_options.limits)
-    , m_work(m_options.threads, m_options.maxQueued)
+    , m_work(m_options.threads, m_options.maxQueued, m_options.maxReadsPerClient)
     , m_accounts(accountThreadsOf(m_options), accountQueueOf(m_options))
 {
 }
@@ -380,7 +380,8 @@ struct HttpCallbacks {
         }
         if (request->reply)
             return queue(server, *request, *request->reply, false);
-        if (server.m_options.readsOnNetworkThreads && request->method == "GET") {
+        // The front page and unknown addresses need no store: answered at once.
+        if ((request->method == "GET" || request->method == "HEAD") && !routeOf(request->target)) {
             server.m_guard.working(request->guarded);
             return queue(server, *request,
                          server.dispatch(request->method, request->target, request->body, request->authorization,
@@ -460,9 +461,16 @@ void HttpServer::process(Request* request)
                    dispatch(request->method, request->target, request->body, request->authorization, request->client));
         },
         busy};
-    bool queued = hashing
-        ? lane.submit(std::move(job), addressBucket(request->client), m_service.hashingCost(request->client))
-        : lane.submit(std::move(job));
+    // Reads of one address take turns and run a few at a time; saves share one queue,
+    // where a burst of one player's saves commits together.
+    bool read = request->method == "GET" || request->method == "HEAD";
+    bool queued = false;
+    if (hashing)
+        queued = lane.submit(std::move(job), addressBucket(request->client), m_service.hashingCost(request->client));
+    else if (read)
+        queued = lane.submit(std::move(job), "read " + addressBucket(request->client));
+    else
+        queued = lane.submit(std::move(job));
     if (!queued)
         busy();
 }

@@ -48,11 +48,12 @@ struct HttpOptions {
     std::size_t maxBodyBytes = 64 * 1024;
     ConnectionLimits limits;
     int networkThreads = 0; // 0: one per core, up to 16
-    // Fetches and pages (short reads that never wait for the disk) are answered on the
-    // network thread that read them, sparing two thread hand-offs; saves, which wait for
-    // their commit, and everything else go through a lane.
-    bool readsOnNetworkThreads = true;
+    // Every request that reaches the store goes through a lane, so a stalled database
+    // never holds a network thread: the front page and the lanes' answers keep flowing.
     int threads = 16; // run saves and fetches
+    // Fetches and reset pages of one client address that run at once; the rest wait
+    // their turn, so one client's many fetches hold a few threads and store connections.
+    std::size_t maxReadsPerClient = 4;
     std::size_t maxQueued = 2048;
     int accountThreads = 0;           // run logins, registrations, resets; 0: one per core
     std::size_t maxAccountQueued = 0; // 0: two per account thread, so a login waits at most two hashes

@@ -34,6 +34,7 @@ public:
     std::vector<StoredPair> values(std::int64_t accountId, std::int64_t gameId) override;
     void purgeExpired(std::int64_t now) override;
     bool keepsLoginFailures() const override { return true; }
+    bool sharedByInstances() const override { return true; }
     LoginFailureCounts loginFailures(std::string_view nameKey, std::string_view client, std::int64_t pairSince,
                                      std::int64_t nameSince) override;
     void addLoginFailure(std::string_view nameKey, std::string_view client, std::int64_t at) override;

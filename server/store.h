@@ -123,6 +123,9 @@ public:
         int nameFailures = 0;
     };
     virtual bool keepsLoginFailures() const { return false; }
+    // Whether other service instances may change what this store holds (a shared
+    // database): then nothing read from it may be kept in this instance's memory.
+    virtual bool sharedByInstances() const { return false; }
     virtual LoginFailureCounts loginFailures(std::string_view /*nameKey*/, std::string_view /*client*/,
                                              std::int64_t /*pairSince*/, std::int64_t /*nameSince*/)
     {

@@ -4,7 +4,18 @@
 
 namespace novel::server {
 
-WorkLane::WorkLane(int threads, std::size_t maxQueued) : m_threadCount(std::max(1, threads)), m_maxQueued(maxQueued) {}
+WorkLane::WorkLane(int threads, std::size_t maxQueued, std::size_t maxRunningPerClient)
+    : m_threadCount(std::max(1, threads)), m_maxQueued(maxQueued), m_maxRunningPerClient(maxRunningPerClient)
+{
+}
+
+bool WorkLane::mayRun(const std::string& client) const
+{
+    if (m_maxRunningPerClient == 0 || client.empty())
+        return true;
+    auto it = m_runningByClient.find(client);
+    return it == m_runningByClient.end() || it->second < m_maxRunningPerClient;
+}
 
 WorkLane::~WorkLane() { stop(); }
 
@@ -87,10 +98,10 @@ std::vector<WorkLane::Job> WorkLane::stop()
     return dropped;
 }
 
-// The cheapest client with jobs, the first in turn among equals, gives its oldest job
-// and goes to the back of the rotation while it has more. Called with the lock held and
-// m_queued > 0.
-bool WorkLane::takeNext(Job& job)
+// The cheapest client with jobs that may run one more, the first in turn among equals,
+// gives its oldest job and goes to the back of the rotation while it has more. Called
+// with the lock held and m_queued > 0.
+bool WorkLane::takeNext(Job& job, std::string& client)
 {
     // Clients left with nothing (their jobs were refused to make room) leave the rotation.
     std::erase_if(m_turns, [this](const std::string& client) {
@@ -101,12 +112,16 @@ bool WorkLane::takeNext(Job& job)
             m_byClient.erase(it);
         return true;
     });
-    auto chosen = std::min_element(m_turns.begin(), m_turns.end(), [this](const std::string& a, const std::string& b) {
-        return m_byClient.at(a).cost < m_byClient.at(b).cost;
-    });
+    auto chosen = m_turns.end();
+    for (auto turn = m_turns.begin(); turn != m_turns.end(); ++turn) {
+        if (!mayRun(*turn))
+            continue;
+        if (chosen == m_turns.end() || m_byClient.at(*turn).cost < m_byClient.at(*chosen).cost)
+            chosen = turn;
+    }
     if (chosen == m_turns.end())
         return false;
-    std::string client = std::move(*chosen);
+    client = std::move(*chosen);
     m_turns.erase(chosen);
     auto it = m_byClient.find(client);
     job = std::move(it->second.jobs.front());
@@ -114,7 +129,7 @@ bool WorkLane::takeNext(Job& job)
     if (it->second.jobs.empty())
         m_byClient.erase(it);
     else
-        m_turns.push_back(std::move(client));
+        m_turns.push_back(client);
     --m_queued;
     return true;
 }
@@ -123,17 +138,27 @@ void WorkLane::work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || m_queued > 0; });
+        Job job;
+        std::string client;
+        // Queued jobs whose clients are all at their bound wait for one of theirs to end.
+        m_wake.wait(lock, [&] { return m_stopping || (m_queued > 0 && takeNext(job, client)); });
         if (m_stopping)
             return;
-        Job job;
-        if (!takeNext(job))
-            continue;
         ++m_running;
+        if (m_maxRunningPerClient > 0 && !client.empty())
+            ++m_runningByClient[client];
         lock.unlock();
         job.run();
+        job = {};
         lock.lock();
         --m_running;
+        if (m_maxRunningPerClient > 0 && !client.empty()) {
+            auto it = m_runningByClient.find(client);
+            if (it != m_runningByClient.end() && --it->second == 0)
+                m_runningByClient.erase(it);
+            // A job of this client may have been waiting for this one to end.
+            m_wake.notify_all();
+        }
     }
 }
 

@@ -33,7 +33,10 @@ public:
         Task refuse; // told instead when the job will never run
     };
 
-    WorkLane(int threads, std::size_t maxQueued);
+    // `maxRunningPerClient` (0: no bound) bounds the jobs of one named client that run at
+    // once, so a client's many slow jobs (fetches that wait on the store) hold a few
+    // threads and store connections, never all. Jobs without a client are not bounded.
+    WorkLane(int threads, std::size_t maxQueued, std::size_t maxRunningPerClient = 0);
     ~WorkLane();
     WorkLane(const WorkLane&) = delete;
     WorkLane& operator=(const WorkLane&) = delete;
@@ -52,10 +55,13 @@ public:
 
 private:
     void work();
-    bool takeNext(Job& job);
+    bool takeNext(Job& job, std::string& client);
+    bool mayRun(const std::string& client) const;
 
     int m_threadCount;
     std::size_t m_maxQueued;
+    std::size_t m_maxRunningPerClient;
+    std::unordered_map<std::string, std::size_t> m_runningByClient;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     struct Queue {

@@ -6,9 +6,11 @@
 #include "store_fixture.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace novel::server::testing {
@@ -304,6 +306,54 @@ TEST(ConnectionShare, AClientWithFewConnectionsIsServedWhenSlowOnesFillTheFront)
     for (auto& attacker : attackers)
         attacker.join();
     EXPECT_GE(saved, saves * 99 / 100) << saved << " of " << saves << " saves";
+}
+
+// A table of the database locked (a long migration, a stuck transaction) stalls the
+// requests that need it, and only those: the front page and logins are still answered
+// while fetches wait on every connection the front could give them.
+TEST(StoreStall, ALockedTableDelaysOnlyTheRequestsThatNeedIt)
+{
+    TempFolder folder;
+    std::string database = freshStoreLocation("postgresql", folder);
+    NOVEL_SKIP_WITHOUT_STORE(database, "postgresql");
+    TestServerOptions options;
+    options.database = database;
+    TestServer server(options);
+    ASSERT_TRUE(server.start()) << server.error();
+    const int port = server.port();
+    ServiceClient client(port);
+    Session kim = client.session("kim");
+    ASSERT_EQ(client.save(kim, "a", "1").status, 200);
+
+    PGconn* locker = PQconnectdb(database.c_str());
+    ASSERT_EQ(PQstatus(locker), CONNECTION_OK) << PQerrorMessage(locker);
+    PQclear(PQexec(locker, "BEGIN; LOCK TABLE key_values IN ACCESS EXCLUSIVE MODE"));
+    std::vector<std::thread> fetchers;
+    for (int i = 0; i < 64; ++i)
+        fetchers.emplace_back([&] { ServiceClient(port).fetch(kim); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    auto timed = [](const std::function<Answer()>& request) {
+        auto start = std::chrono::steady_clock::now();
+        Answer answer = request();
+        return std::pair {answer, std::chrono::steady_clock::now() - start};
+    };
+    auto [front, frontTook] = timed([&] {
+        int socket = connectFrom("127.0.0.2", port);
+        sendAll(socket, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        Answer answer = parseAnswer(readFor(socket, std::chrono::seconds(5)));
+        ::close(socket);
+        return answer;
+    });
+    auto [login, loginTook] = timed([&] { return loginFrom("127.0.0.3", port, "kim"); });
+    PQclear(PQexec(locker, "COMMIT"));
+    PQfinish(locker);
+    for (auto& fetcher : fetchers)
+        fetcher.join();
+    EXPECT_EQ(front.status, 200);
+    EXPECT_LT(frontTook, std::chrono::seconds(1));
+    EXPECT_EQ(login.status, 200);
+    EXPECT_LT(loginTook, std::chrono::seconds(1));
 }
 
 } // namespace

@@ -86,5 +86,37 @@ TEST(WorkLane, AFullLaneLetsACheapClientPastCostlyOnesButNotPastItsEquals)
     EXPECT_EQ(order, (std::vector<std::string> {"fresh1", "owner", "fresh2"}));
 }
 
+// Slow jobs of one client (fetches waiting on a locked table) hold at most their bound
+// of threads; another client's job still runs at once.
+TEST(WorkLane, OneClientsSlowJobsHoldOnlyTheirBoundOfThreads)
+{
+    WorkLane lane(4, 16, 2);
+    lane.start();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> running {0};
+    std::atomic<int> most {0};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(lane.submit({[&] {
+                                     int now = ++running;
+                                     for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+                                     }
+                                     released.wait();
+                                     --running;
+                                 },
+                                 {}},
+                                "slow"));
+    }
+    std::promise<void> otherRan;
+    ASSERT_TRUE(lane.submit({[&] { otherRan.set_value(); }, {}}, "other"));
+    EXPECT_EQ(otherRan.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(most.load(), 2);
+    release.set_value();
+    while (lane.pending() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    lane.stop();
+}
+
 } // namespace
 } // namespace novel::server::testing
