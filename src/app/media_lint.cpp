@@ -1,18 +1,23 @@
 // Index:
 //   logged              what the engine logged while a check ran (its own words)
 //   pngProblem          signature, header, size bound, then the game's decoder
+//   clipProblem         a whole Ogg file, decoded to its end
 //   checkPictures       the picture bundle and the menu artwork
-//   checkClips          every clip decoded to its end
+//   checkClips          every clip
 //   checkMovie          the intro movie
+//   checkAll            the checks of the media the cache does not know, on every core
 //   checkTextEncoding   the story files in their declared encoding
 //   checkSettings       game_settings.json
 #include "app/media_lint.h"
+
+#include "app/media_findings_cache.h"
 
 #include "engine/assets/file_layer.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_decoding.h"
 #include "engine/audio/ogg_integrity.h"
 #include "engine/core/debug_log.h"
+#include "engine/prefs/data_folder.h"
 #include "engine/render/picture.h"
 #include "engine/video/video_decoder.h"
 
@@ -20,10 +25,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <system_error>
+#include <thread>
 
 namespace novel {
 
@@ -75,7 +83,10 @@ std::vector<fs::path> filesIn(const fs::path& folder, std::string_view extension
 class MediaLint {
 public:
     MediaLint(const fs::path& contentDir, std::vector<ContentFinding>& findings, const EncodingChecks* checked)
-        : m_content(contentDir), m_findings(findings), m_checked(checked)
+        : m_content(contentDir)
+        , m_findings(findings)
+        , m_checked(checked)
+        , m_cache(engine::defaultCacheFolder("novel"), contentDir)
     {
     }
 
@@ -84,6 +95,8 @@ public:
         checkPictures();
         checkClips();
         checkMovie();
+        checkAll();
+        m_cache.save();
         checkTextEncoding();
         checkSettings();
     }
@@ -98,58 +111,128 @@ private:
         m_findings.push_back({Severity::Warning, file, line, std::move(message)});
     }
 
+    // One file's checks: what is known of it, or what is still to be done.
+    struct Check {
+        std::string file; // as the cache knows it
+        std::optional<FileStamp> stamp;
+        bool remember = true;
+        MediaProblems problems;
+        // The checks to run (each gives a problem or nothing), named as reported.
+        std::vector<std::pair<std::string, std::function<std::string()>>> work;
+        // How long each may take, roughly: the longest start first.
+        std::vector<std::uintmax_t> cost;
+    };
+
+    // The file's check, or null when the cache knows it (its findings kept as they were).
+    Check* newCheck(const fs::path& file)
+    {
+        Check check {file.string(), stampOf(file)};
+        if (check.stamp)
+            if (const MediaProblems* known = m_cache.find(check.file, *check.stamp)) {
+                check.problems = *known;
+                m_checks.push_back(std::move(check));
+                return nullptr;
+            }
+        m_checks.push_back(std::move(check));
+        return &m_checks.back();
+    }
+
     void checkPictures()
     {
         const fs::path bundle = m_content / "StreamingAssets" / "AssetBundles" / "sprite_assets";
         std::error_code missing;
-        if (fs::exists(bundle, missing)) {
-            auto mounted = engine::FileLayer::mount(bundle);
-            if (mounted) {
-                auto names = engine::FileLayer::list(*mounted);
-                std::sort(names.begin(), names.end());
-                for (const auto& name : names) {
-                    std::string lower = name;
-                    std::transform(lower.begin(), lower.end(), lower.begin(),
-                                   [](unsigned char c) { return std::tolower(c); });
-                    if (!lower.ends_with(".png"))
-                        continue;
-                    const std::string shown = bundle.string() + "/" + name;
-                    auto bytes = engine::FileLayer::read(*mounted + "/" + name);
-                    if (!bytes)
-                        error(shown, 0, "the picture cannot be read from the bundle");
-                    else if (auto problem = pngProblem(*bytes, shown); !problem.empty())
-                        error(shown, 0, problem);
+        if (fs::exists(bundle, missing))
+            if (Check* check = newCheck(bundle)) {
+                auto mounted = engine::FileLayer::mount(bundle);
+                if (mounted) {
+                    auto names = engine::FileLayer::list(*mounted);
+                    std::sort(names.begin(), names.end());
+                    for (const auto& name : names) {
+                        std::string lower = name;
+                        std::transform(lower.begin(), lower.end(), lower.begin(),
+                                       [](unsigned char c) { return std::tolower(c); });
+                        if (!lower.ends_with(".png"))
+                            continue;
+                        const std::string shown = bundle.string() + "/" + name;
+                        // Read here: the bundle's reader is this thread's; only the
+                        // decoding moves.
+                        auto bytes = engine::FileLayer::read(*mounted + "/" + name);
+                        check->cost.push_back(bytes ? bytes->size() : 0);
+                        check->work.emplace_back(shown, [bytes = std::move(bytes), shown]() -> std::string {
+                            if (!bytes)
+                                return "the picture cannot be read from the bundle";
+                            return pngProblem(*bytes, shown);
+                        });
+                    }
+                    engine::FileLayer::unmount(bundle);
+                } else {
+                    check->remember = false; // a bundle that does not open is reported with the pictures it lacks
                 }
-                engine::FileLayer::unmount(bundle);
             }
-            // A bundle that does not open is reported with the pictures it lacks.
-        }
         for (const auto& file : filesIn(m_content / "Resources" / "Art", ".png"))
-            if (auto bytes = engine::readWholeFile(file)) {
-                if (auto problem = pngProblem(asBytes(*bytes), file.string()); !problem.empty())
-                    error(file.string(), 0, problem);
+            if (Check* check = newCheck(file)) {
+                check->cost.push_back(check->stamp ? check->stamp->size : 0);
+                check->work.emplace_back(file.string(), [file]() -> std::string {
+                    auto bytes = engine::readWholeFile(file);
+                    return bytes ? pngProblem(asBytes(*bytes), file.string()) : std::string();
+                });
             }
     }
 
     void checkClips()
     {
-        const engine::AudioFormat device; // what the game decodes every clip to
-        for (const auto& file : filesIn(m_content / "Resources" / "AudioClips", ".ogg")) {
-            auto text = engine::readWholeFile(file);
-            if (!text) {
-                error(file.string(), 0, "the clip cannot be read");
-                continue;
+        // The decoder is loaded only for a clip the cache does not know. Without one every
+        // clip fails alike: that is no finding of the files to keep.
+        std::optional<bool> decoder;
+        for (const auto& file : filesIn(m_content / "Resources" / "AudioClips", ".ogg"))
+            if (Check* check = newCheck(file)) {
+                if (!decoder)
+                    decoder = engine::prepareAudioDecoding();
+                check->remember = *decoder;
+                // Decoding sound takes far longer a byte than inflating a picture.
+                check->cost.push_back((check->stamp ? check->stamp->size : 0) * 16);
+                check->work.emplace_back(file.string(), [file] { return clipProblem(file); });
             }
-            auto bytes = asBytes(*text);
-            if (auto structure = engine::inspectOgg(bytes); !structure) {
-                error(file.string(), 0, "the clip is not a whole Ogg file: " + structure.error());
-                continue;
+    }
+
+    // Runs every check still to do, spread over the cores, and reports all of them in
+    // their order, remembering what each file gave.
+    void checkAll()
+    {
+        std::vector<std::pair<Check*, std::size_t>> jobs;
+        for (Check& check : m_checks)
+            for (std::size_t i = 0; i < check.work.size(); ++i)
+                jobs.emplace_back(&check, i);
+        std::vector<std::size_t> order(jobs.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return jobs[a].first->cost[jobs[a].second] > jobs[b].first->cost[jobs[b].second];
+        });
+        std::vector<std::string> answers(jobs.size());
+        std::atomic<std::size_t> next {0};
+        auto worker = [&] {
+            for (std::size_t at; (at = next.fetch_add(1)) < order.size();) {
+                const auto& [check, index] = jobs[order[at]];
+                answers[order[at]] = check->work[index].second();
             }
-            auto decoded = engine::decodeAudio(bytes, &device);
-            if (!decoded)
-                error(file.string(), 0, "the clip does not decode to its end: " + decoded.error());
-            else if (decoded->samples.empty())
-                error(file.string(), 0, "the clip decodes to no sound at all");
+        };
+        const std::size_t threads =
+            std::min<std::size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+        {
+            std::vector<std::jthread> pool;
+            for (std::size_t i = 1; i < threads; ++i)
+                pool.emplace_back(worker);
+            worker();
+        }
+        for (std::size_t job = 0; job < jobs.size(); ++job)
+            if (!answers[job].empty())
+                jobs[job].first->problems.emplace_back(jobs[job].first->work[jobs[job].second].first, answers[job]);
+        for (Check& check : m_checks) {
+            for (const auto& [shown, problem] : check.problems)
+                error(shown, 0, problem);
+            if (check.stamp && check.remember)
+                m_cache.remember(check.file, *check.stamp, check.problems);
         }
     }
 
@@ -161,12 +244,17 @@ private:
             std::error_code missing;
             if (!fs::is_regular_file(movie, missing))
                 continue;
-            std::unique_ptr<engine::VideoDecoder> decoder;
-            std::string why = logged([&] { decoder = engine::VideoDecoder::open(movie); });
-            if (!decoder)
-                error(movie.string(), 0,
-                      "the intro movie does not open as a movie with a video stream" +
-                          (why.empty() ? std::string() : " (" + why + ")"));
+            // Opened here, on this thread, as the decoder logs why it cannot.
+            if (Check* check = newCheck(movie)) {
+                std::unique_ptr<engine::VideoDecoder> decoder;
+                std::string why = logged([&] { decoder = engine::VideoDecoder::open(movie); });
+                if (!decoder)
+                    check->problems.emplace_back(movie.string(),
+                                                 "the intro movie does not open as a movie with a video stream" +
+                                                     (why.empty() ? std::string() : " (" + why + ")"));
+                // Without a decoder at all that is no finding of the file to keep.
+                check->remember = decoder || why.find("FFmpeg could not be loaded") == std::string::npos;
+            }
             return; // the game plays the first one it finds
         }
         // No movie at all is allowed: the game goes on without one.
@@ -257,6 +345,8 @@ private:
     fs::path m_content;
     std::vector<ContentFinding>& m_findings;
     const EncodingChecks* m_checked;
+    MediaFindingsCache m_cache;
+    std::deque<Check> m_checks; // stable addresses while they are added
 };
 
 } // namespace
@@ -277,10 +367,28 @@ std::string pngProblem(std::span<const std::byte> bytes, const std::string& show
         return "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " (" +
             std::to_string(decoded >> 20) + " MiB decoded), over the game's bound of " +
             std::to_string(engine::kMaxPictureSide) + " pixels a side";
-    engine::PictureRef picture;
-    std::string why = logged([&] { picture = engine::decodePng("lint", bytes, shown); });
-    if (!picture)
-        return "the PNG does not decode" + (why.empty() ? std::string() : " (" + why + ")");
+    // The game's decoder, in words of its own: checks run on several threads at once.
+    engine::DecodedPixels pixels = engine::decodePngPixels(bytes);
+    if (!pixels.error.empty())
+        return "the PNG does not decode (Picture could not be decoded: " + shown + " (" + pixels.error + "))";
+    if (pixels.width != int(width) || pixels.height != int(height))
+        return "the PNG does not decode (Picture could not be decoded: " + shown + " (size differs from its header))";
+    return {};
+}
+
+std::string clipProblem(const std::filesystem::path& file)
+{
+    auto text = engine::readWholeFile(file);
+    if (!text)
+        return "the clip cannot be read";
+    auto bytes = asBytes(*text);
+    if (auto structure = engine::inspectOgg(bytes); !structure)
+        return "the clip is not a whole Ogg file: " + structure.error();
+    auto seconds = engine::decodeAudioToEnd(bytes);
+    if (!seconds)
+        return "the clip does not decode to its end: " + seconds.error();
+    if (*seconds <= 0)
+        return "the clip decodes to no sound at all";
     return {};
 }
 

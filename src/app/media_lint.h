@@ -28,6 +28,10 @@ void lintMedia(const std::filesystem::path& contentDir, std::vector<ContentFindi
                const EncodingChecks* checked = nullptr);
 
 // One PNG's finding, or empty when the game can show it. `shown` names it in messages.
+// Any thread.
 std::string pngProblem(std::span<const std::byte> bytes, const std::string& shown);
+// One clip's finding, or empty when it decodes to its end; after
+// engine::prepareAudioDecoding(). Any thread.
+std::string clipProblem(const std::filesystem::path& file);
 
 } // namespace novel

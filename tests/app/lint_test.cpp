@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -598,6 +601,64 @@ TEST(StoryLint, FindsDamagedMediaAndSettings)
     latin.replace(c2, "<sceneID>2001", "<dialogText>caf\xe9</dialogText><sceneID>2001");
     auto findings = latin.lint(folder);
     EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+} // namespace
+
+namespace {
+
+// A second lint of unchanged media takes their findings from the user's cache folder;
+// a file that changed is checked again, and a cache that is not one is made again.
+TEST(StoryLint, MediaFindingsAreKeptInTheCacheFolderUntilAFileChanges)
+{
+    TempFolder cache;
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    const std::string sprite = "StreamingAssets/AssetBundles/sprite_assets/Sprite500.png";
+    const std::string art = "Resources/Art/button.png";
+    const std::string clip = "Resources/AudioClips/AudioClip7.ogg";
+    TempFolder folder;
+    Fixture fixture;
+    const std::string goodClip = fixture.files[clip];
+    fixture.files[art] = "GIF89a";
+    fixture.writeTo(folder);
+    auto lint = [&] {
+        std::vector<std::string> media;
+        for (const auto& f : novel::lintStory(novel::readStoryContent(folder.path()), fixture.tables()))
+            if (f.file.find("/Art/") != std::string::npos || f.file.find("AudioClips") != std::string::npos ||
+                f.file.find("sprite_assets") != std::string::npos)
+                media.push_back(f.file.substr(folder.path().string().size()) + ": " + f.message);
+        return media;
+    };
+    const auto first = lint();
+    ASSERT_EQ(first.size(), 1u) << ::testing::PrintToString(first);
+    EXPECT_NE(first[0].find("Art/button.png: not a PNG file"), std::string::npos) << first[0];
+    std::vector<std::filesystem::path> caches;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cache.path()))
+        if (entry.path().extension() == ".json")
+            caches.push_back(entry.path());
+    ASSERT_EQ(caches.size(), 1u) << "one cache file for the content folder";
+    EXPECT_EQ(lint(), first) << "from the cache";
+
+    // Mended, broken: each file's own finding follows it.
+    folder.write(art, novel::testing::fixturePng());
+    folder.write(clip, goodClip.substr(0, goodClip.size() / 2));
+    const auto changed = lint();
+    ASSERT_EQ(changed.size(), 1u) << ::testing::PrintToString(changed);
+    EXPECT_NE(changed[0].find("AudioClip7.ogg: the clip is not a whole Ogg file"), std::string::npos) << changed[0];
+    EXPECT_EQ(lint(), changed);
+
+    // A cache file that is not one is ignored and written again.
+    std::ofstream(caches[0], std::ios::trunc) << "{\"program\": 7";
+    EXPECT_EQ(lint(), changed);
+    EXPECT_EQ(lint(), changed);
+    std::ifstream written(caches[0]);
+    EXPECT_EQ(written.get(), '{');
+    if (before)
+        ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
 }
 
 } // namespace

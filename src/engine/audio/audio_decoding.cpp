@@ -107,11 +107,14 @@ Result<OggSummary, std::string> inspectOggOnce(std::span<const std::byte> bytes)
 
 } // namespace
 
-Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, const AudioFormat* target)
+namespace {
+
+// `wholly`: every frame decoded even when only the length is asked for.
+Result<DecodedAudio, std::string> decode(std::span<const std::byte> bytes, const AudioFormat* target, bool wholly)
 {
     if (bytes.empty())
         return fail(std::string("empty file"));
-    if (looksLikeOgg(bytes)) {
+    if (looksLikeOgg(bytes) && !wholly) {
         auto summary = inspectOggOnce(bytes);
         if (!summary)
             return fail(summary.error());
@@ -123,7 +126,8 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
     if (!ffmpegLoaded())
         return fail(std::string("no audio decoder (FFmpeg is not loaded)"));
     // Damaged files are reported by the caller in one line; the libraries stay quiet.
-    ffmpeg().av_log_set_level(AV_LOG_QUIET);
+    if (!wholly)
+        ffmpeg().av_log_set_level(AV_LOG_QUIET);
     Decoder d;
     d.reader.bytes = bytes;
     constexpr int bufferSize = 32768;
@@ -218,6 +222,32 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
         return fail(std::string("no sound in it"));
     out.seconds = double(sourceSamples) / d.codec->sample_rate;
     return out;
+}
+
+} // namespace
+
+Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, const AudioFormat* target)
+{
+    return decode(bytes, target, false);
+}
+
+bool prepareAudioDecoding()
+{
+    if (!ffmpegLoaded())
+        return false;
+    ffmpeg().av_log_set_level(AV_LOG_QUIET);
+    return true;
+}
+
+Result<double, std::string> decodeAudioToEnd(std::span<const std::byte> bytes)
+{
+    if (looksLikeOgg(bytes))
+        if (auto summary = inspectOggOnce(bytes); !summary)
+            return fail(summary.error());
+    auto decoded = decode(bytes, nullptr, true);
+    if (!decoded)
+        return fail(decoded.error());
+    return decoded->seconds;
 }
 
 } // namespace engine

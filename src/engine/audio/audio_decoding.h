@@ -25,4 +25,12 @@ struct AudioFormat {
 // With `target` null only the length is computed. The error says what went wrong.
 Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, const AudioFormat* target);
 
+// Whether the clip decodes to its end, every frame through its decoder in the file's own
+// rate and channels (nothing resampled or kept): its length in seconds, or what went
+// wrong. Call prepareAudioDecoding() once first; then any thread may call it.
+Result<double, std::string> decodeAudioToEnd(std::span<const std::byte> bytes);
+// Loads the decoder and quiets its own messages (a damaged file is reported in one line
+// by the caller); false when there is no decoder. Main thread.
+bool prepareAudioDecoding();
+
 } // namespace engine

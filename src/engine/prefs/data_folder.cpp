@@ -15,20 +15,33 @@ std::filesystem::path absoluteFromEnv(const char* name)
     std::filesystem::path path(value);
     return path.is_absolute() ? path : std::filesystem::path();
 }
+std::filesystem::path homeFolder()
+{
+    auto home = absoluteFromEnv("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
+            home = entry->pw_dir;
+    }
+    return home;
+}
 } // namespace
 
 std::filesystem::path defaultDataFolder(std::string_view gameName)
 {
     if (auto xdg = absoluteFromEnv("XDG_DATA_HOME"); !xdg.empty())
         return xdg / gameName;
-    auto home = absoluteFromEnv("HOME");
-    if (home.empty()) {
-        if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir)
-            home = entry->pw_dir;
-    }
-    if (!home.empty())
+    if (auto home = homeFolder(); !home.empty())
         return home / ".local" / "share" / gameName;
     return std::filesystem::path(gameName);
+}
+
+std::filesystem::path defaultCacheFolder(std::string_view gameName)
+{
+    if (auto xdg = absoluteFromEnv("XDG_CACHE_HOME"); !xdg.empty())
+        return xdg / gameName;
+    if (auto home = homeFolder(); !home.empty())
+        return home / ".cache" / gameName;
+    return {};
 }
 
 } // namespace engine

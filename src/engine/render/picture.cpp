@@ -166,6 +166,8 @@ void Picture::decodeAhead() const
     m_ahead = std::async(std::launch::async, [bytes = std::move(*bytes)] { return decodePixels(bytes); });
 }
 
+DecodedPixels decodePngPixels(std::span<const std::byte> bytes) { return decodePixels(bytes); }
+
 const std::vector<std::uint8_t>& Picture::decoded() const
 {
     if (!m_fromPng || !m_pixels.empty())

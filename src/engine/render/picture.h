@@ -37,6 +37,10 @@ struct DecodedPixels {
     std::string error; // empty when decoded
 };
 
+// The pixels of a PNG file's bytes, decoded by the game's decoder (RGBA8), or why not;
+// logs nothing, so any thread may call it.
+DecodedPixels decodePngPixels(std::span<const std::byte> bytes);
+
 class Picture {
 public:
     // `pixels` holds width * height * 4 bytes.
