@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 namespace novel::testing {
 namespace {
 
@@ -96,6 +99,41 @@ TEST(KeyboardFocus, TabStartsFromTheFieldClickedInto)
     world->frames(1);
     EXPECT_EQ(Prefs::getString("firstName"), "Aki");
     EXPECT_EQ(Prefs::getString("lastName"), "Mori");
+}
+
+// Upright, a long chapter list scrolls to the control the focus moves to: Tab alone
+// reaches every chapter, its endings too, and the list scrolls back at the wrap.
+TEST(KeyboardFocus, TabReachesEveryChapterOfALongListHeldUpright)
+{
+    for (const char* list : {"Main_Yorito_Chapters_Main", "Main_Nagimori_Chapters_Main"}) {
+        SCOPED_TRACE(list);
+        novel::testing::WorldOptions options;
+        options.width = 720;
+        options.height = 1280;
+        auto world = freshWorld(options);
+        storeName("Aki", "Mori");
+        ASSERT_TRUE(world->start(list));
+        world->frames(2);
+        std::set<std::string> chapters;
+        for (auto* content = world->find("Content"); content;) {
+            std::function<void(engine::Object&)> gather = [&](engine::Object& o) {
+                if (o.getComponent<engine::Selectable>())
+                    chapters.insert(o.name());
+                for (auto& child : o.children())
+                    gather(*child);
+            };
+            gather(*content);
+            break;
+        }
+        ASSERT_GT(chapters.size(), 20u);
+        std::set<std::string> reached;
+        for (int i = 0; i < 80; ++i) {
+            world->keyPress(Key::Tab);
+            reached.insert(focused(*world));
+        }
+        for (const auto& chapter : chapters)
+            EXPECT_TRUE(reached.count(chapter)) << chapter;
+    }
 }
 
 // Upright, the menus' canvas takes its tall reference area: the ring's canvas must follow

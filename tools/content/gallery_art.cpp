@@ -95,8 +95,8 @@ void crown(Canvas& c, std::uint32_t seed, float x, float y, float spread, Colour
 {
     Dice d {seed};
     for (int i = 0; i < 46; ++i)
-        c.ellipse(x + d.between(-spread, spread), y + d.between(-spread * 0.35f, spread * 0.35f),
-                  d.between(90, 180), d.between(60, 110), shade(leaf, d.between(0.75f, 1.2f)));
+        c.ellipse(x + d.between(-spread, spread), y + d.between(-spread * 0.35f, spread * 0.35f), d.between(90, 180),
+                  d.between(60, 110), shade(leaf, d.between(0.75f, 1.2f)));
 }
 
 // Stone steps climbing away from the viewer, narrowing as they go.
@@ -246,7 +246,11 @@ void supperOnTheRocks(Canvas& c) // a badly cooked fish and three people on the 
     const Frame f(c);
     sky(c, {80, 70, 130}, {210, 130, 120}, {250, 190, 130}, f.h * 0.5f);
     sea(c, f.h * 0.5f, {200, 130, 130}, {50, 50, 90}, {255, 210, 160}, 2351);
-    c.polygon({{0, f.h * 0.6f}, {f.w * 0.3f, f.h * 0.55f}, {f.w * 0.7f, f.h * 0.6f}, {f.w, f.h * 0.58f}, {f.w, f.h},
+    c.polygon({{0, f.h * 0.6f},
+               {f.w * 0.3f, f.h * 0.55f},
+               {f.w * 0.7f, f.h * 0.6f},
+               {f.w, f.h * 0.58f},
+               {f.w, f.h},
                {0, f.h}},
               {55, 50, 58});
     c.glow(f.w * 0.5f, f.h * 0.56f, 120, {255, 160, 80, 200});
@@ -288,8 +292,8 @@ void crackedGoldTrays(Canvas& c) // the first trays out, crusts cracked into gol
             for (int k = -1; k <= 1; ++k) {
                 c.line(x - 40, y + f.h * 0.085f + static_cast<float>(k) * 14, x + 40,
                        y + f.h * 0.085f + static_cast<float>(k) * 14, 2, {170, 110, 40});
-                c.line(x + static_cast<float>(k) * 18, y + f.h * 0.05f, x + static_cast<float>(k) * 18,
-                       y + f.h * 0.12f, 2, {170, 110, 40});
+                c.line(x + static_cast<float>(k) * 18, y + f.h * 0.05f, x + static_cast<float>(k) * 18, y + f.h * 0.12f,
+                       2, {170, 110, 40});
             }
         }
     }
@@ -341,7 +345,7 @@ void doughAndLaughter(Canvas& c) // the dough left to rise while two people laug
     Dice d {3330};
     for (int i = 0; i < 30; ++i)
         c.ellipse(f.w * 0.5f + d.between(-600, 600), f.h * 0.3f + d.between(-160, 120), d.between(20, 70),
-                  d.between(15, 40), {255, 250, 240, 90}); // flour in the air
+                  d.between(15, 40), {255, 250, 240, 90});                 // flour in the air
     c.roundedRect(f.w * 0.18f, f.h * 0.44f, 110, 60, 28, {225, 180, 140}); // hands in the flour
     c.roundedRect(f.w * 0.72f, f.h * 0.46f, 110, 60, 28, {240, 210, 185});
 }
@@ -406,7 +410,7 @@ void handOnThePage(Canvas& c) // his hand flat on the last page: a small figure,
     c.line(f.w * 0.44f, f.h * 0.33f, f.w * 0.44f, f.h * 0.45f, 5, kInk);
     c.ellipse(f.w * 0.52f, f.h * 0.2f, 30, 30, kInk); // the big one
     c.line(f.w * 0.52f, f.h * 0.24f, f.w * 0.52f, f.h * 0.45f, 6, kInk);
-    c.line(f.w * 0.52f, f.h * 0.28f, f.w * 0.45f, f.h * 0.27f, 5, kInk); // his hand on its head
+    c.line(f.w * 0.52f, f.h * 0.28f, f.w * 0.45f, f.h * 0.27f, 5, kInk);       // his hand on its head
     c.roundedRect(f.w * 0.6f, f.h * 0.3f, 170, 210, 60, {225, 185, 150, 235}); // a floury palm
     c.roundedRect(f.w * 0.6f, f.h * 0.18f, 34, 130, 16, {225, 185, 150, 235});
     c.roundedRect(f.w * 0.64f, f.h * 0.15f, 34, 150, 16, {225, 185, 150, 235});
@@ -532,8 +536,9 @@ void pagesOnTheLine(Canvas& c) // the meadow full of pages pegged out like pale 
         c.line(0, y, f.w, y + 30, 2, {80, 80, 80});
         for (float x = 40; x < f.w; x += d.between(60, 110)) {
             const float tilt = d.between(-10, 10);
-            c.polygon({{x, y + x / f.w * 30}, {x + 50, y + x / f.w * 30 + tilt}, {x + 46, y + 70 + tilt}, {x - 4, y + 70}},
-                      {250, 248, 240, 235});
+            c.polygon(
+                {{x, y + x / f.w * 30}, {x + 50, y + x / f.w * 30 + tilt}, {x + 46, y + 70 + tilt}, {x - 4, y + 70}},
+                {250, 248, 240, 235});
         }
     }
 }
@@ -545,13 +550,18 @@ void mapWithAFishForNorth(Canvas& c) // the map: pencil waves, named rocks, a fi
     paper(c, f.w * 0.1f, f.h * 0.05f, f.w * 0.8f, f.h * 0.68f, kOldPaper);
     for (int r = 0; r < 7; ++r)
         for (int k = 0; k < 10; ++k) {
-            const float x = f.w * (0.14f + 0.07f * static_cast<float>(k)), y = f.h * (0.3f + 0.05f * static_cast<float>(r));
+            const float x = f.w * (0.14f + 0.07f * static_cast<float>(k)),
+                        y = f.h * (0.3f + 0.05f * static_cast<float>(r));
             c.line(x, y, x + 30, y - 8, 2, {110, 110, 120});
             c.line(x + 30, y - 8, x + 60, y, 2, {110, 110, 120});
         }
-    c.polygon({{f.w * 0.1f, f.h * 0.05f}, {f.w * 0.9f, f.h * 0.05f}, {f.w * 0.9f, f.h * 0.2f}, {f.w * 0.6f, f.h * 0.28f},
-               {f.w * 0.3f, f.h * 0.22f}, {f.w * 0.1f, f.h * 0.26f}},
-              {205, 190, 160}); // the coast
+    c.polygon({{f.w * 0.1f, f.h * 0.05f},
+               {f.w * 0.9f, f.h * 0.05f},
+               {f.w * 0.9f, f.h * 0.2f},
+               {f.w * 0.6f, f.h * 0.28f},
+               {f.w * 0.3f, f.h * 0.22f},
+               {f.w * 0.1f, f.h * 0.26f}},
+              {205, 190, 160});                                                  // the coast
     c.line(f.w * 0.62f, f.h * 0.5f, f.w * 0.68f, f.h * 0.56f, 5, {170, 40, 40}); // the cross
     c.line(f.w * 0.68f, f.h * 0.5f, f.w * 0.62f, f.h * 0.56f, 5, {170, 40, 40});
     c.ellipse(f.w * 0.2f, f.h * 0.58f, 50, 50, {0, 0, 0, 0});
@@ -560,8 +570,9 @@ void mapWithAFishForNorth(Canvas& c) // the map: pencil waves, named rocks, a fi
         c.line(f.w * 0.2f, f.h * 0.58f, f.w * 0.2f + std::cos(a) * 60, f.h * 0.58f + std::sin(a) * 60, 3, kInk);
     }
     c.ellipse(f.w * 0.2f, f.h * 0.58f - 78, 20, 9, kInk); // the fish pointing north
-    c.polygon({{f.w * 0.2f - 16, f.h * 0.58f - 78}, {f.w * 0.2f - 30, f.h * 0.58f - 86}, {f.w * 0.2f - 30, f.h * 0.58f - 70}},
-              kInk);
+    c.polygon(
+        {{f.w * 0.2f - 16, f.h * 0.58f - 78}, {f.w * 0.2f - 30, f.h * 0.58f - 86}, {f.w * 0.2f - 30, f.h * 0.58f - 70}},
+        kInk);
 }
 
 void theCove(Canvas& c) // a crescent of white sand between cliffs, open only to the sea
@@ -595,7 +606,7 @@ void harbourOnBlueLantern(Canvas& c) // her lantern: the harbour at night painte
                    {f.w * (0.39f + 0.08f * static_cast<float>(i)), f.h * 0.5f},
                    {f.w * (0.38f + 0.08f * static_cast<float>(i)), f.h * 0.53f},
                    {f.w * (0.36f + 0.08f * static_cast<float>(i)), f.h * 0.53f}},
-                  {250, 250, 255}); // white boats
+                  {250, 250, 255});                                   // white boats
     c.ellipse(f.w * 0.62f, f.h * 0.6f, 60, 16, {250, 250, 255, 220}); // the cove
     c.glow(f.w * 0.62f, f.h * 0.58f, 30, {255, 240, 200, 220});
 }
@@ -708,8 +719,8 @@ void groveOfTaggedSaplings(Canvas& c) // the young camphors in rows, each with i
             const float s = 1.0f + 0.35f * static_cast<float>(r);
             c.line(x, y, x, y - 70 * s, 5 * s, {90, 65, 45});
             c.ellipse(x, y - 90 * s, 34 * s, 30 * s, {60, 120, 70});
-            c.rect(static_cast<int>(x + 4), static_cast<int>(y - 30 * s), static_cast<int>(14 * s), static_cast<int>(10 * s),
-                   {220, 200, 160});
+            c.rect(static_cast<int>(x + 4), static_cast<int>(y - 30 * s), static_cast<int>(14 * s),
+                   static_cast<int>(10 * s), {220, 200, 160});
         }
 }
 
@@ -747,12 +758,15 @@ void pathOfPolishedLanterns(Canvas& c) // the polished lanterns in a line toward
     stars(c, 4109, 120, f.h * 0.4f);
     moon(c, f.w * 0.8f, f.h * 0.15f, 40, {20, 30, 65});
     crown(c, 4109, f.w * 0.5f, f.h * 0.22f, f.w * 0.2f, {20, 35, 30});
-    c.rect(static_cast<int>(f.w * 0.49f), static_cast<int>(f.h * 0.25f), 40, static_cast<int>(f.h * 0.2f), {30, 25, 25});
+    c.rect(static_cast<int>(f.w * 0.49f), static_cast<int>(f.h * 0.25f), 40, static_cast<int>(f.h * 0.2f),
+           {30, 25, 25});
     c.rect(0, static_cast<int>(f.h * 0.45f), static_cast<int>(f.w), static_cast<int>(f.h * 0.55f), {40, 40, 55});
     for (int i = 0; i < 10; ++i) {
         const float t = static_cast<float>(i) / 10;
-        lantern(c, f.w * (0.5f - 0.45f * (1 - t) * 0.5f), f.h * (0.95f - 0.5f * t), 22 * (1.2f - t), {255, 200, 110, 240});
-        lantern(c, f.w * (0.5f + 0.45f * (1 - t) * 0.5f), f.h * (0.95f - 0.5f * t), 22 * (1.2f - t), {255, 200, 110, 240});
+        lantern(c, f.w * (0.5f - 0.45f * (1 - t) * 0.5f), f.h * (0.95f - 0.5f * t), 22 * (1.2f - t),
+                {255, 200, 110, 240});
+        lantern(c, f.w * (0.5f + 0.45f * (1 - t) * 0.5f), f.h * (0.95f - 0.5f * t), 22 * (1.2f - t),
+                {255, 200, 110, 240});
     }
 }
 
@@ -760,7 +774,8 @@ void webOfCablesAndProps(Canvas& c) // the Old Lady in cables and props at noon,
 {
     const Frame f(c);
     sky(c, {110, 170, 230}, {170, 210, 240}, {230, 240, 240}, f.h);
-    c.rect(static_cast<int>(f.w * 0.46f), static_cast<int>(f.h * 0.25f), 150, static_cast<int>(f.h * 0.5f), {70, 50, 38});
+    c.rect(static_cast<int>(f.w * 0.46f), static_cast<int>(f.h * 0.25f), 150, static_cast<int>(f.h * 0.5f),
+           {70, 50, 38});
     crown(c, 4146, f.w * 0.5f, f.h * 0.18f, f.w * 0.45f, {45, 90, 55});
     for (int k = 0; k < 8; ++k)
         c.line(f.w * (0.05f + 0.13f * static_cast<float>(k)), f.h * 0.75f, f.w * 0.5f + static_cast<float>(k - 4) * 30,
@@ -776,7 +791,7 @@ void sawdustLikeGoldSnow(Canvas& c) // the saw going in, sawdust falling like go
 {
     const Frame f(c);
     c.verticalGradient({230, 190, 120}, {200, 150, 90});
-    c.line(f.w * 0.1f, f.h * 0.2f, f.w, f.h * 0.35f, 70, {80, 60, 45}); // the limb
+    c.line(f.w * 0.1f, f.h * 0.2f, f.w, f.h * 0.35f, 70, {80, 60, 45});           // the limb
     c.line(f.w * 0.45f, f.h * 0.9f, f.w * 0.55f, f.h * 0.3f, 10, {140, 110, 70}); // the ladder
     c.line(f.w * 0.5f, f.h * 0.92f, f.w * 0.6f, f.h * 0.32f, 10, {140, 110, 70});
     for (int k = 0; k < 8; ++k)

@@ -32,6 +32,19 @@ void ScrollView::scrollBy(float units)
     setVerticalNormalizedPosition(m_position + units / extra);
 }
 
+void ScrollView::scrollToShow(const Rect& target)
+{
+    auto* own = getComponent<RectTransform>();
+    if (!own)
+        return;
+    const Rect view = own->worldRect();
+    // Canvas y grows downwards; moving the content up shows what lies below.
+    if (target.y < view.y)
+        scrollBy(view.y - target.y);
+    else if (target.y + target.height > view.y + view.height)
+        scrollBy(std::max(view.y - target.y, view.y + view.height - (target.y + target.height)));
+}
+
 void ScrollView::applyToContent()
 {
     // Content hangs from the top of the viewport; scrolling down moves it up.
