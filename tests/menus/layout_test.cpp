@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/label.h"
 #include "kit/message_box_screen.h"
+#include "online/session_token.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,10 @@ TEST(MenuTallView, EveryTextReadsAtPhoneSize)
             world->frames(2);
             check(std::string("the account panel ") + form);
         }
+        // A logged-in player holds a session token beside the id, as a real login leaves them.
         engine::Prefs::setInt("id", 7);
         engine::Prefs::setString("username", "harbour_keeper");
+        novel::SessionToken::store("layout-test-token");
         world->script("load Main_Menu");
         world->frames(2);
         ASSERT_TRUE(world->click("OnClickLogin"));

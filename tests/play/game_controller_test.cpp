@@ -2,6 +2,7 @@
 // in the store, and the quit keys.
 #include "app/game_controller.h"
 #include "engine/core/input.h"
+#include "online/session_token.h"
 #include "online/vellix_l_authenticate.h"
 #include "play/play_fixture.h"
 
@@ -73,6 +74,9 @@ TEST_P(LoginOutcome, IsRecordedInTheStore)
     auto* auth = object->getComponent<Vellix_L_Authenticate>();
     Vellix_Profile profile;
     profile.userid = 42;
+    // A login that succeeds stores its session token before it tells the listeners.
+    if (GetParam().state == AuthState::IsAuthenticated)
+        novel::SessionToken::store("login-outcome-token");
     auth->OnAuthenticated.invoke(profile, Vellix_Login {"kim", "secret"}, GetParam().state, false);
     EXPECT_EQ(engine::Prefs::getString("username"), GetParam().writes ? GetParam().username : "before");
     EXPECT_EQ(engine::Prefs::getInt("id"), GetParam().writes ? GetParam().id : 3);
