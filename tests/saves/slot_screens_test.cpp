@@ -118,5 +118,15 @@ TEST(LoadScreenOnDisk, ADamagedSlotSaysSoAndLoadingOpensPlayAtTheSlot)
         << world.events();
 }
 
+TEST_F(LoadScreen, TheHelpNamesTheQuickKeys)
+{
+    ASSERT_TRUE(world->start("Main_Help"));
+    world->frames(1);
+    auto* help = world->find("HelpText");
+    ASSERT_TRUE(help);
+    const std::string& text = help->getComponent<engine::Label>()->text;
+    EXPECT_NE(text.find("F6 makes a quick save, F9 loads it."), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace novel

@@ -92,10 +92,11 @@ PictureRef OffscreenBackend::capture()
 
 PictureRef OffscreenBackend::paintNow(Engine& engine)
 {
-    // The frame last rendered stays what a screenshot shows.
+    // The frame last rendered stays what a screenshot shows; this one is painted whole,
+    // as the window paints it.
     DrawList rendered = std::exchange(m_last, buildDrawList(engine));
     long frames = std::exchange(m_frames, std::max(m_frames, 1L));
-    PictureRef picture = capture();
+    PictureRef picture = paint(true) ? m_painter->readPixels(m_surface->w, m_surface->h) : nullptr;
     m_last = std::move(rendered);
     m_frames = frames;
     return picture;
