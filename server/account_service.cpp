@@ -198,6 +198,25 @@ void AccountService::loginSucceeded(const std::string& nameKey, const std::strin
         m_loginFailures.succeeded(nameKey, client);
 }
 
+// Accounts made before names were folded fully carry the older key; both are looked up.
+std::optional<Account> AccountService::accountByName(std::string_view name)
+{
+    std::string key = comparisonKey(name);
+    if (auto account = m_store.accountByUsername(key))
+        return account;
+    std::string legacy = legacyComparisonKey(name);
+    return legacy != key ? m_store.accountByUsername(legacy) : std::nullopt;
+}
+
+std::optional<Account> AccountService::accountByEmail(std::string_view email)
+{
+    std::string key = comparisonKey(email);
+    if (auto account = m_store.accountByEmail(key))
+        return account;
+    std::string legacy = legacyComparisonKey(email);
+    return legacy != key ? m_store.accountByEmail(legacy) : std::nullopt;
+}
+
 double AccountService::hashingCost(std::string_view clientAddress) const
 {
     return m_hashingCharges.of(addressBucket(clientAddress));
@@ -232,7 +251,7 @@ Reply AccountService::authenticate(std::string_view body, std::string_view clien
 
         std::int64_t now = m_now();
         purgeNowAndThen(now);
-        auto account = nameKey.empty() ? std::nullopt : m_store.accountByUsername(nameKey);
+        auto account = nameKey.empty() ? std::nullopt : accountByName(username);
         if (!account) {
             m_hasher.verifyNobody(password);
             loginFailed(nameKey, client);
@@ -272,9 +291,9 @@ Reply AccountService::registerAccount(std::string_view body, std::string_view cl
         if (!firstName || !lastName || !email || !username || !password)
             return text(200, "failed");
         std::string usernameKey = comparisonKey(*username);
-        if (usernameKey.empty() || !isCleanLine(*username, kMaxNameCharacters) || !isSingleMailbox(*email) ||
-            !isCleanLine(*firstName, kMaxPersonNameCharacters) || !isCleanLine(*lastName, kMaxPersonNameCharacters) ||
-            !isAcceptablePassword(*password))
+        if (usernameKey.empty() || !isCleanLine(*username, kMaxNameCharacters) || mixesScripts(*username) ||
+            !isSingleMailbox(*email) || !isCleanLine(*firstName, kMaxPersonNameCharacters) ||
+            !isCleanLine(*lastName, kMaxPersonNameCharacters) || !isAcceptablePassword(*password))
             return text(200, "failed");
 
         NewAccount account;
@@ -288,9 +307,9 @@ Reply AccountService::registerAccount(std::string_view body, std::string_view cl
         account.userGroupId = flagValue(form->get("user_group_id"));
         account.createdAt = m_now();
         // Known names are answered before the costly hash.
-        if (m_store.accountByEmail(account.emailKey))
+        if (accountByEmail(*email))
             return text(200, "failed-email");
-        if (m_store.accountByUsername(account.usernameKey))
+        if (accountByName(*username))
             return text(200, "failed-username");
         auto hash = m_hasher.hash(*password);
         if (!hash)
@@ -316,8 +335,8 @@ Reply AccountService::forgotPassword(std::string_view body, std::string_view cli
             return text(400, "malformed-form");
         if (!m_resetsPerAddress.allow(addressBucket(clientAddress)))
             return tooManyAttempts();
-        std::string emailKey = comparisonKey(form->get("email").value_or(""));
-        auto account = emailKey.empty() ? std::nullopt : m_store.accountByEmail(emailKey);
+        std::string_view email = form->get("email").value_or("");
+        auto account = comparisonKey(email).empty() ? std::nullopt : accountByEmail(email);
         if (!account)
             return text(200, "false");
         // Addresses stored before lists were refused must not fan a live link out.

@@ -103,6 +103,8 @@ private:
     };
     SessionCheck sessionOf(std::string_view authorization);
     void purgeNowAndThen(std::int64_t now);
+    std::optional<Account> accountByName(std::string_view name);
+    std::optional<Account> accountByEmail(std::string_view email);
     // Login failures, counted where every instance sees them when the store can.
     bool mayTryLogin(const std::string& nameKey, const std::string& client);
     void loginFailed(const std::string& nameKey, const std::string& client);

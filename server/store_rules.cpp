@@ -35,16 +35,6 @@ std::optional<std::int64_t> integerValue(std::string_view value)
     return number;
 }
 
-std::string comparisonKey(std::string_view text)
-{
-    std::string key(trimmed(text));
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
-}
-
 std::string formatTimestamp(std::int64_t unixSeconds)
 {
     std::time_t time = static_cast<std::time_t>(unixSeconds);

@@ -1,6 +1,8 @@
 #pragma once
 // Small rules shared by both stores and the service: how a saved value reads as an
-// integer, and how user names and e-mail addresses are compared.
+// integer, and how user names and e-mail addresses are compared (name_key.h).
+#include "name_key.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,10 +13,6 @@ namespace novel::server {
 // The value as a signed decimal integer (white space around it allowed), or nullopt
 // for anything else, including numbers beyond 64 bits.
 std::optional<std::int64_t> integerValue(std::string_view value);
-
-// The form under which names and addresses are unique: ASCII letters lower-cased,
-// surrounding white space removed. Other characters are kept as sent.
-std::string comparisonKey(std::string_view text);
 
 // "YYYY-MM-DD HH:MM:SS" in UTC.
 std::string formatTimestamp(std::int64_t unixSeconds);

@@ -1,6 +1,7 @@
 // Accounts and sessions: what an address and a name may be, how sessions end, which
 // reset link works, and which password hashes a login rewrites.
 #include "mailbox_address.h"
+#include "name_key.h"
 #include "service_client.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,62 @@ TEST_F(AccountRules, LimitsCountCharactersAndAddressesAreSingleMailboxes)
     for (const Case& c : cases)
         EXPECT_EQ(m_client->post("register", c.body).body, c.answer) << c.what;
     EXPECT_NE(m_client->login(japanese22).body.find("session_token"), std::string::npos);
+}
+
+// Names and addresses that read the same are one: compared after NFKC and case folding,
+// and a name that mixes scripts into a look-alike (a Cyrillic "а" among Latin letters)
+// is refused.
+TEST_F(AccountRules, NamesThatReadTheSameAreOneAccount)
+{
+    const std::string nfc = "jos\xc3\xa9";    // josé, é as one character
+    const std::string nfd = "jose\xcc\x81";   // josé, e and a combining accent
+    const std::string upper = "JOS\xc3\x89";  // JOSÉ
+    const std::string cyrillicA = "\xd0\xb0"; // а, U+0430
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"the first josé", form(nfc, "jose@example.com", "secret1"), "true"},
+        {"josé with a combining accent", form(nfd, "other1@example.com", "secret1"), "failed-username"},
+        {"JOSÉ", form(upper, "other2@example.com", "secret1"), "failed-username"},
+        {"a full-width name folds to its plain form",
+         form("\xef\xbd\x8a\xef\xbd\x8f\xef\xbd\x93\xc3\xa9", "other3@example.com", "secret1"), "failed-username"},
+        {"the address with another case and accent form", form("ana", "JOSE\xcc\x81@example.com", "secret1"), "true"},
+        {"ada1", form("ada1", "ada@example.com", "secret1"), "true"},
+        {"ada1 with a Cyrillic a", form(cyrillicA + "da1", "ada2@example.com", "secret1"), "failed"},
+        {"a name all in Cyrillic", form("\xd0\xb0\xd0\xbd\xd1\x8f", "anya@example.com", "secret1"), "true"},
+        {"a Japanese name in three scripts",
+         form("\xe5\xb1\xb1\xe7\x94\xb0\xe3\x81\x95\xe3\x82\xaf\xe3\x83\xa9", "yamada@example.jp", "secret1"), "true"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_client->post("register", c.body).body, c.answer) << c.what;
+    for (const std::string& name : {nfc, nfd, upper})
+        EXPECT_NE(m_client->login(name).body.find("session_token"), std::string::npos) << "log in as " << name;
+    EXPECT_EQ(m_client->post("register", form("anne", "jos\xc3\xa9@example.com", "secret1")).body, "failed-email")
+        << "the second address in NFC";
+}
+
+// An account made when keys folded only ASCII letters keeps its older key in the store:
+// its owner still logs in, and nobody can register its name again.
+TEST_F(AccountRules, AnAccountKeyedTheOlderWayIsStillFound)
+{
+    const std::string name = "\xc3\x89MILE"; // ÉMILE
+    PasswordHasher hasher(HashCost::minimum(), 1);
+    NewAccount old;
+    old.username = name;
+    old.usernameKey = legacyComparisonKey(name);
+    old.email = "\xc3\x89mile@example.com";
+    old.emailKey = legacyComparisonKey(old.email);
+    old.passwordHash = *hasher.hash("secret1");
+    old.firstName = "E";
+    old.lastName = "M";
+    ASSERT_EQ(m_server.store().createAccount(old).result, CreateAccountResult::Created);
+    ASSERT_NE(old.usernameKey, comparisonKey(name));
+    EXPECT_NE(m_client->login(name).body.find("session_token"), std::string::npos);
+    EXPECT_EQ(m_client->post("register", form(name, "new@example.com", "secret1")).body, "failed-username");
+    EXPECT_EQ(m_client->post("register", form("emile2", old.email, "secret1")).body, "failed-email");
 }
 
 TEST_F(AccountRules, RefusedTokensSayWhyAndLogoutEndsTheSession)
