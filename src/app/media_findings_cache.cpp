@@ -103,8 +103,10 @@ void MediaFindingsCache::save() const
     std::error_code error;
     nlohmann::json files = nlohmann::json::object();
     for (const auto& [file, entry] : m_met)
-        files[file] = {{"size", entry.stamp.size},         {"modified", entry.stamp.modified},
-                       {"changed", entry.stamp.changed},   {"inode", entry.stamp.inode},
+        files[file] = {{"size", entry.stamp.size},
+                       {"modified", entry.stamp.modified},
+                       {"changed", entry.stamp.changed},
+                       {"inode", entry.stamp.inode},
                        {"problems", entry.problems}};
     // The content folder is kept beside the entries, to tell apart two whose names hash
     // alike.

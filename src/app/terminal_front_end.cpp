@@ -284,7 +284,7 @@ private:
             return found != m_pictureNames.end() ? found->second : "picture " + std::to_string(id);
         };
         std::string stage;
-        if (s.backgroundImageID > 0)
+        if (s.backgroundImageID != 0)
             stage = name(s.backgroundImageID);
         std::string people;
         for (int id : {s.stageLeftPosImageID, s.stageCenterPosImageID, s.stageRightPosImageID})

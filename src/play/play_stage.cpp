@@ -18,9 +18,10 @@ namespace novel {
 
 void PlayStage::setBackground()
 {
-    // No background (id 0) keeps the picture on screen.
+    // No background (id 0) keeps the picture on screen; a negative id names a picture
+    // like any other (the secret ending's Sprite-1).
     if (m_play.previousBackgroundId == m_play.CurrentScene->backgroundImageID ||
-        m_play.CurrentScene->backgroundImageID <= 0)
+        m_play.CurrentScene->backgroundImageID == 0)
         return;
     int id = m_play.CurrentScene->backgroundImageID;
     if (m_play.background)

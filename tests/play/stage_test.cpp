@@ -116,5 +116,19 @@ TEST(Stage, SameBackgroundIsNeitherReloadedNorRefitted)
     EXPECT_EQ(w.play().backgroundTransform->localScale().x, 3);
 }
 
+// Only 0 means "no background": a picture with a negative id (the secret ending's
+// Sprite-1) is shown, and a later 0 keeps it.
+TEST(Stage, ANegativeBackgroundIdIsShownAndOnlyZeroKeepsThePicture)
+{
+    auto background = [](int id, int bg) { return FScene {id, "Here.", {{"backgroundImageID", std::to_string(bg)}}}; };
+    PlayWorld w({{43, {{301, {background(65514, 12), background(65515, -1), background(65516, 0)}}}}});
+    w.startAt(43, 301, 65514);
+    EXPECT_EQ(w.play().previousBackgroundId, 12);
+    w.advance();
+    EXPECT_EQ(w.play().previousBackgroundId, -1);
+    w.advance();
+    EXPECT_EQ(w.play().previousBackgroundId, -1);
+}
+
 } // namespace
 } // namespace novel::testing
