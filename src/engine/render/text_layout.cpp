@@ -639,13 +639,23 @@ std::string TextMeasure::fittingStart(std::string_view utf8, int fontSize, float
 
 int TextMeasure::fittedSize(std::string_view utf8, int fontSize, int minFontSize, float width, float height, bool wrap)
 {
+    if (minFontSize >= fontSize)
+        return fontSize;
     const float wrapWidth = wrap ? width : std::numeric_limits<float>::infinity();
-    for (int size = fontSize; size > minFontSize; --size) {
+    auto fits = [&](int size) {
         TextLayout fitted = layout(utf8, size, wrapWidth);
-        if (fitted.height <= height && fitted.width <= width)
-            return size;
+        return fitted.height <= height && fitted.width <= width;
+    };
+    if (fits(fontSize))
+        return fontSize;
+    // A smaller size never takes more room, so the largest size that fits is halved
+    // for: a few layouts rather than one a size (a long line is laid out whole each time).
+    int fitting = minFontSize, tooLarge = fontSize;
+    while (tooLarge - fitting > 1) {
+        const int size = fitting + (tooLarge - fitting) / 2;
+        (fits(size) ? fitting : tooLarge) = size;
     }
-    return std::min(minFontSize, fontSize);
+    return fitting;
 }
 
 std::vector<char32_t> TextMeasure::missingGlyphs(std::string_view utf8)
