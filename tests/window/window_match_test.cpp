@@ -147,3 +147,25 @@ TEST_F(SoftwareWindow, RepaintingWhatChangedLeavesTheSameFrame)
     frame();
     expectSamePicture();
 }
+
+// A save's thumbnail paints the tree with an object left out on the window's own
+// renderer, unseen: the window then shows the whole frame again, the object included.
+TEST_F(SoftwareWindow, APaintForAThumbnailLeavesTheWindowShowingTheFrame)
+{
+    frame();
+    engine::PictureRef before = window->backend().capture();
+    ASSERT_TRUE(before);
+    engine::Object* veil = engine.findObject("Veil");
+    ASSERT_TRUE(veil);
+    veil->setActive(false);
+    engine::PictureRef painted = window->backend().paintNow(engine);
+    veil->setActive(true);
+    ASSERT_TRUE(painted);
+    ASSERT_EQ(painted->width(), before->width());
+    long differing = 0;
+    for (int y = 0; y < before->height(); ++y)
+        for (int x = 0; x < before->width(); ++x)
+            differing += std::abs(int(before->pixel(x, y)[0]) - int(painted->pixel(x, y)[0])) > 8;
+    EXPECT_GT(differing, 0) << "the object left out is not in the painted frame";
+    expectSamePicture();
+}
