@@ -1,100 +1,118 @@
 #pragma once
-// A chapter file of about 10 MB: a few hundred series, each with a dozen scenes
-// carrying every element and a choice of three options, as authoring tools write them.
-// Shared by the benchmarks that read or lint a large chapter.
+// Chapter files of about 10 MB: a few hundred series, each with a dozen scenes carrying
+// every element and a choice of three options. Two shapes: as authoring tools write
+// them (an element a line, the same few pictures and clips throughout), and the whole
+// file on one line, every scene with pictures and clips of its own that the content
+// does not have. Shared by the benchmarks that read or lint
+// a large chapter.
 #include <string>
 
 namespace {
 
 constexpr std::size_t kTargetBytes = 10u << 20;
 
-inline void element(std::string& out, const char* name, const std::string& value)
+enum class ChapterShape { Tools, OneLine };
+
+inline std::string makeChapter(ChapterShape shape)
 {
-    out += '<';
-    out += name;
-    out += '>';
-    out += value;
-    out += "</";
-    out += name;
-    out += ">\n";
+    const bool oneLine = shape == ChapterShape::OneLine;
+    const std::string newline = oneLine ? "" : "\n";
+    std::string out;
+    auto element = [&](const std::string& name, const std::string& value) {
+        out += '<' + name + '>' + value + "</" + name + '>' + newline;
+    };
+    auto open = [&](const char* name) { out += std::string("<") + name + '>' + newline; };
+    auto close = [&](const char* name) { out += std::string("</") + name + '>' + newline; };
+    out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + newline;
+    open("chapter");
+    open("sceneSerieses");
+    int sceneId = 100000;
+    for (int series = 1; out.size() < kTargetBytes; ++series) {
+        const std::string sid = std::to_string(series);
+        open("sceneSeries");
+        element("sceneSeriesId", sid);
+        element("chapterId", "44");
+        element("transitionEffect", "Fade");
+        element("effectOption1", "0.5");
+        element("effectOption2", "");
+        element("sceneTitle", "Series " + sid);
+        element("backgroundImageID", "2001");
+        element("seriesType", "story");
+        element("gameEndSeriesPoints", "0");
+        element("gameEndAfterSeries", "0");
+        element("nextSeriesID", std::to_string(series + 1));
+        element("nextChapterID", "0");
+        element("displayOrder", sid);
+        open("scenes");
+        for (int i = 0; i < 12; ++i, ++sceneId) {
+            const std::string id = std::to_string(sceneId);
+            // Pictures and clips of the scene's own in the one-line shape, none of them there.
+            auto own = [&](int base, const char* shared) { return oneLine ? std::to_string(base + sceneId) : shared; };
+            open("scene");
+            element("sceneID", id);
+            element("sceneSeriesID", sid);
+            element("actorTalking", "Sorei");
+            element("actorDisplayName", i % 3 ? "Sorei" : "PlayerName");
+            element("dialogType", i % 2 ? "speech" : "thought");
+            element("hideDisplayName", "0");
+            element("dialogOpacity", "0.85");
+            element("dialogText",
+                    "The lanterns along the river came on one by one, and [MC_FirstName] counted them &amp; smiled. "
+                    "Line " +
+                        id + ".");
+            element("dialogPrintSpeed", "30");
+            element("autoSkipToNextDialog", "0");
+            element("backgroundImageID", own(1'000'000, "2001"));
+            for (const std::string slot : {"Left", "Right", "Center"}) {
+                element("stage" + slot + "PosImageID", own(slot == "Left" ? 2'000'000 : 3'000'000, "2521"));
+                element("stage" + slot + "PosOpacity", "1");
+                element("stage" + slot + "PosEffect", i == 0 ? "Fade-In" : "");
+                element("stage" + slot + "PosFadeOutSeconds", "1");
+                element("stage" + slot + "PosFadeInSeconds", "1");
+                element(slot == "Left" ? "stageLeftPoScaleImage" : "stage" + slot + "PosScaleImage", "1.05");
+                element("stage" + slot + "PosHorizOff", "-0.25");
+                element("stage" + slot + "PosVerticalOff", "0.125");
+                element("stage" + slot + "PosImageTemplateID", "0");
+            }
+            element("sceneDisplayOrder", std::to_string(i + 1));
+            element("bckgrdMusicSoundID", own(4'000'000, "301"));
+            element("effectSoundID", oneLine ? own(5'000'000, "") : i == 5 ? "402" : "0");
+            element("showCgImage", "0");
+            close("scene");
+        }
+        close("scenes");
+        open("sceneOptions");
+        for (int o = 1; o <= 3; ++o) {
+            open("sceneOption");
+            element("optionID", std::to_string(series * 10 + o));
+            element("optionName", "Choice " + std::to_string(o));
+            element("jumpToSceneSeriesID", std::to_string(series + 1));
+            element("jumpToChapterID", "0");
+            element("awardGamePoints", std::to_string(o - 2));
+            element("stackOrder", std::to_string(o));
+            close("sceneOption");
+        }
+        close("sceneOptions");
+        close("sceneSeries");
+    }
+    close("sceneSerieses");
+    close("chapter");
+    if (!oneLine)
+        return out;
+    return out + "\n";
 }
 
-// A chapter of a few hundred series, each with a dozen scenes carrying every element
-// and a choice of three options, as authoring tools write them.
+// The shape authoring tools write.
 inline const std::string& chapterBytes()
 {
-    static const std::string bytes = [] {
-        std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<chapter>\n<sceneSerieses>\n";
-        int sceneId = 100000;
-        for (int series = 1; out.size() < kTargetBytes; ++series) {
-            const std::string sid = std::to_string(series);
-            out += "<sceneSeries>\n";
-            element(out, "sceneSeriesId", sid);
-            element(out, "chapterId", "44");
-            element(out, "transitionEffect", "Fade");
-            element(out, "effectOption1", "0.5");
-            element(out, "effectOption2", "");
-            element(out, "sceneTitle", "Series " + sid);
-            element(out, "backgroundImageID", "2001");
-            element(out, "seriesType", "story");
-            element(out, "gameEndSeriesPoints", "0");
-            element(out, "gameEndAfterSeries", "0");
-            element(out, "nextSeriesID", std::to_string(series + 1));
-            element(out, "nextChapterID", "0");
-            element(out, "displayOrder", sid);
-            out += "<scenes>\n";
-            for (int i = 0; i < 12; ++i, ++sceneId) {
-                const std::string id = std::to_string(sceneId);
-                out += "<scene>\n";
-                element(out, "sceneID", id);
-                element(out, "sceneSeriesID", sid);
-                element(out, "actorTalking", "Sorei");
-                element(out, "actorDisplayName", i % 3 ? "Sorei" : "PlayerName");
-                element(out, "dialogType", i % 2 ? "speech" : "thought");
-                element(out, "hideDisplayName", "0");
-                element(out, "dialogOpacity", "0.85");
-                element(out, "dialogText",
-                        "The lanterns along the river came on one by one, and [MC_FirstName] counted them &amp; "
-                        "smiled. Line " +
-                            id + ".");
-                element(out, "dialogPrintSpeed", "30");
-                element(out, "autoSkipToNextDialog", "0");
-                element(out, "backgroundImageID", "2001");
-                for (const char* slot : {"Left", "Right", "Center"}) {
-                    std::string s = slot;
-                    element(out, ("stage" + s + "PosImageID").c_str(), "2521");
-                    element(out, ("stage" + s + "PosOpacity").c_str(), "1");
-                    element(out, ("stage" + s + "PosEffect").c_str(), i == 0 ? "Fade-In" : "");
-                    element(out, ("stage" + s + "PosFadeOutSeconds").c_str(), "1");
-                    element(out, ("stage" + s + "PosFadeInSeconds").c_str(), "1");
-                    element(out, (s == "Left" ? "stageLeftPoScaleImage" : ("stage" + s + "PosScaleImage")).c_str(),
-                            "1.05");
-                    element(out, ("stage" + s + "PosHorizOff").c_str(), "-0.25");
-                    element(out, ("stage" + s + "PosVerticalOff").c_str(), "0.125");
-                    element(out, ("stage" + s + "PosImageTemplateID").c_str(), "0");
-                }
-                element(out, "sceneDisplayOrder", std::to_string(i + 1));
-                element(out, "bckgrdMusicSoundID", "301");
-                element(out, "effectSoundID", i == 5 ? "402" : "0");
-                element(out, "showCgImage", "0");
-                out += "</scene>\n";
-            }
-            out += "</scenes>\n<sceneOptions>\n";
-            for (int o = 1; o <= 3; ++o) {
-                out += "<sceneOption>\n";
-                element(out, "optionID", std::to_string(series * 10 + o));
-                element(out, "optionName", "Choice " + std::to_string(o));
-                element(out, "jumpToSceneSeriesID", std::to_string(series + 1));
-                element(out, "jumpToChapterID", "0");
-                element(out, "awardGamePoints", std::to_string(o - 2));
-                element(out, "stackOrder", std::to_string(o));
-                out += "</sceneOption>\n";
-            }
-            out += "</sceneOptions>\n</sceneSeries>\n";
-        }
-        out += "</sceneSerieses>\n</chapter>\n";
-        return out;
-    }();
+    static const std::string bytes = makeChapter(ChapterShape::Tools);
+    return bytes;
+}
+
+// The whole file on one line, with pictures and clips that are not there.
+inline const std::string& oneLineChapterBytes()
+{
+    static const std::string bytes = makeChapter(ChapterShape::OneLine);
     return bytes;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -351,10 +352,17 @@ private:
                               std::to_string(use.uses) + " scene(s) show it)");
         }
 
+        // The clips folder read once: a story may name thousands of clips, and asking the
+        // file system for each candidate name was a failed lookup per extension.
+        std::set<std::string> clipFiles;
+        std::error_code unreadable;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(m_content.contentDir / "Resources" / "AudioClips", unreadable))
+            if (std::error_code error; entry.is_regular_file(error))
+                clipFiles.insert(entry.path().filename().string());
         auto clipMissing = [&](const std::string& name) {
-            bool found = false;
-            findContentFile(m_content.contentDir, "AudioClips/AudioClip" + name, {".ogg", ".wav"}, &found);
-            return !found;
+            const std::string base = "AudioClip" + name;
+            return !clipFiles.contains(base + ".ogg") && !clipFiles.contains(base + ".wav");
         };
         for (const auto& [id, use] : clips)
             if (clipMissing(std::to_string(id)))
