@@ -170,7 +170,7 @@ inline constexpr std::array<PrefCatalogueRow, static_cast<std::size_t>(PrefKey::
 
     {PrefKey::AutoForwardDelay, "AutoForwardDelay", PrefEntryKind::Float, floatDefault(0.5f), PrefGroup::Reading,
      "auto-forward pause after a finished line, 0 (short) to 1 (long); scales a base and a per-character time"},
-    {PrefKey::SkipUnread, "SkipUnread", PrefEntryKind::Int, intDefault(0), PrefGroup::Reading,
+    {PrefKey::SkipUnread, "SkipUnread", PrefEntryKind::Int, intDefault(1), PrefGroup::Reading,
      "1: fast forward passes unread scenes too; 0: it stops at the first unread scene"},
     {PrefKey::ReadScenes, "ReadScenes", PrefEntryKind::Text, textDefault(""), PrefGroup::Reading,
      "scenes shown at least once: per chapter a list of scene id ranges (see ReadScenes)"},

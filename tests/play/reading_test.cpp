@@ -260,23 +260,25 @@ TEST(ReadScenes, EachNewSetIsWhatTheStoreHoldsEvenAfterOthersChangedIt)
 }
 
 struct SkipCase {
-    bool skipUnread;
+    bool skipUnreadTurnedOff;
     int stopsAt;
 };
 
 class SkipOverRead : public ::testing::TestWithParam<SkipCase> {};
 
-// Scenes 1 and 2 read before; fast forward from 1.
-TEST_P(SkipOverRead, FastForwardStopsAtTheFirstUnreadSceneUnlessToldNotTo)
+// Scenes 1 and 2 read before; fast forward from 1. It passes unread text by default, as
+// fast forward always did; with "Skip unread text" turned off it stops at the first one.
+TEST_P(SkipOverRead, FastForwardPassesUnreadTextUnlessTurnedOff)
 {
     PlayWorld w(fourScenes());
     engine::Prefs::setString("ReadScenes", "44:65524-65525");
     w.startAt(44, 312, 65524);
-    if (GetParam().skipUnread) {
+    if (GetParam().skipUnreadTurnedOff) {
         ASSERT_TRUE(w.world->click("ClickMenu"));
         ASSERT_TRUE(w.world->click("ClickSettings"));
-        w.world->script("toggle SkipUnreadToggle on");
-        EXPECT_EQ(w.prefInt("SkipUnread"), 1);
+        EXPECT_TRUE(w.play().reading.SkipUnreadToggle->isOn()) << "on until turned off";
+        w.world->script("toggle SkipUnreadToggle off");
+        EXPECT_EQ(w.prefInt("SkipUnread"), 0);
         ASSERT_TRUE(w.world->click("ClickCloseMenuSettings"));
     }
     w.finishLine();
@@ -284,14 +286,14 @@ TEST_P(SkipOverRead, FastForwardStopsAtTheFirstUnreadSceneUnlessToldNotTo)
     // A step takes the pause (0.5 s) and the typing of a short line: 2 s pass three.
     w.world->seconds(2);
     EXPECT_EQ(w.sceneId(), GetParam().stopsAt);
-    if (!GetParam().skipUnread) {
+    if (GetParam().skipUnreadTurnedOff) {
         EXPECT_EQ(w.play().fastForwardSpeed, 1);
         EXPECT_TRUE(w.play().reading.skipCaption->object().activeSelf());
         EXPECT_EQ(w.play().reading.skipCaption->text, "Skip stopped at unread text");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Toggle, SkipOverRead, ::testing::Values(SkipCase {false, 65526}, SkipCase {true, 65527}));
+INSTANTIATE_TEST_SUITE_P(Toggle, SkipOverRead, ::testing::Values(SkipCase {false, 65527}, SkipCase {true, 65526}));
 
 TEST(CtrlSkip, HeldPassesReadLinesAndStopsAtUnreadOnes)
 {
