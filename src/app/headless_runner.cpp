@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include "app/game_host.h"
+#include "app/object_description.h"
 #include "app/story_reload.h"
 #include "engine/core/component.h"
 #include "engine/core/debug_log.h"
@@ -524,22 +525,7 @@ bool HeadlessRunner::execute(const ScriptCommand& c)
     return !m_quit && (!m_failed || m_options.keepGoing);
 }
 
-json HeadlessRunner::describeObject(const std::string& name)
-{
-    auto* o = m_engine.findObject(name);
-    if (!o)
-        o = m_engine.findObject(name, true);
-    if (!o)
-        return {{"event", "inspect"}, {"name", name}, {"found", false}};
-    json out = {{"event", "inspect"}, {"name", name}, {"found", true}, {"active", o->activeInHierarchy()}};
-    auto p = o->transform().position();
-    auto s = o->transform().localScale();
-    out["position"] = {p.x, p.y, p.z};
-    out["scale"] = {s.x, s.y, s.z};
-    for (auto& component : o->components())
-        component->describe(out);
-    return out;
-}
+json HeadlessRunner::describeObject(const std::string& name) { return novel::describeObject(m_engine, name); }
 
 void HeadlessRunner::inspect(const std::string& name) { emit(dumpLine(describeObject(name))); }
 

@@ -12,7 +12,13 @@ bool ensureStarted()
 {
     if (PHYSFS_isInit())
         return true;
-    if (!PHYSFS_init(nullptr))
+#ifdef __EMSCRIPTEN__
+    // The browser build has no program file for the library to find its folder from.
+    const char* program = "/novel";
+#else
+    const char* program = nullptr;
+#endif
+    if (!PHYSFS_init(program))
         return false;
     // The content folder is the player's own; links inside it are as good as files.
     PHYSFS_permitSymbolicLinks(1);

@@ -1,27 +1,12 @@
 #include "engine/net/url_policy.h"
 
-#include "engine/net/curl_library.h"
+#include "engine/net/url_parse.h"
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
 namespace engine {
 namespace {
-
-struct UrlFree {
-    void operator()(CURLU* u) const { curlApi().curl_url_cleanup(u); }
-};
-
-std::string part(CURLU* url, CURLUPart which)
-{
-    char* text = nullptr;
-    if (curlApi().curl_url_get(url, which, &text, 0) != CURLUE_OK || !text)
-        return {};
-    std::string out(text);
-    curlApi().curl_free(text);
-    return out;
-}
 
 std::string lower(std::string text)
 {
@@ -72,26 +57,14 @@ bool isLoopbackHost(std::string_view host)
 UrlVerdict checkRequestUrl(std::string_view url)
 {
     UrlVerdict verdict;
-    if (!curlLoaded()) {
-        verdict.reason = "no network library";
+    auto parsed = parseAbsoluteUrl(url, verdict.reason);
+    if (!parsed)
         return verdict;
-    }
-    std::unique_ptr<CURLU, UrlFree> parsed(curlApi().curl_url());
-    if (!parsed) {
-        verdict.reason = "out of memory";
-        return verdict;
-    }
-    std::string text(url);
-    // Only absolute URLs: no guessing of a scheme for "example.org/x".
-    if (curlApi().curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
-        verdict.reason = "not a valid absolute URL";
-        return verdict;
-    }
-    std::string scheme = lower(part(parsed.get(), CURLUPART_SCHEME));
-    std::string host = part(parsed.get(), CURLUPART_HOST);
-    std::string port = part(parsed.get(), CURLUPART_PORT);
+    std::string scheme = lower(parsed->scheme);
+    const std::string& host = parsed->host;
+    const std::string& port = parsed->port;
     verdict.origin = scheme + "://" + host + (port.empty() ? "" : ":" + port);
-    if (!part(parsed.get(), CURLUPART_USER).empty() || !part(parsed.get(), CURLUPART_PASSWORD).empty()) {
+    if (parsed->hasCredentials) {
         verdict.origin = scheme + "://" + host;
         verdict.reason = "credentials in the address are not sent";
         return verdict;
