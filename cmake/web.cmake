@@ -73,6 +73,8 @@ target_compile_definitions(novel_engine PUBLIC NOVEL_FONT_PATH="${NOVEL_FONT_PAT
 target_link_libraries(novel_engine PUBLIC novel_warnings nlohmann_json::nlohmann_json PkgConfig::SDL2 PkgConfig::TEXT_SHAPING
   PkgConfig::PNG PkgConfig::PHYSFS PkgConfig::PCRE2 pugixml::static)
 
+# The tools' sources that need threads or processes; the page never runs the tools.
+set(NOVEL_WEB_SKIPPED_SOURCES ${PROJECT_SOURCE_DIR}/src/app/media_lint.cpp ${PROJECT_SOURCE_DIR}/src/app/lint.cpp)
 add_subdirectory(${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
 
 # `novel-web`: the game in the page. Single-threaded; the page (web/index.html) fills
