@@ -13,10 +13,12 @@
 #include "app/media_findings_cache.h"
 
 #include "engine/assets/file_layer.h"
+#include "engine/assets/picture_bundle.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_decoding.h"
 #include "engine/audio/ogg_integrity.h"
 #include "engine/core/debug_log.h"
+#include "engine/net/url_policy.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/render/picture.h"
 #include "engine/video/video_decoder.h"
@@ -37,7 +39,36 @@ namespace novel {
 
 namespace {
 
+bool startsWithHttps(std::string_view url)
+{
+    constexpr std::string_view kHttps = "https://";
+    return url.size() >= kHttps.size() && std::equal(kHttps.begin(), kHttps.end(), url.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 namespace fs = std::filesystem;
+
+// The first frame decodes; the rest of the file is walked packet by packet, which is
+// cheap, for a still picture under a movie's name and for a file cut short.
+std::string movieScanProblem(const std::filesystem::path& movie, double frameRate)
+{
+    const engine::VideoDecoder::Scan scan = engine::VideoDecoder::scan(movie);
+    char seconds[64];
+    if (scan.stillPicture)
+        return "the intro movie is a still picture (" + scan.container + "), not a movie";
+    if (!scan.readError.empty()) {
+        std::snprintf(seconds, sizeof seconds, "%.2f s", scan.videoEnd);
+        return "the intro movie is damaged: its reading stops at " + std::string(seconds) + " (" + scan.readError + ")";
+    }
+    if (scan.containerDuration > 0 &&
+        scan.videoEnd + std::max(1.0, 2.0 / std::max(1.0, frameRate)) < scan.containerDuration) {
+        std::snprintf(seconds, sizeof seconds, "%.2f s of its %.2f s", scan.videoEnd, scan.containerDuration);
+        return std::string("the intro movie is cut short: its frames end at ") + seconds;
+    }
+    return {};
+}
+
 using Severity = ContentFinding::Severity;
 
 // Runs `check` and returns the debug-log lines it wrote, joined.
@@ -156,9 +187,17 @@ private:
                         const std::string shown = bundle.string() + "/" + name;
                         // Read here: the bundle's reader is this thread's; only the
                         // decoding moves.
-                        auto bytes = engine::FileLayer::read(*mounted + "/" + name);
+                        // Its size is checked before anything is inflated, with the game's limit.
+                        const std::string path = *mounted + "/" + name;
+                        auto bytes = engine::FileLayer::read(path, engine::PictureBundle::kMaxMemberBytes);
+                        auto size = bytes ? std::nullopt : engine::FileLayer::size(path);
                         check->cost.push_back(bytes ? bytes->size() : 0);
-                        check->work.emplace_back(shown, [bytes = std::move(bytes), shown]() -> std::string {
+                        check->work.emplace_back(shown, [bytes = std::move(bytes), size, shown]() -> std::string {
+                            if (!bytes && size && *size > engine::PictureBundle::kMaxMemberBytes)
+                                return "the picture is too large (" + std::to_string(*size) +
+                                    " bytes, more than the limit of " +
+                                    std::to_string(engine::PictureBundle::kMaxMemberBytes >> 20) +
+                                    " MiB): the game does not show it";
                             if (!bytes)
                                 return "the picture cannot be read from the bundle";
                             return pngProblem(*bytes, shown);
@@ -252,6 +291,8 @@ private:
                     check->problems.emplace_back(movie.string(),
                                                  "the intro movie does not open as a movie with a video stream" +
                                                      (why.empty() ? std::string() : " (" + why + ")"));
+                else if (std::string problem = movieScanProblem(movie, decoder->frameRate()); !problem.empty())
+                    check->problems.emplace_back(movie.string(), problem);
                 // Without a decoder at all that is no finding of the file to keep.
                 check->remember = decoder || why.find("FFmpeg could not be loaded") == std::string::npos;
             }
@@ -316,6 +357,13 @@ private:
         };
         for (auto key : kTexts)
             requireText(doc, key, "");
+        // The game sends nothing to an address its request check refuses: plain http
+        // anywhere but this machine, or no address it can read.
+        if (auto url = doc.find("serviceUrl"); url != doc.end() && url->is_string() && !url->get<std::string>().empty())
+            if (engine::UrlVerdict verdict = engine::checkRequestUrl(url->get<std::string>());
+                !verdict.allowed && !startsWithHttps(url->get<std::string>()))
+                error(shown, lineOfKey("serviceUrl"),
+                      "\"serviceUrl\" is refused by the game: " + verdict.reason + " (use https off this machine)");
         for (const auto& [key, value] : doc.items())
             if (!known(kTexts, key) && key != "links")
                 warning(shown, lineOfKey(key), "\"" + key + "\" is not a setting the game reads");

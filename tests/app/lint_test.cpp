@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -553,6 +554,22 @@ TEST(StoryLint, FindsDamagedMediaAndSettings)
         {"garbage clip", [&](Fixture& f) { f.files[clip] = std::string(3000, 'x'); }, clip, 0, "clip"},
         {"movie that is no movie", [&](Fixture& f) { f.files["StreamingAssets/intro.webm"] = "<html></html>"; },
          "StreamingAssets/intro.webm", 0, "the intro movie does not open as a movie with a video stream"},
+        {"picture under the movie's name",
+         [&](Fixture& f) { f.files["StreamingAssets/intro.webm"] = novel::testing::fixturePng(); },
+         "StreamingAssets/intro.webm", 0, "the intro movie is a still picture (png_pipe), not a movie"},
+        {"movie cut short",
+         [&](Fixture& f) {
+             std::ifstream in(novel::testing::TestWorld::demoContent() / "StreamingAssets/intro.webm",
+                              std::ios::binary);
+             std::string movie((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             f.files["StreamingAssets/intro.webm"] = movie.substr(0, movie.size() * 6 / 10);
+         },
+         "StreamingAssets/intro.webm", 0, "the intro movie is cut short: its frames end at "},
+        {"bundle picture past the game's limit", [&](Fixture& f) { f.oversize.push_back(sprite); }, sprite, 0,
+         "the picture is too large (268435457 bytes, more than the limit of 64 MiB)"},
+        {"plain http service off this machine",
+         [&](Fixture& f) { f.replace(settings, "https://example.invalid/", "http://service.example.org/"); }, settings,
+         3, "\"serviceUrl\" is refused by the game: "},
         {"not UTF-8",
          [&](Fixture& f) {
              f.files[c2] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + f.files[c2];

@@ -131,6 +131,57 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& fi
     return decoder;
 }
 
+VideoDecoder::Scan VideoDecoder::scan(const std::filesystem::path& file)
+{
+    Scan out;
+    if (!ffmpegLoaded())
+        return out;
+    ffmpeg().av_log_set_level(AV_LOG_QUIET);
+    AVFormatContext* format = nullptr;
+    if (ffmpeg().avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0)
+        return out;
+    struct Close {
+        AVFormatContext*& format;
+        ~Close() { ffmpeg().avformat_close_input(&format); }
+    } close {format};
+    out.opened = true;
+    out.container = format->iformat && format->iformat->name ? format->iformat->name : "";
+    // The movie reader opens single pictures through its image demuxers.
+    const std::string_view name = out.container;
+    out.stillPicture = name.starts_with("image2") || name.ends_with("_pipe") || name == "gif" || name == "apng";
+    if (ffmpeg().avformat_find_stream_info(format, nullptr) < 0) {
+        out.readError = "no stream information";
+        return out;
+    }
+    const int stream = ffmpeg().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream < 0)
+        return out;
+    const AVStream* video = format->streams[stream];
+    const double timeBase = av_q2d(video->time_base);
+    const double start = video->start_time != AV_NOPTS_VALUE ? double(video->start_time) * timeBase : 0;
+    if (video->duration != AV_NOPTS_VALUE && video->duration > 0)
+        out.containerDuration = double(video->duration) * timeBase;
+    else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        out.containerDuration = double(format->duration) / AV_TIME_BASE;
+    AVPacket* packet = ffmpeg().av_packet_alloc();
+    if (!packet)
+        return out;
+    for (;;) {
+        int code = ffmpeg().av_read_frame(format, packet);
+        if (code < 0) {
+            if (code != AVERROR_EOF)
+                out.readError = ffmpegErrorText(code);
+            break;
+        }
+        if (packet->stream_index == stream && packet->pts != AV_NOPTS_VALUE)
+            out.videoEnd = std::max(
+                out.videoEnd, double(packet->pts + std::max<std::int64_t>(packet->duration, 0)) * timeBase - start);
+        ffmpeg().av_packet_unref(packet);
+    }
+    ffmpeg().av_packet_free(&packet);
+    return out;
+}
+
 VideoDecoder::VideoDecoder(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 VideoDecoder::~VideoDecoder() = default;
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,20 @@ public:
     // Null and one log line naming the file when it cannot be read as a movie (missing,
     // no video stream, no decoder, no first frame).
     static std::unique_ptr<VideoDecoder> open(const std::filesystem::path& file);
+    // What a walk over a movie file's packets finds, without decoding them: whether the
+    // file is a still picture that the movie reader also opens (one frame of PNG, JPEG,
+    // GIF...), how long its container says it is, where its last video packet ends, and
+    // the read error that stopped the walk before the end of the file.
+    struct Scan {
+        bool opened = false;
+        std::string container; // the demuxer's name
+        bool stillPicture = false;
+        double containerDuration = 0; // 0 when the container does not say
+        double videoEnd = 0;          // end of the last video packet, in seconds
+        std::string readError;        // empty when the walk reached the end of the file
+    };
+    static Scan scan(const std::filesystem::path& file);
+
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
