@@ -11,7 +11,8 @@ namespace novel {
 
 void MainLoadController::update()
 {
-    if (engine().input().getKeyUp(engine::Key::Escape)) {
+    // Escape or a controller's B: the question first, then the screen.
+    if (engine().input().backPressed()) {
         if (slotScreen)
             slotScreen->back();
         else

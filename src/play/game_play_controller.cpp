@@ -38,6 +38,7 @@ void Game_PlayController::onApplicationQuit() { reading.flushReadScenes(); }
 
 void Game_PlayController::start()
 {
+    saves.takeLoad();
     if (Name::firstName().empty() || Name::lastName().empty()) {
         engine().loadScene("Main_PlayerName");
         return;

@@ -96,10 +96,11 @@ std::vector<engine::Object*> PlaySaves::overlays()
     return out;
 }
 
+void PlaySaves::takeLoad() { m_loaded = save_slots::takePendingLoad(); }
+
 void PlaySaves::begin()
 {
     save_slots::setPlaySource(this);
-    m_loaded = save_slots::takePendingLoad();
     m_outdated = false;
     m_autoRecord.reset();
     if (!m_loaded)

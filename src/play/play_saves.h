@@ -18,7 +18,10 @@ public:
     explicit PlaySaves(Game_PlayController& play) : m_play(play) {}
     ~PlaySaves();
 
-    // Start of a visit, before the first scene is shown: a loaded slot's log and lines.
+    // The very start of a visit: takes the slot being loaded, if any, so that a visit
+    // that leaves at once (no player name, a chapter the story lacks) uses it up too.
+    void takeLoad();
+    // Before the first scene is shown: a loaded slot's log and lines.
     void begin();
     // Right after the first scene is shown: a loaded slot's forced jump and story end,
     // or the note that it was made with an older story.

@@ -3,10 +3,9 @@
 #include "engine/core/debug_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
-#include "engine/prefs/prefs.h"
 #include "saves/slot_store.h"
 #include "saves/slot_thumbnail.h"
-#include "state/pref_access.h"
+#include "state/play_position.h"
 
 #include <chrono>
 #include <cstdint>
@@ -128,17 +127,8 @@ engine::Result<void, engine::Error> load(engine::Engine& engine, int slot)
     if (state.status == SlotStatus::Damaged)
         return refused("the save is damaged: " + state.problem, slot);
     const SaveRecord& r = state.record;
-    using engine::PrefValue;
     // One transaction: a game stopped here resumes from the old position or the loaded one.
-    engine::Prefs::setTogether({
-        {pref::key<PrefKey::SavedChapterId>(), PrefValue::ofInt(r.chapterId)},
-        {pref::key<PrefKey::SavedSceneSeriesId>(), PrefValue::ofInt(r.seriesId)},
-        {pref::key<PrefKey::SavedSceneId>(), PrefValue::ofInt(r.sceneId)},
-        {pref::key<PrefKey::GamePoints>(), PrefValue::ofText(PrefsX::encodeIntArray(r.points))},
-        {pref::key<PrefKey::GamePointsChapters>(), PrefValue::ofText(PrefsX::encodeIntArray(r.pointChapters))},
-        {pref::key<PrefKey::GamePointsStoryId>(), PrefValue::ofInt(r.pointStory)},
-        {pref::key<PrefKey::GameMusicPlaying>(), PrefValue::ofInt(r.musicId)},
-    });
+    storeLoadedPlay({{r.chapterId, r.seriesId, r.sceneId}, r.points, r.pointChapters, r.pointStory, r.musicId});
     engine::DebugLog::log("Loading slot " + std::to_string(slot));
     emitSlotEvent("loaded", slot, r);
     pending() = r;

@@ -15,6 +15,20 @@ bool savePlayPosition(const PlayPosition& position)
     });
 }
 
+bool storeLoadedPlay(const LoadedPlay& play)
+{
+    using engine::PrefValue;
+    return engine::Prefs::setTogether({
+        {pref::key<PrefKey::SavedChapterId>(), PrefValue::ofInt(play.position.chapterId)},
+        {pref::key<PrefKey::SavedSceneSeriesId>(), PrefValue::ofInt(play.position.sceneSeriesId)},
+        {pref::key<PrefKey::SavedSceneId>(), PrefValue::ofInt(play.position.sceneId)},
+        {pref::key<PrefKey::GamePoints>(), PrefValue::ofText(PrefsX::encodeIntArray(play.points))},
+        {pref::key<PrefKey::GamePointsChapters>(), PrefValue::ofText(PrefsX::encodeIntArray(play.pointChapters))},
+        {pref::key<PrefKey::GamePointsStoryId>(), PrefValue::ofInt(play.pointStory)},
+        {pref::key<PrefKey::GameMusicPlaying>(), PrefValue::ofInt(play.musicId)},
+    });
+}
+
 PlayPosition savedPlayPosition()
 {
     return {pref::get<PrefKey::SavedChapterId>(), pref::get<PrefKey::SavedSceneSeriesId>(),

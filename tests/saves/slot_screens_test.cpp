@@ -79,7 +79,16 @@ TEST_F(LoadScreen, CardsPagesAndDeletingWithAQuestion)
     EXPECT_EQ(labelText(*world, "LoadSlot37", "SlotCaption"), "Quick save: empty");
     EXPECT_EQ(labelText(*world, "LoadSlot40", "SlotCaption"), "Chapter start: empty");
     EXPECT_FALSE(world->click("SlotPageNext", &refusal));
-    world->keyPress(engine::Key::Escape);
+    // A controller's B goes back as Escape does: the question first, then the screen.
+    world->click("SlotPagePrevious");
+    for (int page = slots::kPages - 1; page > 0; --page)
+        world->click("SlotPagePrevious");
+    ASSERT_TRUE(world->click("DeleteSlot1"));
+    world->keyPress(engine::Key::PadB);
+    world->frames(1);
+    EXPECT_EQ(world->scene(), "Main_Load");
+    EXPECT_EQ(SlotStore::read(1).status, SlotStatus::Used);
+    world->keyPress(engine::Key::PadB);
     world->frames(1);
     EXPECT_EQ(world->scene(), "Main_Menu");
 }
