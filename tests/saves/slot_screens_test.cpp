@@ -3,7 +3,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
+#include "engine/ui/selectable.h"
 #include "saves/slot_store.h"
 #include "support/test_world.h"
 
@@ -125,6 +127,24 @@ TEST(LoadScreenOnDisk, ADamagedSlotSaysSoAndLoadingOpensPlayAtTheSlot)
     EXPECT_NE(world.events().find(R"({"event":"loaded","slot":2,"chapter":41,"series":294,"scene":64684})"),
               std::string::npos)
         << world.events();
+}
+
+TEST_F(LoadScreen, TheKeyboardReachesASlotAndLoadsIt)
+{
+    ASSERT_TRUE(SlotStore::write(4, recordAt(41, 294, 64684, "By keyboard"), {}).ok());
+    ASSERT_TRUE(world->start("Main_Load"));
+    world->frames(1);
+    auto focused = [&] {
+        engine::Selectable* s = world->engine().ui().keyFocus();
+        return s ? s->object().name() : std::string();
+    };
+    for (int i = 0; i < 12 && focused() != "LoadSlot4"; ++i)
+        world->keyPress(engine::Key::Tab);
+    ASSERT_EQ(focused(), "LoadSlot4");
+    world->keyPress(engine::Key::Return);
+    world->frames(2);
+    EXPECT_EQ(world->scene(), "Game_Play");
+    EXPECT_EQ(engine::Prefs::getInt("SavedSceneId"), 64684);
 }
 
 TEST_F(LoadScreen, TheHelpNamesTheQuickKeys)
