@@ -3,6 +3,7 @@
 
 #include "play/game_play_controller.h"
 #include "play/play_settings.h"
+#include "play/rollback.h"
 #include "state/pref_access.h"
 
 namespace novel {
@@ -43,6 +44,16 @@ engine::Task FastForward::nextScene()
         co_await engine::waitSeconds(play::fastForwardPauseFast);
     if (m_play.fastForwardSpeed == 3)
         co_await engine::waitSeconds(play::fastForwardPauseFastest);
+    // From a line stepped back to, fast forward reads on through the lines stepped back
+    // over (each shown whole at once), then on into new ones. A routine left from before
+    // the step back finds the speed at normal and moves nothing.
+    if (m_play.rollback.depth() > 0) {
+        if (m_play.fastForwardSpeed > 1 && !m_play.isPanelsOpen()) {
+            m_play.rollback.readOn();
+            startNextScene();
+        }
+        co_return;
+    }
     m_play.moveSceneForward();
 }
 

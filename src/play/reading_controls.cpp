@@ -122,13 +122,17 @@ void ReadingControls::update()
             skipCaption->object().setActive(false);
     }
     // A line is still on its way while a screen fade runs.
-    const bool settled = m_play.bDialogIsFinished && !m_play.isPanelsOpen() && !m_play.gameHasEnded &&
-        m_play.rollback.depth() == 0 && !shown(m_play.fadeCoverPanel);
+    const bool settled =
+        m_play.bDialogIsFinished && !m_play.isPanelsOpen() && !m_play.gameHasEnded && !shown(m_play.fadeCoverPanel);
     if (autoForward && settled) {
         m_autoForwardElapsed += dt;
         if (m_autoForwardElapsed >= autoForwardDelay()) {
             m_autoForwardElapsed = 0;
-            m_play.moveSceneForward();
+            // From a line stepped back to it reads on through the lines after it first.
+            if (m_play.rollback.depth() > 0)
+                m_play.rollback.readOn();
+            else
+                m_play.moveSceneForward();
         }
     } else {
         m_autoForwardElapsed = 0;

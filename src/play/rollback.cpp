@@ -78,6 +78,15 @@ void Rollback::stepForward()
     rollBackTo(int(m_shownLines.size()) - m_depth);
 }
 
+void Rollback::readOn()
+{
+    if (m_depth <= 0 || shown(m_play.fadeCoverPanel))
+        return;
+    const int index = int(m_shownLines.size()) - m_depth;
+    --m_depth;
+    showShownLine(std::size_t(index));
+}
+
 void Rollback::rollBackTo(int index)
 {
     // A screen fade ends by staging the scene it leads to; stepping back waits for it.

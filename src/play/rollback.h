@@ -30,6 +30,9 @@ public:
     void record();
     void stepBack();
     void stepForward();
+    // Auto forward or fast forward going on from a line stepped back to: the next line,
+    // with both kept as they are (a step of the reader's own turns them off).
+    void readOn();
     void rollBackTo(int index);
     // The line of `sceneId` wrote the log's newest entry.
     void noteLogEntry(int sceneId);

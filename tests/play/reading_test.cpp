@@ -378,6 +378,32 @@ TEST(Rollback, TapAfterSteppingBackShowsTheNextLineNotANewScene)
     EXPECT_EQ(w.sceneId(), 65526);
 }
 
+// Auto and Skip pressed on a line stepped back to read on through the lines stepped
+// back over and on into new ones.
+TEST(Rollback, AutoAndSkipReadOnFromALineSteppedBackTo)
+{
+    for (const char* control : {"clickAutoForward", "clickFastForwardStep1"}) {
+        SCOPED_TRACE(control);
+        PlayWorld w(fourScenes());
+        w.startAt(44, 312, 65524);
+        w.advance();
+        w.advance();
+        w.finishLine();
+        w.world->keyPress(Key::PageUp);
+        w.world->keyPress(Key::PageUp);
+        ASSERT_EQ(w.sceneId(), 65524);
+        ASSERT_EQ(w.play().rollback.depth(), 2);
+        ASSERT_TRUE(w.world->click(control));
+        w.world->seconds(12);
+        EXPECT_EQ(w.play().rollback.depth(), 0);
+        // The lines stepped over are not read out again; the new one is, once, and
+        // the reading went on to the chapter's end.
+        for (const char* line : {R"("text":"Two.")", R"("text":"Three.")", R"("text":"Four.")"})
+            EXPECT_EQ(count(w.world->events(), line), 1) << line;
+        EXPECT_TRUE(w.play().gameHasEnded);
+    }
+}
+
 // The choice after "Ask." gives 3 points and a gallery picture, or 5 points.
 std::vector<FChapter> choiceStory()
 {
