@@ -57,7 +57,12 @@ TEST(StoreRules, IntegerValues)
 TEST(StoreRules, ComparisonKeyAndUtf8)
 {
     EXPECT_EQ(comparisonKey("  Kim@Example.COM "), "kim@example.com");
-    EXPECT_EQ(comparisonKey("Ärger"), "Ärger") << "only ASCII letters fold";
+    EXPECT_EQ(comparisonKey("Ärger"), "ärger") << "every script's letters fold";
+    EXPECT_EQ(comparisonKey("Stra\xc3\x9f"
+                            "e"),
+              "strasse")
+        << "folding as the Unicode tables fold";
+    EXPECT_EQ(legacyComparisonKey("Ärger"), "Ärger") << "the older key folded only ASCII letters";
 
     EXPECT_TRUE(isValidUtf8("plain é ✓ 😀"));
     for (const char* bad : {"\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82", "\x80"})
