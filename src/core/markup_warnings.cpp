@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace novel {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isNameStart(char c) { return isAsciiLetter(c) || c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80; }
 bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
@@ -73,6 +73,27 @@ std::string_view predefinedWithoutSemicolon(std::string_view text, std::size_t a
     return {};
 }
 
+// The first `c` in `text` from `at`, or its size: memchr, which reads many bytes at a
+// time, since this runs over every byte of a large chapter.
+std::size_t nextByte(std::string_view text, std::size_t at, char c)
+{
+    if (at >= text.size())
+        return text.size();
+    const void* found = std::memchr(text.data() + at, c, text.size() - at);
+    return found ? std::size_t(static_cast<const char*>(found) - text.data()) : text.size();
+}
+
+// Past the '>' of an ordinary tag at `at`: a story file's tags carry no attributes, so
+// the first '>' ends one unless a quote comes before it.
+std::size_t pastPlainTag(std::string_view text, std::size_t at)
+{
+    const std::size_t close = nextByte(text, at, '>');
+    for (std::size_t p = at; p < close; ++p)
+        if (text[p] == '"' || text[p] == '\'')
+            return pastTag(text, at);
+    return std::min(close + 1, text.size());
+}
+
 } // namespace
 
 std::vector<MarkupWarning> findMarkupWarnings(std::string_view text)
@@ -80,56 +101,61 @@ std::vector<MarkupWarning> findMarkupWarnings(std::string_view text)
     std::vector<MarkupWarning> warnings;
     int depth = 0;
     bool rootSeen = false, rootClosed = false, textAfterRootWarned = false;
+    std::size_t nextAmpersand = nextByte(text, 0, '&');
     for (std::size_t at = 0; at < text.size();) {
-        const char c = text[at];
-        if (c == '<') {
-            if (text.compare(at, 4, "<!--") == 0) {
-                at = pastClosing(text, at, "-->");
-            } else if (text.compare(at, 9, "<![CDATA[") == 0) {
-                at = pastClosing(text, at, "]]>");
-            } else if (text.compare(at, 2, "<?") == 0) {
-                at = pastClosing(text, at, "?>");
-            } else if (text.compare(at, 2, "<!") == 0) {
-                at = pastTag(text, at);
-            } else if (text.compare(at, 2, "</") == 0) {
-                depth = std::max(0, depth - 1);
-                rootClosed = rootSeen && depth == 0;
-                at = pastTag(text, at);
-            } else {
-                if (depth == 0 && rootClosed)
-                    warnings.push_back({at, "a second root element: the game reads only the first"});
-                const std::size_t end = pastTag(text, at);
-                const bool empty = end >= 2 && text[end - 2] == '/';
-                rootSeen = true;
-                if (!empty)
-                    ++depth;
-                else if (depth == 0)
-                    rootClosed = true;
-                at = end;
-            }
-            continue;
-        }
-        if (depth == 0) {
-            if (rootClosed && !isSpace(c) && !textAfterRootWarned) {
-                warnings.push_back({at, "text after the root element: the game does not read it"});
+        const std::size_t nextTag = nextByte(text, at, '<');
+        if (nextAmpersand < at)
+            nextAmpersand = nextByte(text, at, '&');
+        if (depth == 0 && rootClosed && !textAfterRootWarned) {
+            const std::string_view between = text.substr(at, nextTag - at);
+            const std::size_t visible = between.find_first_not_of(" \t\r\n");
+            if (visible != std::string_view::npos) {
+                warnings.push_back({at + visible, "text after the root element: the game does not read it"});
                 textAfterRootWarned = true;
             }
-            ++at;
-            continue;
         }
-        if (c == '&') {
-            if (std::size_t length = referenceLength(text, at)) {
-                at += length;
+        // The references in the text before the next tag.
+        while (nextAmpersand < nextTag) {
+            const std::size_t amp = nextAmpersand;
+            nextAmpersand = nextByte(text, amp + 1, '&');
+            if (depth == 0 || referenceLength(text, amp) > 0)
                 continue;
-            }
-            if (std::string_view name = predefinedWithoutSemicolon(text, at); !name.empty())
-                warnings.push_back({at,
+            if (std::string_view name = predefinedWithoutSemicolon(text, amp); !name.empty())
+                warnings.push_back({amp,
                                     "\"&" + std::string(name) + "\" without its \";\" is shown as written; write \"&" +
                                         std::string(name) + ";\""});
             else
-                warnings.push_back({at, "a bare \"&\" is shown as written; write \"&amp;\" for an ampersand"});
+                warnings.push_back({amp, "a bare \"&\" is shown as written; write \"&amp;\" for an ampersand"});
         }
-        at = std::min(text.find_first_of("<&", at + 1), text.size());
+        at = nextTag;
+        if (at >= text.size())
+            break;
+        const char kind = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (kind == '!') {
+            if (text.compare(at, 4, "<!--") == 0)
+                at = pastClosing(text, at, "-->");
+            else if (text.compare(at, 9, "<![CDATA[") == 0)
+                at = pastClosing(text, at, "]]>");
+            else
+                at = pastTag(text, at);
+        } else if (kind == '?') {
+            at = pastClosing(text, at, "?>");
+        } else if (kind == '/') {
+            depth = std::max(0, depth - 1);
+            rootClosed = rootSeen && depth == 0;
+            at = pastPlainTag(text, at);
+        } else {
+            if (depth == 0 && rootClosed)
+                warnings.push_back({at, "a second root element: the game reads only the first"});
+            const std::size_t end = pastPlainTag(text, at);
+            const bool empty = end >= 2 && text[end - 2] == '/';
+            rootSeen = true;
+            if (!empty)
+                ++depth;
+            else if (depth == 0)
+                rootClosed = true;
+            at = end;
+        }
     }
     return warnings;
 }
