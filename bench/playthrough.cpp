@@ -27,6 +27,7 @@
 #include "app/play_window.h"
 #include "app/script.h"
 #include "core/chapter_catalogue.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/event_stream.h"
 #include "engine/prefs/prefs.h"
@@ -485,7 +486,10 @@ private:
 
 // The first 240 scenes of the quick step's script read in a real window (give it a
 // display: xvfb-run), for the memory a long read in the window holds. The peak is also
-// taken after the first 60 scenes. Args: the window's width and height.
+// taken after the first 60 scenes. Args: the window's width and height, and whether the
+// sound output is open (as the game opens it after the first frame: with
+// SDL_AUDIODRIVER=dummy it takes the mixed sound and plays it nowhere), so that every
+// clip played is decoded and mixed as for a player.
 void windowRead(benchmark::State& state)
 {
     constexpr long kScenes = 240, kEarly = 60;
@@ -507,6 +511,9 @@ void windowRead(benchmark::State& state)
             return state.SkipWithError(opened.error().what.c_str());
         auto window = std::move(opened).value();
         renderer = window->rendererName();
+        const bool sound = state.range(2) != 0;
+        if (sound && !engine::AudioDevice::open())
+            return state.SkipWithError("no sound output (try SDL_AUDIODRIVER=dummy)");
         Session session(kFrameSteps[1], out);
         // The view is the window's, as the window's own loop sets it.
         session.engine().setScreenSize(int(window->size().x), int(window->size().y));
@@ -521,6 +528,8 @@ void windowRead(benchmark::State& state)
         engine::Prefs::removeWriteListener(early);
         session.engine().setBackend(nullptr);
         scenes += counter.scenes;
+        if (sound)
+            engine::AudioDevice::close();
     }
     state.SetLabel(renderer + " renderer");
     state.counters["scenes"] = double(scenes) / double(state.iterations());
@@ -529,9 +538,11 @@ void windowRead(benchmark::State& state)
     state.counters["peak_rss_MiB"] = peakResidentMiB();
 }
 BENCHMARK(windowRead)
-    ->ArgNames({"w", "h"})
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
+    ->ArgNames({"w", "h", "sound"})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
