@@ -23,9 +23,18 @@
   }
   novel.showError = (text) => showStatus(text, true);
 
+  novel.sceneTimes = {}; // scene name -> milliseconds after the navigation began, first time
   function emit(event) {
     novel.events.push(event);
-    if (event.event === "scene") hideStatus();
+    if (event.event === "scene") {
+      hideStatus();
+      if (!(event.name in novel.sceneTimes)) novel.sceneTimes[event.name] = performance.now();
+      // The first scene is drawn by the next animation frame.
+      if (novel.firstFrameMs === undefined) {
+        novel.firstFrameMs = null;
+        requestAnimationFrame(() => requestAnimationFrame(() => (novel.firstFrameMs = performance.now())));
+      }
+    }
     if (typeof novel.onEvent === "function") {
       try {
         novel.onEvent(event);
@@ -109,6 +118,63 @@
     return entry.loading;
   }
 
+  // A large file (the picture bundle) is read in pieces, each fetched with a range
+  // request when first read: opening the bundle reads its index at the end, a picture
+  // reads its own bytes, and nothing else of it travels.
+  const kPieceBytes = 256 * 1024;
+  const kWholeBelow = 2 * 1024 * 1024;
+  function fetchPiece(entry, index) {
+    const start = index * kPieceBytes;
+    const end = Math.min(entry.size, start + kPieceBytes) - 1;
+    let why = "";
+    for (let attempt = 0; attempt < kTries; attempt++) {
+      const request = new XMLHttpRequest();
+      request.open("GET", entry.url, false);
+      request.setRequestHeader("Range", "bytes=" + start + "-" + end);
+      request.overrideMimeType("text/plain; charset=x-user-defined");
+      try {
+        request.send(null);
+      } catch (e) {
+        why = String(e.message || e);
+        continue;
+      }
+      if (request.status !== 206 && request.status !== 200) {
+        why = "HTTP status " + request.status;
+        continue;
+      }
+      const text = request.responseText;
+      // A server that ignores ranges sends the whole file: the piece is cut from it.
+      const from = request.status === 200 ? start : 0;
+      const piece = new Uint8Array(end - start + 1);
+      for (let i = 0; i < piece.length; i++) piece[i] = text.charCodeAt(from + i) & 0xff;
+      novel.fetched.push([entry.path + "#" + index, piece.length, Math.round(performance.now() - started)]);
+      return piece;
+    }
+    failFetch(entry, why);
+    return null;
+  }
+  function readPieces(entry, buffer, offset, length, position) {
+    if (position >= entry.size) return 0;
+    const count = Math.min(length, entry.size - position);
+    entry.pieces = entry.pieces || new Map();
+    let done = 0;
+    while (done < count) {
+      const at = position + done;
+      const index = Math.floor(at / kPieceBytes);
+      if (!entry.pieces.has(index)) {
+        const piece = fetchPiece(entry, index);
+        if (!piece) return -1;
+        entry.pieces.set(index, piece);
+      }
+      const piece = entry.pieces.get(index);
+      const within = at - index * kPieceBytes;
+      const take = Math.min(count - done, piece.length - within);
+      buffer.set(piece.subarray(within, within + take), offset + done);
+      done += take;
+    }
+    return count;
+  }
+
   function mountFiles(Module) {
     const FS = Module.FS;
     const MEMFS = FS.filesystems.MEMFS;
@@ -126,6 +192,15 @@
         return MEMFS.stream_ops.mmap(stream, length, position, prot, flags);
       },
     });
+    const pieceOps = Object.assign({}, lazyOps, {
+      read(stream, buffer, offset, length, position) {
+        const entry = stream.node.novelEntry;
+        if (entry.bytes) return MEMFS.stream_ops.read(stream, buffer, offset, length, position);
+        const got = readPieces(entry, buffer, offset, length, position);
+        if (got < 0) throw new FS.ErrnoError(29 /* EIO */);
+        return got;
+      },
+    });
     for (const entry of files.values()) {
       const slash = entry.path.lastIndexOf("/");
       FS.mkdirTree(entry.path.slice(0, slash));
@@ -136,7 +211,7 @@
         node.novelEntry = entry;
         node.contents = null;
         node.usedBytes = entry.size;
-        node.stream_ops = lazyOps;
+        node.stream_ops = entry.size >= kWholeBelow ? pieceOps : lazyOps;
       }
     }
     FS.mkdirTree("/data");
@@ -356,11 +431,13 @@
       }
       setUpKeyboard(m);
       setUpFullscreen();
-      // The rest of the content, in the manifest's order (first chapters first), while
-      // the player reads.
-      (async () => {
-        for (const file of manifest.files) await fetchLater(files.get(file.path));
-      })();
+      // The rest of the content, in the manifest's order (first chapters first), once
+      // the first frame is up, while the player reads.
+      const whenShown = () =>
+        novel.firstFrameMs ? Promise.resolve() : new Promise((r) => setTimeout(() => whenShown().then(r), 100));
+      whenShown().then(async () => {
+        for (const file of manifest.files) if (file.size < kWholeBelow) await fetchLater(files.get(file.path));
+      });
       return m;
     });
     novel.ready.catch((e) => novel.showError("The game could not start: " + (e.message || e)));

@@ -42,7 +42,35 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Cache-Control", "no-cache")
             self.end_headers()
             return io.BytesIO(body)
+        ranged = self.headers.get("Range", "")
+        if os.path.isfile(local) and ranged.startswith("bytes="):
+            return self.send_range(local, ranged[len("bytes="):])
         return super().send_head()
+
+    def send_range(self, local, spec):
+        """One byte range (the page reads the picture bundle in pieces)."""
+        size = os.path.getsize(local)
+        first, _, last = spec.partition("-")
+        try:
+            start = int(first) if first else max(0, size - int(last))
+            end = min(int(last), size - 1) if first and last else size - 1
+        except ValueError:
+            start, end = 0, -1
+        if start > end or start >= size:
+            self.send_response(416)
+            self.send_header("Content-Range", f"bytes */{size}")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
+        with open(local, "rb") as f:
+            f.seek(start)
+            body = f.read(end - start + 1)
+        self.send_response(206)
+        self.send_header("Content-Type", self.guess_type(local))
+        self.send_header("Content-Range", f"bytes {start}-{end}/{size}")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
 
     def end_headers(self):
         if not any(h.startswith(b"Cache-Control") for h in getattr(self, "_headers_buffer", [])):

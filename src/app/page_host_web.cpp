@@ -60,8 +60,10 @@ using Clock = std::chrono::steady_clock;
 using json = nlohmann::ordered_json;
 
 constexpr double kMaxFrameSeconds = 0.1;
-// As in the window: an unchanging screen steps this often, for the game's timers.
-constexpr double kIdleStepSeconds = 0.06;
+// An unchanging screen steps this often, for the game's timers (and decorations, which
+// then move at this rate): a tenth of a second keeps a page that waits for a tap near
+// 2% of a core.
+constexpr double kIdleStepSeconds = 0.1;
 constexpr double kSettleSeconds = 0.5;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
