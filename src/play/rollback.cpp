@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "play/game_play_controller.h"
 #include "play/game_point_manager.h"
+#include "play/game_state_triggers.h"
 #include "state/play_position.h"
 #include "state/pref_access.h"
 
@@ -22,6 +23,16 @@ namespace novel {
 namespace {
 
 bool shown(const engine::Object* object) { return object && object->activeSelf(); }
+
+void storePoints(GamePointManager& manager, const std::vector<int>& points, const std::vector<int>& chapters, int story)
+{
+    manager.gamePoints = points;
+    manager.gamePointsChapterIDs = chapters;
+    manager.storyId = story;
+    pref::set<PrefKey::GamePointsStoryId>(story);
+    pref::setArray<PrefKey::GamePoints>(points);
+    pref::setArray<PrefKey::GamePointsChapters>(chapters);
+}
 
 void show(engine::Object* object, bool visible)
 {
@@ -62,6 +73,7 @@ void Rollback::record()
     if (int(m_shownLines.size()) > kShownLineLimit)
         m_shownLines.erase(m_shownLines.begin());
     m_depth = 0;
+    m_newestPoints.reset();
 }
 
 void Rollback::stepBack()
@@ -98,8 +110,30 @@ void Rollback::rollBackTo(int index)
     show(m_play.MenuLog, false);
     if (shown(m_play.GameOptionsPanel))
         m_play.choices.removeGameOptionsPanel();
+    if (m_depth == 0 && m_play.gameStateTriggers) {
+        const GamePointManager& now = m_play.gameStateTriggers->gamePointManager;
+        m_newestPoints = Points {now.gamePoints, now.gamePointsChapterIDs, now.storyId};
+    }
     m_depth = int(m_shownLines.size()) - 1 - index;
     showShownLine(std::size_t(index));
+}
+
+void Rollback::showPointsOf(std::size_t index)
+{
+    if (!m_play.gameStateTriggers)
+        return;
+    GamePointManager& points = m_play.gameStateTriggers->gamePointManager;
+    for (std::size_t j = index; j < m_shownLines.size(); ++j)
+        if (const ShownLine& line = m_shownLines[j]; line.choiceFollowed) {
+            if (points.gamePoints != line.pointsBefore || points.gamePointsChapterIDs != line.pointChaptersBefore ||
+                points.storyId != line.pointStoryBefore)
+                storePoints(points, line.pointsBefore, line.pointChaptersBefore, line.pointStoryBefore);
+            return;
+        }
+    if (m_newestPoints &&
+        (points.gamePoints != m_newestPoints->points || points.gamePointsChapterIDs != m_newestPoints->chapters ||
+         points.storyId != m_newestPoints->story))
+        storePoints(points, m_newestPoints->points, m_newestPoints->chapters, m_newestPoints->story);
 }
 
 void Rollback::showShownLine(std::size_t index)
@@ -119,6 +153,7 @@ void Rollback::showShownLine(std::size_t index)
     if (auto current = loader->GetCurrentChapter())
         m_play.CurrentSceneSeries = current->getSceneSeries(line.seriesId);
     savePlayPosition({line.chapterId, line.seriesId, line.sceneId});
+    showPointsOf(index);
 
     m_play.removeFadePanel();
     m_play.stage.setBackground();
@@ -153,15 +188,10 @@ void Rollback::beforeChoice(GamePointManager& points)
         // the points the earlier choice awarded.
         m_shownLines.resize(m_shownLines.size() - std::size_t(m_depth));
         m_depth = 0;
+        m_newestPoints.reset();
         ShownLine& line = m_shownLines.back();
-        if (line.choiceFollowed) {
-            points.gamePoints = line.pointsBefore;
-            points.gamePointsChapterIDs = line.pointChaptersBefore;
-            points.storyId = line.pointStoryBefore;
-            pref::set<PrefKey::GamePointsStoryId>(points.storyId);
-            pref::setArray<PrefKey::GamePoints>(points.gamePoints);
-            pref::setArray<PrefKey::GamePointsChapters>(points.gamePointsChapterIDs);
-        }
+        if (line.choiceFollowed)
+            storePoints(points, line.pointsBefore, line.pointChaptersBefore, line.pointStoryBefore);
     }
     if (!m_shownLines.empty()) {
         ShownLine& line = m_shownLines.back();

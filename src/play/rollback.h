@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -61,7 +62,17 @@ private:
         int pointStoryBefore = 0;
     };
 
+    struct Points {
+        std::vector<int> points, chapters;
+        int story = 0;
+    };
+
     void showShownLine(std::size_t index);
+    // The points as they were when the line at `index` was on screen, in play and in
+    // the store: a choice stepped back over gives its points back, so that a game left
+    // there and resumed does not count them twice; stepping forward over it again
+    // restores them.
+    void showPointsOf(std::size_t index);
 
     Game_PlayController& m_play;
     std::vector<ShownLine> m_shownLines;
@@ -70,6 +81,7 @@ private:
     long m_logEntriesWritten = 0;        // every entry the log was given in this visit
     long m_lastLogSerial = -1;
     int m_lastLogSceneId = 0;
+    std::optional<Points> m_newestPoints; // while stepped back: the points at the newest line
 };
 
 } // namespace novel

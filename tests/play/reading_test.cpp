@@ -444,6 +444,46 @@ TEST(Rollback, ChoosingAgainReplacesThePointsAndKeepsUnlocks)
     EXPECT_EQ(w.sceneId(), 65540);
 }
 
+// Stepped back over a choice and left there, the choice's points are taken back with
+// it: resumed, the same choice made again counts once. Stepping forward over it again
+// gives them back.
+TEST(Rollback, PointsOfAChoiceSteppedBackOverAreTakenBackAlsoAcrossLeavingAndResuming)
+{
+    PlayWorld w(choiceStory());
+    w.startAt(44, 312, 65524);
+    w.advance();
+    w.advance();
+    w.world->keyPress(Key::Digit1);
+    ASSERT_EQ(w.sceneId(), 65530);
+    w.finishLine();
+    EXPECT_EQ(GamePointManager().totalPoints(), 3);
+
+    // Back to the line before the choice, forward over it, and back again.
+    for (int i = 0; i < 3; ++i)
+        w.world->keyPress(Key::PageUp);
+    ASSERT_EQ(w.sceneId(), 65524);
+    EXPECT_EQ(GamePointManager().totalPoints(), 0) << "the stored points follow the line on screen";
+    w.world->keyPress(Key::PageDown);
+    w.world->keyPress(Key::PageDown);
+    ASSERT_EQ(w.sceneId(), 65530);
+    EXPECT_EQ(GamePointManager().totalPoints(), 3);
+    for (int i = 0; i < 2; ++i)
+        w.world->keyPress(Key::PageUp);
+    ASSERT_EQ(w.sceneId(), 65524);
+
+    // Leave play there, resume, and choose the same again.
+    ASSERT_TRUE(w.world->start("Main_Menu"));
+    w.world->frames(1);
+    w.start();
+    ASSERT_EQ(w.sceneId(), 65524);
+    w.advance();
+    w.advance();
+    w.world->keyPress(Key::Digit1);
+    ASSERT_EQ(w.sceneId(), 65530);
+    EXPECT_EQ(GamePointManager().totalPoints(), 3);
+    EXPECT_EQ(w.play().gameStateTriggers->gamePointManager.totalPoints(), 3);
+}
+
 TEST(Rollback, StaysWithinTheChapterBeingRead)
 {
     PlayWorld w({{44, {{312, {{65524, "Here."}}, 0, 0, {{1, "On", 301, 43}}}}},
