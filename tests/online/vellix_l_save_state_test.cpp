@@ -198,7 +198,8 @@ TEST_F(SaveStateTest, UploadsTheServiceDidNotAnswerAreNamedAtQuitAndSentAtTheNex
     std::vector<std::string> sent;
     for (const auto& request : server.requests())
         sent.push_back(request.body.substr(request.body.find("key=")));
-    EXPECT_EQ(sent, (std::vector<std::string> {"key=movieHasPlayed&value=1", "key=SoreiRow1Col2&value=1"}));
+    std::sort(sent.begin(), sent.end()); // the two go at once and may arrive in either order
+    EXPECT_EQ(sent, (std::vector<std::string> {"key=SoreiRow1Col2&value=1", "key=movieHasPlayed&value=1"}));
     EXPECT_TRUE(world.save->unansweredUploads().empty());
     world.log.clear();
     world.save->logDroppedUploads();
