@@ -16,7 +16,8 @@
 TEST(TwinkleStar, SizeFactorStaysWithinItsBoundsOnceItHasPulsed)
 {
     auto world = novel::testing::freshWorld();
-    ASSERT_TRUE(world->start("Main_Season"));
+    // The gallery's chooser: a night sky with its twinkling stars.
+    ASSERT_TRUE(world->start("Main_ImageChoose"));
     world->frames(1);
     auto stars = world->engine().roots();
     std::vector<novel::TwinkleStar*> found;
