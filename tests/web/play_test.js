@@ -92,6 +92,21 @@ async function main() {
     if (box.found && !shown.includes(first.event.text.slice(0, 20)))
       throw new Error("the dialogue box does not show the line: " + shown.slice(0, 300));
 
+    // A phone turned on its side and back: the canvas follows the view at the phone's
+    // pixel density, and the play screen is drawn across as it was upright.
+    if (view.touch) {
+      for (const [width, height, name] of [[view.height, view.width, "across"], [view.width, view.height, "upright"]]) {
+        await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: view.scale, mobile: true });
+        await new Promise((r) => setTimeout(r, 1200));
+        const canvas = JSON.parse(await page.evaluate("JSON.stringify([novel.module.canvas.width, novel.module.canvas.height])"));
+        if (canvas[0] !== width * view.scale || canvas[1] !== height * view.scale)
+          throw new Error("turned " + name + ", the canvas is " + canvas.join("x") + ", not the view's " +
+            width * view.scale + "x" + height * view.scale);
+        const turned = distinctColours(await page.screenshot(shots ? path.join(shots, "play-phone-" + name + ".png") : null));
+        if (turned < 20) throw new Error("the play screen turned " + name + " looks blank (" + turned + " colours)");
+      }
+    }
+
     // Tap on through the prologue until the choice, take the first answer.
     mark = player.events.length;
     const choice = await player.tapUntil("the prologue's choice", (e) => e.event === "options", mark, 180);

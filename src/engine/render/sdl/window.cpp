@@ -159,6 +159,10 @@ Result<std::unique_ptr<Window>, Error> Window::open(const WindowOptions& options
     // A fullscreen game stays up when another window takes the focus.
     sdl().SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+    // A phone's page has three pixels to the point: drawn at its own density, text is sharp.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     SDL_Window* window = sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                                 options.width, options.height, flags);
     if (!window) {
