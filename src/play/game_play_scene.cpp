@@ -24,6 +24,7 @@
 #include "kit/saving_notice.h"
 #include "kit/ui_builder.h"
 #include "play/game_play_controller.h"
+#include "play/line_done_mark.h"
 #include "play/play_settings.h"
 #include "saves/slot_screen.h"
 
@@ -344,6 +345,21 @@ void buildChoicePanel(engine::Object& canvas, Game_PlayController& c)
 
 } // namespace
 
+// The marker that the story waits for a tap: in the dialogue box's last corner, where a
+// line ends; with no box (a picture alone) the same corner of the view.
+void addLineDoneMark(engine::Object& canvas, Game_PlayController& c)
+{
+    engine::Object& holder = canvas.createChild(LineDoneMark::kName);
+    holder.addComponent<engine::RectTransform>().fill();
+    auto& mark = ui::label(holder, "Mark", "\u25BC", {1, 1}, {-look::dialogMargin - 20, -look::dialogMargin - 14},
+                           {56, 48}, 38, TextAlign::Center, look::accent);
+    mark.raycastTarget = false;
+    auto& follower = holder.addComponent<LineDoneMark>();
+    follower.play = &c;
+    follower.mark = &mark.object();
+    mark.object().setActive(false);
+}
+
 void buildGamePlayScene(engine::Engine& e)
 {
     engine::Object& cameraObject = e.createObject("Main Camera");
@@ -389,6 +405,7 @@ void buildGamePlayScene(engine::Engine& e)
     c.fadeCoverPanel = &cover.object();
     c.fadeCoverImage = &cover;
 
+    addLineDoneMark(canvas, c);
     buildChoicePanel(canvas, c);
     buildMenuPanel(canvas, c);
     buildLogPanel(canvas, c);

@@ -241,3 +241,65 @@ TEST(Dialogue, StoredSettingsApplyAtStart)
 
 } // namespace
 } // namespace novel::testing
+
+namespace novel::testing {
+namespace {
+
+bool markShown(PlayWorld& w)
+{
+    engine::Object* holder = w.world->find("LineDoneMark", true);
+    engine::Object* mark = holder ? holder->findChild("Mark") : nullptr;
+    return mark && mark->activeInHierarchy();
+}
+
+// A finished line waiting for a tap shows a still marker at the box's end, as does the
+// opening picture with no text; not while a line types, a fade runs, a choice or a panel
+// is up.
+TEST(LineDoneMark, ShowsWhenTheStoryWaitsForATapAndOnlyThen)
+{
+    PlayWorld w({{43,
+                  {{301,
+                    {{65514, "[NoDialogue]"},
+                     {65515, "A line that takes a moment to type out."},
+                     {65516, "Leaving.", {{"stageRightPosEffect", "Fade-In"}}},
+                     {65517, "Ask."}},
+                    0,
+                    0,
+                    {{1, "Left", 302}, {2, "Right", 302}}},
+                   {302, {{65518, "After."}}}}}});
+    w.startAt(43, 301, 65514);
+    w.world->frames(2);
+    EXPECT_TRUE(markShown(w)) << "the opening picture waits for a tap";
+    w.tap();
+    w.world->frames(1);
+    EXPECT_FALSE(markShown(w)) << "typing";
+    w.finishLine();
+    w.world->frames(1);
+    EXPECT_TRUE(markShown(w));
+    // Idle, it stays as it is: nothing is redrawn for it.
+    w.world->frames(1);
+    w.world->engine().takeDirty();
+    w.world->frames(30);
+    EXPECT_FALSE(w.world->engine().takeDirty());
+    w.play().ClickMenu();
+    w.world->frames(1);
+    EXPECT_FALSE(markShown(w)) << "a panel is open";
+    w.play().ClickMenu();
+    w.world->frames(1);
+    EXPECT_TRUE(markShown(w));
+    w.advance();
+    w.finishLine();
+    w.tap();
+    w.world->frames(2);
+    EXPECT_TRUE(w.play().fadeCoverPanel->activeSelf());
+    EXPECT_FALSE(markShown(w)) << "fading";
+    w.world->seconds(1.5);
+    w.finishLine();
+    w.tap();
+    w.world->frames(1);
+    EXPECT_TRUE(w.play().GameOptionsPanel->activeSelf());
+    EXPECT_FALSE(markShown(w)) << "a choice is up";
+}
+
+} // namespace
+} // namespace novel::testing
