@@ -286,6 +286,9 @@ int main(int argc, char** argv)
     options.settings.loginAttemptsPerName = 0;
     options.settings.attemptsPerAddress = 0;
     options.settings.freeLoginFailures = 1 << 30;
+    // The throughput phases fetch in a loop, far past what one account may take in a
+    // minute; the fetch-flood phase runs a service of its own with that bound.
+    options.settings.fetchBytesPerMinute = 0;
     options.keepLog = false;
     options.durableSaves = !fastSaves;
     options.threads = clients + 8;
@@ -364,10 +367,27 @@ int main(int argc, char** argv)
         });
     report("fetch (58)", fetches);
 
-    // One account holding 1 MiB fetches it on 64 connections while the others save.
+    // One account holding 1 MiB fetches it on 64 connections while the others save, on
+    // a service with the default bound on what one account's fetches may take.
     {
-        Player hoarder = enrol(port, clients);
-        httplib::Client filler("127.0.0.1", port);
+        novel::server::TestServerOptions bounded = options;
+        bounded.settings.fetchBytesPerMinute = novel::server::ServiceSettings {}.fetchBytesPerMinute;
+        TestServer guarded(bounded);
+        if (!guarded.start()) {
+            std::fprintf(stderr, "bench_server_load: %s\n", guarded.error().c_str());
+            return 1;
+        }
+        const int guardedPort = guarded.port();
+        std::vector<Player> savers(players.size());
+        {
+            std::vector<std::thread> threads;
+            for (std::size_t i = 0; i < savers.size(); ++i)
+                threads.emplace_back([&, i] { savers[i] = enrol(guardedPort, static_cast<int>(i)); });
+            for (auto& thread : threads)
+                thread.join();
+        }
+        Player hoarder = enrol(guardedPort, clients);
+        httplib::Client filler("127.0.0.1", guardedPort);
         filler.set_keep_alive(true);
         for (int k = 0; k < 250; ++k)
             filler.Post("/?/ApiUsers/saveKeyValue", bearer(hoarder),
@@ -378,7 +398,7 @@ int main(int argc, char** argv)
         std::vector<std::thread> fetchers;
         for (int f = 0; f < 64; ++f) {
             fetchers.emplace_back([&] {
-                httplib::Client client("127.0.0.1", port);
+                httplib::Client client("127.0.0.1", guardedPort);
                 client.set_keep_alive(true);
                 while (!stop) {
                     auto answer =
@@ -389,13 +409,20 @@ int main(int argc, char** argv)
             });
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        PhaseResult flooded = runPhase(port, players, seconds, save);
+        PhaseResult flooded =
+            runPhase(guardedPort, savers, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t n) {
+                auto answer = client.Post("/?/ApiUsers/saveKeyValue", bearer(player),
+                                          saveBody(player, keys[n % keys.size()], newerValue()),
+                                          "application/x-www-form-urlencoded");
+                return answer && answer->status == 200 && answer->body == "true";
+            });
         stop = true;
         for (auto& fetcher : fetchers)
             fetcher.join();
         report("saveKeyValue, one account fetching 1 MiB on 64 connections", flooded);
         std::printf("                (%.0f fetches of 1 MiB a second)\n",
                     static_cast<double>(hoardFetches.load()) / flooded.seconds);
+        guarded.stop();
     }
 
     // 2,200 slow connections from 22 addresses, each under its own cap, fill the front's
