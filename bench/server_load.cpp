@@ -243,10 +243,12 @@ double median(std::vector<double> values)
 
 constexpr const char* kUsage =
     "usage: bench_server_load [--clients N] [--seconds S] [--db sqlite|postgresql://...] [--fast-saves on|off]\n"
+    "                         [--saves-only on|off]\n"
     "  --clients N      clients saving and fetching at once (default 50)\n"
     "  --seconds S      length of each phase, 0.5 to 120 (default 10)\n"
     "  --db WHERE       sqlite (default: a file in a temporary folder) or a PostgreSQL address\n"
     "  --fast-saves on  answer saves before they reach the disk\n"
+    "  --saves-only on  stop after the two save phases and the check that every save wrote\n"
     "  --help           print this and exit\n";
 
 } // namespace
@@ -257,6 +259,7 @@ int main(int argc, char** argv)
     double seconds = 10;
     std::string database;
     bool fastSaves = false;
+    bool savesOnly = false;
     for (int i = 1; i < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -273,6 +276,8 @@ int main(int argc, char** argv)
             seconds = std::clamp(std::atof(argv[i + 1]), 0.5, 120.0);
         else if (option == "--fast-saves")
             fastSaves = std::string(argv[i + 1]) == "on";
+        else if (option == "--saves-only")
+            savesOnly = std::string(argv[i + 1]) == "on";
         else if (option == "--db")
             database = argv[i + 1] == std::string("sqlite") ? "" : argv[i + 1];
         else {
@@ -358,6 +363,10 @@ int main(int argc, char** argv)
         }
     }
     std::printf("saves written   %zu of %zu keys hold the last value sent\n", written, expected);
+    if (savesOnly) {
+        server.stop();
+        return saves.errors == 0 && written == expected ? 0 : 1;
+    }
 
     PhaseResult fetches =
         runPhase(port, players, seconds, [&](httplib::Client& client, const Player& player, std::uint64_t) {
