@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_channel.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_decoding.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/debug_log.h"
 #include "support/test_world.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -187,6 +189,65 @@ TEST_F(Clips, PlayersStartedBeforeTheOutputOpensAreHeardOnceItOpens)
     ASSERT_TRUE(engine::AudioDevice::open());
     EXPECT_TRUE(music.heard());
     EXPECT_FALSE(stopped.heard()) << "only what was playing starts";
+    engine::AudioDevice::close();
+}
+
+// Music decoded as it plays gives the samples the whole decoding gives, pass after pass
+// when it loops, and silence after its end when it does not.
+TEST_F(Clips, AStreamedClipGivesTheWholeDecodingsSamplesAndLoops)
+{
+    const engine::AudioFormat format;
+    auto whole = engine::decodeAudio(tone, &format);
+    ASSERT_TRUE(whole);
+    const std::vector<std::int16_t>& pass = whole->samples;
+    ASSERT_GT(pass.size(), 1000u);
+    auto bytes = std::make_shared<const std::vector<std::byte>>(tone);
+    for (bool loop : {true, false}) {
+        auto stream = engine::AudioStream::open(bytes, format, loop);
+        ASSERT_TRUE(stream);
+        // In pieces of the size the output asks for, an odd one among them.
+        std::vector<std::int16_t> heard;
+        while (heard.size() < 2 * pass.size() + 5000) {
+            std::vector<std::int16_t> piece(heard.size() % 3 == 1 ? 777 : 2048);
+            stream->fill(reinterpret_cast<std::uint8_t*>(piece.data()), int(piece.size() * 2));
+            heard.insert(heard.end(), piece.begin(), piece.end());
+        }
+        EXPECT_TRUE(std::equal(pass.begin(), pass.end(), heard.begin())) << "loop " << loop;
+        if (loop)
+            EXPECT_TRUE(std::equal(pass.begin(), pass.end(), heard.begin() + long(pass.size()))) << "the second pass";
+        else
+            EXPECT_TRUE(std::all_of(heard.begin() + long(pass.size()), heard.end(), [](auto v) { return v == 0; }));
+    }
+    std::string why;
+    EXPECT_FALSE(engine::AudioStream::open(std::make_shared<const std::vector<std::byte>>(3000, std::byte {'x'}),
+                                           format, false, &why));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST_F(Clips, MusicLongerThanTheStreamingBoundPlaysStreamed)
+{
+    writeClip("61", novel::testing::encodeOggTone(engine::AudioClip::kStreamedAfterSeconds + 1));
+    ASSERT_TRUE(engine::AudioDevice::open());
+    {
+        auto clip = engine::AudioClip::load("AudioClips/AudioClip61");
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->streamed());
+        engine::AudioChannel music, fadingIn;
+        music.setClip(clip);
+        music.setLoop(true);
+        music.play();
+        EXPECT_TRUE(music.heard());
+        // A cross-fade: the same track on a second player, the first stopped.
+        fadingIn.setClip(clip);
+        fadingIn.play();
+        fadingIn.setLoop(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        music.stop();
+        EXPECT_FALSE(music.heard());
+        EXPECT_TRUE(fadingIn.heard());
+        fadingIn.advance(float(clip->lengthSeconds()) + 0.5f);
+        EXPECT_TRUE(fadingIn.isPlaying()) << "looping";
+    }
     engine::AudioDevice::close();
 }
 

@@ -8,6 +8,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioStream;
 
 class AudioChannel {
 public:
@@ -46,6 +47,8 @@ public:
 
 private:
     void startOutput();
+    // Stops the output of a streamed clip and drops its decoder.
+    void endStream();
 
     std::shared_ptr<AudioClip> m_clip;
     bool m_loop = false;
@@ -53,6 +56,7 @@ private:
     bool m_playing = false;
     double m_time = 0;
     int m_channel;
+    std::unique_ptr<AudioStream> m_stream; // a streamed clip's decoder while it plays
 };
 
 } // namespace engine

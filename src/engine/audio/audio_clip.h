@@ -30,7 +30,14 @@ public:
     const std::string& name() const { return m_name; }
     float lengthSeconds() const { return float(m_seconds); }
 
+    // Clips longer than this (music) are decoded as they play (audio_decoding.h's
+    // AudioStream), from their encoded bytes; shorter ones (effects) are decoded whole.
+    static constexpr double kStreamedAfterSeconds = 10;
+    bool streamed() const { return m_seconds > kStreamedAfterSeconds; }
+    const std::shared_ptr<const std::vector<std::byte>>& encoded() const { return m_encoded; }
+
     // The sound decoded for the open output; null when there is none or decoding failed.
+    // Not for a streamed clip.
     Mix_Chunk* chunk();
 
 private:

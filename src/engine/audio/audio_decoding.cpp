@@ -109,6 +109,51 @@ Result<OggSummary, std::string> inspectOggOnce(std::span<const std::byte> bytes)
 
 namespace {
 
+// Opens `d` over `bytes`, with a resampler to `target` when given: the error, or empty.
+std::string openDecoder(Decoder& d, std::span<const std::byte> bytes, const AudioFormat* target, int& stream)
+{
+    d.reader.bytes = bytes;
+    constexpr int bufferSize = 32768;
+    auto* buffer = static_cast<std::uint8_t*>(ffmpeg().av_malloc(bufferSize));
+    d.io = ffmpeg().avio_alloc_context(buffer, bufferSize, 0, &d.reader, &MemoryReader::read, nullptr,
+                                       &MemoryReader::seek);
+    d.format = ffmpeg().avformat_alloc_context();
+    if (!d.io || !d.format)
+        return "out of memory";
+    d.format->pb = d.io;
+    if (int code = ffmpeg().avformat_open_input(&d.format, nullptr, nullptr, nullptr); code < 0)
+        return "not an audio file: " + ffmpegErrorText(code);
+    if (int code = ffmpeg().avformat_find_stream_info(d.format, nullptr); code < 0)
+        return "unreadable: " + ffmpegErrorText(code);
+    const AVCodec* codecType = nullptr;
+    stream = ffmpeg().av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codecType, 0);
+    if (stream < 0 || !codecType)
+        return "no audio stream";
+    d.codec = ffmpeg().avcodec_alloc_context3(codecType);
+    if (!d.codec || ffmpeg().avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar) < 0 ||
+        ffmpeg().avcodec_open2(d.codec, codecType, nullptr) < 0)
+        return "no decoder for its audio";
+    if (d.codec->sample_rate <= 0)
+        return "no sample rate";
+
+    if (target) {
+        AVChannelLayout outLayout;
+        ffmpeg().av_channel_layout_default(&outLayout, target->channels);
+        int code =
+            ffmpeg().swr_alloc_set_opts2(&d.resampler, &outLayout, AV_SAMPLE_FMT_S16, target->rate, &d.codec->ch_layout,
+                                         d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr);
+        ffmpeg().av_channel_layout_uninit(&outLayout);
+        if (code < 0 || ffmpeg().swr_init(d.resampler) < 0)
+            return "cannot convert its samples";
+    }
+
+    d.packet = ffmpeg().av_packet_alloc();
+    d.frame = ffmpeg().av_frame_alloc();
+    if (!d.packet || !d.frame)
+        return "out of memory";
+    return {};
+}
+
 // `wholly`: every frame decoded even when only the length is asked for.
 Result<DecodedAudio, std::string> decode(std::span<const std::byte> bytes, const AudioFormat* target, bool wholly)
 {
@@ -129,43 +174,9 @@ Result<DecodedAudio, std::string> decode(std::span<const std::byte> bytes, const
     if (!wholly)
         ffmpeg().av_log_set_level(AV_LOG_QUIET);
     Decoder d;
-    d.reader.bytes = bytes;
-    constexpr int bufferSize = 32768;
-    auto* buffer = static_cast<std::uint8_t*>(ffmpeg().av_malloc(bufferSize));
-    d.io = ffmpeg().avio_alloc_context(buffer, bufferSize, 0, &d.reader, &MemoryReader::read, nullptr,
-                                       &MemoryReader::seek);
-    d.format = ffmpeg().avformat_alloc_context();
-    if (!d.io || !d.format)
-        return fail(std::string("out of memory"));
-    d.format->pb = d.io;
-    if (int code = ffmpeg().avformat_open_input(&d.format, nullptr, nullptr, nullptr); code < 0)
-        return fail("not an audio file: " + ffmpegErrorText(code));
-    if (int code = ffmpeg().avformat_find_stream_info(d.format, nullptr); code < 0)
-        return fail("unreadable: " + ffmpegErrorText(code));
-    const AVCodec* codecType = nullptr;
-    int stream = ffmpeg().av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codecType, 0);
-    if (stream < 0 || !codecType)
-        return fail(std::string("no audio stream"));
-    d.codec = ffmpeg().avcodec_alloc_context3(codecType);
-    if (!d.codec || ffmpeg().avcodec_parameters_to_context(d.codec, d.format->streams[stream]->codecpar) < 0 ||
-        ffmpeg().avcodec_open2(d.codec, codecType, nullptr) < 0)
-        return fail(std::string("no decoder for its audio"));
-    if (d.codec->sample_rate <= 0)
-        return fail(std::string("no sample rate"));
-
-    if (target) {
-        AVChannelLayout outLayout;
-        ffmpeg().av_channel_layout_default(&outLayout, target->channels);
-        int code =
-            ffmpeg().swr_alloc_set_opts2(&d.resampler, &outLayout, AV_SAMPLE_FMT_S16, target->rate, &d.codec->ch_layout,
-                                         d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr);
-        ffmpeg().av_channel_layout_uninit(&outLayout);
-        if (code < 0 || ffmpeg().swr_init(d.resampler) < 0)
-            return fail(std::string("cannot convert its samples"));
-    }
-
-    d.packet = ffmpeg().av_packet_alloc();
-    d.frame = ffmpeg().av_frame_alloc();
+    int stream = -1;
+    if (std::string error = openDecoder(d, bytes, target, stream); !error.empty())
+        return fail(std::move(error));
     DecodedAudio out;
     std::int64_t sourceSamples = 0;
     auto convert = [&](const AVFrame* frame) -> bool {
@@ -248,6 +259,125 @@ Result<double, std::string> decodeAudioToEnd(std::span<const std::byte> bytes)
     if (!decoded)
         return fail(decoded.error());
     return decoded->seconds;
+}
+
+struct AudioStream::State {
+    Decoder decoder;
+    int stream = -1;
+    bool flushed = false; // the decoder has been told the file ended
+};
+
+AudioStream::AudioStream(std::shared_ptr<const std::vector<std::byte>> bytes, const AudioFormat& format, bool loop)
+    : m_bytes(std::move(bytes)), m_format(format), m_loop(loop)
+{
+}
+
+AudioStream::~AudioStream() = default;
+
+std::unique_ptr<AudioStream> AudioStream::open(std::shared_ptr<const std::vector<std::byte>> bytes,
+                                               const AudioFormat& format, bool loop, std::string* error)
+{
+    if (!bytes || bytes->empty()) {
+        if (error)
+            *error = "empty file";
+        return nullptr;
+    }
+    if (!prepareAudioDecoding()) {
+        if (error)
+            *error = "no audio decoder (FFmpeg is not loaded)";
+        return nullptr;
+    }
+    std::unique_ptr<AudioStream> stream(new AudioStream(std::move(bytes), format, loop));
+    if (!stream->restart(error))
+        return nullptr;
+    return stream;
+}
+
+bool AudioStream::restart(std::string* error)
+{
+    auto state = std::make_unique<State>();
+    std::string why = openDecoder(state->decoder, *m_bytes, &m_format, state->stream);
+    if (!why.empty()) {
+        if (error)
+            *error = std::move(why);
+        m_state.reset();
+        return false;
+    }
+    m_state = std::move(state);
+    return true;
+}
+
+bool AudioStream::decodeMore()
+{
+    if (!m_state)
+        return false;
+    Decoder& d = m_state->decoder;
+    m_pending.clear();
+    m_at = 0;
+    auto convert = [&](const AVFrame* frame) {
+        int room = ffmpeg().swr_get_out_samples(d.resampler, frame ? frame->nb_samples : 0);
+        if (room <= 0)
+            return;
+        std::size_t old = m_pending.size();
+        m_pending.resize(old + std::size_t(room) * m_format.channels);
+        auto* output = reinterpret_cast<std::uint8_t*>(m_pending.data() + old);
+        int got = ffmpeg().swr_convert(d.resampler, &output, room,
+                                       frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
+                                       frame ? frame->nb_samples : 0);
+        m_pending.resize(old + std::size_t(std::max(got, 0)) * m_format.channels);
+    };
+    auto drain = [&] {
+        while (ffmpeg().avcodec_receive_frame(d.codec, d.frame) >= 0) {
+            convert(d.frame);
+            ffmpeg().av_frame_unref(d.frame);
+        }
+    };
+    while (m_pending.empty()) {
+        if (m_state->flushed)
+            return false;
+        int code = ffmpeg().av_read_frame(d.format, d.packet);
+        if (code < 0) {
+            // The end, or damage from here on: what was decoded is all there is.
+            ffmpeg().avcodec_send_packet(d.codec, nullptr);
+            drain();
+            convert(nullptr);
+            m_state->flushed = true;
+            continue;
+        }
+        if (d.packet->stream_index == m_state->stream)
+            ffmpeg().avcodec_send_packet(d.codec, d.packet);
+        ffmpeg().av_packet_unref(d.packet);
+        drain();
+    }
+    return true;
+}
+
+void AudioStream::fill(std::uint8_t* out, int bytes)
+{
+    auto* samples = reinterpret_cast<std::int16_t*>(out);
+    const std::size_t wanted = std::size_t(std::max(bytes, 0)) / sizeof(std::int16_t);
+    std::size_t filled = 0;
+    // A pass that gives nothing at all ends the sound rather than starting over forever.
+    bool passGaveSound = true;
+    while (filled < wanted) {
+        if (m_at < m_pending.size()) {
+            std::size_t count = std::min(wanted - filled, m_pending.size() - m_at);
+            std::memcpy(samples + filled, m_pending.data() + m_at, count * sizeof(std::int16_t));
+            filled += count;
+            m_at += count;
+            passGaveSound = true;
+            continue;
+        }
+        if (!m_ended && decodeMore())
+            continue;
+        if (!m_ended && m_loop.load() && passGaveSound && restart(nullptr)) {
+            passGaveSound = false;
+            continue;
+        }
+        m_ended = true;
+        std::memset(samples + filled, 0, (wanted - filled) * sizeof(std::int16_t));
+        break;
+    }
 }
 
 } // namespace engine

@@ -24,7 +24,8 @@ namespace engine {
     X(Mix_QuickLoad_RAW)                                                                                               \
     X(Mix_FreeChunk)                                                                                                   \
     X(Mix_GetChunk)                                                                                                    \
-    X(Mix_ExpireChannel)
+    X(Mix_ExpireChannel)                                                                                               \
+    X(Mix_RegisterEffect)
 // clang-format on
 struct MixerApi {
 #define NOVEL_MIXER_POINTER(name) decltype(&::name) name = nullptr;
