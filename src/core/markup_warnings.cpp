@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace novel {
 
@@ -94,13 +95,18 @@ std::size_t pastPlainTag(std::string_view text, std::size_t at)
     return std::min(close + 1, text.size());
 }
 
+// No element of a story file lies deeper than a field of a scene or an option inside its
+// record, list, series list and root; far past that, what nests is no element the game
+// knows, and it skips all of it.
+constexpr int kDeepestNesting = 64;
+
 } // namespace
 
 std::vector<MarkupWarning> findMarkupWarnings(std::string_view text)
 {
     std::vector<MarkupWarning> warnings;
     int depth = 0;
-    bool rootSeen = false, rootClosed = false, textAfterRootWarned = false;
+    bool rootSeen = false, rootClosed = false, textAfterRootWarned = false, deepWarned = false;
     std::size_t nextAmpersand = nextByte(text, 0, '&');
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t nextTag = nextByte(text, at, '<');
@@ -150,9 +156,16 @@ std::vector<MarkupWarning> findMarkupWarnings(std::string_view text)
             const std::size_t end = pastPlainTag(text, at);
             const bool empty = end >= 2 && text[end - 2] == '/';
             rootSeen = true;
-            if (!empty)
-                ++depth;
-            else if (depth == 0)
+            if (!empty && ++depth > kDeepestNesting && !deepWarned) {
+                std::size_t name = at + 1;
+                while (name < end && isNameChar(text[name]))
+                    ++name;
+                warnings.push_back({at,
+                                    "elements nested more than " + std::to_string(kDeepestNesting) + " deep (<" +
+                                        std::string(text.substr(at + 1, name - at - 1)) +
+                                        "> here): no story element nests so deep, and the game skips them"});
+                deepWarned = true;
+            } else if (depth == 0)
                 rootClosed = true;
             at = end;
         }

@@ -290,7 +290,8 @@ TEST(StoryLint, FindsEachKindOfFault)
     }
 }
 
-TEST(StoryLint, DeeplyNestedTextIsNoProblem)
+// Elements nested without end are read without trouble and told once, as a warning.
+TEST(StoryLint, DeeplyNestedElementsAreOneWarning)
 {
     TempFolder folder;
     Fixture fixture;
@@ -302,7 +303,9 @@ TEST(StoryLint, DeeplyNestedTextIsNoProblem)
     fixture.replace("Resources/XML/chapter_2.xml", "<sceneID>2001",
                     "<dialogText>" + nested + "</dialogText><sceneID>2001");
     auto findings = fixture.lint(folder);
-    EXPECT_TRUE(findings.empty()) << describe(findings);
+    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    EXPECT_EQ(findings[0].severity, ContentFinding::Severity::Warning) << describe(findings);
+    EXPECT_NE(findings[0].message.find("nested more than 64 deep (<b> here)"), std::string::npos) << describe(findings);
 }
 
 TEST(StoryLint, AllowsWhatTheCatalogueForcesAndLockedPlaceholders)
