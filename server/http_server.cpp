@@ -3,6 +3,7 @@
 #include "http_server.h"
 
 #include "client_address.h"
+#include "web_files.h"
 
 #include <microhttpd.h>
 
@@ -325,6 +326,8 @@ struct HttpCallbacks {
         if (!response)
             return MHD_NO;
         MHD_add_response_header(response, "Content-Type", reply.contentType.c_str());
+        for (const auto& [name, value] : reply.headers)
+            MHD_add_response_header(response, name.c_str(), value.c_str());
         if (reply.status == 401)
             MHD_add_response_header(response, "WWW-Authenticate", "Bearer");
         if (reply.status == 429)
@@ -380,9 +383,14 @@ struct HttpCallbacks {
         }
         if (request->reply)
             return queue(server, *request, *request->reply, false);
-        // The front page and unknown addresses need no store: answered at once.
+        // The front page, the game's files (--web) and unknown addresses need no store:
+        // answered at once.
         if ((request->method == "GET" || request->method == "HEAD") && !routeOf(request->target)) {
             server.m_guard.working(request->guarded);
+            if (!server.m_options.webFolder.empty())
+                return queue(server, *request,
+                             webFile(server.m_options.webFolder, request->target, headerOf(connection, "Range")),
+                             false);
             return queue(server, *request,
                          server.dispatch(request->method, request->target, request->body, request->authorization,
                                          request->client),

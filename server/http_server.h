@@ -64,6 +64,9 @@ struct HttpOptions {
     // connect to the main socket and send that header). Its connections are not capped
     // per client, since each carries many.
     std::optional<ListenAddress> proxyListen;
+    // The browser build's folder (scripts/web's build-web/), served at "/" beside the
+    // API; empty: none.
+    std::string webFolder;
 };
 
 class HttpServer {

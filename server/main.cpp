@@ -71,6 +71,7 @@ struct ServerOptions {
     std::string publicUrl;
     std::string trustedProxy;
     std::string proxyListenText;
+    std::string webFolder;
     ServiceSettings settings;
     int threads = 16;
     ConnectionLimits limits;
@@ -88,6 +89,8 @@ void addOptions(CLI::App& app, ServerOptions& o)
     app.add_option("--db", o.database, "sqlite:FILE or postgresql://USER@HOST:PORT/DB")->capture_default_str();
     app.add_option("--outbox", o.outboxFolder,
                    "folder for outgoing mail (.eml files); default: beside the SQLite file");
+    app.add_option("--web", o.webFolder, "the browser build's folder (build-web/), served beside the API")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--tls-cert", o.tlsCert, "PEM certificate chain: serve HTTPS")->check(CLI::ExistingFile);
     app.add_option("--tls-key", o.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
     app.add_option("--public-url", o.publicUrl, "the address players reach, for links in mails");
@@ -183,6 +186,7 @@ HttpOptions httpOptionsFor(const ServerOptions& o, const ListenAddress& listen,
     http.tlsKeyFile = o.tlsKey;
     http.threads = o.threads;
     http.proxyListen = proxyListen;
+    http.webFolder = o.webFolder;
     http.limits = o.limits;
     return http;
 }

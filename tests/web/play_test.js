@@ -7,7 +7,7 @@
 // from the game's own events (window.novel.onEvent), taps where the game says a
 // control is, and sends real touch or mouse input through the browser.
 //
-//   play_test.js --site build-web --view phone|desktop [--shots DIR]
+//   play_test.js --site build-web --view phone|desktop [--shots DIR] [--url URL]
 // Exit status 77 (skipped) when the site or the browser is missing.
 "use strict";
 
@@ -42,7 +42,9 @@ async function main() {
 
   if (shots) fs.mkdirSync(shots, { recursive: true });
   let errorsSoFar = () => [];
-  const server = await serve(site);
+  // --url: a server already running (novel-server --web), else the site's own script.
+  const given = argument("url", "");
+  const server = given ? { url: given, stop: () => {} } : await serve(site);
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage(view);
