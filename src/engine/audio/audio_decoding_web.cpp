@@ -81,4 +81,71 @@ Result<DecodedAudio, std::string> decodeAudio(std::span<const std::byte> bytes, 
     return out;
 }
 
+bool prepareAudioDecoding() { return true; }
+
+Result<double, std::string> decodeAudioToEnd(std::span<const std::byte> bytes)
+{
+    const AudioFormat format;
+    auto decoded = decodeAudio(bytes, &format);
+    if (!decoded)
+        return fail(decoded.error());
+    return decoded->seconds;
+}
+
+// The page has no thread to decode on as it plays: a clip is decoded whole when it
+// starts, and served from memory.
+struct AudioStream::State {
+    std::vector<std::int16_t> samples;
+    bool served = false;
+};
+
+AudioStream::AudioStream(std::shared_ptr<const std::vector<std::byte>> bytes, const AudioFormat& format, bool loop)
+    : m_bytes(std::move(bytes)), m_format(format), m_loop(loop)
+{
+}
+
+AudioStream::~AudioStream() = default;
+
+std::unique_ptr<AudioStream> AudioStream::open(std::shared_ptr<const std::vector<std::byte>> bytes,
+                                               const AudioFormat& format, bool loop, std::string* error)
+{
+    if (!bytes || bytes->empty()) {
+        if (error)
+            *error = "empty file";
+        return nullptr;
+    }
+    std::unique_ptr<AudioStream> stream(new AudioStream(std::move(bytes), format, loop));
+    if (!stream->restart(error))
+        return nullptr;
+    return stream;
+}
+
+bool AudioStream::restart(std::string* error)
+{
+    if (m_state) {
+        m_state->served = false;
+        return true;
+    }
+    auto decoded = decodeAudio(*m_bytes, &m_format);
+    if (!decoded) {
+        if (error)
+            *error = decoded.error();
+        return false;
+    }
+    m_state = std::make_unique<State>();
+    m_state->samples = std::move(decoded->samples);
+    return true;
+}
+
+bool AudioStream::decodeMore()
+{
+    m_pending.clear();
+    m_at = 0;
+    if (!m_state || m_state->served)
+        return false;
+    m_pending = m_state->samples;
+    m_state->served = true;
+    return !m_pending.empty();
+}
+
 } // namespace engine
