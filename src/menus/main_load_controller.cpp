@@ -24,7 +24,7 @@ void MainLoadController::onBackClick() { goBack(engine()); }
 
 void buildLoadScene(engine::Engine& e)
 {
-    auto& canvas = menu::buildScreen(e, {"menu_background", 12, false, true});
+    auto& canvas = menu::buildScreen(e, {"menu_background", 12});
     auto& c = menu::controllerObject(e, "MainLoadController").addComponent<MainLoadController>();
     const SlotScreenLook look {
         menu_style::kPanel.withAlpha(0.5f),

@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "kit/menu_back_button.h"
@@ -88,10 +90,32 @@ void MainMenuController::onYoutubeClick() { openUrl(youtubeLink); }
 void MainMenuController::onFacebookClick() { openUrl(facebookLink); }
 void MainMenuController::onQuitClick() { engine().quit(); }
 
+namespace {
+
+constexpr std::string_view kGameName = "Lanterns of Umikaze";
+
+// Hides `target` while `cover` is shown over it on an upright view.
+class MakesWay : public engine::Component {
+public:
+    engine::Object* target = nullptr;
+    engine::Object* cover = nullptr;
+    void lateUpdate() override
+    {
+        auto* canvas = target ? target->getComponent<engine::RectTransform>()->canvas() : nullptr;
+        if (!canvas || !cover)
+            return;
+        const bool show = !(canvas->tall() && cover->activeInHierarchy());
+        if (target->activeSelf() != show)
+            target->setActive(show);
+    }
+};
+
+} // namespace
+
 void buildMainMenuScene(engine::Engine& e)
 {
     using engine::Vec2;
-    auto& canvas = menu::buildScreen(e, {"menu_background", 24, false, true});
+    auto& canvas = menu::buildScreen(e, {"menu_background", 24});
     auto& c = menu::controllerObject(e, "MainMenuController").addComponent<MainMenuController>();
     c.menuSettingsScene = std::string(scene_names::kSettings);
     c.menuHelpScene = std::string(scene_names::kHelp);
@@ -103,7 +127,19 @@ void buildMainMenuScene(engine::Engine& e)
     c.twitterLink = links.twitterLink;
     c.infoLink = links.infoLink;
 
-    // Both columns start below the game's name, which the artwork carries.
+    // The game's name heads the view, whole on every shape, over artwork that fills it;
+    // a dark plate keeps it readable on the bright sky.
+    auto& plate =
+        menu::panel(canvas, "GameTitlePlate", {0.5f, 0.f}, {0, 44}, {1240, 150}, engine::Color::rgb(14, 16, 32, 0.45f));
+    plate.getComponent<engine::Image>()->raycastTarget = false;
+    placeTall(plate, {0.5f, 0.f}, {0, 600}, {1040, 150});
+    auto& title = menu::label(plate, "GameTitle", std::string(kGameName), {0.5f, 0.5f}, {0, 0}, {1200, 140}, 108,
+                              engine::TextAlign::Center, engine::Color::rgb(255, 240, 210));
+    title.minFontSize = 48;
+    title.raycastTarget = false;
+    placeTall(title.object(), {0.5f, 0.5f}, {0, 0}, {1000, 140});
+
+    // Both columns start below the game's name.
     const float margin = 110, columnWidth = 660;
     auto& column = menu::panel(canvas, "MenuPanel", {0.f, 0.f}, {margin, 262}, {columnWidth, 650});
     // Upright, the account button heads the view with its panel opening under it, the
@@ -177,6 +213,13 @@ void buildMainMenuScene(engine::Engine& e)
     if (!c.LoginButtonText)
         if (auto* text = account.findChild("LoginButtonText"))
             c.LoginButtonText = text->getComponent<engine::Label>();
+
+    // Upright, the account panel opens over the game's name, which makes way for it.
+    if (engine::Object* panel = account.findChild("LoginPanel")) {
+        auto& way = canvas.createChild("GameTitleMakesWay").addComponent<MakesWay>();
+        way.target = &plate;
+        way.cover = panel;
+    }
 
     auto box = menu::messageBox(canvas, [&c] { c.onCloseMessageBox(); });
     c.MessageBox = box.box;

@@ -3,9 +3,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "kit/choice_highlight.h"
 #include "kit/menu_style.h"
 #include "menus/main_menu_controller.h"
@@ -333,4 +338,41 @@ TEST(Settings, ARowsCaptionsKeepOneSizeAtEveryTextSize)
             for (auto& sizes : rows)
                 EXPECT_EQ(sizes.size(), 1u) << *sizes.begin() << ".." << *sizes.rbegin();
         }
+}
+
+// On every shape the game's name is whole inside the view and the artwork fills it.
+TEST(MainMenu, TheNameIsWholeAndTheArtworkFillsEveryShape)
+{
+    for (auto [width, height] : {std::pair {1680, 720}, std::pair {1280, 720}, std::pair {1024, 768},
+                                 std::pair {1080, 1080}, std::pair {720, 1280}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        novel::testing::WorldOptions options;
+        options.width = width;
+        options.height = height;
+        auto world = freshWorld(options);
+        storeName("Aki", "Mori");
+        ASSERT_TRUE(world->start("Main_Menu"));
+        world->frames(2);
+        ASSERT_TRUE(world->find("GameTitle"));
+        auto* title = world->find("GameTitle")->getComponent<engine::Label>();
+        ASSERT_EQ(title->text, "Lanterns of Umikaze");
+        auto* rect = title->getComponent<engine::RectTransform>();
+        auto* canvas = rect->canvas();
+        const engine::Rect r = rect->worldRect();
+        const engine::Vec2 topLeft = canvas->canvasToScreen({r.x, r.y});
+        const engine::Vec2 bottomRight = canvas->canvasToScreen({r.x + r.width, r.y + r.height});
+        EXPECT_GE(topLeft.x, 0);
+        EXPECT_GE(topLeft.y, 0);
+        EXPECT_LE(bottomRight.x, float(width));
+        EXPECT_LE(bottomRight.y, float(height));
+        EXPECT_LE(engine::TextMeasure::width(title->text, title->shownFontSize()), r.width);
+
+        auto* art = world->find("Background")->getComponent<engine::SpriteRenderer>();
+        auto* camera = engine::Camera::main();
+        ASSERT_TRUE(art && camera);
+        const engine::Bounds b = art->bounds();
+        const float viewHeight = 2 * camera->orthographicSize, viewWidth = viewHeight * camera->aspect();
+        EXPECT_GE(b.size.x + 1e-3f, viewWidth);
+        EXPECT_GE(b.size.y + 1e-3f, viewHeight);
+    }
 }

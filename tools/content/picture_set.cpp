@@ -161,8 +161,9 @@ std::string paintMenuArt(FontSet& fonts, std::string_view name)
         paintPlace(c, 1009);
         title(c, fonts, "Lanterns of Umikaze", 126, h * 0.36f);
     } else if (name == "menu_background") {
+        // The main menu writes the game's name itself, so the picture may be cropped to
+        // fill any shape of view.
         paintPlace(c, 1008);
-        title(c, fonts, "Lanterns of Umikaze", 108, h * 0.08f);
     } else if (name == "season_background") {
         paintPlace(c, 1001);
     } else if (name == "character_background") {
