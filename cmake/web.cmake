@@ -10,7 +10,7 @@ set(NOVEL_BUILD_BENCH OFF)
 set(NOVEL_BUILD_CONTENT OFF)
 # The page puts the UI font here in the program's file system.
 set(NOVEL_FONT_PATH "/fonts/DejaVuSans.ttf")
-set(NOVEL_WEB_FALLBACK_FONTS "/fonts/DejaVuSansFallback.ttf;/fonts/NotoSansCJK-Subset.otf")
+set(NOVEL_WEB_FALLBACK_FONTS "/fonts/NotoSansCJK-Subset.otf")
 
 function(novel_web_library target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "FILES;INCLUDES")
