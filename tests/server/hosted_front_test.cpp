@@ -2,6 +2,7 @@
 // database behind nginx (Debian's) running the site file the service ships, with TLS.
 // Logins and saves work through every instance, and no acknowledged save is lost when
 // one instance is killed under load. The systemd unit is checked by systemd itself.
+#include "loopback_client.h"
 #include "postgres_store.h"
 #include "server_process.h"
 #include "store_fixture.h"
@@ -110,11 +111,14 @@ protected:
                     arguments[a + 1] = (m_folder.path() / "outbox").string();
             }
             arguments.insert(arguments.end(), {"--hash-memory", "19", "--hash-iterations", "2"});
+            for (const std::string& extra : extraArguments(i))
+                arguments.push_back(extra);
             auto instance = std::make_unique<ServerProcess>(arguments);
             auto listening = instance->waitForLine(
-                std::regex(R"(listening on http://127\.0\.0\.1:\d+, proxy socket http://127\.0\.0\.1:(\d+))"));
+                std::regex(R"(listening on http://127\.0\.0\.1:(\d+), proxy socket http://127\.0\.0\.1:(\d+))"));
             ASSERT_TRUE(listening) << instance->allOutput();
-            m_instancePorts.push_back(std::stoi((*listening)[1]));
+            m_directPorts.push_back(std::stoi((*listening)[1]));
+            m_instancePorts.push_back(std::stoi((*listening)[2]));
             instance->drainInBackground("POST /ApiUsers/saveKeyValue 200");
             m_instances.push_back(std::move(instance));
         }
@@ -154,6 +158,9 @@ protected:
         }
         FAIL() << "nginx did not answer: " << readText(prefix / "logs" / "error.log");
     }
+
+    // What one instance runs with beyond the unit's own arguments.
+    virtual std::vector<std::string> extraArguments(int /*instance*/) const { return {}; }
 
     // The unit's ExecStart, its ${PUBLIC_URL} filled in from the unit's Environment line.
     static std::vector<std::string> shippedArguments()
@@ -216,7 +223,8 @@ protected:
     TempFolder m_folder;
     std::string m_database;
     std::vector<std::unique_ptr<ServerProcess>> m_instances;
-    std::vector<int> m_instancePorts;
+    std::vector<int> m_instancePorts; // the sockets nginx speaks to
+    std::vector<int> m_directPorts;
     std::filesystem::path m_accessLog;
     std::unique_ptr<NginxProcess> m_nginx;
     int m_port = 0;
@@ -336,6 +344,60 @@ TEST_F(HostedFront, StoppingOneInstanceFailsNoRequestThatAnotherCouldServe)
     // A save that had reached the stopping instance when its connection closed cannot be
     // passed on (it may have been stored); that race is rare, never a rule.
     EXPECT_LE(failedSaves.load() * 100, saves.load()) << "of " << saves << " saves: " << failures;
+}
+
+// The first instance holds only 16 connections and cuts idle ones after a second, so
+// that slow clients keep it full and nginx's connections to it are new ones.
+class HostedFrontWithABusyInstance : public HostedFront {
+protected:
+    std::vector<std::string> extraArguments(int instance) const override
+    {
+        if (instance != 0)
+            return {};
+        return {"--max-connections", "16", "--header-timeout", "1"};
+    }
+};
+
+// An instance that answers busy (503) to a fetch: nginx passes the fetch on to another.
+TEST_F(HostedFrontWithABusyInstance, AFetchAnInstanceRefusesAsBusyIsPassedToAnother)
+{
+    Player kim = enrol("kim");
+    ASSERT_FALSE(kim.token.empty());
+    std::atomic<bool> stop {false};
+    std::thread holders([&] {
+        std::vector<int> sockets(20, -1);
+        while (!stop) {
+            for (std::size_t i = 0; i < sockets.size(); ++i) {
+                if (sockets[i] >= 0 && ::send(sockets[i], "x", 1, MSG_NOSIGNAL) != 1) {
+                    ::close(sockets[i]);
+                    sockets[i] = -1;
+                }
+                if (sockets[i] < 0) {
+                    sockets[i] = connectFrom("127.9.0." + std::to_string(i + 1), m_directPorts[0]);
+                    if (sockets[i] >= 0)
+                        sendAll(sockets[i], "GET / HTTP/1.1\r\nX-Slow: ");
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        for (int socket : sockets)
+            if (socket >= 0)
+                ::close(socket);
+    });
+    // nginx's kept connections to the first instance end within its second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int failed = 0;
+    std::string statuses;
+    for (int i = 0; i < 12; ++i) {
+        auto c = client();
+        auto answer = c->Get(("/?/ApiUsers/getGameDataByGame/" + std::to_string(kim.id) + "/13").c_str(),
+                             httplib::Headers {{"Authorization", "Bearer " + kim.token}});
+        failed += !(answer && answer->status == 200);
+        statuses += (answer ? std::to_string(answer->status) : std::string("none")) + " ";
+    }
+    stop = true;
+    holders.join();
+    EXPECT_EQ(failed, 0) << statuses;
 }
 
 // The hosting steps end to end: a reset mail sent through nginx links to the public
