@@ -40,7 +40,12 @@ std::optional<std::string> relativePath(std::string_view target)
     for (std::size_t i = 0; i < target.size(); ++i) {
         char c = target[i];
         if (c == '%') {
-            auto hex = [](char h) { return h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1; };
+            auto hex = [](char h) {
+                return h >= '0' && h <= '9' ? h - '0'
+                    : h >= 'a' && h <= 'f'  ? h - 'a' + 10
+                    : h >= 'A' && h <= 'F'  ? h - 'A' + 10
+                                            : -1;
+            };
             if (i + 2 >= target.size() || hex(target[i + 1]) < 0 || hex(target[i + 2]) < 0)
                 return std::nullopt;
             c = char(hex(target[i + 1]) * 16 + hex(target[i + 2]));
@@ -130,8 +135,8 @@ Reply webFile(const std::filesystem::path& folder, std::string_view target, std:
     if (length > 0 && !in.read(reply.body.data(), std::streamsize(length)))
         return {500, "read-failed"};
     if (ranged)
-        reply.headers.emplace_back("Content-Range", "bytes " + std::to_string(start) + "-" + std::to_string(end) + "/" +
-                                                        std::to_string(size));
+        reply.headers.emplace_back(
+            "Content-Range", "bytes " + std::to_string(start) + "-" + std::to_string(end) + "/" + std::to_string(size));
     reply.headers.emplace_back("Cache-Control", "no-cache");
     return reply;
 }

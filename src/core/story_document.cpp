@@ -73,11 +73,15 @@ std::unique_ptr<StoryDocument> StoryDocument::parseInto(std::unique_ptr<StoryDoc
         for (std::size_t offset : addedLineBreaks)
             doc->m_newlineMasks[offset / 64] &= ~(std::uint64_t {1} << (offset % 64));
         doc->m_markupWarnings = findMarkupWarnings(doc->m_bytes);
+        if (auto after = textAfterLastTag(doc->m_bytes))
+            doc->m_markupWarnings.push_back({*after, "text after the root element: the game does not read it"});
     }
     // Embedding a leaf's text in its element halves the nodes of a story file.
     constexpr unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_embed_pcdata;
     doc->m_parse =
         doc->m_document.load_buffer_inplace(doc->m_bytes.data(), doc->m_bytes.size(), options, pugi::encoding_utf8);
+    if (lines == Lines::Keep)
+        doc->noteTreeWarnings();
     return doc;
 }
 
@@ -90,6 +94,44 @@ int StoryDocument::lineInFile(const std::string& fileName, std::string bytes, lo
         std::lower_bound(text.addedLineBreaks.begin(), text.addedLineBreaks.end(), static_cast<std::size_t>(offset)) -
         text.addedLineBreaks.begin();
     return novel::lineAtOffset(text.utf8, offset) - static_cast<int>(added);
+}
+
+void StoryDocument::noteTreeWarnings()
+{
+    auto note = [&](pugi::xml_node node, std::string message) {
+        if (node.offset_debug() >= 0)
+            m_markupWarnings.push_back({static_cast<std::size_t>(node.offset_debug()), std::move(message)});
+    };
+    // The parser keeps elements after the root as further top-level nodes; the readers
+    // never look at them.
+    for (pugi::xml_node node = root().next_sibling(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_element)
+            note(node, "a second root element: the game reads only the first");
+    // The first element nested deeper than any of the story format, found by a walk that
+    // goes no deeper than that (the stack holds the node being looked at on each level).
+    std::vector<StoryNode> open {StoryNode(root())};
+    while (!open.empty()) {
+        StoryNode node = open.back();
+        if (!node) {
+            open.pop_back();
+            if (!open.empty())
+                open.back() = open.back().nextSibling();
+            continue;
+        }
+        if (node.isElement()) {
+            if (open.size() > kDeepestStoryNesting) {
+                note(node.xml(),
+                     "elements nested more than " + std::to_string(kDeepestStoryNesting) + " deep (<" +
+                         std::string(node.name()) + "> here): no story element nests so deep, and the game skips them");
+                break;
+            }
+            if (StoryNode child = node.firstChild()) {
+                open.push_back(child);
+                continue;
+            }
+        }
+        open.back() = node.nextSibling();
+    }
 }
 
 StoryError StoryDocument::noRootError() const

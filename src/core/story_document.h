@@ -5,6 +5,7 @@
 // does not stop the readers.
 #include "core/markup_warnings.h"
 #include "core/story_error.h"
+#include "core/story_node.h"
 
 #include <pugixml.hpp>
 
@@ -80,6 +81,8 @@ public:
 
 private:
     StoryDocument() = default;
+    // The warnings told from the parsed tree: a second root, elements nested too deep.
+    void noteTreeWarnings();
     static std::unique_ptr<StoryDocument> parseInto(std::unique_ptr<StoryDocument> doc, std::string utf8, Lines lines,
                                                     const std::vector<std::size_t>& addedLineBreaks = {});
 

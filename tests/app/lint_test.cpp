@@ -165,6 +165,16 @@ TEST(StoryLint, CleanContentHasNoFindings)
     Fixture fixture;
     auto findings = fixture.lint(folder);
     EXPECT_TRUE(findings.empty()) << describe(findings);
+
+    // Ampersands where the reader takes them as they are, and references it decodes.
+    TempFolder another;
+    fixture.replace("Resources/XML/chapter_2.xml", "<sceneID>2001",
+                    "<!-- salt & pepper --><dialogText><![CDATA[salt & pepper]]> &amp; &#38; &#x26;</dialogText>"
+                    "<?note a & b?><sceneID>2001");
+    fixture.replace("Resources/XML/chapter_2.xml", "</sceneSerieses></chapter>\n",
+                    "</sceneSerieses></chapter>\n<!-- the end & after -->\n");
+    findings = fixture.lint(another);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
 TEST(StoryLint, FindsEachKindOfFault)

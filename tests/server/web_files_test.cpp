@@ -33,7 +33,8 @@ protected:
     void TearDown() override { fs::remove_all(root); }
     static void write(const fs::path& file, const char* text, std::size_t size = std::string::npos)
     {
-        std::ofstream(file, std::ios::binary).write(text, std::streamsize(size == std::string::npos ? std::strlen(text) : size));
+        std::ofstream(file, std::ios::binary)
+            .write(text, std::streamsize(size == std::string::npos ? std::strlen(text) : size));
     }
     fs::path site() const { return root / "site"; }
     fs::path root;
@@ -56,9 +57,10 @@ TEST_F(WebFiles, ServesTheSiteWithItsTypes)
 
 TEST_F(WebFiles, NothingOutsideTheSiteNorItsWorkFolder)
 {
-    for (const char* target : {"/../outside.txt", "/content/../../outside.txt", "/%2e%2e/outside.txt", "/.build/secret.txt",
-                               "/content/./Resources/a%20b.xml", "//etc/passwd", "/link.txt", "/missing.png", "/content",
-                               "/a%00b", "/content\\..\\..\\outside.txt", "/%zz", "relative.txt"}) {
+    for (const char* target :
+         {"/../outside.txt", "/content/../../outside.txt", "/%2e%2e/outside.txt", "/.build/secret.txt",
+          "/content/./Resources/a%20b.xml", "//etc/passwd", "/link.txt", "/missing.png", "/content", "/a%00b",
+          "/content\\..\\..\\outside.txt", "/%zz", "relative.txt"}) {
         auto reply = webFile(site(), target, "");
         EXPECT_EQ(reply.status, 404) << target;
         EXPECT_EQ(reply.body.find("not the site's"), std::string::npos) << target;
