@@ -195,7 +195,12 @@ void buildChapterListScene(engine::Engine& e, const ChapterListRow& list)
     clip.moreBelow = &hint.object();
 
     if (list.buttons.empty()) {
-        auto& soon = menu::label(canvas, "ComingSoon", "These chapters are coming soon.", {0.5f, 0.5f}, {0, 0},
+        // On a dark plate, so that it reads on the light artwork.
+        auto& plate = menu::panel(canvas, "ComingSoonPlate", {0.5f, 0.5f}, {0, 0}, {1240, 120},
+                                  engine::Color::rgb(14, 16, 32, 0.82f));
+        plate.getComponent<engine::Image>()->raycastTarget = false;
+        placeTall(plate, {0.5f, 0.5f}, {0, 0}, {1040, 200});
+        auto& soon = menu::label(plate, "ComingSoon", "These chapters are coming soon.", {0.5f, 0.5f}, {0, 0},
                                  {1200, 80}, 48, engine::TextAlign::Center, menu_style::kSubtleText);
         placeTall(soon.object(), {0.5f, 0.5f}, {0, 0}, {1000, 160});
     }

@@ -110,6 +110,8 @@ TEST(Contrast, TextsStandOutFromWhatIsBehindThem)
         {"screen title", "Main_Settings", [](TestWorld& w) { w.frames(2); }, "Title"},
         {"ending caption", "Game_Play_Ending", [](TestWorld& w) { w.frames(2); }, "Caption"},
         {"coming soon caption", "Game_Play_ComingSoon", [](TestWorld& w) { w.frames(2); }, "Caption"},
+        {"chapters coming soon", "Main_Hirune_Chapters_Main", [](TestWorld& w) { w.frames(2); }, "ComingSoon"},
+        {"gallery coming soon", "Main_Hirune_Image", [](TestWorld& w) { w.frames(2); }, "ComingSoon"},
     };
     for (const Case& c : cases) {
         TestWorld world;
