@@ -6,9 +6,12 @@
 #include "engine/ui/rect_transform.h"
 #include "kit/menu_back_button.h"
 #include "kit/menu_builder.h"
+#include "kit/menu_text_scale.h"
 #include "kit/tall_layout.h"
 #include "menus/menu_scene_names.h"
 #include "menus/text_fitter.h"
+
+#include <cmath>
 
 namespace novel {
 
@@ -30,36 +33,36 @@ void Main_HelpController::onBackClick() { goBack(engine()); }
 
 namespace {
 
-// A page of text in a panel that grows with it.
+// A page of text in a panel that grows with it, at the menus' text size.
 void page(engine::Object& canvas, const char* heading, const char* body)
 {
     menu::title(canvas, heading);
-    auto& card = menu::panel(canvas, "HelpPanel", {0.5f, 0.f}, {0, 170}, {1500, 760});
-    auto& text = menu::label(card, "HelpText", body, {0.5f, 0.f}, {0, 40}, {1380, 600}, menu_style::kSmallTextSize,
-                             engine::TextAlign::TopLeft);
+    // The setting is the one the screen opens with: it is changed on another screen.
+    const int size = int(std::lround(float(menu_style::kSmallTextSize) * MenuTextScale::factor()));
+    constexpr float textWidth = 1500, tallTextWidth = 920;
+    const float height = engine::TextMeasure::preferredHeight(body, size, textWidth);
+    auto& card = menu::panel(canvas, "HelpPanel", {0.5f, 0.f}, {0, 160}, {textWidth + 80, height + 50});
+    auto& text = menu::label(card, "HelpText", body, {0.5f, 0.f}, {0, 25}, {textWidth, height},
+                             menu_style::kSmallTextSize, engine::TextAlign::TopLeft);
     text.object().addComponent<TextFitter>();
-    // The panel wraps the page.
-    card.getComponent<engine::RectTransform>()->sizeDelta.y =
-        engine::TextMeasure::preferredHeight(body, menu_style::kSmallTextSize, 1380) + 80;
     // Upright, the page is a narrower, longer column under the title.
-    constexpr float tallTextWidth = 920;
-    const float tallHeight = engine::TextMeasure::preferredHeight(body, menu_style::kSmallTextSize, tallTextWidth);
+    const float tallHeight = engine::TextMeasure::preferredHeight(body, size, tallTextWidth);
     placeTall(card, {0.5f, 0.f}, {0, menu_style::kTallTop}, {1000, tallHeight + 80});
     placeTall(text.object(), {0.5f, 0.f}, {0, 40}, {tallTextWidth, tallHeight});
 }
 
 constexpr const char* kControls =
-    "Reading: tap or click anywhere on the story, or press Space, to show the next line; "
-    "a line still printing is completed first.\n\n"
-    "Skip: the Skip button at the top right plays the story on by itself, faster with "
-    "each press (Skip x2, Skip x3), and back to normal with the next; a tap or a choice "
-    "stops it.\n\n"
-    "Menu: the Menu button, or Escape, opens the in-play menu: Save, Load, the log, the "
-    "settings, a new player name, and Quit to menu. F6 makes a quick save, F9 loads it.\n\n"
-    "Back: the Back button in the top-left corner of a menu screen goes back to the "
-    "screen before it, and on most screens Escape does the same. The main menu has "
-    "none; a picture in the gallery closes with a tap, Space or Escape.\n\n"
-    "Quit: Quit in the main menu, Control + Q at any time, or hold Escape.";
+    "Reading: tap the story, or press Space, Return or Right, to read on; a line being typed "
+    "shows whole first. At a choice, tap an option or press 1 to 9.\n"
+    "Auto (or the A key) reads on by itself after each line. Skip plays the story on, faster "
+    "with each press (x2, x3), also through text not read before unless \"Skip unread text\" "
+    "is off in the settings; hold Ctrl to pass only lines already read. A tap stops both.\n"
+    "Step back: PageUp, Left or the wheel up; PageDown or Right steps forward again. Each line "
+    "in the menu's Log takes you back to it.\n"
+    "Menu: the Menu button or Escape opens the in-play menu: Log, Settings, a new name and "
+    "Quit to menu. Back: the Back button, or Escape on a menu screen.\n"
+    "F11 fullscreen, F12 screenshot, V reads the text aloud. Quit: Quit in the main menu, "
+    "Control + Q, or hold Escape.";
 
 constexpr const char* kStory = "Start with the prologue from the season screen, then pick a character and one of "
                                "his stories: the main story, his point of view, the epilogue or the secret ending.\n\n"

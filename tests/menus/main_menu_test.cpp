@@ -376,3 +376,28 @@ TEST(MainMenu, TheNameIsWholeAndTheArtworkFillsEveryShape)
         EXPECT_GE(b.size.y + 1e-3f, viewHeight);
     }
 }
+
+// The help screen tells every reading control, and its text follows the menus' text size
+// while staying inside the view.
+TEST(Help, TellsEveryControlAndFollowsTheTextSize)
+{
+    int sizes[3] = {};
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE("text size step " + std::to_string(step));
+        auto world = freshWorld();
+        storeName("Aki", "Mori");
+        engine::Prefs::setInt("MenuTextSize", step);
+        ASSERT_TRUE(world->start("Main_Help"));
+        world->frames(3);
+        auto* text = world->find("HelpText")->getComponent<engine::Label>();
+        for (const char* control :
+             {"Auto", "Skip", "not read before", "Ctrl", "PageUp", "Log", "1 to 9", "F11", "F12", "V ", "Escape"})
+            EXPECT_NE(text->text.find(control), std::string::npos) << control;
+        sizes[step] = text->shownFontSize();
+        auto* rect = text->getComponent<engine::RectTransform>();
+        const engine::Rect r = rect->worldRect();
+        EXPECT_LE(r.y + engine::TextMeasure::preferredHeight(text->text, sizes[step], r.width), 1080.f);
+    }
+    EXPECT_LT(sizes[0], sizes[1]);
+    EXPECT_LT(sizes[1], sizes[2]);
+}
