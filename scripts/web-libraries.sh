@@ -144,6 +144,8 @@ web_library() {
   echo "scripts/web: building $name"
   "web_${kind}_library" "$name" "$@"
   echo "$fingerprint" >"$stamp"
+  # What is installed is all the game needs; the sources and objects would only hold disk.
+  rm -rf "$WORK/src/$name" "$WORK/lib-build/$name"
 }
 
 build_web_libraries() {
