@@ -235,7 +235,7 @@ std::string ScreenText::signature() const
 
 ScreenText readScreen(engine::Engine& engine)
 {
-    Walk walk {engine, {}, {}};
+    Walk walk {engine, {}, {}, nullptr, {}, 1, 0};
     engine::Vec2 view = engine.screenSize();
     walk.viewArea = std::max(1.0f, view.x * view.y);
     engine::Object* panel = topmostPanel(engine);
