@@ -596,43 +596,45 @@ std::optional<std::string> HttpServer::startDaemon(int listening, int family, Fr
     return std::nullopt;
 }
 
-std::optional<std::string> HttpServer::bind()
+engine::Result<void, engine::Error> HttpServer::bind()
 {
+    const auto failed = [](std::string what) { return engine::fail(engine::Error {std::move(what), ""}); };
     if (m_daemon)
-        return std::nullopt;
+        return {};
     if (usesTls()) {
         auto cert = readWholeFile(m_options.tlsCertFile);
         auto key = readWholeFile(m_options.tlsKeyFile);
         if (!cert || !key)
-            return "cannot load the TLS certificate " + m_options.tlsCertFile + " or key " + m_options.tlsKeyFile;
+            return failed("cannot load the TLS certificate " + m_options.tlsCertFile + " or key " +
+                          m_options.tlsKeyFile);
         m_tlsCert = std::move(*cert);
         m_tlsKey = std::move(*key);
     } else if (!m_options.tlsCertFile.empty() || !m_options.tlsKeyFile.empty()) {
-        return std::string("--tls-cert and --tls-key go together");
+        return failed("--tls-cert and --tls-key go together");
     }
 
     Listening direct = listenOn(m_options.listen);
     if (direct.socket < 0)
-        return direct.error;
+        return failed(direct.error);
     m_listenSocket = direct.socket;
     m_port = direct.port;
     Listening proxy;
     if (m_options.proxyListen) {
         proxy = listenOn(*m_options.proxyListen);
         if (proxy.socket < 0)
-            return proxy.error;
+            return failed(proxy.error);
         m_proxySocket = proxy.socket;
         m_proxyPort = proxy.port;
     }
     if (auto failure = startDaemon(m_listenSocket, direct.family, m_directFront, usesTls(), m_daemon))
-        return failure;
+        return failed(*failure);
     // The proxy terminates TLS; it speaks plain HTTP to the service on its own host.
     if (m_proxySocket >= 0) {
         if (auto failure = startDaemon(m_proxySocket, proxy.family, m_proxyFront, false, m_proxyDaemon))
-            return failure;
+            return failed(*failure);
     }
     m_guard.startWatchdog();
-    return std::nullopt;
+    return {};
 }
 
 void HttpServer::run()

@@ -18,6 +18,9 @@
 #include "rate_limiter.h"
 #include "work_lane.h"
 
+#include "engine/core/error.h"
+#include "engine/core/result.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -79,8 +82,8 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     // Opens the listening socket and starts taking connections; requests wait until
-    // run(). nullopt on success, else what went wrong.
-    std::optional<std::string> bind();
+    // run(). Fails with what went wrong.
+    engine::Result<void, engine::Error> bind();
     int port() const { return m_port; }
     int proxyPort() const { return m_proxyPort; }
     bool usesTls() const;

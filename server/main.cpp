@@ -261,12 +261,10 @@ int run(int argc, char** argv)
     if (sodium_init() < 0)
         return fail("libsodium could not start");
 
-    std::unique_ptr<Store> store;
-    try {
-        store = openStore(o.database, o.connections, !o.fastSaves);
-    } catch (const StoreError& error) {
-        return fail(error.what());
-    }
+    auto opened = openStore(o.database, o.connections, !o.fastSaves);
+    if (!opened)
+        return fail(opened.error().describe());
+    std::unique_ptr<Store> store = std::move(opened).value();
     MailOutbox outbox(o.outboxFolder);
     PasswordHasher hasher(hashCostFor(o), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 
@@ -278,8 +276,8 @@ int run(int argc, char** argv)
 
     AccountService service(*store, hasher, outbox, o.settings, logLine);
     HttpServer server(service, httpOptionsFor(o, *listen, proxyListen), logLine);
-    if (auto failure = server.bind())
-        return fail(*failure);
+    if (auto bound = server.bind(); !bound)
+        return fail(bound.error().describe());
     if (listen->port == 0 && o.publicUrl.empty())
         service.setPublicUrl(origin + ":" + std::to_string(server.port()));
 

@@ -5,7 +5,9 @@
 
 namespace novel::server {
 
-std::unique_ptr<Store> openStore(std::string_view location, int connections, bool durableSaves)
+namespace {
+
+std::unique_ptr<Store> makeStore(std::string_view location, int connections, bool durableSaves)
 {
     constexpr std::string_view sqlitePrefix = "sqlite:";
     if (location.starts_with(sqlitePrefix)) {
@@ -17,6 +19,20 @@ std::unique_ptr<Store> openStore(std::string_view location, int connections, boo
     if (location.starts_with("postgresql://") || location.starts_with("postgres://"))
         return std::make_unique<PostgresStore>(std::string(location), connections, durableSaves);
     throw StoreError("unknown database location (use sqlite:FILE or postgresql://...)");
+}
+
+} // namespace
+
+// The stores throw StoreError from deep inside their setup; here it becomes the one
+// failure shape.
+engine::Result<std::unique_ptr<Store>, engine::Error> openStore(std::string_view location, int connections,
+                                                                bool durableSaves)
+{
+    try {
+        return makeStore(location, connections, durableSaves);
+    } catch (const StoreError& error) {
+        return engine::fail(engine::Error {error.what(), ""});
+    }
 }
 
 } // namespace novel::server

@@ -6,6 +6,9 @@
 //
 // Keys compared for uniqueness (user name, e-mail) are given already normalised by the
 // caller; secrets arrive only as digests.
+#include "engine/core/error.h"
+#include "engine/core/result.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -140,6 +143,7 @@ public:
 // `durableSaves`, a save is answered before it reaches the disk (a machine crash may
 // lose the last second of saves; the database stays consistent). Throws StoreError with
 // a message that names the location's kind and what failed (never the password).
-std::unique_ptr<Store> openStore(std::string_view location, int connections, bool durableSaves = true);
+engine::Result<std::unique_ptr<Store>, engine::Error> openStore(std::string_view location, int connections,
+                                                                bool durableSaves = true);
 
 } // namespace novel::server

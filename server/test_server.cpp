@@ -40,12 +40,12 @@ bool TestServer::start()
     m_outboxFolder = m_folder / "outbox";
     std::string database =
         m_options.database.empty() ? "sqlite:" + (m_folder / "accounts.db").string() : m_options.database;
-    try {
-        m_store = openStore(database, 8, m_options.durableSaves);
-    } catch (const StoreError& error) {
-        m_error = error.what();
+    auto opened = openStore(database, 8, m_options.durableSaves);
+    if (!opened) {
+        m_error = opened.error().describe();
         return false;
     }
+    m_store = std::move(opened).value();
     constexpr int kHashLanes = 4;
     m_hasher = std::make_unique<PasswordHasher>(HashCost::minimum(), kHashLanes);
     m_outbox = std::make_unique<MailOutbox>(m_outboxFolder);
@@ -62,8 +62,8 @@ bool TestServer::start()
     if (m_options.proxySocket)
         http.proxyListen = ListenAddress {"127.0.0.1", 0};
     m_http = std::make_unique<HttpServer>(*m_service, http, logLine);
-    if (auto failure = m_http->bind()) {
-        m_error = *failure;
+    if (auto bound = m_http->bind(); !bound) {
+        m_error = bound.error().describe();
         m_http.reset();
         return false;
     }

@@ -109,7 +109,7 @@ TEST_F(ServerProgram, SigtermUnderLoadLosesNoAnsweredSave)
     for (auto& saver : savers)
         saver.join();
 
-    auto store = openStore("sqlite:" + (m_folder.path() / "accounts.db").string(), 1);
+    auto store = openedStore("sqlite:" + (m_folder.path() / "accounts.db").string(), 1);
     std::map<std::string, std::int64_t> stored;
     for (const StoredPair& pair : store->values(userId, 13))
         stored[pair.key] = std::stoll(pair.value);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace novel::server::testing {
@@ -47,6 +48,15 @@ inline std::string freshStoreLocation(const std::string& kind, const TempFolder&
 }
 
 inline std::string storeKindName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+// The store at `location`, or the reason it could not open as the test's failure.
+inline std::unique_ptr<Store> openedStore(std::string_view location, int connections)
+{
+    auto opened = openStore(location, connections);
+    if (!opened)
+        throw std::runtime_error(opened.error().describe());
+    return std::move(opened).value();
+}
 
 } // namespace novel::server::testing
 

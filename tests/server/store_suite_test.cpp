@@ -16,7 +16,7 @@ protected:
     {
         m_location = freshStoreLocation(GetParam(), m_folder);
         NOVEL_SKIP_WITHOUT_STORE(m_location, GetParam());
-        m_store = openStore(m_location, 4);
+        m_store = openedStore(m_location, 4);
     }
 
     std::int64_t addAccount(const std::string& name, const std::string& email)
@@ -196,7 +196,7 @@ TEST_P(StoreSuite, ReopeningKeepsEverything)
     m_store->addSession("digest", kim, 5000);
     m_store.reset();
 
-    m_store = openStore(m_location, 2);
+    m_store = openedStore(m_location, 2);
     EXPECT_EQ(m_store->accountByUsername("kim")->id, kim);
     EXPECT_EQ(valueOf(kim, 13, "SoreiRow1Col1"), "1");
     EXPECT_EQ(m_store->sessionAccount("digest", 0), kim);
@@ -234,12 +234,9 @@ TEST(OpenStore, UnknownOrEmptyLocationsAreClearErrors)
          {Case {"mysql://x", "unknown database location"}, Case {"sqlite:", "names no file"},
           Case {"sqlite:/proc/no/such/folder/accounts.db", "sqlite: cannot open"},
           Case {"postgresql://nobody@127.0.0.1:1/none?connect_timeout=2", "postgresql: cannot connect"}}) {
-        try {
-            (void)openStore(c.location, 1);
-            ADD_FAILURE() << c.location << " opened";
-        } catch (const StoreError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-        }
+        auto opened = openStore(c.location, 1);
+        ASSERT_FALSE(opened) << c.location << " opened";
+        EXPECT_NE(opened.error().what.find(c.message), std::string::npos) << opened.error().what;
     }
 }
 
