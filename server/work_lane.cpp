@@ -104,8 +104,8 @@ std::vector<WorkLane::Job> WorkLane::stop()
 bool WorkLane::takeNext(Job& job, std::string& client)
 {
     // Clients left with nothing (their jobs were refused to make room) leave the rotation.
-    std::erase_if(m_turns, [this](const std::string& client) {
-        auto it = m_byClient.find(client);
+    std::erase_if(m_turns, [this](const std::string& name) {
+        auto it = m_byClient.find(name);
         if (it != m_byClient.end() && !it->second.jobs.empty())
             return false;
         if (it != m_byClient.end())

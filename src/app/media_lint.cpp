@@ -157,7 +157,7 @@ private:
     // The file's check, or null when the cache knows it (its findings kept as they were).
     Check* newCheck(const fs::path& file)
     {
-        Check check {file.string(), stampOf(file)};
+        Check check {file.string(), stampOf(file), true, {}, {}, {}};
         if (check.stamp)
             if (const MediaProblems* known = m_cache.find(check.file, *check.stamp)) {
                 check.problems = *known;

@@ -11,11 +11,12 @@ namespace {
 const CurlApi* loaded()
 {
     static const CurlApi* api = [] {
-        std::string error;
-        auto* plugin = static_cast<const CurlApi*>(openPlugin("novel-network.so", "novel_network_plugin", error));
-        if (!plugin)
-            DebugLog::log("The network library could not be loaded, nothing is sent: " + error);
-        return plugin;
+        auto plugin = openPlugin("novel-network.so", "novel_network_plugin");
+        if (!plugin) {
+            DebugLog::log("The network library could not be loaded, nothing is sent: " + plugin.error().describe());
+            return static_cast<const CurlApi*>(nullptr);
+        }
+        return static_cast<const CurlApi*>(*plugin);
     }();
     return api;
 }

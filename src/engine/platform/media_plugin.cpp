@@ -7,8 +7,14 @@ namespace engine {
 const MediaPlugin* mediaPlugin(const std::string** error)
 {
     static std::string why;
-    static const auto* plugin =
-        static_cast<const MediaPlugin*>(openPlugin("novel-media.so", "novel_media_plugin", why));
+    static const auto* plugin = []() -> const MediaPlugin* {
+        auto opened = openPlugin("novel-media.so", "novel_media_plugin");
+        if (!opened) {
+            why = opened.error().describe();
+            return nullptr;
+        }
+        return static_cast<const MediaPlugin*>(*opened);
+    }();
     if (error)
         *error = &why;
     return plugin;

@@ -30,7 +30,7 @@ std::string pluginFolder()
 
 void setPluginFolderForTesting(std::string folder) { folderForTesting() = std::move(folder); }
 
-const void* openPlugin(const char* file, const char* factory, std::string& error)
+Result<const void*, Error> openPlugin(const char* file, const char* factory)
 {
     const std::string path = pluginFolder() + "/" + file;
     // Its libraries stay its own (RTLD_LOCAL): nothing else in the process binds to them
@@ -38,16 +38,13 @@ const void* openPlugin(const char* file, const char* factory, std::string& error
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        error = why ? why : path + ": could not be loaded";
-        return nullptr;
+        return fail(Error {why ? why : path + ": could not be loaded", ""});
     }
     using Factory = const void* (*)();
     auto make = reinterpret_cast<Factory>(dlsym(handle, factory));
     if (!make) {
-        error = path + " has no " + factory + " (a plug-in of another build?)";
-        return nullptr;
+        return fail(Error {path + " has no " + factory + " (a plug-in of another build?)", ""});
     }
-    error.clear();
     return make();
 }
 

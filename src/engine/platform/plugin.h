@@ -5,15 +5,18 @@
 // needs that group: each library brings dozens of others, bound when it loads, that a
 // run without a window, sound or network (a headless start, lint, graph) never uses.
 // A plug-in has one factory function that hands back the functions the engine calls.
+#include "engine/core/error.h"
+#include "engine/core/result.h"
+
 #include <string>
 
 namespace engine {
 
 // Opens plug-in `file` from the plug-in folder and answers what its factory function
-// `factory` returns; null when the plug-in or a library it needs cannot be loaded, with
-// `error` saying which ("libSDL2_ttf-2.0.so.0: cannot open shared object file: ...").
+// `factory` returns; fails when the plug-in or a library it needs cannot be loaded,
+// saying which ("libSDL2_ttf-2.0.so.0: cannot open shared object file: ...").
 // Each plug-in is opened once per process by its own caller; it stays loaded.
-const void* openPlugin(const char* file, const char* factory, std::string& error);
+Result<const void*, Error> openPlugin(const char* file, const char* factory);
 
 // The plug-in folder: lib/novel beside the running program's folder.
 std::string pluginFolder();

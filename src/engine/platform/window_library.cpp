@@ -18,8 +18,10 @@ const Loaded& loaded()
 {
     static const Loaded& instance = *[] {
         auto* out = new Loaded;
-        out->plugin =
-            static_cast<const WindowPlugin*>(openPlugin("novel-window.so", "novel_window_plugin", out->error));
+        if (auto opened = openPlugin("novel-window.so", "novel_window_plugin"))
+            out->plugin = static_cast<const WindowPlugin*>(*opened);
+        else
+            out->error = opened.error().describe();
         return out;
     }();
     return instance;
