@@ -54,14 +54,14 @@ void page(engine::Object& canvas, const char* heading, const char* body)
 constexpr const char* kControls =
     "Reading: tap the story, or press Space, Return or Right, to read on; a line being typed "
     "shows whole first. At a choice, tap an option or press 1 to 9.\n"
-    "Auto (or the A key) reads on by itself after each line. Skip plays the story on, faster "
-    "with each press (x2, x3), also through text not read before unless \"Skip unread text\" "
-    "is off in the settings; hold Ctrl to pass only lines already read. A tap stops both.\n"
-    "Step back: PageUp, Left or the wheel up; PageDown or Right steps forward again. Each line "
-    "in the menu's Log takes you back to it.\n"
-    "Menu: the Menu button or Escape opens the in-play menu: Log, Settings, a new name and "
-    "Quit to menu. Back: the Back button, or Escape on a menu screen.\n"
-    "F11 fullscreen, F12 screenshot, V reads the text aloud. Quit: Quit in the main menu, "
+    "Auto (or A) reads on by itself. Skip plays on, faster with each press (x2, x3), also "
+    "through text not read before unless \"Skip unread text\" is off; hold Ctrl to pass only "
+    "lines already read. A tap stops both.\n"
+    "Step back: PageUp, Left or the wheel up; PageDown or Right goes forward again. A line in "
+    "the Log takes you back to it.\n"
+    "Menu or Escape opens the in-play menu: Save, Load, Log, Settings, name, Quit to menu. "
+    "Back: the Back button, or Escape.\n"
+    "F6 makes a quick save, F9 loads it. F11 fullscreen, F12 screenshot, V reads aloud. Quit: "
     "Control + Q, or hold Escape.";
 
 constexpr const char* kStory = "Start with the prologue from the season screen, then pick a character and one of "
