@@ -38,7 +38,7 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
-    std::vector<std::pair<std::string, std::string>> headers; // more headers, in order
+    std::vector<std::pair<std::string, std::string>> headers = {}; // more headers, in order
 };
 
 struct ServiceSettings {
