@@ -13,14 +13,11 @@ std::string pluginFolder() { return {}; }
 
 void setPluginFolderForTesting(std::string) {}
 
-const void* openPlugin(const char* file, const char* factory, std::string& error)
+Result<const void*, Error> openPlugin(const char* file, const char* factory)
 {
-    if (std::strcmp(factory, "novel_window_plugin") == 0) {
-        error.clear();
+    if (std::strcmp(factory, "novel_window_plugin") == 0)
         return novel_window_plugin();
-    }
-    error = std::string(file) + " is not part of the browser build";
-    return nullptr;
+    return fail(Error {std::string(file) + " is not part of the browser build", ""});
 }
 
 } // namespace engine
