@@ -10,17 +10,6 @@ namespace novel::server {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::u16string toUtf16(std::string_view text, bool& ok)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -48,7 +37,7 @@ std::string toUtf8(const std::u16string& text)
 
 std::string legacyComparisonKey(std::string_view text)
 {
-    std::string key(trimmed(text));
+    std::string key(trimmedSpace(text));
     for (char& c : key) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -58,7 +47,7 @@ std::string legacyComparisonKey(std::string_view text)
 
 std::string comparisonKey(std::string_view text)
 {
-    std::string_view core = trimmed(text);
+    std::string_view core = trimmedSpace(text);
     bool ok = false;
     std::u16string wide = toUtf16(core, ok);
     UErrorCode status = U_ZERO_ERROR;
@@ -72,7 +61,7 @@ std::string comparisonKey(std::string_view text)
     if (U_FAILURE(status))
         return legacyComparisonKey(core);
     // Folding may leave white space at the ends (a full-width space, for one).
-    return std::string(trimmed(toUtf8(folded)));
+    return std::string(trimmedSpace(toUtf8(folded)));
 }
 
 bool mixesScripts(std::string_view name)
@@ -85,6 +74,16 @@ bool mixesScripts(std::string_view name)
     uspoof_setRestrictionLevel(checker.get(), USPOOF_MODERATELY_RESTRICTIVE);
     int32_t result = uspoof_checkUTF8(checker.get(), name.data(), static_cast<int32_t>(name.size()), nullptr, &status);
     return U_SUCCESS(status) && (result & USPOOF_RESTRICTION_LEVEL) != 0;
+}
+
+std::string_view trimmedSpace(std::string_view text)
+{
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 } // namespace novel::server

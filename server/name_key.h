@@ -17,5 +17,7 @@ std::string legacyComparisonKey(std::string_view text);
 // more than one script beyond the usual combinations (Japanese kana with Han, Latin
 // with one other script).
 bool mixesScripts(std::string_view name);
+// `text` without the ASCII white space around it.
+std::string_view trimmedSpace(std::string_view text);
 
 } // namespace novel::server

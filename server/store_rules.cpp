@@ -5,24 +5,9 @@
 
 namespace novel::server {
 
-namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-} // namespace
-
 std::optional<std::int64_t> integerValue(std::string_view value)
 {
-    std::string_view text = trimmed(value);
+    std::string_view text = trimmedSpace(value);
     bool plus = !text.empty() && text.front() == '+';
     if (plus)
         text.remove_prefix(1);
