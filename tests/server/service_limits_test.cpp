@@ -229,14 +229,17 @@ TEST(LoginFlood, RealLoginsGetThroughAFloodFromTwoThousandAddresses)
             }
         });
     }
-    // Long enough for the flood to fill the hashing lane from every address.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr auto kAnswerBound = std::chrono::seconds(3); // hashes run several times slower there
+    // The flood itself runs several times slower there: it takes that much longer to have
+    // come from every address, and hashes take longer too.
+    constexpr auto kFloodBefore = std::chrono::milliseconds(8000);
+    constexpr auto kAnswerBound = std::chrono::seconds(3);
 #else
+    constexpr auto kFloodBefore = std::chrono::milliseconds(2500);
     constexpr auto kAnswerBound = std::chrono::seconds(1);
 #endif
+    // Long enough for the flood to fill the hashing lane from every address.
+    std::this_thread::sleep_for(kFloodBefore);
     int inTime = 0;
     std::string answers;
     for (int i = 0; i < 20; ++i) {
