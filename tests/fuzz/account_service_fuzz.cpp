@@ -39,7 +39,10 @@ struct Service {
             std::abort();
         folder = pattern;
         // Saves need not wait for the disk here: nothing survives the run anyway.
-        store = openStore("sqlite:" + (folder / "accounts.db").string(), 1, false);
+        auto opened = openStore("sqlite:" + (folder / "accounts.db").string(), 1, false);
+        if (!opened)
+            std::abort();
+        store = std::move(opened).value();
         hasher = std::make_unique<PasswordHasher>(HashCost::minimum(), 1);
         outbox = std::make_unique<MailOutbox>(folder / "outbox");
         ServiceSettings settings;
