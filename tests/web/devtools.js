@@ -132,7 +132,13 @@ class Browser {
     }
     this.child.kill("SIGKILL");
     await this.exited;
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    // The browser's helper processes may still be writing to the profile for a moment
+    // after the browser itself has gone: try again, and never fail a test over it.
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (e) {
+      console.error(`could not remove ${this.profile}: ${e.message}`);
+    }
   }
 }
 
